@@ -1,0 +1,99 @@
+// Weak handles to scene objects and components. A Ref is a slot and a generation: cheap to copy,
+// false once its target is destroyed, and using a dead one throws DeadRefError.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/core/errors.h"
+
+namespace dravik {
+
+// Anything a Ref can point at: scene objects and components.
+class Handled {
+ public:
+  Handled();
+  virtual ~Handled();
+  Handled(const Handled&) = delete;
+  Handled& operator=(const Handled&) = delete;
+
+  uint32_t HandleSlot() const { return slot; }
+  uint32_t HandleGeneration() const { return generation; }
+  // False once the object has been destroyed, even before its memory is freed.
+  bool IsAlive() const;
+
+ protected:
+  // Makes every Ref to this object dead. Called when it is destroyed.
+  void ReleaseHandle();
+
+ private:
+  uint32_t slot;
+  uint32_t generation;
+};
+
+// The identity of a handled thing without its type: owners of callbacks are kept this way.
+struct WeakHandle {
+  uint32_t slot = 0;
+  uint32_t generation = 0;  // 0 means "no owner"
+
+  static WeakHandle Of(const Handled* h) { return h ? WeakHandle{h->HandleSlot(), h->HandleGeneration()} : WeakHandle{}; }
+  bool IsSet() const { return generation != 0; }
+  bool IsAlive() const;
+  Handled* Resolve() const;
+  bool operator==(const WeakHandle&) const = default;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) : ptr(target) {
+    if (!target) return;
+    const Handled* h;
+    if constexpr (std::is_base_of_v<Handled, T>) {
+      h = target;
+    } else {
+      h = dynamic_cast<const Handled*>(target);
+    }
+    if (h) handle = WeakHandle::Of(h);
+    else ptr = nullptr;
+  }
+  Ref(T& target) : Ref(&target) {}
+  template <class U>
+    requires(std::convertible_to<U*, T*> && !std::same_as<U, T>)
+  Ref(const Ref<U>& other) : ptr(other.Get()), handle(other.Handle()) {
+    if (!ptr) handle = {};
+  }
+
+  // The target, or nullptr when there is none or it has been destroyed.
+  T* Get() const { return handle.IsAlive() ? ptr : nullptr; }
+  T* operator->() const { return &Checked(); }
+  T& operator*() const { return Checked(); }
+  explicit operator bool() const { return handle.IsAlive(); }
+  bool IsAlive() const { return handle.IsAlive(); }
+  // True for a Ref that once pointed at something that has since been destroyed.
+  bool IsDestroyed() const { return handle.IsSet() && !handle.IsAlive(); }
+  WeakHandle Handle() const { return handle; }
+
+  template <class U>
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(Get()));
+  }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  T& Checked() const {
+    T* p = Get();
+    if (!p) throw DeadRefError(handle.IsSet() ? "use of a destroyed object" : "use of an empty reference");
+    return *p;
+  }
+
+  T* ptr = nullptr;
+  WeakHandle handle;
+};
+
+}  // namespace dravik

@@ -1,0 +1,215 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/errors.h"
+#include "engine/core/object.h"
+
+namespace dravik {
+namespace {
+World* current = nullptr;
+}
+
+World::World(Setup setup)
+    : random(setup.seed),
+      realClock(setup.realClock ? setup.realClock : &systemClock),
+      wallClock(setup.wallClock ? setup.wallClock : &systemWall),
+      previous(current) {
+  current = this;
+  startReal = lastReal = realClock->Now();
+  tasks = std::make_unique<TaskScheduler>();
+  scenes = std::make_unique<SceneManager>();
+}
+
+World::~World() {
+  tasks->StopAll();
+  tasks->Sweep();
+  scenes.reset();
+  tasks->StopAll();
+  tasks->Sweep();
+  FreeBuried();
+  tasks.reset();
+  current = previous;
+}
+
+World& World::Get() {
+  if (!current) throw EngineError("no world is running");
+  return *current;
+}
+
+bool World::Exists() { return current != nullptr; }
+
+void World::AddSystem(EngineSystem* system) { systems.push_back(system); }
+
+void World::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+
+void World::RequestQuit() {
+  if (quitRequested) return;
+  quitRequested = true;
+  RaisePause(true);
+  onQuit.Invoke();
+}
+
+void World::Register(Component& c) {
+  stepping.push_back({c.ExecutionOrder(), ++sequence, &c});
+  if (stepping.size() > 1) {
+    const Entry& prev = stepping[stepping.size() - 2];
+    if (prev.component && prev.order > c.ExecutionOrder()) steppingSorted = false;
+  }
+}
+
+void World::Unregister(Component& c) {
+  for (auto& e : stepping)
+    if (e.component == &c) e.component = nullptr;
+}
+
+void World::QueueStart(Component& c) { startQueue.emplace_back(&c); }
+
+void World::RunStarts() {
+  while (!startQueue.empty()) {
+    auto batch = std::move(startQueue);
+    startQueue.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (!c || c->started || !c->live) continue;
+      c->started = true;
+      CatchAtEdge("Start", [&] { c->Start(); });
+    }
+  }
+}
+
+template <class F>
+void World::RunStep(F&& call) {
+  if (!steppingSorted) {
+    std::sort(stepping.begin(), stepping.end(), [](const Entry& a, const Entry& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    steppingSorted = true;
+  }
+  // Components enabled during the step wait for the next one.
+  size_t count = stepping.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = stepping[i].component;
+    if (c && c->started) CatchAtEdge("step", [&] { call(*c); });
+  }
+  std::erase_if(stepping, [](const Entry& e) { return e.component == nullptr; });
+}
+
+void World::Frame() {
+  // Time. A long frame (a stall, a slow software renderer) is cut to keep springs stable.
+  double nowReal = realClock->Now();
+  float realDelta = static_cast<float>(std::max(0.0, nowReal - lastReal));
+  lastReal = nowReal;
+  ++time.frameCount;
+  time.realtime = nowReal - startReal;
+  time.unscaledDeltaTime = std::min(realDelta, time.maximumDeltaTime);
+  time.deltaTime = time.unscaledDeltaTime * time.timeScale;
+  time.unscaledTime += time.unscaledDeltaTime;
+  time.time += time.deltaTime;
+
+  scenes->ProcessPending();
+  for (auto* s : systems) CatchAtEdge("input", [&] { s->BeginFrame(); });
+  RunStarts();
+  for (auto* s : systems) CatchAtEdge("events", [&] { s->DispatchEvents(); });
+
+  if (time.timeScale > 0) {
+    fixedAccumulator += time.deltaTime;
+    int guard = static_cast<int>(time.maximumDeltaTime / time.fixedDeltaTime) + 2;
+    while (fixedAccumulator >= time.fixedDeltaTime && guard-- > 0) {
+      fixedAccumulator -= time.fixedDeltaTime;
+      time.inFixedStep = true;
+      time.fixedTime += time.fixedDeltaTime;
+      ++time.fixedStepCount;
+      RunStarts();
+      RunStep([](Component& c) { c.FixedUpdate(); });
+      float dt = time.fixedDeltaTime;
+      for (auto* s : systems) CatchAtEdge("physics", [&] { s->FixedStep(dt); });
+      tasks->RunFixedPass(time.fixedStepCount);
+      time.inFixedStep = false;
+    }
+    if (guard <= 0) fixedAccumulator = 0;
+    time.fixedAlpha = static_cast<float>(std::clamp(fixedAccumulator / time.fixedDeltaTime, 0.0, 1.0));
+  }
+
+  RunStarts();
+  RunStep([](Component& c) { c.Update(); });
+  tasks->RunFramePass(time.frameCount, time.time, time.realtime);
+  RunStep([](Component& c) { c.LateUpdate(); });
+  for (auto* s : systems) CatchAtEdge("late step", [&] { s->LateStep(); });
+  for (auto* s : systems) CatchAtEdge("render", [&] { s->Render(); });
+  tasks->RunEndOfFramePass(time.frameCount);
+  for (auto* s : systems) CatchAtEdge("end of frame", [&] { s->EndFrame(); });
+  tasks->Sweep();
+  FreeBuried();
+}
+
+void World::Bury(std::unique_ptr<Object> object) {
+  if (object) buriedObjects.push_back(std::move(object));
+}
+
+void World::Bury(std::unique_ptr<Component> component) {
+  if (component) buriedComponents.push_back(std::move(component));
+}
+
+void World::Bury(std::unique_ptr<Scene> scene) {
+  if (scene) buriedScenes.push_back(std::move(scene));
+}
+
+void World::FreeBuried() {
+  // Destructors may bury more; free until nothing is left.
+  while (!buriedObjects.empty() || !buriedComponents.empty() || !buriedScenes.empty()) {
+    auto objects = std::move(buriedObjects);
+    auto components = std::move(buriedComponents);
+    auto sceneList = std::move(buriedScenes);
+    buriedObjects.clear();
+    buriedComponents.clear();
+    buriedScenes.clear();
+    components.clear();
+    objects.clear();
+    sceneList.clear();
+  }
+}
+
+void World::ForEachObject(const std::function<bool(Object&)>& visit) const {
+  std::function<bool(Object&)> walk = [&](Object& o) {
+    if (!o.ActiveInHierarchy()) return true;
+    if (!visit(o)) return false;
+    for (auto& c : o.Children())
+      if (!walk(*c)) return false;
+    return true;
+  };
+  for (Scene* s : scenes->Loaded())
+    for (auto& root : s->RootObjects())
+      if (!walk(*root)) return;
+}
+
+Ref<Object> World::FindByName(std::string_view name) const {
+  Ref<Object> found;
+  ForEachObject([&](Object& o) {
+    if (o.Name() != name) return true;
+    found = Ref<Object>(&o);
+    return false;
+  });
+  return found;
+}
+
+Ref<Object> World::FindWithTag(std::string_view tag) const {
+  Ref<Object> found;
+  ForEachObject([&](Object& o) {
+    if (o.Tag() != tag) return true;
+    found = Ref<Object>(&o);
+    return false;
+  });
+  return found;
+}
+
+std::vector<Ref<Object>> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<Ref<Object>> out;
+  ForEachObject([&](Object& o) {
+    if (o.Tag() == tag) out.emplace_back(&o);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace dravik

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "support/world_fixture.h"
+
+namespace dravik {
+namespace {
+
+using testing::WorldTest;
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag = "r") : tag(std::move(tag)) {}
+  void Awake() override { journal.push_back(tag + ".Awake"); }
+  void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+  void Start() override { journal.push_back(tag + ".Start"); }
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+  std::string tag;
+  int updates = 0;
+  int fixedUpdates = 0;
+};
+
+class SceneObjects : public WorldTest {
+ protected:
+  void SetUp() override { journal.clear(); }
+};
+
+TEST_F(SceneObjects, HooksRunInOrderAndAwakeWaitsForActivation) {
+  auto obj = Object::CreateInactive("Hidden");
+  auto rec = obj->Add<Recorder>("a");
+  EXPECT_TRUE(journal.empty());
+  obj->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  Step();
+  EXPECT_EQ(journal.back(), "a.Start");
+  EXPECT_EQ(rec->updates, 1);
+  rec->SetEnabled(false);
+  Step();
+  EXPECT_EQ(rec->updates, 1);
+  EXPECT_EQ(journal.back(), "a.OnDisable");
+}
+
+TEST_F(SceneObjects, DestroyDetachesAtOnceKillsRefsAndFreesLater) {
+  auto parent = Object::Create("Parent");
+  auto child = Object::Create("Child", parent);
+  auto rec = child->Add<Recorder>("c");
+  EXPECT_EQ(parent->ChildCount(), 1u);
+  Object::Destroy(child);
+  EXPECT_EQ(parent->ChildCount(), 0u);
+  EXPECT_FALSE(child);
+  EXPECT_FALSE(rec);
+  EXPECT_TRUE(child.IsDestroyed());
+  EXPECT_THROW(child->Name(), DeadRefError);
+  EXPECT_EQ(journal.back(), "c.OnDestroy");
+  Object::Destroy(child);  // twice is harmless
+  Step();
+}
+
+TEST_F(SceneObjects, DeactivatingAParentDisablesDescendantsAndStopsTheirSteps) {
+  auto root = Object::Create("Root");
+  auto child = Object::Create("Child", root);
+  auto rec = child->Add<Recorder>("c");
+  Step();
+  root->SetActive(false);
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_EQ(journal.back(), "c.OnDisable");
+  Step(3);
+  EXPECT_EQ(rec->updates, 1);
+  root->SetActive(true);
+  Step();
+  EXPECT_EQ(rec->updates, 2);
+}
+
+TEST_F(SceneObjects, TransformsComposeThroughParents) {
+  auto root = Object::Create("Root");
+  root->SetLocalPosition({10, 0, 0});
+  root->SetLocalRotation(Euler(0, 90, 0));
+  auto child = Object::Create("Child", root);
+  child->SetLocalPosition({0, 0, 1});
+  Vec3 p = child->Position();
+  EXPECT_NEAR(p.x, 11, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  child->SetParent({}, true);
+  EXPECT_NEAR(child->Position().x, 11, 1e-4);
+  EXPECT_LT(Angle(child->Rotation(), Euler(0, 90, 0)), 0.01f);
+  uint64_t v = child->TransformVersion();
+  child->SetPosition({0, 0, 0});
+  EXPECT_NE(child->TransformVersion(), v);
+}
+
+TEST_F(SceneObjects, SiblingOrderAndSearch) {
+  auto root = Object::Create("Root");
+  Object::Create("A", root);
+  auto b = Object::Create("B", root);
+  auto deep = Object::Create("Deep", b);
+  deep->Add<Recorder>("d");
+  b->SetSiblingIndex(99);  // past the end means last
+  EXPECT_EQ(b->SiblingIndex(), 1);
+  b->SetAsFirstSibling();
+  EXPECT_EQ(root->Child(0), b);
+  EXPECT_EQ(root->Find("B/Deep"), deep);
+  EXPECT_EQ(root->FindDeep("Deep"), deep);
+  EXPECT_TRUE(root->GetInChildren<Recorder>());
+  b->SetActive(false);
+  EXPECT_FALSE(root->GetInChildren<Recorder>());
+  EXPECT_TRUE(root->GetInChildren<Recorder>(true));
+  EXPECT_THROW(root->SetParent(deep), EngineError);
+}
+
+TEST_F(SceneObjects, ExecutionOrderAndFixedSteps) {
+  struct Early : Component {
+    int ExecutionOrder() const override { return -5; }
+    void FixedUpdate() override { journal.push_back("early"); }
+  };
+  struct Late : Component {
+    void FixedUpdate() override { journal.push_back("late"); }
+  };
+  auto obj = Object::Create("O");
+  obj->Add<Late>();
+  obj->Add<Early>();
+  Step(1, 1.0 / 45.0 + 1e-6);
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[journal.size() - 2], "early");
+  EXPECT_EQ(journal.back(), "late");
+  journal.clear();
+  Time::SetScale(0);
+  Step(10);
+  EXPECT_TRUE(journal.empty());  // no fixed step at time scale 0
+}
+
+TEST_F(SceneObjects, SingleLoadDestroysOldSceneBeforeNewCreationAndKeepsPersistentObjects) {
+  world.Scenes().Register("Next", [](Scene&) {
+    journal.push_back("build Next");
+    Object::Create("NewRoot")->Add<Recorder>("n");
+  });
+  auto keep = Object::Create("Keep");
+  keep->Add<Recorder>("k");
+  world.Scenes().KeepAcrossLoads(keep);
+  Object::Create("Old")->Add<Recorder>("o");
+  journal.clear();
+  struct Loader : Component {
+    void Update() override {
+      if (!done) World::Get().Scenes().Load("Next");  // from inside a callback: runs next frame
+      done = true;
+    }
+    bool done = false;
+  };
+  Object::Create("Loader")->Add<Loader>();
+  Step();
+  EXPECT_EQ(world.Scenes().ActiveName(), "Test");
+  Step();
+  EXPECT_EQ(world.Scenes().ActiveName(), "Next");
+  auto oldDestroyed = std::find(journal.begin(), journal.end(), "o.OnDestroy");
+  auto built = std::find(journal.begin(), journal.end(), "build Next");
+  ASSERT_NE(oldDestroyed, journal.end());
+  EXPECT_LT(oldDestroyed, built);
+  EXPECT_TRUE(keep);
+  EXPECT_TRUE(world.FindByName("NewRoot"));
+  EXPECT_FALSE(world.FindByName("Old"));
+}
+
+TEST_F(SceneObjects, AnExceptionInAHookIsCaughtAndCounted) {
+  struct Throws : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  Object::Create("T")->Add<Throws>();
+  Step(2);
+  EXPECT_EQ(CaughtExceptionCount(), 2);
+  ResetCaughtExceptionCount();
+}
+
+}  // namespace
+}  // namespace dravik
