@@ -1,0 +1,54 @@
+// What the canvas hands the renderer each frame: textured, tinted triangles in screen pixels
+// (origin bottom-left, y up), grouped into commands that share a texture, a material and a clip
+// rectangle. Commands are drawn in order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
+namespace dravik {
+
+struct CanvasVertex {
+  Vec2 position;  // screen pixels, y up
+  Vec2 uv;
+  uint32_t color;  // RGBA8, r in the lowest byte
+};
+
+enum class CanvasMaterial {
+  Normal,     // texture times vertex colour, alpha blended
+  Greyscale,  // as Normal, then desaturated
+  Additive,   // added to what lies below
+  Text,       // single-channel coverage texture times vertex colour
+  Blurred,    // the texture is a blurred copy of the scene behind the canvas
+  Video,      // a video frame, with an optional chroma key
+};
+
+struct CanvasCommand {
+  std::shared_ptr<const Texture> texture;  // null draws a plain colour
+  CanvasMaterial material = CanvasMaterial::Normal;
+  bool clipped = false;
+  Vec2 clipMin{0};  // screen pixels
+  Vec2 clipMax{0};
+  Color chromaKey = Color::Clear();  // Video only; alpha 0 means no key
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+struct CanvasBatch {
+  std::vector<CanvasVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<CanvasCommand> commands;
+
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+};
+
+}  // namespace dravik

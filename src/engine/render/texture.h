@@ -1,0 +1,73 @@
+// A texture: its picture in memory and, once drawn, its copy on the graphics device. Code anywhere
+// may create and change one (glyph atlases, generated pictures); the renderer uploads it when its
+// version has moved. A texture may instead be a render target, which only the renderer fills.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/image.h"
+
+namespace dravik {
+
+enum class TextureFilter { Linear, Nearest, Trilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+ public:
+  explicit Texture(Image image, std::string name = {});
+  // A render target of the given size (its picture stays empty in memory).
+  static std::shared_ptr<Texture> RenderTarget(int width, int height, PixelFormat format = PixelFormat::Rgba8,
+                                               bool withDepth = true, std::string name = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  PixelFormat Format() const { return format; }
+  const std::string& Name() const { return name; }
+  bool IsRenderTarget() const { return renderTarget; }
+  bool HasDepth() const { return withDepth; }
+
+  const Image& Picture() const { return image; }
+  // Replaces the picture (sizes may change); it is uploaded before the next draw.
+  void SetPicture(Image picture);
+  // Lets the caller change pixels in place; call Touch() afterwards.
+  Image& EditPicture() { return image; }
+  void Touch() { ++version; }
+  uint64_t Version() const { return version; }
+
+  TextureFilter filter = TextureFilter::Linear;
+  TextureWrap wrap = TextureWrap::Clamp;
+
+  // The renderer's device copy. Only the renderer reads and writes these.
+  struct DeviceCopy {
+    uint32_t texture = 0;
+    uint32_t framebuffer = 0;
+    uint32_t depth = 0;
+    uint64_t uploadedVersion = 0;
+    int width = 0;
+    int height = 0;
+  };
+  DeviceCopy& Device() const { return device; }
+
+ private:
+  Texture() = default;
+  Image image;
+  std::string name;
+  int width = 0;
+  int height = 0;
+  PixelFormat format = PixelFormat::Rgba8;
+  bool renderTarget = false;
+  bool withDepth = false;
+  uint64_t version = 1;
+  mutable DeviceCopy device;
+};
+
+// Releases device copies of textures destroyed since the last call. The renderer calls this each
+// frame with its context current; textures may die anywhere.
+void ReleaseDeadTextures(void (*release)(const Texture::DeviceCopy&));
+
+}  // namespace dravik
