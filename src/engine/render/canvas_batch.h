@@ -51,4 +51,12 @@ struct CanvasBatch {
   }
 };
 
+// Hands the renderer the finished overlay canvases of the frame; the canvas system provides it.
+class CanvasSource {
+ public:
+  virtual ~CanvasSource() = default;
+  // The frame's canvases in draw order, built during the late step.
+  virtual const CanvasBatch& OverlayBatch() const = 0;
+};
+
 }  // namespace dravik
