@@ -70,6 +70,8 @@ def MayInclude(area, folder, target):
     """Whether code of (area, folder) may include the project folder `target` (e.g. "engine", "server")."""
     if area == "tools":
         return target != "support"
+    if target == "tools":
+        return False  # only tools, and their tests, include tools
     if area == "server":
         return target == "server" or target in SERVER_USES
     if area == "src":
@@ -107,7 +109,7 @@ def IsThirdParty(name):
 
 
 def KnownFolder(name):
-    return name in LEVEL or name in ("server", "support")
+    return name in LEVEL or name in ("server", "support", "tools")
 
 
 def Reason(area, folder, target):
