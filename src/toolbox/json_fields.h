@@ -7,11 +7,16 @@
 //     void Describe(json::Fields& f) { f("id", id)("token", token); }
 //   };
 //
-// Writing: fields come out in declaration order; Omitted fields never; Optional fields and
-// std::optional fields only when they hold a value (or, for lists and maps, when not empty/none).
-// Reading: a missing Required field is an error in strict mode; Optional ones keep their defaults.
-// A wrong type, an out-of-range number or an unknown enumeration string is an error with its path.
-// Enumerations map through their string table (see EnumStrings below).
+// Writing: fields come out in declaration order; Omitted fields never; an empty std::optional never.
+// A list or map counts as "none" when empty: an Optional one (or any one, with allowNullFields) is
+// then left out, otherwise it is written as [] or {}. Empty std::optional items of a list are skipped.
+// Use std::optional<std::vector<T>> where "none" and "empty" must differ on the wire.
+// Reading: members come by name, in any order; unknown members are ignored. A missing Required field
+// is an error in strict mode; otherwise, and for Optional fields, the field keeps its default. A JSON
+// null reads as none/empty for optionals, strings, lists, maps and records, and is an error for
+// numbers, booleans and enumerations. A wrong type, an out-of-range number or an unknown enumeration
+// value is an error with its path, in both modes. Omitted fields are neither read nor written.
+// Enumerations are written as their string (see EnumStrings below) and read from it or from their number.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +71,7 @@ class Fields {
 
   bool IsReading() const { return reading; }
   bool Failed() const { return !error.empty(); }
+  // The first error, relative to this object: ".cars[3].speed: expected a number", or a bare message.
   const std::string& Error() const { return error; }
 
   Fields& operator()(std::string_view name, bool& v, Presence p = Presence::Required);
@@ -99,10 +105,12 @@ class Fields {
   }
 
   // How a value of some type is read from and written to a JSON value; the core calls these.
+  // read() reports either a bare message or one under a relative path (starting with '.' or '[').
   struct Adapter {
     std::function<bool(const Json& in, bool strict, std::string& error)> read;
     std::function<Json(bool allowNullFields)> write;
-    std::function<bool()> isNone;  // an empty optional or a none list/map: skipped when writing Optional fields
+    std::function<bool()> isNone;  // an empty optional or an empty list/map
+    bool skipWhenNone = false;     // std::optional: an empty one is never written
 
     template <class T>
     static Adapter For(T& v);
@@ -124,26 +132,27 @@ class Fields {
 bool ReadJson(const Json& in, bool strict, const std::function<void(Fields&)>& describe, std::string& error);
 Json WriteJson(const std::function<void(Fields&)>& describe, bool allowNullFields = false);
 
-template <Describable R>
-std::optional<R> Parse(std::string_view text, bool strict = true, std::string* error = nullptr) {
+// Any mapped value from a tree: a record, a list of records, a map, a scalar.
+template <class T>
+std::optional<T> FromTree(const Json& tree, bool strict = true, std::string* error = nullptr);
+template <class T>
+Json ToTree(T& value, bool allowNullFields = false);
+
+// A record (or a list of them) from JSON text; none, with the reason in *error, on any failure.
+template <class T>
+std::optional<T> Parse(std::string_view text, bool strict = true, std::string* error = nullptr) {
   std::string parseError;
   auto tree = Json::Parse(text, &parseError);
   if (!tree) {
     if (error) *error = parseError;
     return std::nullopt;
   }
-  R record{};
-  std::string e;
-  if (!ReadJson(*tree, strict, [&](Fields& f) { record.Describe(f); }, e)) {
-    if (error) *error = e;
-    return std::nullopt;
-  }
-  return record;
+  return FromTree<T>(*tree, strict, error);
 }
 
-template <Describable R>
-std::string ToJson(R& record, bool pretty = false, bool allowNullFields = false) {
-  return WriteJson([&](Fields& f) { record.Describe(f); }, allowNullFields).Dump(pretty);
+template <class T>
+std::string ToJson(T& value, bool pretty = false, bool allowNullFields = false) {
+  return ToTree(value, allowNullFields).Dump(pretty);
 }
 
 }  // namespace dravik::json
