@@ -41,9 +41,9 @@ AnimationClip& AnimationClip::Property(std::string path, std::string type, std::
 
 AnimationClip& AnimationClip::AddEvent(float time, std::string eventName) {
   ClipEvent e{std::max(0.0f, time), std::move(eventName)};
-  events.insert(std::upper_bound(events.begin(), events.end(), e.time,
-                                 [](float t, const ClipEvent& x) { return t < x.time; }),
-                std::move(e));
+  events.insert(
+      std::upper_bound(events.begin(), events.end(), e.time, [](float t, const ClipEvent& x) { return t < x.time; }),
+      std::move(e));
   return *this;
 }
 

@@ -13,9 +13,15 @@
 namespace dravik {
 
 enum class Channel {
-  PositionX, PositionY, PositionZ,  // local position, metres (or canvas units)
-  RotationX, RotationY, RotationZ,  // local Euler angles, degrees
-  ScaleX, ScaleY, ScaleZ,
+  PositionX,
+  PositionY,
+  PositionZ,  // local position, metres (or canvas units)
+  RotationX,
+  RotationY,
+  RotationZ,  // local Euler angles, degrees
+  ScaleX,
+  ScaleY,
+  ScaleZ,
   Active,    // on above 0.5, stepped
   Property,  // a registered property (see animated_property.h)
 };

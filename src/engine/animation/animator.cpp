@@ -249,11 +249,16 @@ void Animator::Sample() {
       b.target = b.path.empty() ? OwnerRef() : Owner().Find(b.path);
       Object* o = b.target.Get();
       if (!o) continue;
-      if (IsPosition(b.channel)) b.bindValue = o->LocalPosition()[Axis(b.channel)];
-      else if (IsScale(b.channel)) b.bindValue = o->LocalScale()[Axis(b.channel)];
-      else if (IsRotation(b.channel)) b.bindEuler = o->LocalEulerAngles();
-      else if (b.channel == Channel::Active) b.bindValue = o->ActiveSelf() ? 1.0f : 0.0f;
-      else if (b.access) b.bindValue = b.access->get(*o).value_or(0);
+      if (IsPosition(b.channel))
+        b.bindValue = o->LocalPosition()[Axis(b.channel)];
+      else if (IsScale(b.channel))
+        b.bindValue = o->LocalScale()[Axis(b.channel)];
+      else if (IsRotation(b.channel))
+        b.bindEuler = o->LocalEulerAngles();
+      else if (b.channel == Channel::Active)
+        b.bindValue = o->ActiveSelf() ? 1.0f : 0.0f;
+      else if (b.access)
+        b.bindValue = b.access->get(*o).value_or(0);
     }
     Object& o = *b.target;
     const Curve& curve = tracks[i].curve;

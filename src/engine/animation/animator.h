@@ -114,7 +114,7 @@ class Animator : public Component {
   std::map<std::string, Event<>, std::less<>> enterHooks;
   std::map<std::string, Event<>, std::less<>> exitHooks;
   int state = -1;
-  float time = 0;  // seconds in the state; grows past the clip for looping states
+  float time = 0;      // seconds in the state; grows past the clip for looping states
   bool fresh = false;  // events at the very start of the state are still due
   bool ended = false;
   bool holdOnce = false;

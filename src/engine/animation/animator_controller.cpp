@@ -8,8 +8,8 @@ namespace dravik {
 
 AnimatorTransition& AnimatorTransition::When(std::string parameter, Compare compare, float value) {
   using Mode = AnimatorCondition::Mode;
-  Mode mode = compare == Compare::Greater ? Mode::Greater
-              : compare == Compare::Less  ? Mode::Less
+  Mode mode = compare == Compare::Greater  ? Mode::Greater
+              : compare == Compare::Less   ? Mode::Less
               : compare == Compare::Equals ? Mode::Equals
                                            : Mode::NotEqual;
   return Add({std::move(parameter), mode, value});

@@ -13,8 +13,8 @@
 #pragma once
 
 #include <deque>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +41,8 @@ struct AnimatorCondition {
 
 class AnimatorState {
  public:
-  AnimatorState(std::string name, std::shared_ptr<const AnimationClip> clip) : name(std::move(name)), clip(std::move(clip)) {}
+  AnimatorState(std::string name, std::shared_ptr<const AnimationClip> clip)
+      : name(std::move(name)), clip(std::move(clip)) {}
   AnimatorState& Speed(float value) {
     speed = value;
     return *this;
@@ -71,7 +72,9 @@ class AnimatorState {
 class AnimatorTransition {
  public:
   // A bool that must be true, or a trigger that must be set (and is used up).
-  AnimatorTransition& When(std::string parameter) { return Add({std::move(parameter), AnimatorCondition::Mode::True, 0}); }
+  AnimatorTransition& When(std::string parameter) {
+    return Add({std::move(parameter), AnimatorCondition::Mode::True, 0});
+  }
   AnimatorTransition& WhenNot(std::string parameter) {
     return Add({std::move(parameter), AnimatorCondition::Mode::False, 0});
   }

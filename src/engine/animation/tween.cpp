@@ -30,7 +30,8 @@ Task task_Tween(float seconds, TweenOptions options, std::function<void(float)> 
 }
 
 TaskHandle Start(Ref<Object> object, float seconds, TweenOptions options, std::function<void(float)> apply) {
-  return object->GetOrAdd<Tweens>()->StartTask(task_Tween(std::max(0.0f, seconds), std::move(options), std::move(apply)));
+  return object->GetOrAdd<Tweens>()->StartTask(
+      task_Tween(std::max(0.0f, seconds), std::move(options), std::move(apply)));
 }
 
 }  // namespace

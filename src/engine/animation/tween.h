@@ -23,7 +23,8 @@ struct TweenOptions {
 };
 
 namespace tween {
-TaskHandle Float(Ref<Object> object, float from, float to, float seconds, Callback<float> apply, TweenOptions options = {});
+TaskHandle Float(Ref<Object> object, float from, float to, float seconds, Callback<float> apply,
+                 TweenOptions options = {});
 TaskHandle Move(Ref<Object> object, Vec3 toLocal, float seconds, TweenOptions options = {});
 TaskHandle Scale(Ref<Object> object, Vec3 to, float seconds, TweenOptions options = {});
 // A property registered with AnimatedProperties, e.g. Fade(panel, "CanvasGroup", "alpha", 0, 0.3f).

@@ -1,9 +1,10 @@
+#include "engine/animation/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
 #include "engine/core/time.h"
 #include "support/world_fixture.h"
@@ -27,8 +28,8 @@ class Listener : public Component, public AnimationEventReceiver {
 class Animation : public testing::WorldTest {
  protected:
   Animation() {
-    AnimatedProperties::Register<Fader>("Fader", "alpha", [](const Fader& f) { return f.alpha; },
-                                        [](Fader& f, float v) { f.alpha = v; });
+    AnimatedProperties::Register<Fader>(
+        "Fader", "alpha", [](const Fader& f) { return f.alpha; }, [](Fader& f, float v) { f.alpha = v; });
     root = Object::Create("Page");
     panel = Object::Create("Panel", root);
     badge = Object::Create("Badge", panel);
@@ -48,7 +49,9 @@ class Animation : public testing::WorldTest {
     controller = std::make_shared<AnimatorController>();
     controller->Trigger("Show").Trigger("Hide").Bool("Locked").Int("Step").Bool("InSkippableTransition");
     controller->State("Hidden");
-    controller->State("Appear", appear).WriteOnEnter("InSkippableTransition", true).WriteOnExit("InSkippableTransition", false);
+    controller->State("Appear", appear)
+        .WriteOnEnter("InSkippableTransition", true)
+        .WriteOnExit("InSkippableTransition", false);
     controller->State("Idle", idle).Loop();
     controller->State("Far");
     controller->Transition("Hidden", "Appear").When("Show").WhenNot("Locked");
@@ -80,11 +83,36 @@ TEST_F(Animation, TransitionTable) {
   std::vector<Case> cases = {
       {"nothing set stays", [](Animator&) {}, "Hidden"},
       {"trigger moves", [](Animator& a) { a.SetTrigger("Show"); }, "Appear"},
-      {"bool blocks", [](Animator& a) { a.SetBool("Locked", true); a.SetTrigger("Show"); }, "Hidden"},
-      {"reset trigger", [](Animator& a) { a.SetTrigger("Show"); a.ResetTrigger("Show"); }, "Hidden"},
-      {"int below", [](Animator& a) { a.Play("Idle"); a.SetInteger("Step", 2); }, "Idle"},
-      {"int above", [](Animator& a) { a.Play("Idle"); a.SetInteger("Step", 3); }, "Far"},
-      {"any state", [](Animator& a) { a.Play("Idle"); a.SetTrigger("Hide"); }, "Hidden"},
+      {"bool blocks",
+       [](Animator& a) {
+         a.SetBool("Locked", true);
+         a.SetTrigger("Show");
+       },
+       "Hidden"},
+      {"reset trigger",
+       [](Animator& a) {
+         a.SetTrigger("Show");
+         a.ResetTrigger("Show");
+       },
+       "Hidden"},
+      {"int below",
+       [](Animator& a) {
+         a.Play("Idle");
+         a.SetInteger("Step", 2);
+       },
+       "Idle"},
+      {"int above",
+       [](Animator& a) {
+         a.Play("Idle");
+         a.SetInteger("Step", 3);
+       },
+       "Far"},
+      {"any state",
+       [](Animator& a) {
+         a.Play("Idle");
+         a.SetTrigger("Hide");
+       },
+       "Hidden"},
   };
   for (auto& c : cases) {
     auto a = Make();
