@@ -62,9 +62,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(std::string address, const std::s
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) Fail(address, fmt::format("cannot open {}: {}", path, sf_strerror(nullptr)));
-  return Decode(address, file, info, [&](std::vector<float> s, int c, int r) {
-    return FromSamples(address, std::move(s), c, r);
-  });
+  return Decode(address, file, info,
+                [&](std::vector<float> s, int c, int r) { return FromSamples(address, std::move(s), c, r); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string address, std::span<const uint8_t> bytes) {
@@ -72,9 +71,8 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string address, std::span<
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
-  return Decode(address, file, info, [&](std::vector<float> s, int c, int r) {
-    return FromSamples(address, std::move(s), c, r);
-  });
+  return Decode(address, file, info,
+                [&](std::vector<float> s, int c, int r) { return FromSamples(address, std::move(s), c, r); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string address, std::vector<float> samples, int channels,

@@ -67,7 +67,9 @@ void EngineSound::SetHearingDistance(float metres) {
 }
 
 void EngineSound::SetRpm(float value) { rpm = Clamp(value, settings.idleRpm, settings.maxRpm); }
-void EngineSound::SetNormalizedRpm(float value) { rpm = LerpUnclamped(settings.idleRpm, settings.maxRpm, Clamp01(value)); }
+void EngineSound::SetNormalizedRpm(float value) {
+  rpm = LerpUnclamped(settings.idleRpm, settings.maxRpm, Clamp01(value));
+}
 void EngineSound::SetSpeed(float metresPerSecond) {
   SetNormalizedRpm(settings.topSpeed > 0 ? std::abs(metresPerSecond) / settings.topSpeed : 0);
 }
@@ -141,8 +143,10 @@ void EngineSound::OnDestroy() {
 }
 
 void EngineSound::LateUpdate() {
-  if (Limiting()) limiterPhase = std::fmod(limiterPhase + Time::Delta() * settings.limiterHz, 1.0f);
-  else limiterPhase = 0;
+  if (Limiting())
+    limiterPhase = std::fmod(limiterPhase + Time::Delta() * settings.limiterHz, 1.0f);
+  else
+    limiterPhase = 0;
   for (int i = 0; i < LAYERS; ++i) {
     auto& v = *voices[static_cast<size_t>(i)];
     v.position = Owner().Position();

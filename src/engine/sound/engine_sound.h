@@ -49,13 +49,13 @@ class EngineSound : public Component {
   void SetPitchMultiplier(float value);
 
   // State, readable without a device.
-  float Rpm() const;              // after the limiter
-  float NormalizedRpm() const;    // 0 at idle, 1 at maxRpm
-  float Pitch() const;            // overall pitch
+  float Rpm() const;            // after the limiter
+  float NormalizedRpm() const;  // 0 at idle, 1 at maxRpm
+  float Pitch() const;          // overall pitch
   float Throttle() const { return throttle; }
   bool Shifting() const { return shifting; }
-  bool Limiting() const;          // at the limit with the limiter on
-  float Volume() const;           // master volume with throttle and shift dips
+  bool Limiting() const;  // at the limit with the limiter on
+  float Volume() const;   // master volume with throttle and shift dips
   float LayerGain(int layer) const;
   float LayerPitch(int layer) const;
   bool IsPlaying() const { return playing; }

@@ -49,7 +49,8 @@ float Mixer::Gain(std::string_view group) const {
   int i = group.empty() ? 0 : Index(group);
   if (i < 0) i = 0;
   float gain = 1;
-  for (; i >= 0; i = groups[static_cast<size_t>(i)].parent) gain *= DbToGain(Level(groups[static_cast<size_t>(i)].name));
+  for (; i >= 0; i = groups[static_cast<size_t>(i)].parent)
+    gain *= DbToGain(Level(groups[static_cast<size_t>(i)].name));
   return gain;
 }
 

@@ -190,7 +190,8 @@ class OpenAlBackend final : public SoundBackend {
   // Frees buffers whose clips have gone and that no source holds.
   void SweepBuffers() {
     for (auto it = buffers.begin(); it != buffers.end();) {
-      bool held = std::any_of(slots.begin(), slots.end(), [&](const Slot& s) { return s.inUse && s.clip == it->first; });
+      bool held =
+          std::any_of(slots.begin(), slots.end(), [&](const Slot& s) { return s.inUse && s.clip == it->first; });
       if (it->second.clip.expired() && !held) {
         alDeleteBuffers(1, &it->second.buffer);
         it = buffers.erase(it);
@@ -207,7 +208,8 @@ class OpenAlBackend final : public SoundBackend {
     efx.effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
     efx.effectf = reinterpret_cast<LPALEFFECTF>(alGetProcAddress("alEffectf"));
     efx.genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
-    efx.deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+    efx.deleteSlots =
+        reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
     efx.sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
     efx.slotf = reinterpret_cast<LPALAUXILIARYEFFECTSLOTF>(alGetProcAddress("alAuxiliaryEffectSlotf"));
     if (!efx.genEffects || !efx.deleteEffects || !efx.effecti || !efx.effectf || !efx.genSlots || !efx.deleteSlots ||
@@ -249,8 +251,8 @@ std::unique_ptr<SoundBackend> MakeOpenAlBackend(bool loopback, int sampleRate, s
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     device = open ? open(nullptr) : nullptr;
-    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY,
-                  sampleRate};
+    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                  ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sampleRate};
   } else {
     device = alcOpenDevice(nullptr);
   }
@@ -266,9 +268,9 @@ std::unique_ptr<SoundBackend> MakeOpenAlBackend(bool loopback, int sampleRate, s
     return nullptr;
   }
   const char* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
-  return std::make_unique<OpenAlBackend>(device, context, loopback,
-                                         fmt::format("openal{}: {}", loopback ? " loopback" : "",
-                                                     deviceName ? deviceName : "?"));
+  return std::make_unique<OpenAlBackend>(
+      device, context, loopback,
+      fmt::format("openal{}: {}", loopback ? " loopback" : "", deviceName ? deviceName : "?"));
 }
 
 }  // namespace dravik

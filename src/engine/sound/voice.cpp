@@ -20,8 +20,10 @@ void Voice::Advance(double seconds) {
   }
   time += seconds * std::max(0.0f, pitch);
   if (time < length) return;
-  if (loop) time = std::fmod(time, length);
-  else Stop();
+  if (loop)
+    time = std::fmod(time, length);
+  else
+    Stop();
 }
 
 }  // namespace dravik

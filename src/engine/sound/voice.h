@@ -32,12 +32,12 @@ struct Voice {
   bool reverbBypass = false;
   std::string group;
   bool oneShot = false;
-  bool released = false;   // its owner has gone; the system drops it
-  uint32_t restarts = 0;   // raised by play and seek: the output starts again from `time`
+  bool released = false;  // its owner has gone; the system drops it
+  uint32_t restarts = 0;  // raised by play and seek: the output starts again from `time`
 
   // Written by the system each frame for the output.
   float outGain = 0;
-  Vec3 outDirection{0, 0, 1};  // listener-relative, engine axes
+  Vec3 outDirection{0, 0, 1};    // listener-relative, engine axes
   const void* system = nullptr;  // the sound system that advances it
   int backendSlot = -1;
 
