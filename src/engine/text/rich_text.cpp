@@ -47,7 +47,7 @@ class Parser {
     const bool closing = body.front() == '/';
     if (closing) body.remove_prefix(1);
     const size_t equals = body.find('=');
-    const std::string name = Lower(Trim(body.substr(0, equals)));
+    const std::string name = Lower(body.substr(0, equals));  // "< b >" is text, not a tag
     const std::string_view value = equals == std::string_view::npos ? std::string_view{} : Trim(body.substr(equals + 1));
     const bool hasValue = equals != std::string_view::npos;
     if (closing) {
