@@ -65,7 +65,8 @@ struct Char {
   float size = 0;  // pixels before auto-sizing
   int sprite = -1;
   int link = -1;
-  int source = 0;  // index among the shown characters
+  int source = 0;  // index among the shown code points (StripTags), which sprites do not count
+  int rich = 0;    // index in the parsed characters, for colours
 };
 
 struct Line {
@@ -120,6 +121,7 @@ class Layouter {
     metrics = text::ChainMetrics(chains[0]);
     int previous = -1;
     int source = 0;
+    int index = 0;
     for (const RichChar& r : rich.chars) {
       Char c;
       c.cp = r.cp;
@@ -127,7 +129,8 @@ class Layouter {
       c.size = r.size;
       c.sprite = r.sprite;
       c.link = r.link;
-      c.source = source++;
+      c.rich = index++;
+      c.source = r.sprite >= 0 ? source : source++;
       if (c.cp == '\n') {
         previous = -1;
       } else if (c.sprite >= 0) {
@@ -328,6 +331,7 @@ class Layouter {
     for (PlacedLine& p : placed) Emit(p, boxWidth, scale, layout, fills);
     outlineCount = layout.quads.size();
     layout.quads.insert(layout.quads.end(), fills.begin(), fills.end());
+    quadChars.insert(quadChars.end(), fillChars.begin(), fillChars.end());
     layout.size = Vec2(widest, height);
     layout.lineCount = static_cast<int>(count);
     return layout;
@@ -366,7 +370,10 @@ class Layouter {
       }
       while (!line.chars.empty() && IsSpace(line.chars.back().cp)) line.chars.pop_back();
     }
-    if (!line.chars.empty()) mark.source = line.chars.back().source;
+    if (!line.chars.empty()) {
+      mark.source = line.chars.back().source;
+      mark.rich = line.chars.back().rich;
+    }
     line.chars.push_back(mark);
   }
 
@@ -437,6 +444,7 @@ class Layouter {
         q.isSprite = true;
         q.sourceIndex = c.source;
         fills.push_back(q);
+        fillChars.push_back(c.rich);
       } else if (c.sprite < 0 && !space) {
         const int bucket = SizeBucket(size);
         const float k = size / static_cast<float>(bucket);
@@ -452,10 +460,16 @@ class Layouter {
           return q;
         };
         const text::AtlasGlyph& fill = text::GetAtlasGlyph(g.glyph.face, g.glyph.glyph, bucket, 0);
-        if (fill.page) fills.push_back(quad(fill));
+        if (fill.page) {
+          fills.push_back(quad(fill));
+          fillChars.push_back(c.rich);
+        }
         if (style.outlineWidth > 0) {
           const text::AtlasGlyph& ring = text::GetAtlasGlyph(g.glyph.face, g.glyph.glyph, bucket, style.outlineWidth / k);
-          if (ring.page) layout.quads.push_back(quad(ring));
+          if (ring.page) {
+            layout.quads.push_back(quad(ring));
+            quadChars.push_back(c.rich);
+          }
         }
       }
       float advance = g.advance + (space ? gap : 0);
@@ -477,6 +491,10 @@ class Layouter {
  public:
   std::vector<std::pair<int, std::pair<Vec2, Vec2>>> linkPieces;
   size_t outlineCount = 0;
+  std::vector<int> quadChars;  // the parsed character of each quad
+
+ private:
+  std::vector<int> fillChars;
 
  private:
   const TextStyle& style;
@@ -501,7 +519,10 @@ std::string LayoutKey(const text::RichText& rich, const TextStyle& style, Vec2 b
                         static_cast<char>(style.verticalAlign), static_cast<char>(style.wrap),
                         static_cast<char>(style.autoSize), static_cast<char>(style.ellipsis)};
   key.append(flags, sizeof(flags));
-  AppendBytes(key, style.sprites ? style.sprites.get() : nullptr);
+  // Cached sprite quads hold the sheet's texture, so its address stays unique while cached.
+  AppendBytes(key, style.sprites ? style.sprites->texture.get() : nullptr);
+  AppendBytes(key, style.sprites ? style.sprites->columns : 0);
+  AppendBytes(key, style.sprites ? style.sprites->rows : 0);
   for (const RichChar& c : rich.chars) {
     AppendBytes(key, c.cp);
     AppendBytes(key, c.size);
@@ -515,6 +536,7 @@ std::string LayoutKey(const text::RichText& rich, const TextStyle& style, Vec2 b
 struct CachedLayout {
   TextLayout layout;  // colours unset
   std::vector<uint8_t> isOutline;
+  std::vector<int> chars;  // the parsed character of each quad
 };
 
 std::unordered_map<std::string, CachedLayout>& LayoutCache() {
@@ -527,7 +549,7 @@ text::RichText Parse(std::string_view utf8, const TextStyle& style) {
   defaults.color = style.color;
   defaults.bold = style.weight == FontWeight::Bold;
   defaults.italic = style.italic;
-  defaults.size = style.size;
+  defaults.size = std::max(style.size, 1.0f);
   if (style.sprites && style.sprites->texture) {
     defaults.spriteCount = std::max(1, style.sprites->columns) * std::max(1, style.sprites->rows);
   }
@@ -549,6 +571,7 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box) {
     // Outline quads come first, beneath the fills.
     entry.isOutline.assign(entry.layout.quads.size(), 0);
     std::fill_n(entry.isOutline.begin(), layouter.outlineCount, 1);
+    entry.chars = std::move(layouter.quadChars);
     for (auto& [link, b] : layouter.linkPieces) {
       const auto& id = rich.links[static_cast<size_t>(link)];
       auto found = std::find_if(entry.layout.links.begin(), entry.layout.links.end(),
@@ -564,7 +587,7 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box) {
   TextLayout out = it->second.layout;
   for (size_t i = 0; i < out.quads.size(); ++i) {
     GlyphQuad& q = out.quads[i];
-    const auto index = static_cast<size_t>(q.sourceIndex);
+    const auto index = static_cast<size_t>(it->second.chars[i]);
     const Color color = index < rich.chars.size() ? rich.chars[index].color : style.color;
     if (it->second.isOutline[i]) {
       q.color = style.outlineColor.WithAlpha(style.outlineColor.a * color.a);

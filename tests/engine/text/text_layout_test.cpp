@@ -261,8 +261,11 @@ TEST(TextLayout, SpritesOutlinesAndHiddenText) {
   style.sprites = sheet;
   TextLayout sprite = LayoutText("a<sprite=1>b", style, Vec2(0));
   ASSERT_EQ(sprite.quads.size(), 3u);
-  const GlyphQuad& icon = *QuadFor(sprite, 1);
-  EXPECT_TRUE(icon.isSprite);
+  const GlyphQuad& icon = sprite.quads[1];
+  ASSERT_TRUE(icon.isSprite);
+  EXPECT_EQ(icon.sourceIndex, 1);  // shared with "b": StripTags gives "ab"
+  EXPECT_LT(sprite.quads[0].max.x, icon.min.x + 0.5f);
+  EXPECT_LT(icon.max.x, sprite.quads[2].min.x + 0.5f);
   EXPECT_EQ(icon.texture, sheet->texture);
   EXPECT_NEAR(icon.max.x - icon.min.x, icon.max.y - icon.min.y, 0.01f);
   EXPECT_EQ(icon.uvMin, Vec2(0.5f, 0.5f));  // cell 1: top right
