@@ -184,10 +184,10 @@ std::vector<std::string> LanguageFamilies(std::string_view language) {
 // Marks, joiners and selectors belong with the character before them.
 bool JoinsPrevious(char32_t cp) {
   return (cp >= 0x300 && cp <= 0x36F) || (cp >= 0x483 && cp <= 0x489) || (cp >= 0x591 && cp <= 0x5C7) ||
-         (cp >= 0x610 && cp <= 0x61A) || (cp >= 0x64B && cp <= 0x65F) || cp == 0x670 ||
-         (cp >= 0x6D6 && cp <= 0x6ED) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
-         (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
-         (cp >= 0xFE20 && cp <= 0xFE2F) || (cp >= 0xE0100 && cp <= 0xE01EF);
+         (cp >= 0x610 && cp <= 0x61A) || (cp >= 0x64B && cp <= 0x65F) || cp == 0x670 || (cp >= 0x6D6 && cp <= 0x6ED) ||
+         (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x200B && cp <= 0x200F) ||
+         (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) ||
+         (cp >= 0xE0100 && cp <= 0xE01EF);
 }
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200A); }
@@ -224,12 +224,14 @@ int FontChain(std::string_view family, std::string_view language, bool bold, boo
     primary = fonts.FindFamily(shownName, bold, italic);
   }
   if (!primary) {
-    throw EngineError("text: font family '" + shownName + "' is not installed (asked for '" + std::string(family) + "')");
+    throw EngineError("text: font family '" + shownName + "' is not installed (asked for '" + std::string(family) +
+                      "')");
   }
   add(primary);
   for (const auto& name : LanguageFamilies(language)) add(fonts.FindFamily(name, bold, italic));
-  const std::vector<std::string> fallbacks = {"Noto Sans", "Noto Sans Arabic", "Noto Naskh Arabic", "Noto Sans CJK JP",
-                                              "Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK TC"};
+  const std::vector<std::string> fallbacks = {"Noto Sans",        "Noto Sans Arabic", "Noto Naskh Arabic",
+                                              "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC",
+                                              "Noto Sans CJK TC"};
   for (const auto& name : fallbacks) add(fonts.FindFamily(name, bold, italic));
 
   fonts.chains.push_back(std::move(chain));
@@ -332,7 +334,8 @@ GlyphBitmap RenderGlyph(int faceId, uint32_t glyph, int pixelSize, float outline
   if (FT_Get_Glyph(ft->glyph, &image) != 0) return out;
   if (outline > 0) {
     FT_Stroker stroker = fonts.Stroker();
-    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outline * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outline * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                   0);
     FT_Glyph_StrokeBorder(&image, stroker, 0, 1);
   }
   if (FT_Glyph_To_Bitmap(&image, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {

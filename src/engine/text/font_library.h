@@ -13,9 +13,9 @@ namespace dravik::text {
 enum class Direction { LeftToRight, RightToLeft };
 
 struct FaceMetrics {
-  float ascender = 0;   // per em, above the baseline
-  float descender = 0;  // per em, below the baseline (positive)
-  float lineHeight = 0; // per em
+  float ascender = 0;    // per em, above the baseline
+  float descender = 0;   // per em, below the baseline (positive)
+  float lineHeight = 0;  // per em
 };
 
 // The ordered faces that serve a family in a language, bold and/or italic. A family that is not
@@ -30,7 +30,7 @@ std::string FaceFamily(int face);
 struct ShapedGlyph {
   uint32_t glyph = 0;
   int face = 0;
-  int cluster = 0;  // index of the first code point it draws
+  int cluster = 0;                              // index of the first code point it draws
   float advance = 0, offsetX = 0, offsetY = 0;  // per em
 };
 
@@ -40,8 +40,8 @@ std::vector<ShapedGlyph> Shape(const std::u32string& text, const std::vector<int
 
 struct GlyphBitmap {
   int width = 0, height = 0;
-  int left = 0, top = 0;         // pixels from the pen position to the top-left corner, y up
-  std::vector<uint8_t> coverage; // rows from the top down
+  int left = 0, top = 0;          // pixels from the pen position to the top-left corner, y up
+  std::vector<uint8_t> coverage;  // rows from the top down
 };
 
 // A glyph's coverage at a pixel size; with outline > 0, its shape grown by that many pixels instead.

@@ -48,7 +48,8 @@ class Parser {
     if (closing) body.remove_prefix(1);
     const size_t equals = body.find('=');
     const std::string name = Lower(body.substr(0, equals));  // "< b >" is text, not a tag
-    const std::string_view value = equals == std::string_view::npos ? std::string_view{} : Trim(body.substr(equals + 1));
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view{} : Trim(body.substr(equals + 1));
     const bool hasValue = equals != std::string_view::npos;
     if (closing) {
       // A known closing tag with nothing open is dropped; an unknown one is text.

@@ -46,8 +46,9 @@ bool StrongRightToLeft(char32_t cp) {
          (cp >= 0x10800 && cp <= 0x10FFF) || (cp >= 0x1E800 && cp <= 0x1EFFF);
 }
 bool StrongLeftToRight(char32_t cp) {
-  return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) ||
-         (cp >= 0x370 && cp <= 0x52F) || (cp >= 0x1E00 && cp <= 0x1FFF) || IsCjk(cp);
+  return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+         (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x370 && cp <= 0x52F) ||
+         (cp >= 0x1E00 && cp <= 0x1FFF) || IsCjk(cp);
 }
 
 bool IsRightToLeftLanguage(std::string_view language) {
@@ -465,7 +466,8 @@ class Layouter {
           fillChars.push_back(c.rich);
         }
         if (style.outlineWidth > 0) {
-          const text::AtlasGlyph& ring = text::GetAtlasGlyph(g.glyph.face, g.glyph.glyph, bucket, style.outlineWidth / k);
+          const text::AtlasGlyph& ring =
+              text::GetAtlasGlyph(g.glyph.face, g.glyph.glyph, bucket, style.outlineWidth / k);
           if (ring.page) {
             layout.quads.push_back(quad(ring));
             quadChars.push_back(c.rich);
@@ -512,12 +514,14 @@ std::string LayoutKey(const text::RichText& rich, const TextStyle& style, Vec2 b
   key.push_back('|');
   key += style.language;
   key.push_back('|');
-  const float numbers[] = {style.size,    style.lineSpacing, style.letterSpacing, style.minSize,
-                           style.maxSize, style.outlineWidth, box.x,              box.y};
+  const float numbers[] = {
+      style.size, style.lineSpacing, style.letterSpacing, style.minSize, style.maxSize, style.outlineWidth, box.x,
+      box.y};
   key.append(reinterpret_cast<const char*>(numbers), sizeof(numbers));
-  const char flags[] = {static_cast<char>(style.weight), static_cast<char>(style.italic), static_cast<char>(style.align),
-                        static_cast<char>(style.verticalAlign), static_cast<char>(style.wrap),
-                        static_cast<char>(style.autoSize), static_cast<char>(style.ellipsis)};
+  const char flags[] = {static_cast<char>(style.weight),  static_cast<char>(style.italic),
+                        static_cast<char>(style.align),   static_cast<char>(style.verticalAlign),
+                        static_cast<char>(style.wrap),    static_cast<char>(style.autoSize),
+                        static_cast<char>(style.ellipsis)};
   key.append(flags, sizeof(flags));
   // Cached sprite quads hold the sheet's texture, so its address stays unique while cached.
   AppendBytes(key, style.sprites ? style.sprites->texture.get() : nullptr);

@@ -48,14 +48,14 @@ struct TextStyle {
   bool autoSize = false;     // shrink or grow between minSize and maxSize to fit the box
   float minSize = 10;
   float maxSize = 72;
-  bool ellipsis = false;     // end a cut line with "…"
-  float outlineWidth = 0;    // pixels; 0 draws none
+  bool ellipsis = false;   // end a cut line with "…"
+  float outlineWidth = 0;  // pixels; 0 draws none
   Color outlineColor = Color::Black();
   std::shared_ptr<const SpriteSheet> sprites;
 };
 
 struct GlyphQuad {
-  Vec2 min, max;      // pixels, relative to the box's bottom-left corner, y up
+  Vec2 min, max;  // pixels, relative to the box's bottom-left corner, y up
   Vec2 uvMin, uvMax;
   Color color;
   std::shared_ptr<const Texture> texture;  // a glyph atlas page (R8) or a sprite sheet (RGBA)
@@ -73,8 +73,8 @@ struct TextLink {
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   std::vector<TextLink> links;
-  Vec2 size{0};           // the extent of the laid-out text, in pixels
-  float usedSize = 0;     // the font size used (after auto-sizing)
+  Vec2 size{0};        // the extent of the laid-out text, in pixels
+  float usedSize = 0;  // the font size used (after auto-sizing)
   int lineCount = 0;
   // Some text did not fit the box. Lines below the box are dropped only with an ellipsis;
   // otherwise they overflow it.

@@ -23,19 +23,19 @@ TEST(RichText, ParsesTagsTolerantly) {
   const Case cases[] = {
       {"a<b>b</b>c", true, "abc"},
       {"<color=red>r<color=#00ff00>g</color>r</color>w", true, "rgrw"},
-      {"</color>x</b></i></size></link>", true, "x"},              // unbalanced closings vanish
-      {"<foo>x</foo>", true, "<foo>x</foo>"},                      // unknown tags are text
-      {"<color=nothing>x</color>", true, "<color=nothing>x"},       // unreadable value: literal
+      {"</color>x</b></i></size></link>", true, "x"},          // unbalanced closings vanish
+      {"<foo>x</foo>", true, "<foo>x</foo>"},                  // unknown tags are text
+      {"<color=nothing>x</color>", true, "<color=nothing>x"},  // unreadable value: literal
       {"<size=abc>x", true, "<size=abc>x"},
       {"<sprite=x>", true, "<sprite=x>"},
       {"a < b > c", true, "a < b > c"},
       {"<b", true, "<b"},
       {"<<b>x", true, "<x"},
       {"<B>x</B>", true, "x"},
-      {"<b>x</b>", false, "<b>x</b>"},                              // player text is literal
+      {"<b>x</b>", false, "<b>x</b>"},  // player text is literal
       {"<sprite=1>!", true, "@!"},
-      {"<sprite=-1>!", true, "!"},                                  // none: nothing, no space
-      {"<sprite=9>!", true, "!"},                                   // outside the sheet
+      {"<sprite=-1>!", true, "!"},  // none: nothing, no space
+      {"<sprite=9>!", true, "!"},   // outside the sheet
       {"line\r\nnext\rlast", true, "line\nnext\nlast"},
       {"<link=\"shop\">go</link>", true, "go"},
   };
@@ -77,10 +77,10 @@ TEST(RichText, CountsCodePointsAndStripsTags) {
   EXPECT_EQ(CountCodePoints(""), 0u);
   EXPECT_EQ(CountCodePoints("abc"), 3u);
   EXPECT_EQ(CountCodePoints("é日本🏁"), 4u);
-  EXPECT_EQ(CountCodePoints("a\xff\xc3"), 3u);       // stray and cut-off bytes count one each
+  EXPECT_EQ(CountCodePoints("a\xff\xc3"), 3u);  // stray and cut-off bytes count one each
   EXPECT_EQ(CountCodePoints("\xe2\x82"), 2u);
-  EXPECT_EQ(CountCodePoints("\xc0\xaf"), 2u);        // overlong
-  EXPECT_EQ(CountCodePoints("\xed\xa0\x80"), 3u);    // a surrogate
+  EXPECT_EQ(CountCodePoints("\xc0\xaf"), 2u);      // overlong
+  EXPECT_EQ(CountCodePoints("\xed\xa0\x80"), 3u);  // a surrogate
   EXPECT_EQ(StripTags("<b>Hi</b> <color=red>there</color><sprite=0><foo>"), "Hi there<foo>");
   EXPECT_EQ(StripTags("a\xff"), "a\xEF\xBF\xBD");
 }

@@ -103,7 +103,8 @@ TEST(TextLayout, AlignsHorizontallyAndVertically) {
   const std::string words = "one two three four five six seven eight nine ten";
   int lastLineStart = justified.quads.back().sourceIndex;
   for (const GlyphQuad& q : justified.quads) {
-    if (std::abs(q.max.y - justified.quads.back().max.y) < style.size / 2) lastLineStart = std::min(lastLineStart, q.sourceIndex);
+    if (std::abs(q.max.y - justified.quads.back().max.y) < style.size / 2)
+      lastLineStart = std::min(lastLineStart, q.sourceIndex);
   }
   const float natural = MeasureText(words.substr(static_cast<size_t>(lastLineStart)), style).x;
   EXPECT_NEAR(justified.quads.back().max.x - QuadFor(justified, lastLineStart)->min.x, natural, 5.0f);

@@ -22,8 +22,9 @@ float Sample(const Image& image, Vec2 uv, int channel) {
   const int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(image.width)), 0, image.width - 1);
   const int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(image.height)), 0, image.height - 1);
   const int bpp = Image::BytesPerPixel(image.format);
-  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
-                        static_cast<size_t>(bpp) + static_cast<size_t>(image.format == PixelFormat::R8 ? 0 : channel);
+  const size_t at =
+      (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * static_cast<size_t>(bpp) +
+      static_cast<size_t>(image.format == PixelFormat::R8 ? 0 : channel);
   return image.pixels[at] / 255.0f;
 }
 
@@ -32,8 +33,10 @@ void Composite(Image& target, const TextLayout& layout, Vec2 origin) {
   for (const GlyphQuad& q : layout.quads) {
     if (!q.texture) continue;
     const Image& source = q.texture->Picture();
-    const int x0 = static_cast<int>(std::floor(origin.x + q.min.x)), x1 = static_cast<int>(std::ceil(origin.x + q.max.x));
-    const int y0 = static_cast<int>(std::floor(origin.y + q.min.y)), y1 = static_cast<int>(std::ceil(origin.y + q.max.y));
+    const int x0 = static_cast<int>(std::floor(origin.x + q.min.x)),
+              x1 = static_cast<int>(std::ceil(origin.x + q.max.x));
+    const int y0 = static_cast<int>(std::floor(origin.y + q.min.y)),
+              y1 = static_cast<int>(std::ceil(origin.y + q.max.y));
     for (int y = std::max(0, y0); y < std::min(target.height, y1); ++y) {
       for (int x = std::max(0, x0); x < std::min(target.width, x1); ++x) {
         const Vec2 p = Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - origin;
@@ -73,22 +76,23 @@ std::shared_ptr<SpriteSheet> TestSprites() {
 }
 
 TEST(TextRenderCheck, DrawsLanguagesStylesAndSprites) {
-  Image picture(900, 760);
+  Image picture(900, 900);
   picture.Fill(Color::Rgb(0x1e2630));
   TextStyle style;
   style.size = 34;
   style.sprites = TestSprites();
   const float width = 860;
-  float top = 740;
+  float top = 880;
   auto draw = [&](std::string_view text, const TextStyle& s) {
     TextLayout layout = LayoutText(text, s, Vec2(width, 0));
     Composite(picture, layout, Vec2(20, top - layout.size.y));
     top -= layout.size.y + 14;
     return layout;
   };
-  draw("Race <b>faster</b> and <i>smarter</i>: <color=#ffb000>gold</color>, <color=red>red</color>, "
-       "<color=#3ac06aff>green</color>. Fuel <sprite=0> hard <sprite=1> token <sprite=2> soft <sprite=3>",
-       style);
+  draw(
+      "Race <b>faster</b> and <i>smarter</i>: <color=#ffb000>gold</color>, <color=red>red</color>, "
+      "<color=#3ac06aff>green</color>. Fuel <sprite=0> hard <sprite=1> token <sprite=2> soft <sprite=3>",
+      style);
   TextStyle heading = style;
   heading.font = "sans-condensed";
   heading.weight = FontWeight::Bold;
@@ -101,6 +105,11 @@ TEST(TextRenderCheck, DrawsLanguagesStylesAndSprites) {
   arabic.language = "ar";
   arabic.align = HAlign::Right;
   draw("مرحبا بك في السباق! اربح ٣ جوائز", arabic);
+  draw("<b>الفائز</b>: <color=#ffb000>Dravik Rally</color> في المركز الأول", arabic);
+  TextStyle cut = style;
+  cut.wrap = false;
+  cut.ellipsis = true;
+  draw("This line is far too long for its box and ends with an ellipsis instead of running off", cut);
   TextStyle japanese = style;
   japanese.language = "ja";
   draw("レースへようこそ。今日は晴れです、全開で走りましょう！", japanese);
@@ -114,8 +123,10 @@ TEST(TextRenderCheck, DrawsLanguagesStylesAndSprites) {
   TextStyle centred = style;
   centred.size = 26;
   centred.align = HAlign::Justified;
-  draw("Justified text spreads its words over the whole width of the box, line after line, "
-       "except for the last line of a paragraph, which keeps its natural spacing.", centred);
+  draw(
+      "Justified text spreads its words over the whole width of the box, line after line, "
+      "except for the last line of a paragraph, which keeps its natural spacing.",
+      centred);
 
   // Some ink was drawn in every band.
   int lit = 0;
