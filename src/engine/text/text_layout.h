@@ -1,10 +1,13 @@
 // Laying out text: shaping (with fallback fonts and right-to-left scripts), wrapping, alignment,
 // rich-text tags and auto-sizing, down to quads on a glyph atlas that the canvas draws.
 //
-// Rich text: <color=#RRGGBBAA> and named colours (<color=red>), <b>, <i>, <size=N>,
-// <sprite=N> (an inline icon from the style's sprite sheet), <link=ID>. Tags nest, and unbalanced
-// or unknown tags are tolerated (shown literally when they cannot be read). Transparent text keeps
-// its place. With rich text off, the string is shown literally.
+// Rich text: <color=#RRGGBBAA>, <color=#RRGGBB> and named colours (<color=red>), <b>, <i>,
+// <size=N> (pixels) or <size=N%>, <sprite=N> (an inline icon from the style's sprite sheet, as
+// tall as the line's ascent; an index outside the sheet, such as -1, draws nothing and takes no
+// space), <link=ID>...</link>. Tags nest; a closing tag with nothing open is dropped; unknown or
+// unreadable tags are shown literally. Transparent text keeps its place, and a change of colour
+// alone reuses the cached layout (the typewriter re-sets its string every frame). With rich text
+// off, the string is shown literally. Invalid UTF-8 shows as U+FFFD.
 #pragma once
 
 #include <memory>
@@ -45,19 +48,21 @@ struct TextStyle {
   bool autoSize = false;     // shrink or grow between minSize and maxSize to fit the box
   float minSize = 10;
   float maxSize = 72;
-  bool ellipsis = false;     // end a cut line with "…"
-  float outlineWidth = 0;    // pixels; 0 draws none
+  bool ellipsis = false;   // end a cut line with "…"
+  float outlineWidth = 0;  // pixels; 0 draws none
   Color outlineColor = Color::Black();
   std::shared_ptr<const SpriteSheet> sprites;
 };
 
 struct GlyphQuad {
-  Vec2 min, max;      // pixels, relative to the box's bottom-left corner, y up
+  Vec2 min, max;  // pixels, relative to the box's bottom-left corner, y up
   Vec2 uvMin, uvMax;
   Color color;
   std::shared_ptr<const Texture> texture;  // a glyph atlas page (R8) or a sprite sheet (RGBA)
   bool isSprite = false;
-  int sourceIndex = 0;  // index of the code point in the shown string
+  // Index of the code point in StripTags(text) (line breaks included). A sprite, which is markup,
+  // shares the index of the character after it.
+  int sourceIndex = 0;
 };
 
 struct TextLink {
@@ -68,13 +73,17 @@ struct TextLink {
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   std::vector<TextLink> links;
-  Vec2 size{0};           // the extent of the laid-out text, in pixels
-  float usedSize = 0;     // the font size used (after auto-sizing)
+  Vec2 size{0};        // the extent of the laid-out text, in pixels
+  float usedSize = 0;  // the font size used (after auto-sizing)
   int lineCount = 0;
-  bool truncated = false; // some text did not fit
+  // Some text did not fit the box. Lines below the box are dropped only with an ellipsis;
+  // otherwise they overflow it.
+  bool truncated = false;
 };
 
-// Lays out text in a box of the given size (pixels). Width 0 or less means no wrapping.
+// Lays out text in a box of the given size (pixels). Width 0 or less means no wrapping, height 0 or
+// less no limit (the box is then as tall as the text). A font family that is not installed throws
+// an EngineError naming it.
 TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box);
 // The size the text wants: its natural width (up to maxWidth when wrapping, if maxWidth > 0) and
 // the height of its lines.
