@@ -107,7 +107,7 @@ def IsThirdParty(name):
 
 
 def KnownFolder(name):
-    return name in LEVEL or name in ("server", "support")
+    return name in LEVEL or name in ("server", "support", "tools")
 
 
 def Reason(area, folder, target):
