@@ -1,9 +1,9 @@
 // dravik-content: turns the text in content/ into the sample content in the build folder, and writes
 // the catalogue that the game loads it through. Files under content/generate/ describe what to make;
 // every other file is copied as it is. The same input always gives the same bytes.
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -51,10 +51,14 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
       if (item.contains("noise")) AddNoise(image, item["noise"].get<float>(), seed);
     } else {
       auto icon = item.at("icon").get<std::string>();
-      if (icon == "coin") image = CoinIcon(size);
-      else if (icon == "fuel") image = FuelIcon(size);
-      else if (icon == "gem") image = GemIcon(size);
-      else throw std::runtime_error("unknown icon \"" + icon + "\"");
+      if (icon == "coin")
+        image = CoinIcon(size);
+      else if (icon == "fuel")
+        image = FuelIcon(size);
+      else if (icon == "gem")
+        image = GemIcon(size);
+      else
+        throw std::runtime_error("unknown icon \"" + icon + "\"");
     }
     entry.path = address + ".png";
     entry.kind = AssetKind::Picture;
@@ -65,11 +69,16 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
   if (builder == "sound" || builder == "click" || builder == "engine_loop" || builder == "tone" ||
       builder == "noise_burst") {
     Sound sound;
-    if (builder == "click") sound = Click();
-    else if (builder == "engine_loop") sound = EngineLoop(item.value("rpm", 900.0f), item.value("seconds", 1.0f), seed);
-    else if (builder == "tone") sound = Tone(item.value("seconds", 0.5f), item.value("hertz", 440.0f), item.value("decay", 4.0f));
-    else if (builder == "noise_burst") sound = NoiseBurst(item.value("seconds", 0.3f), item.value("brightness", 0.5f), seed);
-    else throw std::runtime_error("unknown sound builder");
+    if (builder == "click")
+      sound = Click();
+    else if (builder == "engine_loop")
+      sound = EngineLoop(item.value("rpm", 900.0f), item.value("seconds", 1.0f), seed);
+    else if (builder == "tone")
+      sound = Tone(item.value("seconds", 0.5f), item.value("hertz", 440.0f), item.value("decay", 4.0f));
+    else if (builder == "noise_burst")
+      sound = NoiseBurst(item.value("seconds", 0.3f), item.value("brightness", 0.5f), seed);
+    else
+      throw std::runtime_error("unknown sound builder");
     entry.path = address + ".ogg";
     entry.kind = AssetKind::Sound;
     WriteOgg(out / entry.path, sound, item.value("quality", 0.4f), static_cast<int>(seed));
@@ -80,8 +89,9 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
   if (builder == "rock") {
     mesh = Rock(item.value("radius", 1.0f), seed, ColorOf(item, "color", Color::Rgb(0x8A8478)));
   } else if (builder == "wheel") {
-    mesh = Wheel(item.value("radius", 0.4f), item.value("width", 0.3f), item.value("treads", 16), item.value("depth", 0.04f),
-                 ColorOf(item, "tyre", Color::Rgb(0x26262A)), ColorOf(item, "rim", Color::Rgb(0xC8CCD2)));
+    mesh = Wheel(item.value("radius", 0.4f), item.value("width", 0.3f), item.value("treads", 16),
+                 item.value("depth", 0.04f), ColorOf(item, "tyre", Color::Rgb(0x26262A)),
+                 ColorOf(item, "rim", Color::Rgb(0xC8CCD2)));
   } else if (builder == "box") {
     auto s = item.value("size", std::vector<float>{1, 1, 1});
     mesh = RoundedBox({s.at(0), s.at(1), s.at(2)}, item.value("radius", 0.0f), item.value("steps", 2),
@@ -150,13 +160,15 @@ int Run(const fs::path& source, const fs::path& out) {
     auto relative = fs::relative(file, source);
     if (*relative.begin() == "generate" || relative.filename().string().starts_with(".")) continue;
     auto address = (relative.parent_path() / relative.stem()).generic_string();
-    if (!IsValidAddress(address)) throw std::runtime_error(relative.string() + ": the file name is not a valid address");
+    if (!IsValidAddress(address))
+      throw std::runtime_error(relative.string() + ": the file name is not a valid address");
     fs::create_directories((out / relative).parent_path());
     fs::copy_file(file, out / relative, fs::copy_options::overwrite_existing);
     add({address, relative.generic_string(), KindOfFile(file), {relative.begin()->string()}});
   }
 
-  if (!files::WriteAtomic(out / "catalogue.json", catalogue.ToJson())) throw std::runtime_error("cannot write the catalogue");
+  if (!files::WriteAtomic(out / "catalogue.json", catalogue.ToJson()))
+    throw std::runtime_error("cannot write the catalogue");
   std::printf("dravik-content: %zu assets in %s\n", catalogue.Size(), out.string().c_str());
   return 0;
 }

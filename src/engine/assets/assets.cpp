@@ -41,8 +41,8 @@ void Assets::SetLoader(AssetKind kind, std::type_index type, AnyLoader load) {
   loaders[kind] = Loader{type, std::move(load)};
 }
 
-std::shared_ptr<detail::AssetSlot> Assets::Claim(std::string_view address, std::type_index type,
-                                                 AssetLifetime lifetime, uint64_t& claimId) {
+std::shared_ptr<detail::AssetSlot> Assets::Claim(std::string_view address, std::type_index type, AssetLifetime lifetime,
+                                                 uint64_t& claimId) {
   auto failed = [&](std::string why) {
     auto slot = std::make_shared<detail::AssetSlot>();
     slot->address = std::string(address);
@@ -118,7 +118,8 @@ void Assets::Complete(detail::AssetSlot& slot) {
       slot.value = loaders.at(entry->kind).load(AsBytes(*bytes));
       if (!slot.value) slot.error = Named(slot.address, "the loader gave nothing");
     } catch (const std::exception& e) {
-      slot.error = Named(slot.address, std::string("corrupt ") + std::string(AssetKindName(entry->kind)) + ": " + e.what());
+      slot.error =
+          Named(slot.address, std::string("corrupt ") + std::string(AssetKindName(entry->kind)) + ": " + e.what());
     }
   }
   if (!slot.error.empty()) Log::Warning("Assets", "{}", slot.error);

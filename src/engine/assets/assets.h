@@ -73,9 +73,8 @@ class Assets : public EngineSystem, public Handled {
   // Bytes gives Bytes, Text gives std::string, Json gives std::string once it parses as JSON.
   template <class T>
   void RegisterLoader(AssetKind kind, std::function<std::shared_ptr<T>(ByteView bytes)> loader) {
-    SetLoader(kind, typeid(T), [loader = std::move(loader)](ByteView bytes) -> std::shared_ptr<void> {
-      return loader(bytes);
-    });
+    SetLoader(kind, typeid(T),
+              [loader = std::move(loader)](ByteView bytes) -> std::shared_ptr<void> { return loader(bytes); });
   }
 
   // Starts or shares the load of an address. The callback runs in a later frame's poll.

@@ -66,11 +66,10 @@ TEST_F(AssetsTest, LoadsCompleteOnALaterFrameAndCallBackThere) {
   auto& assets = *owned;
   world.AddSystem(&assets);
   int calls = 0;
-  auto text = assets.Load<std::string>("ui/texts/hello", AssetLifetime::Scene,
-                                       [&](const AssetHandle<std::string>& h) {
-                                         ++calls;
-                                         EXPECT_EQ(h.Value(), "hello");
-                                       });
+  auto text = assets.Load<std::string>("ui/texts/hello", AssetLifetime::Scene, [&](const AssetHandle<std::string>& h) {
+    ++calls;
+    EXPECT_EQ(h.Value(), "hello");
+  });
   auto json = assets.Load<std::string>("data/cars");
   auto picture = assets.Load<Picture>("ui/icons/coin");
   auto raw = assets.Load<Bytes>("data/raw");

@@ -42,7 +42,8 @@ TEST_F(KitTest, ConvexMeshesFaceOutward) {
     glm::vec3 centre = (c.mesh.Min() + c.mesh.Max()) * 0.5f;
     for (size_t i = 0; i < c.mesh.indices.size(); i += 3) {
       glm::vec3 mid = (c.mesh.positions[c.mesh.indices[i]] + c.mesh.positions[c.mesh.indices[i + 1]] +
-                       c.mesh.positions[c.mesh.indices[i + 2]]) / 3.0f;
+                       c.mesh.positions[c.mesh.indices[i + 2]]) /
+                      3.0f;
       ASSERT_GT(glm::dot(c.mesh.normals[c.mesh.indices[i]], mid - centre), 0) << c.name << " face " << i / 3;
     }
   }

@@ -1,20 +1,23 @@
 #include "tools/generator/kit/mesh.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <array>
 #include <cmath>
 #include <limits>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace dravik::kit {
 namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-Color Shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a}; }
+Color Shade(Color c, float f) {
+  return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
+}
 
 uint64_t Hash(int64_t x, int64_t y, uint64_t seed) {
-  uint64_t h = seed ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full);
+  uint64_t h =
+      seed ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full);
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDull;
   h ^= h >> 33;
@@ -37,7 +40,9 @@ float KitRandom::Range(float lo, float hi) {
 float ValueNoise(float x, float y, uint64_t seed) {
   auto xi = static_cast<int64_t>(std::floor(x)), yi = static_cast<int64_t>(std::floor(y));
   float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
-  auto v = [&](int64_t a, int64_t b) { return static_cast<float>(Hash(a, b, seed) >> 40) / static_cast<float>(1ull << 24); };
+  auto v = [&](int64_t a, int64_t b) {
+    return static_cast<float>(Hash(a, b, seed) >> 40) / static_cast<float>(1ull << 24);
+  };
   float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   float top = v(xi, yi) + (v(xi + 1, yi) - v(xi, yi)) * sx;
   float bottom = v(xi, yi + 1) + (v(xi + 1, yi + 1) - v(xi, yi + 1)) * sx;
@@ -108,7 +113,8 @@ Mesh RoundedBox(glm::vec3 size, float radius, int steps, Color color) {
   auto lines = [&](int k) {
     std::vector<float> g;
     for (int s = 0; s <= n; ++s) g.push_back(-h[k] + radius * (n ? static_cast<float>(s) / static_cast<float>(n) : 1));
-    for (int s = 0; s <= n; ++s) g.push_back(inner[k] + radius * (n ? static_cast<float>(s) / static_cast<float>(n) : 0));
+    for (int s = 0; s <= n; ++s)
+      g.push_back(inner[k] + radius * (n ? static_cast<float>(s) / static_cast<float>(n) : 0));
     return g;
   };
   // A point of the plain box pushed onto the rounded surface.
@@ -165,7 +171,7 @@ Mesh Wheel(float radius, float width, int treads, float depth, Color tyre, Color
     float offset = (i % 2 ? 0.06f : -0.06f) * width;  // staggered, like a real tread
     auto at = [&](float a, float r, float x) { return glm::vec3(x + offset, std::cos(a) * r, std::sin(a) * r); };
     float in = radius - depth * 1.2f, out = radius;
-    glm::vec3 c[8] = {at(a0, in, -hx), at(a1, in, -hx), at(a1, in, hx), at(a0, in, hx),
+    glm::vec3 c[8] = {at(a0, in, -hx),  at(a1, in, -hx),  at(a1, in, hx),  at(a0, in, hx),
                       at(a0, out, -hx), at(a1, out, -hx), at(a1, out, hx), at(a0, out, hx)};
     Color t = Shade(tyre, 1.15f);
     glm::vec3 mid(0);
@@ -173,11 +179,11 @@ Mesh Wheel(float radius, float width, int treads, float depth, Color tyre, Color
     auto face = [&](int a, int b, int e, int d, Color col) {
       m.AddQuadFacing(c[a], c[b], c[e], c[d], col, (c[a] + c[b] + c[e] + c[d]) / 4.0f - mid);
     };
-    face(4, 5, 6, 7, t);                  // outer
-    face(0, 4, 7, 3, t);                  // leading side
-    face(1, 2, 6, 5, t);                  // trailing side
-    face(0, 1, 5, 4, Shade(t, 0.9f));     // left
-    face(3, 7, 6, 2, Shade(t, 0.9f));     // right
+    face(4, 5, 6, 7, t);               // outer
+    face(0, 4, 7, 3, t);               // leading side
+    face(1, 2, 6, 5, t);               // trailing side
+    face(0, 1, 5, 4, Shade(t, 0.9f));  // left
+    face(3, 7, 6, 2, Shade(t, 0.9f));  // right
   }
   Mesh hub = Cylinder(radius * 0.55f, width * 1.04f, 10, rim, Shade(rim, 1.1f));
   m.Append(hub);
@@ -189,7 +195,8 @@ Mesh Rock(float radius, uint64_t seed, Color color) {
   KitRandom rng(seed);
   std::vector<std::array<glm::vec3, 3>> faces;
   glm::vec3 px(1, 0, 0), nx(-1, 0, 0), py(0, 1, 0), ny(0, -1, 0), pz(0, 0, 1), nz(0, 0, -1);
-  faces = {{py, pz, px}, {py, px, nz}, {py, nz, nx}, {py, nx, pz}, {ny, px, pz}, {ny, nz, px}, {ny, nx, nz}, {ny, pz, nx}};
+  faces = {{py, pz, px}, {py, px, nz}, {py, nz, nx}, {py, nx, pz},
+           {ny, px, pz}, {ny, nz, px}, {ny, nx, nz}, {ny, pz, nx}};
   for (int level = 0; level < 2; ++level) {
     std::vector<std::array<glm::vec3, 3>> next;
     for (auto& f : faces) {

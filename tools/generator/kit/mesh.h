@@ -2,10 +2,10 @@
 // metres, clockwise front faces. Faces are flat-shaded, each with its own colour.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/color.h"
 

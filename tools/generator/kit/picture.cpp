@@ -47,10 +47,13 @@ void FillGradient(Image& image, Color bottom, Color top) {
 
 void FillRoundedRect(Image& image, glm::vec2 min, glm::vec2 max, float radius, Color color) {
   glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
-  FillByDistance(image, [&](glm::vec2 p) {
-    glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(radius);
-    return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-  }, color);
+  FillByDistance(
+      image,
+      [&](glm::vec2 p) {
+        glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(radius);
+        return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+      },
+      color);
 }
 
 void FillCircle(Image& image, glm::vec2 centre, float radius, Color color) {
@@ -58,22 +61,24 @@ void FillCircle(Image& image, glm::vec2 centre, float radius, Color color) {
 }
 
 void FillRing(Image& image, glm::vec2 centre, float radius, float thickness, Color color) {
-  FillByDistance(image, [&](glm::vec2 p) { return std::abs(glm::length(p - centre) - radius) - thickness / 2; },
-                 color);
+  FillByDistance(image, [&](glm::vec2 p) { return std::abs(glm::length(p - centre) - radius) - thickness / 2; }, color);
 }
 
 void FillPolygon(Image& image, std::span<const glm::vec2> points, Color color) {
-  FillByDistance(image, [&](glm::vec2 p) {
-    float d = 1e30f;
-    bool inside = false;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      glm::vec2 a = points[j], b = points[i], e = b - a;
-      float t = std::clamp(glm::dot(p - a, e) / glm::dot(e, e), 0.0f, 1.0f);
-      d = std::min(d, glm::length(p - a - e * t));
-      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * e.x) inside = !inside;
-    }
-    return inside ? -d : d;
-  }, color);
+  FillByDistance(
+      image,
+      [&](glm::vec2 p) {
+        float d = 1e30f;
+        bool inside = false;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+          glm::vec2 a = points[j], b = points[i], e = b - a;
+          float t = std::clamp(glm::dot(p - a, e) / glm::dot(e, e), 0.0f, 1.0f);
+          d = std::min(d, glm::length(p - a - e * t));
+          if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * e.x) inside = !inside;
+        }
+        return inside ? -d : d;
+      },
+      color);
 }
 
 void AddNoise(Image& image, float amount, uint64_t seed) {
@@ -110,7 +115,8 @@ Image FuelIcon(int size) {
   // A jerrycan: body, handle, spout and an embossed cross.
   FillRoundedRect(img, {s * 0.18f, s * 0.08f}, {s * 0.8f, s * 0.78f}, s * 0.1f, red);
   FillRoundedRect(img, {s * 0.3f, s * 0.76f}, {s * 0.62f, s * 0.9f}, s * 0.05f, dark);
-  const glm::vec2 spout[] = {{s * 0.66f, s * 0.74f}, {s * 0.78f, s * 0.94f}, {s * 0.86f, s * 0.9f}, {s * 0.78f, s * 0.7f}};
+  const glm::vec2 spout[] = {
+      {s * 0.66f, s * 0.74f}, {s * 0.78f, s * 0.94f}, {s * 0.86f, s * 0.9f}, {s * 0.78f, s * 0.7f}};
   FillPolygon(img, spout, dark);
   const glm::vec2 a[] = {{s * 0.3f, s * 0.22f}, {s * 0.36f, s * 0.18f}, {s * 0.68f, s * 0.6f}, {s * 0.62f, s * 0.64f}};
   const glm::vec2 b[] = {{s * 0.62f, s * 0.18f}, {s * 0.68f, s * 0.22f}, {s * 0.36f, s * 0.64f}, {s * 0.3f, s * 0.6f}};
@@ -124,8 +130,8 @@ Image GemIcon(int size) {
   img.Fill(Color::Clear());
   float s = static_cast<float>(size);
   // A cut gem: a crown over a pavilion, each in facets of two shades.
-  glm::vec2 top0(s * 0.3f, s * 0.8f), top1(s * 0.7f, s * 0.8f), girdle0(s * 0.1f, s * 0.58f), girdle1(s * 0.9f, s * 0.58f),
-      bottom(s * 0.5f, s * 0.08f), mid(s * 0.5f, s * 0.58f);
+  glm::vec2 top0(s * 0.3f, s * 0.8f), top1(s * 0.7f, s * 0.8f), girdle0(s * 0.1f, s * 0.58f),
+      girdle1(s * 0.9f, s * 0.58f), bottom(s * 0.5f, s * 0.08f), mid(s * 0.5f, s * 0.58f);
   const glm::vec2 crownL[] = {top0, mid, girdle0};
   const glm::vec2 crownM[] = {top0, top1, mid};
   const glm::vec2 crownR[] = {top1, girdle1, mid};
@@ -140,7 +146,8 @@ Image GemIcon(int size) {
 }
 
 void WritePng(const std::filesystem::path& path, const Image& image) {
-  if (image.format != PixelFormat::Rgba8 || image.Empty()) throw std::runtime_error("only RGBA pictures: " + path.string());
+  if (image.format != PixelFormat::Rgba8 || image.Empty())
+    throw std::runtime_error("only RGBA pictures: " + path.string());
   // PNG rows run top down; the Image's run bottom up.
   std::vector<uint8_t> flipped(image.pixels.size());
   size_t row = static_cast<size_t>(image.width) * 4;

@@ -2,12 +2,12 @@
 // as PNG. Coordinates are pixels with y up, like the engine's Image.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/color.h"
 #include "engine/render/image.h"

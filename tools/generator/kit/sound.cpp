@@ -15,7 +15,9 @@ namespace {
 
 constexpr float TAU = 6.28318530718f;
 
-size_t Count(float seconds, int rate) { return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)); }
+size_t Count(float seconds, int rate) {
+  return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));
+}
 
 void Write(std::ofstream& out, const void* data, size_t size) {
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -64,7 +66,8 @@ Sound EngineLoop(float rpm, float seconds, uint64_t seed, int rate) {
     float phase = static_cast<float>(i) / static_cast<float>(count) * cycles;  // whole cycles over the loop
     float p = phase - std::floor(phase);
     float pulse = std::exp(-p * 9) - 0.12f;  // a sharp bang each firing, then exhaust decay
-    float body = 0.5f * std::sin(TAU * phase) + 0.25f * std::sin(TAU * phase * 2) + 0.12f * std::sin(TAU * phase * 0.5f);
+    float body =
+        0.5f * std::sin(TAU * phase) + 0.25f * std::sin(TAU * phase * 2) + 0.12f * std::sin(TAU * phase * 0.5f);
     rough += (rng.Range(-1, 1) - rough) * 0.2f;
     s.samples[i] = std::clamp(0.55f * pulse + 0.35f * body + 0.08f * rough * pulse, -1.0f, 1.0f) * 0.8f;
   }
@@ -73,7 +76,8 @@ Sound EngineLoop(float rpm, float seconds, uint64_t seed, int rate) {
 
 void Mix(Sound& a, const Sound& b, float gain) {
   if (a.samples.size() < b.samples.size()) a.samples.resize(b.samples.size());
-  for (size_t i = 0; i < b.samples.size(); ++i) a.samples[i] = std::clamp(a.samples[i] + b.samples[i] * gain, -1.0f, 1.0f);
+  for (size_t i = 0; i < b.samples.size(); ++i)
+    a.samples[i] = std::clamp(a.samples[i] + b.samples[i] * gain, -1.0f, 1.0f);
 }
 
 void WriteOgg(const std::filesystem::path& path, const Sound& sound, float quality, int serial) {

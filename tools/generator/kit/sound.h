@@ -9,7 +9,7 @@
 namespace dravik::kit {
 
 struct Sound {
-  int rate = 44100;  // samples per second
+  int rate = 44100;            // samples per second
   std::vector<float> samples;  // -1..1
 };
 
