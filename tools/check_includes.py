@@ -71,7 +71,7 @@ def MayInclude(area, folder, target):
     if area == "tools":
         return target != "support"
     if target == "tools":
-        return False  # only tools, and their tests, include tools
+        return area == "tests" and folder == "tools"  # only tools, and their tests, include tools
     if area == "server":
         return target == "server" or target in SERVER_USES
     if area == "src":

@@ -1,5 +1,6 @@
 #include "engine/crypto/crypto.h"
 
+#include <fmt/format.h>
 #include <openssl/crypto.h>
 #include <openssl/decoder.h>
 #include <openssl/err.h>
@@ -9,8 +10,6 @@
 #include <openssl/rsa.h>
 
 #include <memory>
-
-#include <fmt/format.h>
 
 namespace dravik::crypto {
 namespace {
@@ -91,9 +90,9 @@ Result<Bytes> Pbkdf2Sha256(ByteView password, ByteView salt, int iterations, siz
   if (iterations < 1) return Failure{"pbkdf2: iterations must be at least 1"};
   if (length == 0) return Failure{"pbkdf2: length must be at least 1"};
   Bytes out(length);
-  if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()),
-                        salt.data(), static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                        static_cast<int>(length), out.data()) != 1) {
+  if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()), salt.data(),
+                        static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(length),
+                        out.data()) != 1) {
     return Failure{"pbkdf2: " + OpenSslError()};
   }
   return out;

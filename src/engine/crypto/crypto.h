@@ -31,9 +31,9 @@ Result<Bytes> Pbkdf2Sha256(ByteView password, ByteView salt, int iterations, siz
 Bytes RandomBytes(size_t count);
 
 enum class RsaPadding {
-  Oaep,      // OAEP with SHA-1 and MGF1-SHA-1, the common default
+  Oaep,  // OAEP with SHA-1 and MGF1-SHA-1, the common default
   OaepSha256,
-  Pkcs1,     // PKCS#1 v1.5, for peers that need it
+  Pkcs1,  // PKCS#1 v1.5, for peers that need it
 };
 // Encrypts with a public key in PEM ("BEGIN PUBLIC KEY" or "BEGIN RSA PUBLIC KEY"). Fails on a bad key,
 // a key that is not RSA, or data too long for the key and padding.

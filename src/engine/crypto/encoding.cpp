@@ -1,8 +1,8 @@
 #include "engine/crypto/encoding.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include <array>
 
 namespace dravik {
 namespace {

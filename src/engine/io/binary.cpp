@@ -1,9 +1,9 @@
 #include "engine/io/binary.h"
 
+#include <fmt/format.h>
+
 #include <bit>
 #include <cstring>
-
-#include <fmt/format.h>
 
 namespace dravik {
 

@@ -1,8 +1,7 @@
 #include "engine/io/gzip.h"
 
-#include <zlib.h>
-
 #include <fmt/format.h>
+#include <zlib.h>
 
 namespace dravik {
 

@@ -23,7 +23,7 @@ struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;  // http:// or https:// only
   HttpHeaders headers;
-  std::string body;  // sent as it is; an empty body sends no Content-Type unless a header gives one
+  std::string body;            // sent as it is; an empty body sends no Content-Type unless a header gives one
   double timeoutSeconds = 30;  // the whole exchange; 0 waits for ever
   size_t maxResponseBytes = 64u << 20;
 };

@@ -39,8 +39,7 @@ TEST(CryptoTest, AesCbcMatchesNistAndRejectsBadInput) {
   auto cipher = crypto::AesCbcEncrypt(key, iv, plain);
   ASSERT_TRUE(cipher) << cipher.Error();
   ASSERT_EQ(cipher->size(), 48u);
-  EXPECT_EQ(HexEncode(ByteView(*cipher).first(32)),
-            "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
+  EXPECT_EQ(HexEncode(ByteView(*cipher).first(32)), "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
   EXPECT_EQ(crypto::AesCbcDecrypt(key, iv, *cipher).Value(), plain);
   EXPECT_EQ(crypto::AesCbcDecrypt(key, iv, crypto::AesCbcEncrypt(key, iv, {}).Value()).Value(), Bytes{});
 
@@ -121,8 +120,13 @@ TEST(EncodingTest, Base64TablesAndStrictDecoding) {
   struct Case {
     const char* plain;
     const char* base64;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Base64Encode(AsBytes(c.plain)), c.base64);
     EXPECT_EQ(ToText(Base64Decode(c.base64).Value()), c.plain);

@@ -48,7 +48,10 @@ TEST(BinaryTest, SevenBitCountsMatchTheCommonEncoding) {
   struct Case {
     uint32_t value;
     Bytes bytes;
-  } cases[] = {{0, {0x00}}, {127, {0x7F}}, {128, {0x80, 0x01}}, {300, {0xAC, 0x02}},
+  } cases[] = {{0, {0x00}},
+               {127, {0x7F}},
+               {128, {0x80, 0x01}},
+               {300, {0xAC, 0x02}},
                {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}};
   for (const auto& c : cases) {
     BinaryWriter w;

@@ -2,6 +2,7 @@
 #include "engine/net/http.h"
 
 #include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -10,8 +11,6 @@
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <atomic>
 #include <chrono>
@@ -200,7 +199,8 @@ TEST_F(HttpTest, TheWorldPollsAndCallbacksDieWithTheirOwner) {
   world.AddSystem(&http);
   auto listener = Object::Create("Listener");
   int kept = 0, dropped = 0;
-  auto a = http.Send({.url = plain.Url("http", "/hello")}, Bind(listener.Get(), [&](const HttpResponse&) { ++dropped; }));
+  auto a =
+      http.Send({.url = plain.Url("http", "/hello")}, Bind(listener.Get(), [&](const HttpResponse&) { ++dropped; }));
   auto b = http.Send({.url = plain.Url("http", "/hello")}, [&](const HttpResponse&) { ++kept; });
   Object::Destroy(listener);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

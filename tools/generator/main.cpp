@@ -1,0 +1,191 @@
+// dravik-content: turns the text in content/ into the sample content in the build folder, and writes
+// the catalogue that the game loads it through. Files under content/generate/ describe what to make;
+// every other file is copied as it is. The same input always gives the same bytes.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/assets/catalogue.h"
+#include "engine/core/files.h"
+#include "tools/generator/kit/gltf_writer.h"
+#include "tools/generator/kit/mesh.h"
+#include "tools/generator/kit/picture.h"
+#include "tools/generator/kit/sound.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace dravik::kit {
+namespace {
+
+Color ColorOf(const Json& item, const char* key, Color fallback) {
+  if (!item.contains(key)) return fallback;
+  auto c = Color::Parse(item[key].get<std::string>());
+  if (!c) throw std::runtime_error(std::string("bad colour in ") + key);
+  return *c;
+}
+
+std::vector<std::string> Labels(const Json& item) {
+  return item.contains("labels") ? item["labels"].get<std::vector<std::string>>() : std::vector<std::string>{};
+}
+
+// Builds one item of a generate file; returns the catalogue entry.
+CatalogueEntry Generate(const Json& item, const fs::path& out) {
+  auto address = item.at("address").get<std::string>();
+  if (!IsValidAddress(address)) throw std::runtime_error("bad address \"" + address + "\"");
+  auto builder = item.at("builder").get<std::string>();
+  uint64_t seed = item.value("seed", 1ull);
+  CatalogueEntry entry{address, "", AssetKind::Bytes, Labels(item)};
+
+  if (builder == "icon" || builder == "gradient") {
+    int size = item.value("size", 128);
+    Image image;
+    if (builder == "gradient") {
+      image = Image(item.value("width", size), item.value("height", size));
+      FillGradient(image, ColorOf(item, "bottom", Color::Black()), ColorOf(item, "top", Color::White()));
+      if (item.contains("noise")) AddNoise(image, item["noise"].get<float>(), seed);
+    } else {
+      auto icon = item.at("icon").get<std::string>();
+      if (icon == "coin")
+        image = CoinIcon(size);
+      else if (icon == "fuel")
+        image = FuelIcon(size);
+      else if (icon == "gem")
+        image = GemIcon(size);
+      else
+        throw std::runtime_error("unknown icon \"" + icon + "\"");
+    }
+    entry.path = address + ".png";
+    entry.kind = AssetKind::Picture;
+    WritePng(out / entry.path, image);
+    return entry;
+  }
+
+  if (builder == "sound" || builder == "click" || builder == "engine_loop" || builder == "tone" ||
+      builder == "noise_burst") {
+    Sound sound;
+    if (builder == "click")
+      sound = Click();
+    else if (builder == "engine_loop")
+      sound = EngineLoop(item.value("rpm", 900.0f), item.value("seconds", 1.0f), seed);
+    else if (builder == "tone")
+      sound = Tone(item.value("seconds", 0.5f), item.value("hertz", 440.0f), item.value("decay", 4.0f));
+    else if (builder == "noise_burst")
+      sound = NoiseBurst(item.value("seconds", 0.3f), item.value("brightness", 0.5f), seed);
+    else
+      throw std::runtime_error("unknown sound builder");
+    entry.path = address + ".ogg";
+    entry.kind = AssetKind::Sound;
+    WriteOgg(out / entry.path, sound, item.value("quality", 0.4f), static_cast<int>(seed));
+    return entry;
+  }
+
+  Mesh mesh;
+  if (builder == "rock") {
+    mesh = Rock(item.value("radius", 1.0f), seed, ColorOf(item, "color", Color::Rgb(0x8A8478)));
+  } else if (builder == "wheel") {
+    mesh = Wheel(item.value("radius", 0.4f), item.value("width", 0.3f), item.value("treads", 16),
+                 item.value("depth", 0.04f), ColorOf(item, "tyre", Color::Rgb(0x26262A)),
+                 ColorOf(item, "rim", Color::Rgb(0xC8CCD2)));
+  } else if (builder == "box") {
+    auto s = item.value("size", std::vector<float>{1, 1, 1});
+    mesh = RoundedBox({s.at(0), s.at(1), s.at(2)}, item.value("radius", 0.0f), item.value("steps", 2),
+                      ColorOf(item, "color", Color::White()));
+  } else if (builder == "tree") {
+    mesh = Tree(item.value("height", 5.0f), seed, ColorOf(item, "trunk", Color::Rgb(0x6B4A2E)),
+                ColorOf(item, "leaves", Color::Rgb(0x3E8A3A)));
+  } else if (builder == "terrain") {
+    mesh = Terrain(item.value("size", 64.0f), item.value("cells", 32), item.value("height", 6.0f), seed,
+                   ColorOf(item, "low", Color::Rgb(0x6E8B3D)), ColorOf(item, "high", Color::Rgb(0xA89A72)));
+  } else {
+    throw std::runtime_error("unknown builder \"" + builder + "\"");
+  }
+  entry.path = address + ".gltf";
+  entry.kind = AssetKind::Model;
+  WriteGltf(out / entry.path, mesh, fs::path(address).filename().string());
+  return entry;
+}
+
+AssetKind KindOfFile(const fs::path& path) {
+  auto ext = path.extension().string();
+  if (ext == ".json") return AssetKind::Json;
+  if (ext == ".txt" || ext == ".csv" || ext == ".glsl" || ext == ".vert" || ext == ".frag") return AssetKind::Text;
+  if (ext == ".png" || ext == ".jpg") return AssetKind::Picture;
+  if (ext == ".gltf") return AssetKind::Model;
+  if (ext == ".ogg" || ext == ".wav") return AssetKind::Sound;
+  if (ext == ".ttf" || ext == ".otf") return AssetKind::Font;
+  if (ext == ".ogv") return AssetKind::Video;
+  return AssetKind::Bytes;
+}
+
+std::vector<fs::path> SortedFiles(const fs::path& folder) {
+  std::vector<fs::path> found;
+  if (!fs::is_directory(folder)) return found;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (e.is_regular_file()) found.push_back(e.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+int Run(const fs::path& source, const fs::path& out) {
+  if (!fs::is_directory(source)) throw std::runtime_error("no content folder at " + source.string());
+  fs::create_directories(out);
+  AssetCatalogue catalogue;
+  auto add = [&](CatalogueEntry entry) {
+    if (catalogue.Find(entry.address)) throw std::runtime_error("address \"" + entry.address + "\" is made twice");
+    catalogue.Add(std::move(entry));
+  };
+
+  for (const auto& spec : SortedFiles(source / "generate")) {
+    if (spec.extension() != ".json") continue;
+    std::ifstream in(spec);
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("items")) throw std::runtime_error(spec.string() + ": not a generate file");
+    for (const auto& item : doc["items"]) {
+      try {
+        add(Generate(item, out));
+      } catch (const std::exception& e) {
+        throw std::runtime_error(spec.filename().string() + ": " + e.what());
+      }
+    }
+  }
+
+  for (const auto& file : SortedFiles(source)) {
+    auto relative = fs::relative(file, source);
+    if (*relative.begin() == "generate" || relative.filename().string().starts_with(".")) continue;
+    auto address = (relative.parent_path() / relative.stem()).generic_string();
+    if (!IsValidAddress(address))
+      throw std::runtime_error(relative.string() + ": the file name is not a valid address");
+    fs::create_directories((out / relative).parent_path());
+    fs::copy_file(file, out / relative, fs::copy_options::overwrite_existing);
+    add({address, relative.generic_string(), KindOfFile(file), {relative.begin()->string()}});
+  }
+
+  if (!files::WriteAtomic(out / "catalogue.json", catalogue.ToJson()))
+    throw std::runtime_error("cannot write the catalogue");
+  std::printf("dravik-content: %zu assets in %s\n", catalogue.Size(), out.string().c_str());
+  return 0;
+}
+
+}  // namespace
+}  // namespace dravik::kit
+
+int main(int argc, char** argv) {
+  CLI::App app("Makes the sample content and its catalogue from the text in content/.");
+  std::string source, out;
+  app.add_option("--source", source, "the content folder")->required();
+  app.add_option("--out", out, "where to write the content and catalogue.json")->required();
+  CLI11_PARSE(app, argc, argv);
+  try {
+    return dravik::kit::Run(source, out);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-content: %s\n", e.what());
+    return 1;
+  }
+}
