@@ -110,27 +110,6 @@ Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, flo
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
                       float maxSpeed = INFINITY);
 
-// A smoothed float that keeps its own velocity.
-class SmoothFloat {
- public:
-  explicit SmoothFloat(float value = 0, float smoothTime = 0.1f) : value(value), smoothTime(smoothTime) {}
-  float Step(float target, float deltaTime) {
-    value = SmoothDamp(value, target, velocity, smoothTime, deltaTime);
-    return value;
-  }
-  void Reset(float v) {
-    value = v;
-    velocity = 0;
-  }
-  float Value() const { return value; }
-  void SetSmoothTime(float t) { smoothTime = t; }
-
- private:
-  float value;
-  float velocity = 0;
-  float smoothTime;
-};
-
 // An inclusive range of floats.
 struct Range {
   float min = 0;

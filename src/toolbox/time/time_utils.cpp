@@ -1,0 +1,49 @@
+#include "toolbox/time/time_utils.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/world.h"
+
+namespace dravik::TimeUtils {
+
+int64_t GetUnixTimestampSeconds(int64_t offsetSeconds) {
+  return static_cast<int64_t>(std::trunc(World::Get().Wall().UtcNow())) + offsetSeconds;
+}
+
+namespace {
+// Whole milliseconds of a duration, halves to even.
+int64_t Millis(double seconds) { return static_cast<int64_t>(std::nearbyint(seconds * 1000.0)); }
+
+std::string MinutesSecondsMillis(int64_t millis) {
+  return fmt::format("{}:{:02}.{:03}", millis / 60000, (millis / 1000) % 60, millis % 1000);
+}
+}  // namespace
+
+std::string GetFormattedSmallTime(float seconds) {
+  int64_t ms = Millis(seconds);
+  if (ms < 0) return "-" + MinutesSecondsMillis(-ms);
+  return MinutesSecondsMillis(ms);
+}
+
+std::string GetFormattedTimeDifference(float seconds) {
+  int64_t ms = std::llabs(Millis(seconds));
+  return fmt::format("{} {}.{:03}", seconds > 0 ? "-" : "+", ms / 1000, ms % 1000);
+}
+
+std::string MillisToFormattedEventTime(std::optional<int64_t> millis) {
+  if (!millis || *millis <= 0) return "-:--.---";
+  return MinutesSecondsMillis(*millis);
+}
+
+int64_t FloatTimeToLong(float seconds) {
+  float product = seconds * 1000.0f;
+  if (!std::isfinite(product)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int64_t>(std::floor(product));
+}
+
+float LongTimeToFloat(int64_t millis) { return static_cast<float>(millis) / 1000.0f; }
+
+}  // namespace dravik::TimeUtils
