@@ -64,7 +64,7 @@ struct DataCarStats {
     void Describe(json::Fields& f) { f("steering", steering)("mass", mass); }
   };
 
-  static constexpr float DISPLAY_MULTIPLIER = 4.4f;
+  static constexpr double DISPLAY_MULTIPLIER = 4.4;
 
   int32_t stockPower = 0;
   std::vector<DataCarStat> stats;

@@ -3,9 +3,9 @@
 namespace dravik {
 
 std::optional<std::string> DataCarCustomizationItem::ThumbnailAddress() const {
-  if (data.empty()) return std::nullopt;
+  if (!data) return std::nullopt;
   if (IsColorType(Type())) return "CarPaintColorBase_TN";
-  return data + "_TN";
+  return *data + "_TN";
 }
 
 std::vector<std::string> DataCarCustomization::GetFilteredIds(std::string_view carId, CustomizationType type,

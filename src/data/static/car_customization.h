@@ -13,7 +13,7 @@ namespace dravik {
 
 struct DataCarCustomizationItem {
   std::string type;  // wire name of a CustomizationType
-  std::string data;  // texture address, or a colour text "#RRGGBB"
+  std::optional<std::string> data;  // texture address, or a colour text "#RRGGBB"
   bool canDrop = false;
   bool isDefault = false;
   std::optional<std::string> carId;  // set for items unique to one car
@@ -21,12 +21,12 @@ struct DataCarCustomizationItem {
   CustomizationType Type() const { return ParseEnum<CustomizationType>(type); }
   bool IsUnique() const { return carId.has_value(); }
   // A default without data: "nothing applied".
-  bool IsEmpty() const { return isDefault && data.empty(); }
+  bool IsEmpty() const { return isDefault && !data; }
   // "CarPaintColorBase_TN" for colours, else data + "_TN"; none without data.
   std::optional<std::string> ThumbnailAddress() const;
 
   void Describe(json::Fields& f) {
-    f("type", type)("data", data, json::Presence::Optional)("canDrop", canDrop)("isDefault", isDefault)("carId",
+    f("type", type)("data", data)("canDrop", canDrop)("isDefault", isDefault)("carId",
                                                                                                        carId);
   }
 };
