@@ -2,7 +2,7 @@
 
 #include "data/player/player_identity.h"
 #include "data/static/static_data_blob.h"
-#include "fixture.h"
+#include "data/fixture.h"
 
 namespace dravik {
 namespace {

@@ -3,7 +3,7 @@
 #include "data/identity/player_details.h"
 #include "data/player/player_identity.h"
 #include "data/static/static_data_blob.h"
-#include "fixture.h"
+#include "data/fixture.h"
 
 namespace dravik {
 namespace {

@@ -4,7 +4,7 @@
 #include "data/static/static_data_blob.h"
 #include "data/store/server_static_data.h"
 #include "engine/core/random.h"
-#include "fixture.h"
+#include "data/fixture.h"
 
 namespace dravik {
 namespace {
