@@ -130,6 +130,7 @@ void World::Frame() {
     if (guard <= 0) fixedAccumulator = 0;
     time.fixedAlpha = static_cast<float>(std::clamp(fixedAccumulator / time.fixedDeltaTime, 0.0, 1.0));
   }
+  for (auto* s : systems) CatchAtEdge("after fixed steps", [&] { s->AfterFixedSteps(); });
 
   RunStarts();
   RunStep([](Component& c) { c.Update(); });

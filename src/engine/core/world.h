@@ -2,7 +2,7 @@
 // engine's systems, frame by frame. One frame:
 //   time -> scene loads -> systems' input -> starts -> systems' UI events ->
 //   fixed steps (FixedUpdate, systems' physics step and its callbacks, fixed waits) ->
-//   Update -> task waits -> LateUpdate -> systems' late step (layout, sound) -> drawing ->
+//   systems' after-fixed hook (drawn poses interpolated) -> Update -> task waits -> LateUpdate -> systems' late step (layout, sound) -> drawing ->
 //   end-of-frame waits -> destruction.
 #pragma once
 
@@ -28,6 +28,9 @@ class EngineSystem {
   virtual void BeginFrame() {}
   virtual void DispatchEvents() {}
   virtual void FixedStep(float /*dt*/) {}
+  // After the frame's fixed steps (none, one or several), with Time::FixedAlpha() set: physics
+  // writes the interpolated poses that updates, cameras and drawing see.
+  virtual void AfterFixedSteps() {}
   virtual void LateStep() {}
   virtual void Render() {}
   virtual void EndFrame() {}
