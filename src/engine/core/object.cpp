@@ -304,7 +304,7 @@ Ref<Object> Object::Find(std::string_view path) const {
 
 Ref<Object> Object::FindDeep(std::string_view n, bool includeInactive) const {
   for (auto& c : children) {
-    if (!includeInactive && !c->activeInHierarchy) continue;
+    if (!includeInactive && !c->activeSelf) continue;
     if (c->name == n) return Ref<Object>(c.get());
     if (auto r = c->FindDeep(n, includeInactive)) return r;
   }

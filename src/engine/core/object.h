@@ -120,7 +120,8 @@ class Object final : public Handled {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
   bool IsChildOf(const Object& ancestor) const;
-  // A descendant by name path ("Panel/Title"), or by name at any depth.
+  // A descendant by name path ("Panel/Title"), or by name at any depth (depth first in child order;
+  // "active" as in GetInChildren).
   Ref<Object> Find(std::string_view path) const;
   Ref<Object> FindDeep(std::string_view name, bool includeInactive = true) const;
   // Destroys every child.
@@ -152,10 +153,12 @@ class Object final : public Handled {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(Ref<T>(t));
     return out;
   }
-  // Depth first in child order, this object included.
+  // Depth first in child order, this object included. Without includeInactive an object counts when it
+  // and every object between it and this one are active themselves; this object's ancestors do not
+  // matter, so a part under a hidden parent still finds its own active pieces.
   template <class T>
   Ref<T> GetInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy) return {};
+    if (!includeInactive && !activeSelf) return {};
     if (auto r = Get<T>()) return r;
     for (auto& child : children)
       if (auto r = child->GetInChildren<T>(includeInactive)) return r;
@@ -167,11 +170,14 @@ class Object final : public Handled {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  // This object first, then each ancestor.
+  // This object first, then each ancestor; without includeInactive, objects inactive in the hierarchy
+  // are passed over.
   template <class T>
-  Ref<T> GetInParent() const {
-    for (const Object* o = this; o; o = o->parent)
+  Ref<T> GetInParent(bool includeInactive = true) const {
+    for (const Object* o = this; o; o = o->parent) {
+      if (!includeInactive && !o->activeInHierarchy) continue;
       if (auto r = o->Get<T>()) return r;
+    }
     return {};
   }
   size_t ComponentCount() const { return components.size(); }
@@ -233,7 +239,7 @@ class Object final : public Handled {
   void SetSceneRecursive(Scene* s);
   template <class T>
   void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy) return;
+    if (!includeInactive && !activeSelf) return;
     for (auto& c : components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(Ref<T>(t));
     for (auto& child : children) child->CollectInChildren<T>(out, includeInactive);

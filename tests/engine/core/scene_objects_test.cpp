@@ -116,6 +116,36 @@ TEST_F(SceneObjects, SiblingOrderAndSearch) {
   EXPECT_THROW(root->SetParent(deep), EngineError);
 }
 
+TEST_F(SceneObjects, ActiveOnlySearchLooksBelowTheStartObjectOnly) {
+  struct Piece : Component {};
+  // A hidden driver whose part is active itself and holds an active and a hidden piece.
+  auto driver = Object::CreateInactive("Driver");
+  driver->Add<Piece>();
+  auto part = Object::Create("Part", driver);
+  auto shown = Object::Create("Shown", part);
+  auto shownPiece = shown->Add<Piece>();
+  auto hidden = Object::Create("Hidden", part);
+  hidden->Add<Piece>();
+  hidden->SetActive(false);
+  Object::Create("Below", hidden)->Add<Piece>();
+
+  EXPECT_EQ(part->GetInChildren<Piece>(), shownPiece);
+  EXPECT_EQ(part->GetAllInChildren<Piece>().size(), 1u);
+  EXPECT_EQ(part->GetAllInChildren<Piece>(true).size(), 3u);
+  EXPECT_EQ(part->FindDeep("Below", false), Ref<Object>());
+  EXPECT_FALSE(driver->GetInChildren<Piece>());  // the start object itself is hidden
+  EXPECT_EQ(driver->GetAllInChildren<Piece>(true).size(), 4u);
+
+  // Up: with inactive objects, or only those active in the hierarchy.
+  auto activeRoot = Object::Create("ActiveRoot");
+  auto rootPiece = activeRoot->Add<Piece>();
+  driver->SetParent(activeRoot);
+  EXPECT_EQ(shown->GetInParent<Piece>(), shownPiece);
+  EXPECT_EQ(shown->GetInParent<Piece>(false), rootPiece);
+  driver->SetActive(true);
+  EXPECT_EQ(shown->GetInParent<Piece>(false), shownPiece);
+}
+
 TEST_F(SceneObjects, ExecutionOrderAndFixedSteps) {
   struct Early : Component {
     int ExecutionOrder() const override { return -5; }
