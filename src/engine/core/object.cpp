@@ -9,6 +9,13 @@
 namespace dravik {
 namespace {
 
+Task DelayedCall(float seconds, bool realTime, std::function<void()> call) {
+  if (seconds <= 0) co_await NextFrame{};
+  else if (realTime) co_await RealSeconds{seconds};
+  else co_await Seconds{seconds};
+  if (call) call();
+}
+
 template <class F>
 void Hook(const Component& c, const char* what, F&& f) {
   CatchAtEdge(what, std::forward<F>(f));
@@ -39,6 +46,10 @@ TaskHandle Component::StartTask(Task task) {
     return TaskHandle();
   }
   return dravik::StartTask(std::move(task), WeakHandle::Of(this));
+}
+
+TaskHandle Component::Invoke(float seconds, std::function<void()> call, bool realTime) {
+  return StartTask(DelayedCall(seconds, realTime, std::move(call)));
 }
 
 void Component::StopAllTasks() { World::Get().Tasks().StopOwner(WeakHandle::Of(this)); }

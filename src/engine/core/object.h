@@ -4,6 +4,7 @@
 // kills every Ref to it, and frees it at the end of the frame.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ class Component : public Handled {
   // object is deactivated or destroyed. Disabling the component alone does not stop it.
   TaskHandle StartTask(Task task);
   void StopAllTasks();
+  // Calls back once after the given seconds of game time (of real time with realTime), never inside this
+  // call: at the earliest in the next frame's task pass. It is a task of this component, so it is dropped
+  // when the object is deactivated or destroyed first, and its handle cancels it.
+  TaskHandle Invoke(float seconds, std::function<void()> call, bool realTime = false);
 
   // Binds a function or a method to this component as its owner.
   template <class F>
