@@ -43,6 +43,18 @@ void World::AddSystem(EngineSystem* system) { systems.push_back(system); }
 
 void World::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
 
+void World::RaisePause(bool value) {
+  if (paused == value) return;
+  paused = value;
+  onPause.Invoke(value);
+}
+
+void World::RaiseFocus(bool focused) {
+  if (focused) RaisePause(false);
+  onFocus.Invoke(focused);
+  if (!focused) RaisePause(true);
+}
+
 void World::RequestQuit() {
   if (quitRequested) return;
   quitRequested = true;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/clock.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "support/world_fixture.h"
 
 namespace dravik {
 namespace {
+
+using testing::WorldTest;
 
 TEST(WorldClocks, ReadAboveZeroEvenWhenNoTimeHasPassed) {
   ManualClock clock;
@@ -23,6 +29,30 @@ TEST(WorldClocks, ReadAboveZeroEvenWhenNoTimeHasPassed) {
   world.Frame();
   EXPECT_DOUBLE_EQ(Time::Now(), 0.25);  // a frame is cut to 0.25 s
   EXPECT_DOUBLE_EQ(Time::Realtime(), 0.5);
+}
+
+class AppEvents : public WorldTest {
+ protected:
+  AppEvents() {
+    world.onPause += [this](bool p) { seen.push_back(p ? "pause" : "resume"); };
+    world.onFocus += [this](bool f) { seen.push_back(f ? "focus" : "blur"); };
+    world.onQuit += [this] { seen.push_back("quit"); };
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(AppEvents, FocusLossAndClosingRaisePauseOnce) {
+  world.RaiseFocus(false);
+  world.RaisePause(true);  // the platform's own pause, already raised
+  world.RaiseFocus(true);
+  world.RaiseFocus(false);
+  world.RaiseFocus(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "blur", "pause", "resume", "focus"}));
+  seen.clear();
+  world.RequestQuit();  // closing the window
+  world.RequestQuit();
+  EXPECT_EQ(seen, (std::vector<std::string>{"pause", "quit"}));
+  EXPECT_TRUE(world.Paused());
 }
 
 }  // namespace
