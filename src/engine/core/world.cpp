@@ -64,10 +64,8 @@ void World::RequestQuit() {
 
 void World::Register(Component& c) {
   stepping.push_back({c.ExecutionOrder(), ++sequence, &c});
-  if (stepping.size() > 1) {
-    const Entry& prev = stepping[stepping.size() - 2];
-    if (prev.component && prev.order > c.ExecutionOrder()) steppingSorted = false;
-  }
+  // A sorted list ends with its highest order, even when that entry has since been unregistered.
+  if (stepping.size() > 1 && stepping[stepping.size() - 2].order > c.ExecutionOrder()) steppingSorted = false;
 }
 
 void World::Unregister(Component& c) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "support/world_fixture.h"
@@ -31,9 +32,9 @@ TEST(WorldClocks, ReadAboveZeroEvenWhenNoTimeHasPassed) {
   EXPECT_DOUBLE_EQ(Time::Realtime(), 0.5);
 }
 
-class AppEvents : public WorldTest {
+class WorldFrame : public WorldTest {
  protected:
-  AppEvents() {
+  WorldFrame() {
     world.onPause += [this](bool p) { seen.push_back(p ? "pause" : "resume"); };
     world.onFocus += [this](bool f) { seen.push_back(f ? "focus" : "blur"); };
     world.onQuit += [this] { seen.push_back("quit"); };
@@ -41,7 +42,7 @@ class AppEvents : public WorldTest {
   std::vector<std::string> seen;
 };
 
-TEST_F(AppEvents, FocusLossAndClosingRaisePauseOnce) {
+TEST_F(WorldFrame, FocusLossAndClosingRaisePauseOnce) {
   world.RaiseFocus(false);
   world.RaisePause(true);  // the platform's own pause, already raised
   world.RaiseFocus(true);
@@ -53,6 +54,28 @@ TEST_F(AppEvents, FocusLossAndClosingRaisePauseOnce) {
   world.RequestQuit();
   EXPECT_EQ(seen, (std::vector<std::string>{"pause", "quit"}));
   EXPECT_TRUE(world.Paused());
+}
+
+TEST_F(WorldFrame, StepsKeepExecutionOrderWhenTheLastComponentLeaves) {
+  struct Ordered : Component {
+    Ordered(int order, std::string name, std::vector<std::string>* seen) : order(order), name(std::move(name)), seen(seen) {}
+    int ExecutionOrder() const override { return order; }
+    void Update() override { seen->push_back(name); }
+    int order;
+    std::string name;
+    std::vector<std::string>* seen;
+  };
+  auto obj = Object::Create("O");
+  obj->Add<Ordered>(0, "a", &seen);
+  obj->Add<Ordered>(5, "b", &seen);
+  auto last = obj->Add<Ordered>(7, "c", &seen);
+  Step();
+  last->SetEnabled(false);  // the highest order leaves the end of the list
+  obj->Add<Ordered>(0, "d", &seen);
+  Step();  // d starts
+  seen.clear();
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "d", "b"}));
 }
 
 }  // namespace
