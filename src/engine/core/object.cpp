@@ -100,9 +100,16 @@ void Object::Destroy(Ref<Component> ref) {
   c->ReleaseHandle();
   auto it = std::find_if(o->components.begin(), o->components.end(), [&](auto& p) { return p.get() == c; });
   if (it != o->components.end()) {
-    // Freed at the frame's end; the slot stays so that loops over the components are not disturbed.
+    // Freed at the frame's end; the empty slot stays until then so that loops over the components are
+    // not disturbed.
     World::Get().Bury(std::unique_ptr<Component>(it->release()));
+    World::Get().compacting.emplace_back(o);
   }
+}
+
+size_t Object::ComponentCount() const {
+  return static_cast<size_t>(
+      std::count_if(components.begin(), components.end(), [](auto& c) { return c && !c->destroyed; }));
 }
 
 void Object::BeginDestroy() {

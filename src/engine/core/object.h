@@ -185,7 +185,8 @@ class Object final : public Handled {
     }
     return {};
   }
-  size_t ComponentCount() const { return components.size(); }
+  // Components not destroyed.
+  size_t ComponentCount() const;
 
   // Transform, local to the parent.
   Vec3 LocalPosition() const { return localPosition; }

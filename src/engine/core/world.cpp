@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
@@ -150,6 +151,8 @@ void World::Frame() {
   tasks->RunEndOfFramePass(time.frameCount);
   for (auto* s : systems) CatchAtEdge("end of frame", [&] { s->EndFrame(); });
   tasks->Sweep();
+  for (auto& ref : std::exchange(compacting, {}))
+    if (Object* o = ref.Get()) std::erase(o->components, nullptr);
   FreeBuried();
 }
 

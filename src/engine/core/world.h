@@ -126,6 +126,7 @@ class World {
   std::vector<std::unique_ptr<Object>> buriedObjects;
   std::vector<std::unique_ptr<Component>> buriedComponents;
   std::vector<std::unique_ptr<Scene>> buriedScenes;
+  std::vector<Ref<Object>> compacting;  // objects that lost a component this frame
   World* previous = nullptr;
 };
 

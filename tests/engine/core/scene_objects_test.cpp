@@ -62,6 +62,18 @@ TEST_F(SceneObjects, DestroyDetachesAtOnceKillsRefsAndFreesLater) {
   EXPECT_EQ(journal.back(), "c.OnDestroy");
   Object::Destroy(child);  // twice is harmless
   Step();
+
+  // A destroyed component leaves the count at once, and its slot at the frame's end.
+  auto host = Object::Create("Host");
+  for (int round = 0; round < 3; ++round) {
+    auto a = host->Add<Recorder>("a");
+    host->Add<Recorder>("b");
+    Object::Destroy(Ref<Component>(a));
+    EXPECT_EQ(host->ComponentCount(), static_cast<size_t>(round + 1));
+    EXPECT_EQ(host->Get<Recorder>()->tag, "b");
+    Step();
+  }
+  EXPECT_EQ(host->GetAll<Recorder>().size(), 3u);
 }
 
 TEST_F(SceneObjects, DeactivatingAParentDisablesDescendantsAndStopsTheirSteps) {
