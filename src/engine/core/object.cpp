@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/errors.h"
 #include "engine/core/scene.h"
@@ -376,7 +377,16 @@ const Mat4& Object::LocalToWorld() const {
   return localToWorld;
 }
 
-Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Object::WorldToLocal() const {
+  const Mat4& m = LocalToWorld();
+  if (std::isnormal(glm::determinant(m))) return glm::inverse(m);
+  // A zero scale somewhere above: invert level by level, taking 1/0 as 0, so that no NaN gets in.
+  Vec3 s = localScale;
+  Vec3 inverseScale(s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0);
+  Mat4 local = Trs(Vec3(0), IDENTITY, inverseScale) * glm::mat4_cast(Inverse(localRotation));
+  local[3] = local * Vec4(-localPosition, 1);
+  return parent ? local * parent->WorldToLocal() : local;
+}
 
 Vec3 Object::Position() const { return Vec3(LocalToWorld()[3]); }
 

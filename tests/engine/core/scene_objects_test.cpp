@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,31 @@ TEST_F(SceneObjects, TransformsComposeThroughParents) {
   uint64_t v = child->TransformVersion();
   child->SetPosition({0, 0, 0});
   EXPECT_NE(child->TransformVersion(), v);
+}
+
+TEST_F(SceneObjects, AZeroScaleParentNeverGivesNaN) {
+  auto parent = Object::Create("Parent");
+  parent->SetLocalPosition({1, 0, 0});
+  parent->SetLocalRotation(Euler(0, 90, 0));
+  auto child = Object::Create("Child", parent);
+  auto loose = Object::Create("Loose");
+  loose->SetPosition({0, 0, 5});
+  auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  for (Vec3 scale : {Vec3(0), Vec3(0, 1, 1), Vec3(2, 0, 2)}) {
+    parent->SetLocalScale(scale);
+    child->SetPosition({3, 4, 5});
+    EXPECT_TRUE(finite(child->LocalPosition()));
+    EXPECT_TRUE(finite(parent->InverseTransformPoint({1, 2, 3})));
+    loose->SetParent(parent, true);
+    EXPECT_TRUE(finite(loose->LocalPosition()));
+    EXPECT_TRUE(finite(loose->LocalScale()));
+    loose->SetParent({}, false);
+    parent->SetLocalScale(Vec3(1));
+    EXPECT_TRUE(finite(child->Position()));
+  }
+  parent->SetLocalScale(Vec3(2));
+  child->SetPosition({3, 4, 5});  // an ordinary scale still inverts exactly
+  EXPECT_NEAR(child->Position().y, 4, 1e-4);
 }
 
 TEST_F(SceneObjects, SiblingOrderAndSearch) {
