@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/errors.h"
 #include "engine/core/scene.h"
@@ -8,6 +9,13 @@
 
 namespace dravik {
 namespace {
+
+Task DelayedCall(float seconds, bool realTime, std::function<void()> call) {
+  if (seconds <= 0) co_await NextFrame{};
+  else if (realTime) co_await RealSeconds{seconds};
+  else co_await Seconds{seconds};
+  if (call) call();
+}
 
 template <class F>
 void Hook(const Component& c, const char* what, F&& f) {
@@ -39,6 +47,10 @@ TaskHandle Component::StartTask(Task task) {
     return TaskHandle();
   }
   return dravik::StartTask(std::move(task), WeakHandle::Of(this));
+}
+
+TaskHandle Component::Invoke(float seconds, std::function<void()> call, bool realTime) {
+  return StartTask(DelayedCall(seconds, realTime, std::move(call)));
 }
 
 void Component::StopAllTasks() { World::Get().Tasks().StopOwner(WeakHandle::Of(this)); }
@@ -89,9 +101,16 @@ void Object::Destroy(Ref<Component> ref) {
   c->ReleaseHandle();
   auto it = std::find_if(o->components.begin(), o->components.end(), [&](auto& p) { return p.get() == c; });
   if (it != o->components.end()) {
-    // Freed at the frame's end; the slot stays so that loops over the components are not disturbed.
+    // Freed at the frame's end; the empty slot stays until then so that loops over the components are
+    // not disturbed.
     World::Get().Bury(std::unique_ptr<Component>(it->release()));
+    World::Get().compacting.emplace_back(o);
   }
+}
+
+size_t Object::ComponentCount() const {
+  return static_cast<size_t>(
+      std::count_if(components.begin(), components.end(), [](auto& c) { return c && !c->destroyed; }));
 }
 
 void Object::BeginDestroy() {
@@ -304,7 +323,7 @@ Ref<Object> Object::Find(std::string_view path) const {
 
 Ref<Object> Object::FindDeep(std::string_view n, bool includeInactive) const {
   for (auto& c : children) {
-    if (!includeInactive && !c->activeInHierarchy) continue;
+    if (!includeInactive && !c->activeSelf) continue;
     if (c->name == n) return Ref<Object>(c.get());
     if (auto r = c->FindDeep(n, includeInactive)) return r;
   }
@@ -358,7 +377,16 @@ const Mat4& Object::LocalToWorld() const {
   return localToWorld;
 }
 
-Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Object::WorldToLocal() const {
+  const Mat4& m = LocalToWorld();
+  if (std::isnormal(glm::determinant(m))) return glm::inverse(m);
+  // A zero scale somewhere above: invert level by level, taking 1/0 as 0, so that no NaN gets in.
+  Vec3 s = localScale;
+  Vec3 inverseScale(s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0);
+  Mat4 local = Trs(Vec3(0), IDENTITY, inverseScale) * glm::mat4_cast(Inverse(localRotation));
+  local[3] = local * Vec4(-localPosition, 1);
+  return parent ? local * parent->WorldToLocal() : local;
+}
 
 Vec3 Object::Position() const { return Vec3(LocalToWorld()[3]); }
 

@@ -4,6 +4,7 @@
 // kills every Ref to it, and frees it at the end of the frame.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ class Component : public Handled {
   // object is deactivated or destroyed. Disabling the component alone does not stop it.
   TaskHandle StartTask(Task task);
   void StopAllTasks();
+  // Calls back once after the given seconds of game time (of real time with realTime), never inside this
+  // call: at the earliest in the next frame's task pass. It is a task of this component, so it is dropped
+  // when the object is deactivated or destroyed first, and its handle cancels it.
+  TaskHandle Invoke(float seconds, std::function<void()> call, bool realTime = false);
 
   // Binds a function or a method to this component as its owner.
   template <class F>
@@ -120,7 +125,8 @@ class Object final : public Handled {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
   bool IsChildOf(const Object& ancestor) const;
-  // A descendant by name path ("Panel/Title"), or by name at any depth.
+  // A descendant by name path ("Panel/Title"), or by name at any depth (depth first in child order;
+  // "active" as in GetInChildren).
   Ref<Object> Find(std::string_view path) const;
   Ref<Object> FindDeep(std::string_view name, bool includeInactive = true) const;
   // Destroys every child.
@@ -152,10 +158,12 @@ class Object final : public Handled {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(Ref<T>(t));
     return out;
   }
-  // Depth first in child order, this object included.
+  // Depth first in child order, this object included. Without includeInactive an object counts when it
+  // and every object between it and this one are active themselves; this object's ancestors do not
+  // matter, so a part under a hidden parent still finds its own active pieces.
   template <class T>
   Ref<T> GetInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy) return {};
+    if (!includeInactive && !activeSelf) return {};
     if (auto r = Get<T>()) return r;
     for (auto& child : children)
       if (auto r = child->GetInChildren<T>(includeInactive)) return r;
@@ -167,14 +175,18 @@ class Object final : public Handled {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  // This object first, then each ancestor.
+  // This object first, then each ancestor; without includeInactive, objects inactive in the hierarchy
+  // are passed over.
   template <class T>
-  Ref<T> GetInParent() const {
-    for (const Object* o = this; o; o = o->parent)
+  Ref<T> GetInParent(bool includeInactive = true) const {
+    for (const Object* o = this; o; o = o->parent) {
+      if (!includeInactive && !o->activeInHierarchy) continue;
       if (auto r = o->Get<T>()) return r;
+    }
     return {};
   }
-  size_t ComponentCount() const { return components.size(); }
+  // Components not destroyed.
+  size_t ComponentCount() const;
 
   // Transform, local to the parent.
   Vec3 LocalPosition() const { return localPosition; }
@@ -233,7 +245,7 @@ class Object final : public Handled {
   void SetSceneRecursive(Scene* s);
   template <class T>
   void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy) return;
+    if (!includeInactive && !activeSelf) return;
     for (auto& c : components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(Ref<T>(t));
     for (auto& child : children) child->CollectInChildren<T>(out, includeInactive);

@@ -147,16 +147,19 @@ void TaskScheduler::Finish(const std::shared_ptr<TaskState>& state, TaskState::S
   }
 }
 
+// The task list only grows between sweeps, so a pass walks it by index without copying it; tasks
+// started during the pass wait for the next one. Resume copies the state it runs.
 template <class P>
 void TaskScheduler::ResumeWhere(P ready) {
-  auto snapshot = tasks;
-  for (auto& s : snapshot) {
-    if (!s->IsRunning() || s->executing) continue;
-    if (s->owner.IsSet() && !s->owner.IsAlive()) {
-      Finish(s, TaskState::Status::Stopped);
+  const size_t count = tasks.size();
+  for (size_t i = 0; i < count; ++i) {
+    TaskState& s = *tasks[i];
+    if (!s.IsRunning() || s.executing) continue;
+    if (s.owner.IsSet() && !s.owner.IsAlive()) {
+      Finish(tasks[i], TaskState::Status::Stopped);
       continue;
     }
-    if (ready(*s)) Resume(s);
+    if (ready(s)) Resume(tasks[i]);
   }
 }
 
@@ -202,16 +205,15 @@ void TaskScheduler::Sweep() {
   }
 }
 
+// Stopping resumes nobody, so the list does not change while these walk it.
 void TaskScheduler::StopOwner(WeakHandle owner) {
-  auto snapshot = tasks;
-  for (auto& s : snapshot) {
+  for (auto& s : tasks) {
     if (s->owner == owner && s->IsRunning()) Finish(s, TaskState::Status::Stopped);
   }
 }
 
 void TaskScheduler::StopAll() {
-  auto snapshot = tasks;
-  for (auto& s : snapshot) Finish(s, TaskState::Status::Stopped);
+  for (auto& s : tasks) Finish(s, TaskState::Status::Stopped);
 }
 
 size_t TaskScheduler::RunningCount() const {

@@ -22,7 +22,8 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
-// Reads and sets the current world's time.
+// Reads and sets the current world's time. The three clocks read above 0 at all times (at least
+// CLOCK_FLOOR before any time has passed), since game code takes 0 as "unset".
 class Time {
  public:
   static float Delta();          // the fixed step inside a fixed step
@@ -31,6 +32,7 @@ class Time {
   static void SetFixedDelta(float seconds);  // down to 1/4500 s
   static float Scale();
   static void SetScale(float scale);
+  static constexpr double CLOCK_FLOOR = 1e-6;  // seconds
   static double Now();           // scaled game time
   static double UnscaledNow();
   static double Realtime();      // real seconds since start

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
@@ -43,6 +44,18 @@ void World::AddSystem(EngineSystem* system) { systems.push_back(system); }
 
 void World::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
 
+void World::RaisePause(bool value) {
+  if (paused == value) return;
+  paused = value;
+  onPause.Invoke(value);
+}
+
+void World::RaiseFocus(bool focused) {
+  if (focused) RaisePause(false);
+  onFocus.Invoke(focused);
+  if (!focused) RaisePause(true);
+}
+
 void World::RequestQuit() {
   if (quitRequested) return;
   quitRequested = true;
@@ -52,10 +65,8 @@ void World::RequestQuit() {
 
 void World::Register(Component& c) {
   stepping.push_back({c.ExecutionOrder(), ++sequence, &c});
-  if (stepping.size() > 1) {
-    const Entry& prev = stepping[stepping.size() - 2];
-    if (prev.component && prev.order > c.ExecutionOrder()) steppingSorted = false;
-  }
+  // A sorted list ends with its highest order, even when that entry has since been unregistered.
+  if (stepping.size() > 1 && stepping[stepping.size() - 2].order > c.ExecutionOrder()) steppingSorted = false;
 }
 
 void World::Unregister(Component& c) {
@@ -141,6 +152,8 @@ void World::Frame() {
   tasks->RunEndOfFramePass(time.frameCount);
   for (auto* s : systems) CatchAtEdge("end of frame", [&] { s->EndFrame(); });
   tasks->Sweep();
+  for (auto& ref : std::exchange(compacting, {}))
+    if (Object* o = ref.Get()) std::erase(o->components, nullptr);
   FreeBuried();
 }
 

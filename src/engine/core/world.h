@@ -68,14 +68,17 @@ class World {
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
 
-  // Application events. Closing the window raises pause before quit.
+  // Application events. Pause is raised only when it changes; losing focus raises pause after the focus
+  // event and regaining it resumes before, and closing the window raises pause before quit, so that
+  // work saved on pause is never lost.
   Event<bool> onPause;
   Event<bool> onFocus;
   Event<> onQuit;
-  void RaisePause(bool paused) { onPause.Invoke(paused); }
-  void RaiseFocus(bool focused) { onFocus.Invoke(focused); }
+  void RaisePause(bool paused);
+  void RaiseFocus(bool focused);
   void RequestQuit();
   bool QuitRequested() const { return quitRequested; }
+  bool Paused() const { return paused; }
 
   // Every object in the loaded scenes with this name or tag (active ones only).
   Ref<Object> FindByName(std::string_view name) const;
@@ -114,6 +117,7 @@ class World {
   double lastReal = 0;
   double fixedAccumulator = 0;
   bool quitRequested = false;
+  bool paused = false;
 
   std::unique_ptr<TaskScheduler> tasks;
   std::unique_ptr<SceneManager> scenes;
@@ -125,6 +129,7 @@ class World {
   std::vector<std::unique_ptr<Object>> buriedObjects;
   std::vector<std::unique_ptr<Component>> buriedComponents;
   std::vector<std::unique_ptr<Scene>> buriedScenes;
+  std::vector<Ref<Object>> compacting;  // objects that lost a component this frame
   World* previous = nullptr;
 };
 

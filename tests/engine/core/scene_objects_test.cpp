@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,18 @@ TEST_F(SceneObjects, DestroyDetachesAtOnceKillsRefsAndFreesLater) {
   EXPECT_EQ(journal.back(), "c.OnDestroy");
   Object::Destroy(child);  // twice is harmless
   Step();
+
+  // A destroyed component leaves the count at once, and its slot at the frame's end.
+  auto host = Object::Create("Host");
+  for (int round = 0; round < 3; ++round) {
+    auto a = host->Add<Recorder>("a");
+    host->Add<Recorder>("b");
+    Object::Destroy(Ref<Component>(a));
+    EXPECT_EQ(host->ComponentCount(), static_cast<size_t>(round + 1));
+    EXPECT_EQ(host->Get<Recorder>()->tag, "b");
+    Step();
+  }
+  EXPECT_EQ(host->GetAll<Recorder>().size(), 3u);
 }
 
 TEST_F(SceneObjects, DeactivatingAParentDisablesDescendantsAndStopsTheirSteps) {
@@ -97,6 +110,31 @@ TEST_F(SceneObjects, TransformsComposeThroughParents) {
   EXPECT_NE(child->TransformVersion(), v);
 }
 
+TEST_F(SceneObjects, AZeroScaleParentNeverGivesNaN) {
+  auto parent = Object::Create("Parent");
+  parent->SetLocalPosition({1, 0, 0});
+  parent->SetLocalRotation(Euler(0, 90, 0));
+  auto child = Object::Create("Child", parent);
+  auto loose = Object::Create("Loose");
+  loose->SetPosition({0, 0, 5});
+  auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  for (Vec3 scale : {Vec3(0), Vec3(0, 1, 1), Vec3(2, 0, 2)}) {
+    parent->SetLocalScale(scale);
+    child->SetPosition({3, 4, 5});
+    EXPECT_TRUE(finite(child->LocalPosition()));
+    EXPECT_TRUE(finite(parent->InverseTransformPoint({1, 2, 3})));
+    loose->SetParent(parent, true);
+    EXPECT_TRUE(finite(loose->LocalPosition()));
+    EXPECT_TRUE(finite(loose->LocalScale()));
+    loose->SetParent({}, false);
+    parent->SetLocalScale(Vec3(1));
+    EXPECT_TRUE(finite(child->Position()));
+  }
+  parent->SetLocalScale(Vec3(2));
+  child->SetPosition({3, 4, 5});  // an ordinary scale still inverts exactly
+  EXPECT_NEAR(child->Position().y, 4, 1e-4);
+}
+
 TEST_F(SceneObjects, SiblingOrderAndSearch) {
   auto root = Object::Create("Root");
   Object::Create("A", root);
@@ -114,6 +152,36 @@ TEST_F(SceneObjects, SiblingOrderAndSearch) {
   EXPECT_FALSE(root->GetInChildren<Recorder>());
   EXPECT_TRUE(root->GetInChildren<Recorder>(true));
   EXPECT_THROW(root->SetParent(deep), EngineError);
+}
+
+TEST_F(SceneObjects, ActiveOnlySearchLooksBelowTheStartObjectOnly) {
+  struct Piece : Component {};
+  // A hidden driver whose part is active itself and holds an active and a hidden piece.
+  auto driver = Object::CreateInactive("Driver");
+  driver->Add<Piece>();
+  auto part = Object::Create("Part", driver);
+  auto shown = Object::Create("Shown", part);
+  auto shownPiece = shown->Add<Piece>();
+  auto hidden = Object::Create("Hidden", part);
+  hidden->Add<Piece>();
+  hidden->SetActive(false);
+  Object::Create("Below", hidden)->Add<Piece>();
+
+  EXPECT_EQ(part->GetInChildren<Piece>(), shownPiece);
+  EXPECT_EQ(part->GetAllInChildren<Piece>().size(), 1u);
+  EXPECT_EQ(part->GetAllInChildren<Piece>(true).size(), 3u);
+  EXPECT_EQ(part->FindDeep("Below", false), Ref<Object>());
+  EXPECT_FALSE(driver->GetInChildren<Piece>());  // the start object itself is hidden
+  EXPECT_EQ(driver->GetAllInChildren<Piece>(true).size(), 4u);
+
+  // Up: with inactive objects, or only those active in the hierarchy.
+  auto activeRoot = Object::Create("ActiveRoot");
+  auto rootPiece = activeRoot->Add<Piece>();
+  driver->SetParent(activeRoot);
+  EXPECT_EQ(shown->GetInParent<Piece>(), shownPiece);
+  EXPECT_EQ(shown->GetInParent<Piece>(false), rootPiece);
+  driver->SetActive(true);
+  EXPECT_EQ(shown->GetInParent<Piece>(false), shownPiece);
 }
 
 TEST_F(SceneObjects, ExecutionOrderAndFixedSteps) {

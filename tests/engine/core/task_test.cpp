@@ -173,5 +173,44 @@ TEST_F(Tasks, EndOfFrameAndFixedWaits) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), "fixed"), seen.end());
 }
 
+TEST_F(Tasks, ADelayedCallFiresOnceAfterItsDelayAndNeverInsideTheCall) {
+  struct Case {
+    const char* name;
+    float seconds;
+    bool realTime;
+    float scale;
+    double stepSeconds;  // stepped in 1/60 s frames
+    int expected;
+  };
+  const Case cases[] = {
+      {"game time, not yet", 0.1f, false, 1, 0.05, 0},
+      {"game time, passed", 0.1f, false, 1, 0.2, 1},
+      {"game time stands still at scale 0", 0.1f, false, 0, 0.5, 0},
+      {"real time ignores the scale", 0.1f, true, 0, 0.2, 1},
+      {"zero waits for the next frame", 0, false, 1, 1.0 / 60.0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Time::SetScale(c.scale);
+    int calls = 0;
+    auto handle = host->Invoke(c.seconds, [&] { ++calls; }, c.realTime);
+    EXPECT_EQ(calls, 0);
+    StepSeconds(c.stepSeconds);
+    StepSeconds(c.expected ? 1.0 : 0.0);  // once only
+    EXPECT_EQ(calls, c.expected);
+    handle.Stop();
+  }
+  Time::SetScale(1);
+
+  int calls = 0;
+  auto cancelled = host->Invoke(0.1f, [&] { ++calls; });
+  cancelled.Stop();
+  auto dropped = Object::Create("Dropped")->Add<Host>();
+  dropped->Invoke(0.1f, [&] { ++calls; });
+  dropped->Owner().SetActive(false);
+  StepSeconds(0.5);
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
 }  // namespace dravik

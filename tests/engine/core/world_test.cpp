@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "support/world_fixture.h"
+
+namespace dravik {
+namespace {
+
+using testing::WorldTest;
+
+TEST(WorldClocks, ReadAboveZeroEvenWhenNoTimeHasPassed) {
+  ManualClock clock;
+  World world({.realClock = &clock, .wallClock = &clock});
+  for (float scale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    Time::SetScale(scale);
+    world.Frame();  // the clock has not moved
+    EXPECT_GT(Time::Now(), 0);
+    EXPECT_GT(Time::UnscaledNow(), 0);
+    EXPECT_GT(Time::Realtime(), 0);
+  }
+  Time::SetScale(1);
+  clock.Advance(0.5);
+  world.Frame();
+  EXPECT_DOUBLE_EQ(Time::Now(), 0.25);  // a frame is cut to 0.25 s
+  EXPECT_DOUBLE_EQ(Time::Realtime(), 0.5);
+}
+
+class WorldFrame : public WorldTest {
+ protected:
+  WorldFrame() {
+    world.onPause += [this](bool p) { seen.push_back(p ? "pause" : "resume"); };
+    world.onFocus += [this](bool f) { seen.push_back(f ? "focus" : "blur"); };
+    world.onQuit += [this] { seen.push_back("quit"); };
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(WorldFrame, FocusLossAndClosingRaisePauseOnce) {
+  world.RaiseFocus(false);
+  world.RaisePause(true);  // the platform's own pause, already raised
+  world.RaiseFocus(true);
+  world.RaiseFocus(false);
+  world.RaiseFocus(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "blur", "pause", "resume", "focus"}));
+  seen.clear();
+  world.RequestQuit();  // closing the window
+  world.RequestQuit();
+  EXPECT_EQ(seen, (std::vector<std::string>{"pause", "quit"}));
+  EXPECT_TRUE(world.Paused());
+}
+
+TEST_F(WorldFrame, StepsKeepExecutionOrderWhenTheLastComponentLeaves) {
+  struct Ordered : Component {
+    Ordered(int order, std::string name, std::vector<std::string>* seen) : order(order), name(std::move(name)), seen(seen) {}
+    int ExecutionOrder() const override { return order; }
+    void Update() override { seen->push_back(name); }
+    int order;
+    std::string name;
+    std::vector<std::string>* seen;
+  };
+  auto obj = Object::Create("O");
+  obj->Add<Ordered>(0, "a", &seen);
+  obj->Add<Ordered>(5, "b", &seen);
+  auto last = obj->Add<Ordered>(7, "c", &seen);
+  Step();
+  last->SetEnabled(false);  // the highest order leaves the end of the list
+  obj->Add<Ordered>(0, "d", &seen);
+  Step();  // d starts
+  seen.clear();
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "d", "b"}));
+}
+
+}  // namespace
+}  // namespace dravik
