@@ -16,7 +16,7 @@ void RenderComponent::OnEnable() { Registry().push_back(Ref<RenderComponent>(thi
 
 void RenderComponent::OnDisable() {
   std::erase_if(Registry(), [this](const Ref<RenderComponent>& r) { return !r || r.Get() == this; });
-  SetVisible(false);
+  visible = false;  // quietly: this may be the object's destruction
 }
 
 std::vector<Ref<RenderComponent>> RenderComponent::All() {
@@ -28,7 +28,7 @@ std::vector<Ref<RenderComponent>> RenderComponent::All() {
 void RenderComponent::SetVisible(bool value) {
   if (visible == value) return;
   visible = value;
-  if (onVisibilityChanged) CatchAtEdge("visibility callback", [&] { onVisibilityChanged(value); });
+  onVisibilityChanged.Invoke(value);
 }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<dravik::Material> material) : mesh(std::move(m)) {

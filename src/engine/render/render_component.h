@@ -4,12 +4,12 @@
 // mesh of their own each frame.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -49,10 +49,10 @@ class RenderComponent : public Component {
   // Adds this frame's draws for a camera that sees it.
   virtual void Submit(DrawList& out, const Camera& camera) const = 0;
 
-  // Whether any camera drew it in the last frame.
+  // Whether any camera drew it in the last frame; false once disabled.
   bool IsVisible() const { return visible; }
-  // Called when visibility changes (true: became visible).
-  std::function<void(bool)> onVisibilityChanged;
+  // Raised after a drawn frame in which visibility changed (true: became visible).
+  Event<bool> onVisibilityChanged;
   int Layer() const { return Owner().Layer(); }
 
   // Every enabled renderer.

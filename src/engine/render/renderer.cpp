@@ -166,6 +166,13 @@ struct Renderer::Impl {
   };
   std::vector<Queued> queued;
   std::unordered_set<const RenderComponent*> seen;
+  // This frame's programs per material and variant (instanced, shadowed), to spare building keys.
+  struct Programs {
+    uint64_t version = 0;
+    std::array<const GlProgram*, 4> variant{};
+  };
+  std::unordered_map<const Material*, Programs> programCache;
+  const GlProgram* ProgramOf(const Material& m, bool instanced, bool shadows);
 
   void Init();
   void Shutdown();
@@ -551,7 +558,10 @@ void Renderer::Impl::Collect(const Camera& cam, const std::array<Vec4, 6>& plane
     if (!rc || !rc->IsActiveAndEnabled()) continue;
     if (forShadows && !rc->castShadows) continue;
     int layer = rc->Layer();
-    if (!(cam.cullingMask & Layers::Bit(layer))) continue;
+    if (!(cam.cullingMask & Layers::Bit(layer))) {
+      if (!forShadows) ++stats.culled;
+      continue;
+    }
     if (auto b = rc->WorldBounds()) {
       if (Outside(planes, *b)) {
         if (!forShadows) ++stats.culled;
@@ -608,8 +618,7 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
       p = ProgramFor(*casterShader, item.instances.empty() ? "" : "INSTANCED ");
     } else {
       if (!item.material->GetShader()) continue;
-      p = ProgramFor(*item.material->GetShader(),
-                     VariantKey(*item.material, !item.instances.empty(), pass.shadows && item.receiveShadows));
+      p = ProgramOf(*item.material, !item.instances.empty(), pass.shadows && item.receiveShadows);
     }
     if (!p || p->failed) continue;
     float distance = glm::distance(pass.cameraPos, Vec3(item.model[3]));
@@ -640,6 +649,14 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     }
     DrawOne(*q.item);
   }
+}
+
+const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bool shadows) {
+  auto& entry = programCache[&m];
+  if (entry.version != m.Version()) entry = {m.Version(), {}};
+  auto& slot = entry.variant[(instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
+  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows));
+  return slot;
 }
 
 void Renderer::Impl::ShadowPass(const Camera& cam) {
@@ -892,6 +909,8 @@ void Renderer::Impl::DrawCanvas() {
 void Renderer::Impl::DrawFrame() {
   stats = {};
   seen.clear();
+  programCache.clear();
+  ++passStamp;
   ReleaseDeadTextures(&ReleaseTextureCopy);
   ReleaseDeadMeshes(&ReleaseMeshCopy);
   ResetStateCache();

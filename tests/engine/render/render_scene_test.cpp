@@ -1,17 +1,8 @@
 // Draws a small lit scene off screen and checks pixels where the sky, the lit and shadowed ground,
 // a box left of centre and a canvas panel must be.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "engine/core/object.h"
-#include "engine/host/application.h"
-#include "engine/render/camera.h"
 #include "engine/render/image_io.h"
-#include "engine/render/light.h"
 #include "engine/render/mesh_shapes.h"
-#include "engine/render/render_component.h"
-#include "engine/render/renderer.h"
+#include "engine/render/render_fixture.h"
 
 namespace dravik {
 namespace {
@@ -45,31 +36,10 @@ class PanelCanvas final : public CanvasSource {
 
 float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
 
-class RenderScene : public ::testing::Test {
+class RenderScene : public testing::RenderTest {
  protected:
-  RenderScene() : app(Options()) {
-    app.GetWorld().Scenes().Register("Test", [](Scene&) {});
-    app.GetWorld().Scenes().LoadNow("Test");
-  }
-  static ApplicationOptions Options() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ApplicationOptions o;
-    o.size = {270, 480};
-    o.clock = &clock;
-    o.wallClock = &clock;
-    o.drawOnDemand = true;
-    return o;
-  }
-  ~RenderScene() override { RenderSettings::Current() = {}; }
-
   static Ref<Object> Thing(const char* name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position) {
-    auto shader = Shader::Find("lit");
-    auto material = std::make_shared<Material>(shader, name);
-    material->SetColor("color", color);
-    auto o = Object::Create(name);
-    o->SetPosition(position);
-    o->Add<MeshRenderer>(std::move(mesh), material);
-    return o;
+    return Place(name, std::move(mesh), Colored("lit", color), position);
   }
 
   void BuildScene() {
@@ -98,8 +68,6 @@ class RenderScene : public ::testing::Test {
     Thing("Drum", shapes::Cylinder(0.6f, 1.6f), Color::Rgb(0x3060c0), {0, 0.8f, 5});
   }
 
-  inline static ManualClock clock;
-  Application app;
   Ref<Camera> cam;
 };
 
@@ -107,10 +75,7 @@ TEST_F(RenderScene, SkyGroundShadowsAndCanvasLandWhereTheyShould) {
   BuildScene();
   PanelCanvas canvas({20, 20}, {150, 90}, 14, Color::Rgb(0xff7a1a));
   app.GetRenderer().SetCanvasSource(&canvas);
-  clock.Advance(1.0 / 60);
-  app.RunFrame();
-  app.RenderFrame();
-  Image shot = app.GetRenderer().Capture();
+  Image shot = Shot();
   if (const char* path = std::getenv("DRAVIK_RENDER_CHECK_PNG")) WritePng(path, shot);
   ASSERT_EQ(shot.width, 270);
   ASSERT_EQ(shot.height, 480);
