@@ -70,7 +70,8 @@ Application::Application(ApplicationOptions opts) : options(std::move(opts)) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive once, as touches
   SDL_SetHint(SDL_HINT_VIDEO_EXTERNAL_CONTEXT, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw HostError(fmt::format("can't open the display: {}", SDL_GetError()));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw HostError(fmt::format("can't open the display: {}", SDL_GetError()));
   offscreen = std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
   if (offscreen && !askedOffscreen) throw HostError("no display: set DISPLAY or run with SDL_VIDEODRIVER=offscreen");
 
@@ -91,7 +92,8 @@ Application::Application(ApplicationOptions opts) : options(std::move(opts)) {
   SDL_GL_MakeCurrent(window->window, window->context);
   SDL_GL_SetSwapInterval(options.vsync && !offscreen ? 1 : 0);
 
-  world = std::make_unique<World>(WorldSetup{.realClock = options.clock, .wallClock = options.wallClock, .seed = options.seed});
+  world = std::make_unique<World>(
+      WorldSetup{.realClock = options.clock, .wallClock = options.wallClock, .seed = options.seed});
   input = std::make_unique<Input>();
   renderer = std::make_unique<Renderer>();
   renderer->SetAutoDraw(!options.drawOnDemand);
@@ -184,7 +186,8 @@ void Application::PumpEvents() {
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-        finger(InputEventKind::FingerMove, 0, toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        finger(InputEventKind::FingerMove, 0,
+               toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
         break;
       case SDL_MOUSEWHEEL: {
         InputEvent e;

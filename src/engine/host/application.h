@@ -67,7 +67,9 @@ class Application {
   Vec2i WindowSize() const { return drawable; }
   // Resizes the window (an orientation switch swaps width and height).
   void SetWindowSize(Vec2i size);
-  Orientation GetOrientation() const { return drawable.x > drawable.y ? Orientation::Landscape : Orientation::Portrait; }
+  Orientation GetOrientation() const {
+    return drawable.x > drawable.y ? Orientation::Landscape : Orientation::Portrait;
+  }
   bool Offscreen() const { return offscreen; }
 
  private:

@@ -140,15 +140,9 @@ void Input::Apply(const InputEvent& e, std::vector<InputEvent>& later) {
       if (!Contains(held, e.key)) held.push_back(e.key);
       if (e.key == Key::Backspace) ++backspaces;
       break;
-    case InputEventKind::KeyUp:
-      std::erase(held, e.key);
-      break;
-    case InputEventKind::Text:
-      typed += e.text;
-      break;
-    case InputEventKind::Wheel:
-      wheel += e.delta;
-      break;
+    case InputEventKind::KeyUp: std::erase(held, e.key); break;
+    case InputEventKind::Text: typed += e.text; break;
+    case InputEventKind::Wheel: wheel += e.delta; break;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/render/camera.h"
 
-#include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 
 namespace dravik {
 namespace {
@@ -32,6 +32,7 @@ std::vector<Ref<Camera>> Camera::All() {
     return a.second->depth != b.second->depth ? a.second->depth < b.second->depth : a.first < b.first;
   });
   std::vector<Ref<Camera>> out;
+  out.reserve(order.size());
   for (auto& [i, c] : order) out.push_back(c);
   return out;
 }

@@ -39,7 +39,7 @@ std::vector<uint8_t> EncodePng(const Image& image) {
   std::vector<uint8_t> out;
   if (image.Empty() || image.format == PixelFormat::R16) return out;
   int bpp = Image::BytesPerPixel(image.format);
-  auto row = static_cast<size_t>(image.width * bpp);
+  auto row = static_cast<size_t>(image.width) * static_cast<size_t>(bpp);
   // Files store the top row first.
   std::vector<uint8_t> flipped(image.pixels.size());
   for (int y = 0; y < image.height; ++y)

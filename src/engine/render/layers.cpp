@@ -7,7 +7,8 @@
 namespace dravik {
 namespace {
 std::array<std::string, Layers::COUNT>& Names() {
-  static std::array<std::string, Layers::COUNT> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  static std::array<std::string, Layers::COUNT> names = {"Default", "TransparentFX", "Ignore Raycast",
+                                                         "",        "Water",         "UI"};
   return names;
 }
 }  // namespace
@@ -28,8 +29,8 @@ int Layers::NameToLayer(std::string_view name) {
 }
 
 const std::string& Layers::LayerToName(int index) {
-  static const std::string none;
-  return index >= 0 && index < COUNT ? Names()[static_cast<size_t>(index)] : none;
+  static const std::string NONE;
+  return index >= 0 && index < COUNT ? Names()[static_cast<size_t>(index)] : NONE;
 }
 
 uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {

@@ -109,7 +109,8 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, std::stri
   std::vector<uint32_t> out(a.count);
   for (size_t i = 0; i < a.count; ++i) {
     const uint8_t* p = buffer.data.data() + start + stride * i;
-    if (size == 1) out[i] = *p;
+    if (size == 1)
+      out[i] = *p;
     else if (size == 2) {
       uint16_t s;
       std::memcpy(&s, p, 2);
@@ -158,25 +159,32 @@ ModelMesh BuildMesh(const tinygltf::Model& m, const tinygltf::Mesh& source, std:
         throw ModelError(fmt::format("model '{}' has {} of another length than its positions", name, key));
       for (size_t i = 0; i < n; ++i) put(&v[i * static_cast<size_t>(comps)], i);
     };
-    static const float up[4] = {0, 1, 0, 0}, zero[4] = {0, 0, 0, 0}, one[4] = {1, 1, 1, 1}, tangent[4] = {1, 0, 0, 1};
+    static const float UP[4] = {0, 1, 0, 0}, ZERO[4] = {0, 0, 0, 0}, ONE[4] = {1, 1, 1, 1}, TANGENT[4] = {1, 0, 0, 1};
     if (anyNormals)
-      stream("NORMAL", 3, [&](const float* f, size_t) { dst.normals.push_back(Mirror(Vec3(f[0], f[1], f[2]))); }, up);
+      stream("NORMAL", 3, [&](const float* f, size_t) { dst.normals.push_back(Mirror(Vec3(f[0], f[1], f[2]))); }, UP);
     // glTF counts v from the top of a picture; textures keep the bottom row first.
-    if (anyUv) stream("TEXCOORD_0", 2, [&](const float* f, size_t) { dst.uv.emplace_back(f[0], 1 - f[1]); }, zero);
-    if (anyUv2) stream("TEXCOORD_1", 2, [&](const float* f, size_t) { dst.uv2.emplace_back(f[0], 1 - f[1]); }, zero);
+    if (anyUv) stream("TEXCOORD_0", 2, [&](const float* f, size_t) { dst.uv.emplace_back(f[0], 1 - f[1]); }, ZERO);
+    if (anyUv2) stream("TEXCOORD_1", 2, [&](const float* f, size_t) { dst.uv2.emplace_back(f[0], 1 - f[1]); }, ZERO);
     if (anyColors) {
       int a = Attribute(p, "COLOR_0");
       int comps = a >= 0 && m.accessors.at(static_cast<size_t>(a)).type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
-      stream("COLOR_0", 4, [&](const float* f, size_t) { dst.colors.push_back({f[0], f[1], f[2], comps == 3 ? 1.0f : f[3]}); }, one);
+      stream(
+          "COLOR_0", 4,
+          [&](const float* f, size_t) { dst.colors.push_back({f[0], f[1], f[2], comps == 3 ? 1.0f : f[3]}); }, ONE);
     }
     if (anyTangents)
-      stream("TANGENT", 4, [&](const float* f, size_t) { dst.tangents.emplace_back(-f[0], f[1], f[2], -f[3]); }, tangent);
+      stream(
+          "TANGENT", 4, [&](const float* f, size_t) { dst.tangents.emplace_back(-f[0], f[1], f[2], -f[3]); }, TANGENT);
     if (anySkin) {
-      stream("JOINTS_0", 4, [&](const float* f, size_t) {
-        dst.boneIndices.emplace_back(static_cast<uint16_t>(f[0]), static_cast<uint16_t>(f[1]), static_cast<uint16_t>(f[2]),
-                                     static_cast<uint16_t>(f[3]));
-      }, zero);
-      stream("WEIGHTS_0", 4, [&](const float* f, size_t) { dst.boneWeights.emplace_back(f[0], f[1], f[2], f[3]); }, zero);
+      stream(
+          "JOINTS_0", 4,
+          [&](const float* f, size_t) {
+            dst.boneIndices.emplace_back(static_cast<uint16_t>(f[0]), static_cast<uint16_t>(f[1]),
+                                         static_cast<uint16_t>(f[2]), static_cast<uint16_t>(f[3]));
+          },
+          ZERO);
+      stream(
+          "WEIGHTS_0", 4, [&](const float* f, size_t) { dst.boneWeights.emplace_back(f[0], f[1], f[2], f[3]); }, ZERO);
     }
     SubMesh sub{static_cast<uint32_t>(dst.indices.size()), 0};
     std::vector<uint32_t> tri;
@@ -281,10 +289,12 @@ Model Convert(tinygltf::Model& g, std::string_view name) {
         dst.position = Mirror(Vec3(static_cast<float>(src.translation[0]), static_cast<float>(src.translation[1]),
                                    static_cast<float>(src.translation[2])));
       if (src.rotation.size() == 4)
-        dst.rotation = Normalize(Mirror(Quat(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                                             static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]))));
+        dst.rotation =
+            Normalize(Mirror(Quat(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
+                                  static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]))));
       if (src.scale.size() == 3)
-        dst.scale = {static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]), static_cast<float>(src.scale[2])};
+        dst.scale = {static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]),
+                     static_cast<float>(src.scale[2])};
     }
     for (int c : src.children) {
       if (c < 0 || c >= count || model.nodes[static_cast<size_t>(c)].parent >= 0 || c == i)
@@ -328,7 +338,8 @@ Model Parse(std::span<const uint8_t> bytes, std::string_view name, const std::fi
   return Convert(g, name);
 }
 
-Ref<Object> Build(const Model& model, int index, Ref<Object> parent, const std::vector<std::shared_ptr<Material>>& mats) {
+Ref<Object> Build(const Model& model, int index, Ref<Object> parent,
+                  const std::vector<std::shared_ptr<Material>>& mats) {
   const ModelNode& node = model.nodes[static_cast<size_t>(index)];
   auto o = Object::Create(node.name, parent);
   o->SetLocalPose(node.position, node.rotation);
@@ -337,7 +348,8 @@ Ref<Object> Build(const Model& model, int index, Ref<Object> parent, const std::
     const ModelMesh& mm = model.meshes[static_cast<size_t>(node.mesh)];
     auto r = o->Add<MeshRenderer>();
     r->mesh = mm.mesh;
-    for (int m : mm.materials) r->materials.push_back(m >= 0 && m < static_cast<int>(mats.size()) ? mats[static_cast<size_t>(m)] : mats.back());
+    for (int m : mm.materials)
+      r->materials.push_back(m >= 0 && m < static_cast<int>(mats.size()) ? mats[static_cast<size_t>(m)] : mats.back());
   }
   for (int c : node.children) Build(model, c, o, mats);
   return o;

@@ -36,8 +36,8 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<dravik::Mate
 }
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
-  static const std::shared_ptr<dravik::Material> none;
-  return materials.empty() ? none : materials[0];
+  static const std::shared_ptr<dravik::Material> NONE;
+  return materials.empty() ? NONE : materials[0];
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<dravik::Material> m) {
@@ -96,7 +96,9 @@ void InstancedMeshRenderer::Changed() {
   localBounds = Bounds::FromMinMax(lo, hi);
 }
 
-std::optional<Bounds> InstancedMeshRenderer::WorldBounds() const { return localBounds.Transformed(Owner().LocalToWorld()); }
+std::optional<Bounds> InstancedMeshRenderer::WorldBounds() const {
+  return localBounds.Transformed(Owner().LocalToWorld());
+}
 
 void InstancedMeshRenderer::Submit(DrawList& out, const Camera&) const {
   if (!mesh || !material || instances.empty()) return;

@@ -1,13 +1,12 @@
 #include "engine/render/renderer.h"
 
 #include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -25,19 +24,20 @@ bool contextAlive = false;
 Renderer* current = nullptr;
 
 // Vertex attribute slots, as the prelude declares them.
-enum Attribute : GLuint {
-  POSITION = 0,
-  NORMAL = 1,
-  UV = 2,
-  UV2 = 3,
-  COLOR = 4,
-  TANGENT = 5,
-  BONE_WEIGHTS = 6,
-  BONE_INDICES = 7,
-  INSTANCE = 8,  // four slots
-  CANVAS_POSITION = 6,
-  CANVAS_UV = 7,
-};
+constexpr GLuint POSITION = 0;
+constexpr GLuint NORMAL = 1;
+constexpr GLuint UV = 2;
+constexpr GLuint UV2 = 3;
+constexpr GLuint COLOR = 4;
+constexpr GLuint TANGENT = 5;
+constexpr GLuint INSTANCE = 8;  // four slots: the instance's matrix
+constexpr GLuint CANVAS_POSITION = 6;
+constexpr GLuint CANVAS_UV = 7;
+
+// GL takes offsets into bound buffers as pointers.
+const void* BufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 struct GlFormat {
   GLint internal;
@@ -49,13 +49,13 @@ bool halfFloatTargets = false;
 
 GlFormat FormatOf(PixelFormat f, bool target) {
   switch (f) {
-    case PixelFormat::R8:
-      return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case PixelFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
     case PixelFormat::R16:
-      if (target) return halfFloatTargets ? GlFormat{GL_R16F, GL_RED, GL_HALF_FLOAT} : GlFormat{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+      if (target)
+        return halfFloatTargets ? GlFormat{GL_R16F, GL_RED, GL_HALF_FLOAT}
+                                : GlFormat{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
       return {GL_R32F, GL_RED, GL_FLOAT};  // no 16-bit normalised textures in the core of GLES 3
-    case PixelFormat::Rgba8:
-      break;
+    case PixelFormat::Rgba8: break;
   }
   return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
@@ -235,12 +235,11 @@ void Renderer::Impl::Init() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo);
   auto stride = static_cast<GLsizei>(sizeof(CanvasVertex));
   glEnableVertexAttribArray(CANVAS_POSITION);
-  glVertexAttribPointer(CANVAS_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(CanvasVertex, position)));
+  glVertexAttribPointer(CANVAS_POSITION, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(CanvasVertex, position)));
   glEnableVertexAttribArray(CANVAS_UV);
-  glVertexAttribPointer(CANVAS_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
+  glVertexAttribPointer(CANVAS_UV, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(CanvasVertex, uv)));
   glEnableVertexAttribArray(COLOR);
-  glVertexAttribPointer(COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+  glVertexAttribPointer(COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, BufferOffset(offsetof(CanvasVertex, color)));
   glBindVertexArray(0);
 
   // Streams a mesh lacks read these constants.
@@ -267,8 +266,8 @@ void Renderer::Impl::Shutdown() {
   glDeleteBuffers(1, &canvasIbo);
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
-  for (auto* s : {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(),
-                  canvasShader.get()})
+  for (auto* s :
+       {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get()})
     if (s) {
       for (auto& [k, p] : s->DeviceVariants().programs)
         if (p->id) glDeleteProgram(p->id);
@@ -382,7 +381,7 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
       return;
     }
     glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, comps, type, norm, 0, reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(slot, comps, type, norm, 0, BufferOffset(offset));
   };
   attrib(POSITION, pos, 3, GL_FLOAT, GL_FALSE);
   attrib(NORMAL, nor, 3, GL_FLOAT, GL_FALSE);
@@ -405,7 +404,8 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
 
 std::shared_ptr<Texture> Renderer::Impl::Target(std::shared_ptr<Texture>& slot, int w, int h, bool depth,
                                                 const char* name) {
-  if (!slot || slot->Width() != w || slot->Height() != h) slot = Texture::RenderTarget(w, h, PixelFormat::Rgba8, depth, name);
+  if (!slot || slot->Width() != w || slot->Height() != h)
+    slot = Texture::RenderTarget(w, h, PixelFormat::Rgba8, depth, name);
   return slot;
 }
 
@@ -445,8 +445,7 @@ void Renderer::Impl::ApplyPassUniforms(const GlProgram& p) {
   if (b.sunColor >= 0) glUniform3fv(b.sunColor, 1, glm::value_ptr(pass.sunColor));
   if (b.ambient >= 0) glUniform3fv(b.ambient, 1, glm::value_ptr(ToVec3(s.ambient)));
   if (b.fogColor >= 0) glUniform4fv(b.fogColor, 1, glm::value_ptr(ToVec4(s.fogColor)));
-  if (b.fogParams >= 0)
-    glUniform4f(b.fogParams, static_cast<float>(s.fog), s.fogDensity, s.fogStart, s.fogEnd);
+  if (b.fogParams >= 0) glUniform4f(b.fogParams, static_cast<float>(s.fog), s.fogDensity, s.fogStart, s.fogEnd);
   if (b.skyTop >= 0) glUniform4fv(b.skyTop, 1, glm::value_ptr(ToVec4(s.skyTop)));
   if (b.skyHorizon >= 0) glUniform4fv(b.skyHorizon, 1, glm::value_ptr(ToVec4(s.skyHorizon)));
   if (b.skyBottom >= 0) glUniform4fv(b.skyBottom, 1, glm::value_ptr(ToVec4(s.skyBottom)));
@@ -469,7 +468,8 @@ void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* v
       if (auto it = globals.find(u.name); it != globals.end()) v = &it->second;
     if (u.unit >= 0) {
       const Texture* t = nullptr;
-      if (mainTexOverride && u.name == "mainTex") t = mainTexOverride;
+      if (mainTexOverride && u.name == "mainTex")
+        t = mainTexOverride;
       else if (v)
         if (auto* tp = std::get_if<std::shared_ptr<Texture>>(v)) t = tp->get();
       if (!t) t = white.get();
@@ -482,9 +482,12 @@ void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* v
     float f = 0;
     const Mat4* mat = nullptr;
     if (v) {
-      if (auto* x = std::get_if<float>(v)) f = *x, vec = Vec4(*x, 0, 0, 0);
-      else if (auto* y = std::get_if<Vec4>(v)) vec = *y, f = y->x;
-      else if (auto* z = std::get_if<Mat4>(v)) mat = z;
+      if (auto* x = std::get_if<float>(v))
+        f = *x, vec = Vec4(*x, 0, 0, 0);
+      else if (auto* y = std::get_if<Vec4>(v))
+        vec = *y, f = y->x;
+      else if (auto* z = std::get_if<Mat4>(v))
+        mat = z;
     }
     switch (u.type) {
       case GL_FLOAT: glUniform1f(u.location, f); break;
@@ -513,7 +516,9 @@ void Renderer::Impl::SetBlend(BlendMode m) {
   }
   glEnable(GL_BLEND);
   switch (m) {
-    case BlendMode::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Alpha:
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
     case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
     case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Opaque: break;
@@ -584,7 +589,7 @@ void Renderer::Impl::DrawOne(const DrawItem& item) {
   if (sm.indexCount == 0 || mesh.positions.empty()) return;
   if (static_cast<size_t>(sm.firstIndex) + sm.indexCount > mesh.indices.size()) return;
   glBindVertexArray(MeshVao(mesh));
-  auto offset = reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t));
+  const void* offset = BufferOffset(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t));
   if (!item.instances.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.instances.size_bytes()), item.instances.data(),
@@ -592,7 +597,7 @@ void Renderer::Impl::DrawOne(const DrawItem& item) {
     for (GLuint i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(INSTANCE + i);
       glVertexAttribPointer(INSTANCE + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(i) * sizeof(Vec4)));
+                            BufferOffset(static_cast<size_t>(i) * sizeof(Vec4)));
       glVertexAttribDivisor(INSTANCE + i, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset,
@@ -729,7 +734,8 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
   Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   pass.shadows = true;
   pass.shadowMatrix = bias * lightViewProj;
-  pass.shadowParams = Vec4(sun->shadowStrength, 1.0f / static_cast<float>(res), soft ? 1.0f : 0.0f, sun->shadowBias * 0.1f);
+  pass.shadowParams =
+      Vec4(sun->shadowStrength, 1.0f / static_cast<float>(res), soft ? 1.0f : 0.0f, sun->shadowBias * 0.1f);
   glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
 }
@@ -740,7 +746,8 @@ void Renderer::Impl::DrawCamera(const Camera& cam) {
   Vec2 full(target->Width(), target->Height());
   auto& vp = cam.viewport;
   GLint x = static_cast<GLint>(vp.x * full.x), y = static_cast<GLint>(vp.y * full.y);
-  GLsizei w = std::max(static_cast<GLsizei>(vp.width * full.x), 1), h = std::max(static_cast<GLsizei>(vp.height * full.y), 1);
+  GLsizei w = std::max(static_cast<GLsizei>(vp.width * full.x), 1),
+          h = std::max(static_cast<GLsizei>(vp.height * full.y), 1);
   Mat4 viewProj = cam.ViewProjection();
 
   Ref<Light> sun = RenderSettings::Sun();
@@ -753,7 +760,8 @@ void Renderer::Impl::DrawCamera(const Camera& cam) {
   {
     std::vector<std::pair<float, const Light*>> points;
     for (auto& l : Light::All())
-      if (l->type == LightType::Point) points.emplace_back(glm::distance(l->Owner().Position(), pass.cameraPos), l.Get());
+      if (l->type == LightType::Point)
+        points.emplace_back(glm::distance(l->Owner().Position(), pass.cameraPos), l.Get());
     std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [d, l] : points) {
       if (pass.pointCount == 4) break;
@@ -881,7 +889,8 @@ void Renderer::Impl::DrawCanvas() {
       glUniform1i(p->builtins.mode, m);
       mode = m;
     }
-    if (c.material == CanvasMaterial::Video) glUniform4fv(p->builtins.chromaKey, 1, glm::value_ptr(ToVec4(c.chromaKey)));
+    if (c.material == CanvasMaterial::Video)
+      glUniform4fv(p->builtins.chromaKey, 1, glm::value_ptr(ToVec4(c.chromaKey)));
     SetBlend(c.material == CanvasMaterial::Additive ? BlendMode::Additive : BlendMode::Alpha);
     GLuint tex = TextureId(c.texture ? *c.texture : *white);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(unit, 0)));
@@ -898,7 +907,7 @@ void Renderer::Impl::DrawCanvas() {
       scissor = false;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+                   BufferOffset(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
   }
   if (scissor) glDisable(GL_SCISSOR_TEST);

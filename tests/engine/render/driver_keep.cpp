@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 namespace {
-const bool driverHeld = [] {
+const bool DRIVER_HELD = [] {
   for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
     if (dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE)) return true;
   return false;

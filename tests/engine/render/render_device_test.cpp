@@ -19,7 +19,8 @@ class CanvasOf final : public CanvasSource {
     batch.vertices.push_back({{max.x, min.y}, {1, 0}, c});
     auto first = static_cast<uint32_t>(batch.indices.size());
     batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batch.commands.push_back({.texture = std::move(texture), .material = material, .firstIndex = first, .indexCount = 6});
+    batch.commands.push_back(
+        {.texture = std::move(texture), .material = material, .firstIndex = first, .indexCount = 6});
     return batch.commands.back();
   }
   CanvasBatch batch;

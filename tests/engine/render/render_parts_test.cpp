@@ -204,14 +204,15 @@ TEST(RenderModelErrors, MissingOrBrokenModelsNameTheirAddress) {
   } catch (const ModelError& e) {
     EXPECT_NE(std::string(e.what()).find("cars/buggy"), std::string::npos);
   }
-  std::string broken = R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 7}}]}]})";
+  std::string broken =
+      R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 7}}]}]})";
   try {
     LoadModel({reinterpret_cast<const uint8_t*>(broken.data()), broken.size()}, "cars/broken");
     FAIL() << "loaded a broken model";
   } catch (const EngineError& e) {
     EXPECT_NE(std::string(e.what()).find("cars/broken"), std::string::npos);
   }
-  std::string junk = "glTF\x02\0\0\0garbage";
+  std::string junk = std::string("glTF\x02", 5) + std::string(3, '\0') + "garbage";
   EXPECT_THROW(LoadModel({reinterpret_cast<const uint8_t*>(junk.data()), junk.size()}, "cars/junk"), ModelError);
 }
 
