@@ -22,6 +22,10 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec2 a_uv2;
 layout(location = 4) in vec4 a_color;
 layout(location = 5) in vec4 a_tangent;
+#ifdef SKINNED
+layout(location = 6) in vec4 a_boneWeights;
+layout(location = 7) in vec4 a_boneIndices;
+#endif
 #ifdef INSTANCED
 layout(location = 8) in mat4 a_instance;
 #endif

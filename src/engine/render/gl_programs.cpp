@@ -136,8 +136,10 @@ const GlProgram* ProgramFor(const Shader& shader, const std::string& key, bool t
     GLenum type = 0;
     glGetActiveUniform(p->id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
     std::string n = name;
-    if (n.rfind("u_", 0) == 0 || n.find('[') != std::string::npos) continue;  // the renderer's own, and arrays
-    GlUniform u{n, glGetUniformLocation(p->id, name), type, -1};
+    if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);  // an array
+    if (n.rfind("u_", 0) == 0 || n.find('[') != std::string::npos || n.find('.') != std::string::npos)
+      continue;  // the renderer's own, and members of structures
+    GlUniform u{n, glGetUniformLocation(p->id, name), type, -1, size};
     if (IsSampler(type)) {
       u.unit = unit++;
       glUniform1i(u.location, u.unit);

@@ -16,6 +16,7 @@ struct GlUniform {
   int location = -1;
   uint32_t type = 0;
   int unit = -1;  // samplers: their texture unit
+  int size = 1;   // array length
 };
 
 // Locations of the renderer's own uniforms, -1 when a program does not use one.

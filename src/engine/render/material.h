@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
@@ -28,7 +29,7 @@ inline constexpr int TRANSPARENT = 3000;  // drawn back to front
 inline constexpr int OVERLAY = 4000;
 }  // namespace render_queue
 
-using ShaderValue = std::variant<float, Vec4, Mat4, std::shared_ptr<Texture>>;
+using ShaderValue = std::variant<float, Vec4, Mat4, std::shared_ptr<Texture>, std::vector<Vec4>, std::vector<Mat4>>;
 using ShaderValues = std::map<std::string, ShaderValue, std::less<>>;
 
 // Named values with typed access; unset or mistyped names read as zero (or null, or white for colours).
@@ -39,6 +40,9 @@ class ShaderProperties {
   void SetColor(std::string_view name, Color c) { Set(name, Vec4(c.r, c.g, c.b, c.a)); }
   void SetMatrix(std::string_view name, const Mat4& m) { Set(name, m); }
   void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { Set(name, std::move(t)); }
+  // Arrays fill `uniform vec4 name[N]` and `uniform mat4 name[N]` (bone matrices, per-draw tints).
+  void SetVectorArray(std::string_view name, std::vector<Vec4> v) { Set(name, std::move(v)); }
+  void SetMatrixArray(std::string_view name, std::vector<Mat4> m) { Set(name, std::move(m)); }
   float GetFloat(std::string_view name) const;
   Vec4 GetVector(std::string_view name) const;
   Color GetColor(std::string_view name) const;

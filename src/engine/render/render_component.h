@@ -25,6 +25,8 @@ struct DrawItem {
   const Material* material = nullptr;
   Mat4 model{1};
   std::span<const Mat4> instances;  // must stay valid until the frame is drawn
+  // Values for this draw alone, over the material's (bone matrices, a tint); must stay valid too.
+  const ShaderProperties* overrides = nullptr;
   bool castShadows = true;
   bool receiveShadows = true;
 };

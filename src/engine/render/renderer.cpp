@@ -30,6 +30,8 @@ constexpr GLuint UV = 2;
 constexpr GLuint UV2 = 3;
 constexpr GLuint COLOR = 4;
 constexpr GLuint TANGENT = 5;
+constexpr GLuint BONE_WEIGHTS = 6;
+constexpr GLuint BONE_INDICES = 7;
 constexpr GLuint INSTANCE = 8;  // four slots: the instance's matrix
 constexpr GLuint CANVAS_POSITION = 6;
 constexpr GLuint CANVAS_UV = 7;
@@ -184,7 +186,10 @@ struct Renderer::Impl {
 
   void UseProgram(const GlProgram* p);
   void ApplyPassUniforms(const GlProgram& p);
-  void ApplyMaterial(const GlProgram& p, const ShaderProperties* values, const Texture* mainTexOverride = nullptr);
+  // Sets the program's properties from values, then globals, then defaults; overridesOnly sets just
+  // those values holds.
+  void ApplyMaterial(const GlProgram& p, const ShaderProperties* values, const Texture* mainTexOverride = nullptr,
+                     bool overridesOnly = false);
   void SetBlend(BlendMode m);
   void SetCull(CullMode m);
   void SetDepth(bool test, bool write);
@@ -366,6 +371,9 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
     col = append(packed.data(), n * 4);
   }
   size_t tan = has(m.tangents.size()) ? append(m.tangents.data(), n * sizeof(Vec4)) : SIZE_MAX;
+  bool skinned = has(m.boneWeights.size()) && has(m.boneIndices.size());
+  size_t weights = skinned ? append(m.boneWeights.data(), n * sizeof(Vec4)) : SIZE_MAX;
+  size_t bones = skinned ? append(m.boneIndices.data(), n * sizeof(glm::u16vec4)) : SIZE_MAX;
 
   glBindVertexArray(d.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
@@ -389,6 +397,8 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   attrib(UV2, uv2, 2, GL_FLOAT, GL_FALSE);
   attrib(COLOR, col, 4, GL_UNSIGNED_BYTE, GL_TRUE);
   attrib(TANGENT, tan, 4, GL_FLOAT, GL_FALSE);
+  attrib(BONE_WEIGHTS, weights, 4, GL_FLOAT, GL_FALSE);
+  attrib(BONE_INDICES, bones, 4, GL_UNSIGNED_SHORT, GL_FALSE);  // read as floats
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
   size_t ib = m.indices.size() * sizeof(uint32_t);
   if (ib > d.indexCapacity) {
@@ -458,14 +468,16 @@ void Renderer::Impl::ApplyPassUniforms(const GlProgram& p) {
   if (b.screen >= 0) glUniform2f(b.screen, static_cast<float>(size.x), static_cast<float>(size.y));
 }
 
-void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* values, const Texture* mainTexOverride) {
+void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* values, const Texture* mainTexOverride,
+                                   bool overridesOnly) {
   const auto& globals = ShaderGlobals::Values().Values();
   for (auto& u : p.properties) {
     const ShaderValue* v = nullptr;
     if (values)
       if (auto it = values->Values().find(u.name); it != values->Values().end()) v = &it->second;
-    if (!v)
+    if (!v && !overridesOnly)
       if (auto it = globals.find(u.name); it != globals.end()) v = &it->second;
+    if (overridesOnly && !v) continue;
     if (u.unit >= 0) {
       const Texture* t = nullptr;
       if (mainTexOverride && u.name == "mainTex")
@@ -476,6 +488,14 @@ void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* v
       GLuint id = TextureId(*t);
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
       glBindTexture(GL_TEXTURE_2D, id);
+      continue;
+    }
+    if (v && u.size > 1) {
+      if (auto* va = std::get_if<std::vector<Vec4>>(v); va && u.type == GL_FLOAT_VEC4)
+        glUniform4fv(u.location, std::min(u.size, static_cast<int>(va->size())), glm::value_ptr((*va)[0]));
+      else if (auto* ma = std::get_if<std::vector<Mat4>>(v); ma && u.type == GL_FLOAT_MAT4)
+        glUniformMatrix4fv(u.location, std::min(u.size, static_cast<int>(ma->size())), GL_FALSE,
+                           glm::value_ptr((*ma)[0]));
       continue;
     }
     Vec4 vec(1);  // unset vectors and colours read as white
@@ -651,6 +671,10 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
       SetBlend(m.blend);
       SetCull(m.cull);
       SetDepth(m.depthTest, m.depthWrite);
+      if (q.item->overrides) {
+        ApplyMaterial(*q.program, q.item->overrides, nullptr, true);
+        boundMaterial = nullptr;  // the next draw sets the material's values again
+      }
     }
     DrawOne(*q.item);
   }

@@ -150,6 +150,52 @@ TEST_F(RenderDevice, KeywordsWarmUpAndPostGrading) {
   EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Rgb(0x666666)));
 }
 
+// A shader that picks its colour from an array, by a per-draw index.
+constexpr const char* PALETTE_SHADER = R"(
+#ifdef VERTEX
+void main() { gl_Position = u_viewProj * (ModelMatrix() * vec4(a_position, 1.0)); }
+#endif
+#ifdef FRAGMENT
+uniform vec4 palette[3];
+uniform float pick;
+out vec4 fragColor;
+void main() { fragColor = palette[int(pick + 0.5)]; }
+#endif
+)";
+
+TEST_F(RenderDevice, PerDrawOverridesAndArraysReachTheShader) {
+  PlainCamera();
+  auto material = std::make_shared<Material>(Shader::FromSource("palette", PALETTE_SHADER));
+  material->SetVectorArray("palette", {Vec4(1, 0, 0, 1), Vec4(0, 1, 0, 1), Vec4(0, 0, 1, 1)});
+  material->SetFloat("pick", 0);
+
+  // A renderer kind of its own: draws its mesh twice, the second time with another pick.
+  class TwoTone final : public RenderComponent {
+   public:
+    std::shared_ptr<Mesh> mesh = shapes::Plane({1, 2});
+    std::shared_ptr<Material> material;
+    ShaderProperties second;
+    std::optional<Bounds> WorldBounds() const override { return std::nullopt; }
+    void Submit(DrawList& out, const Camera&) const override {
+      Mat4 face = glm::mat4_cast(Euler(-90, 0, 0));
+      out.Add({.mesh = mesh.get(), .material = material.get(), .model = Trs({-0.6f, 0, 5}, IDENTITY, Vec3(1)) * face});
+      out.Add({.mesh = mesh.get(),
+               .material = material.get(),
+               .model = Trs({0.6f, 0, 5}, IDENTITY, Vec3(1)) * face,
+               .overrides = &second});
+    }
+  };
+  auto two = Object::Create("TwoTone")->Add<TwoTone>();
+  two->material = material;
+  two->second.SetFloat("pick", 2);
+
+  Image shot = Shot();
+  Vec2i left = Vec2i(Camera::Main()->WorldToScreenPoint({-0.6f, 0, 5}));
+  Vec2i right = Vec2i(Camera::Main()->WorldToScreenPoint({0.6f, 0, 5}));
+  EXPECT_TRUE(Near(shot.GetPixel(left.x, left.y), Color::Rgb(0xff0000)));
+  EXPECT_TRUE(Near(shot.GetPixel(right.x, right.y), Color::Rgb(0x0000ff)));
+}
+
 TEST_F(RenderDevice, BlurredSceneFollowsTheScene) {
   PlainCamera(Color::Rgb(0x804020));
   auto blurred = app.GetRenderer().BlurredScene();
