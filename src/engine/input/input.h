@@ -55,7 +55,10 @@ class Input final : public EngineSystem {
   void BeginFrame() override;
 
  private:
+  void Apply(const InputEvent& e, std::vector<InputEvent>& later);
+
   std::vector<InputEvent> queue;
+  std::vector<double> lastChange;  // per touch, real seconds of its last change
   std::vector<Touch> touches;
   std::vector<Key> pressed;
   std::vector<Key> held;

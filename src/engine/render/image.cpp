@@ -6,7 +6,9 @@
 namespace dravik {
 
 Image::Image(int w, int h, PixelFormat f)
-    : width(std::max(0, w)), height(std::max(0, h)), format(f),
+    : width(std::max(0, w)),
+      height(std::max(0, h)),
+      format(f),
       pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel(f))) {}
 
 void Image::SetPixel(int x, int y, Color c) {

@@ -1,0 +1,99 @@
+// Shared by every shader: the renderer's uniforms, vertex inputs, lighting, shadows and fog.
+precision highp float;
+precision highp int;
+
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_sunDir;    // the way the sunlight travels
+uniform vec3 u_sunColor;  // colour times intensity; black without a sun
+uniform vec3 u_ambient;
+uniform vec4 u_fogColor;
+uniform vec4 u_fogParams;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+uniform vec4 u_pointPos[4];    // xyz, range
+uniform vec4 u_pointColor[4];  // colour times intensity
+uniform int u_pointCount;
+uniform float u_time;
+
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec2 a_uv2;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in vec4 a_tangent;
+#ifdef SKINNED
+layout(location = 6) in vec4 a_boneWeights;
+layout(location = 7) in vec4 a_boneIndices;
+#endif
+#ifdef INSTANCED
+layout(location = 8) in mat4 a_instance;
+#endif
+
+mat4 ModelMatrix() {
+#ifdef INSTANCED
+  return a_instance;
+#else
+  return u_model;
+#endif
+}
+vec3 WorldNormal(mat4 model, vec3 n) { return normalize(n * inverse(mat3(model))); }
+
+// A triangle that covers the screen, from gl_VertexID alone.
+vec2 FullscreenUv() { return vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); }
+vec4 FullscreenPosition() { return vec4(FullscreenUv() * 2.0 - 1.0, 0.0, 1.0); }
+#endif
+
+#ifdef FRAGMENT
+precision highp sampler2DShadow;
+uniform highp sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_shadowParams;  // strength (0: none), texel size, soft (1) or hard (0), bias
+
+float SunShadow(vec3 worldPos, vec3 normal) {
+  if (u_shadowParams.x <= 0.0) return 1.0;
+  float slope = 1.0 - clamp(dot(normal, -u_sunDir), 0.0, 1.0);
+  vec4 p = u_shadowMatrix * vec4(worldPos, 1.0);
+  vec3 c = p.xyz / p.w;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float depth = c.z - u_shadowParams.w * (1.0 + 2.0 * slope);
+  float lit;
+  if (u_shadowParams.z > 0.5) {
+    lit = 0.0;
+    float t = u_shadowParams.y;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * t, depth));
+    lit /= 9.0;
+  } else {
+    lit = texture(u_shadowMap, vec3(c.xy, depth));
+  }
+  return mix(1.0, lit, u_shadowParams.x);
+}
+
+// Diffuse light at a point: ambient, the sun (shadowed) and the point lights.
+vec3 Lighting(vec3 worldPos, vec3 normal, float shadow) {
+  vec3 light = u_ambient + u_sunColor * max(dot(normal, -u_sunDir), 0.0) * shadow;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_pointCount) break;
+    vec3 d = u_pointPos[i].xyz - worldPos;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / u_pointPos[i].w, 0.0, 1.0);
+    light += u_pointColor[i].rgb * max(dot(normal, d / max(dist, 1e-4)), 0.0) * fall * fall;
+  }
+  return light;
+}
+
+vec3 ApplyFog(vec3 color, vec3 worldPos) {
+  int mode = int(u_fogParams.x + 0.5);
+  if (mode == 0) return color;
+  float d = distance(worldPos, u_cameraPos);
+  float f;
+  if (mode == 1)
+    f = clamp((u_fogParams.w - d) / max(u_fogParams.w - u_fogParams.z, 1e-4), 0.0, 1.0);
+  else if (mode == 2)
+    f = exp(-u_fogParams.y * d);
+  else
+    f = exp(-(u_fogParams.y * d) * (u_fogParams.y * d));
+  return mix(u_fogColor.rgb, color, f);
+}
+#endif

@@ -1,0 +1,117 @@
+#include "engine/render/render_component.h"
+
+#include <algorithm>
+
+#include "engine/core/errors.h"
+
+namespace dravik {
+namespace {
+std::vector<Ref<RenderComponent>>& Registry() {
+  static std::vector<Ref<RenderComponent>> all;
+  return all;
+}
+}  // namespace
+
+void RenderComponent::OnEnable() { Registry().push_back(Ref<RenderComponent>(this)); }
+
+void RenderComponent::OnDisable() {
+  std::erase_if(Registry(), [this](const Ref<RenderComponent>& r) { return !r || r.Get() == this; });
+  visible = false;  // quietly: this may be the object's destruction
+}
+
+std::vector<Ref<RenderComponent>> RenderComponent::All() {
+  auto& reg = Registry();
+  std::erase_if(reg, [](const Ref<RenderComponent>& r) { return !r; });
+  return reg;
+}
+
+void RenderComponent::SetVisible(bool value) {
+  if (visible == value) return;
+  visible = value;
+  onVisibilityChanged.Invoke(value);
+}
+
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<dravik::Material> material) : mesh(std::move(m)) {
+  if (material) materials.push_back(std::move(material));
+}
+
+const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
+  static const std::shared_ptr<dravik::Material> NONE;
+  return materials.empty() ? NONE : materials[0];
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<dravik::Material> m) {
+  if (materials.empty())
+    materials.push_back(std::move(m));
+  else
+    materials[0] = std::move(m);
+  if (!owned.empty()) owned[0] = false;
+}
+
+const std::shared_ptr<Material>& MeshRenderer::Material() { return Materials()[0]; }
+
+std::vector<std::shared_ptr<Material>>& MeshRenderer::Materials() {
+  if (materials.empty()) throw EngineError("MeshRenderer on '" + Owner().Name() + "' has no material to copy");
+  owned.resize(materials.size(), false);
+  for (size_t i = 0; i < materials.size(); ++i)
+    if (!owned[i] && materials[i]) {
+      materials[i] = materials[i]->Clone();
+      owned[i] = true;
+    }
+  return materials;
+}
+
+std::optional<Bounds> MeshRenderer::WorldBounds() const {
+  if (!mesh) return Bounds{};
+  return mesh->LocalBounds().Transformed(Owner().LocalToWorld());
+}
+
+void MeshRenderer::Submit(DrawList& out, const Camera&) const {
+  if (!mesh || materials.empty()) return;
+  const Mat4& model = Owner().LocalToWorld();
+  for (int i = 0; i < mesh->SubMeshCount(); ++i) {
+    const auto& m = materials[std::min(static_cast<size_t>(i), materials.size() - 1)];
+    if (!m) continue;
+    out.Add({.mesh = mesh.get(),
+             .submesh = i,
+             .material = m.get(),
+             .model = model,
+             .castShadows = castShadows,
+             .receiveShadows = receiveShadows});
+  }
+}
+
+void InstancedMeshRenderer::Changed() {
+  if (!mesh || instances.empty()) {
+    localBounds = {};
+    return;
+  }
+  Bounds b = mesh->LocalBounds().Transformed(instances[0]);
+  Vec3 lo = b.Min(), hi = b.Max();
+  for (auto& m : instances) {
+    Bounds t = mesh->LocalBounds().Transformed(m);
+    lo = glm::min(lo, t.Min());
+    hi = glm::max(hi, t.Max());
+  }
+  localBounds = Bounds::FromMinMax(lo, hi);
+}
+
+std::optional<Bounds> InstancedMeshRenderer::WorldBounds() const {
+  return localBounds.Transformed(Owner().LocalToWorld());
+}
+
+void InstancedMeshRenderer::Submit(DrawList& out, const Camera&) const {
+  if (!mesh || !material || instances.empty()) return;
+  const Mat4& parent = Owner().LocalToWorld();
+  world.resize(instances.size());
+  for (size_t i = 0; i < instances.size(); ++i) world[i] = parent * instances[i];
+  for (int s = 0; s < mesh->SubMeshCount(); ++s)
+    out.Add({.mesh = mesh.get(),
+             .submesh = s,
+             .material = material.get(),
+             .instances = world,
+             .castShadows = castShadows,
+             .receiveShadows = receiveShadows});
+}
+
+}  // namespace dravik

@@ -1,0 +1,111 @@
+// What the renderer draws: components that hand it draw items for each camera. MeshRenderer draws a
+// mesh with one material per submesh; InstancedMeshRenderer draws one mesh at many poses (rocks,
+// trees). Other kinds (particles, trails, skinned meshes) derive from RenderComponent and fill a
+// mesh of their own each frame.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/callback.h"
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace dravik {
+
+class Camera;
+
+// One draw: a submesh with a material at a pose, or at many poses when instances is not empty.
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  int submesh = 0;
+  const Material* material = nullptr;
+  Mat4 model{1};
+  std::span<const Mat4> instances;  // must stay valid until the frame is drawn
+  // Values for this draw alone, over the material's (bone matrices, a tint); must stay valid too.
+  const ShaderProperties* overrides = nullptr;
+  bool castShadows = true;
+  bool receiveShadows = true;
+};
+
+class DrawList {
+ public:
+  void Add(const DrawItem& item) { items.push_back(item); }
+  void Clear() { items.clear(); }
+  const std::vector<DrawItem>& Items() const { return items; }
+
+ private:
+  std::vector<DrawItem> items;
+};
+
+class RenderComponent : public Component {
+ public:
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // The box the renderer culls against, in world space; none is never culled.
+  virtual std::optional<Bounds> WorldBounds() const = 0;
+  // Adds this frame's draws for a camera that sees it.
+  virtual void Submit(DrawList& out, const Camera& camera) const = 0;
+
+  // Whether any camera drew it in the last frame; false once disabled.
+  bool IsVisible() const { return visible; }
+  // Raised after a drawn frame in which visibility changed (true: became visible).
+  Event<bool> onVisibilityChanged;
+  int Layer() const { return Owner().Layer(); }
+
+  // Every enabled renderer.
+  static std::vector<Ref<RenderComponent>> All();
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The renderer reports what it drew.
+  void SetVisible(bool value);
+
+ private:
+  bool visible = false;
+};
+
+class MeshRenderer : public RenderComponent {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<dravik::Material> material);
+
+  std::shared_ptr<Mesh> mesh;
+  // One per submesh; the last repeats for submeshes beyond the list.
+  std::vector<std::shared_ptr<dravik::Material>> materials;
+
+  // The shared material: changing it changes every renderer that uses it.
+  const std::shared_ptr<dravik::Material>& SharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<dravik::Material> m);
+  // This renderer's own copy, made from the shared one on first use and kept after.
+  const std::shared_ptr<dravik::Material>& Material();
+  std::vector<std::shared_ptr<dravik::Material>>& Materials();
+
+  std::optional<Bounds> WorldBounds() const override;
+  void Submit(DrawList& out, const Camera& camera) const override;
+
+ private:
+  std::vector<bool> owned;  // which materials are this renderer's copies
+};
+
+class InstancedMeshRenderer : public RenderComponent {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<dravik::Material> material;
+  // Poses relative to the object; call Changed() after editing so bounds follow.
+  std::vector<Mat4> instances;
+  void Changed();
+
+  std::optional<Bounds> WorldBounds() const override;
+  void Submit(DrawList& out, const Camera& camera) const override;
+
+ private:
+  Bounds localBounds;
+  mutable std::vector<Mat4> world;
+};
+
+}  // namespace dravik

@@ -1,0 +1,1050 @@
+#include "engine/render/renderer.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_programs.h"
+#include "engine/render/light.h"
+#include "engine/render/render_component.h"
+
+namespace dravik {
+namespace {
+bool contextAlive = false;
+Renderer* current = nullptr;
+
+// Vertex attribute slots, as the prelude declares them.
+constexpr GLuint POSITION = 0;
+constexpr GLuint NORMAL = 1;
+constexpr GLuint UV = 2;
+constexpr GLuint UV2 = 3;
+constexpr GLuint COLOR = 4;
+constexpr GLuint TANGENT = 5;
+constexpr GLuint BONE_WEIGHTS = 6;
+constexpr GLuint BONE_INDICES = 7;
+constexpr GLuint INSTANCE = 8;  // four slots: the instance's matrix
+constexpr GLuint CANVAS_POSITION = 6;
+constexpr GLuint CANVAS_UV = 7;
+
+// GL takes offsets into bound buffers as pointers.
+const void* BufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
+struct GlFormat {
+  GLint internal;
+  GLenum format;
+  GLenum type;
+};
+
+bool halfFloatTargets = false;
+
+GlFormat FormatOf(PixelFormat f, bool target) {
+  switch (f) {
+    case PixelFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case PixelFormat::R16:
+      if (target)
+        return halfFloatTargets ? GlFormat{GL_R16F, GL_RED, GL_HALF_FLOAT}
+                                : GlFormat{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+      return {GL_R32F, GL_RED, GL_FLOAT};  // no 16-bit normalised textures in the core of GLES 3
+    case PixelFormat::Rgba8: break;
+  }
+  return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
+void ReleaseTextureCopy(const Texture::DeviceCopy& d) {
+  if (d.texture) glDeleteTextures(1, &d.texture);
+  if (d.framebuffer) glDeleteFramebuffers(1, &d.framebuffer);
+  if (d.depth) glDeleteRenderbuffers(1, &d.depth);
+}
+
+void ReleaseMeshCopy(const Mesh::DeviceCopy& d) {
+  if (d.vao) glDeleteVertexArrays(1, &d.vao);
+  if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
+  if (d.indexBuffer) glDeleteBuffers(1, &d.indexBuffer);
+}
+
+void ApplySampling(const Texture& t, bool mipmapped) {
+  GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  GLint mag = t.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  GLint min = mag;
+  if (t.filter == TextureFilter::Trilinear && mipmapped) min = GL_LINEAR_MIPMAP_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+}
+
+// Six planes (xyz normal, w offset) of a view-projection's frustum, facing inwards.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+  Mat4 t = glm::transpose(m);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (auto& q : p) q /= glm::length(Vec3(q));
+  return p;
+}
+
+bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
+  for (auto& p : planes) {
+    float r = glm::dot(b.extents, glm::abs(Vec3(p)));
+    if (glm::dot(Vec3(p), b.center) + p.w + r < 0) return true;
+  }
+  return false;
+}
+
+std::string VariantKey(const Material& m, bool instanced, bool shadows) {
+  std::vector<std::string_view> keys(m.Keywords().begin(), m.Keywords().end());
+  if (instanced) keys.emplace_back("INSTANCED");
+  if (shadows) keys.emplace_back("RECEIVE_SHADOWS");
+  std::sort(keys.begin(), keys.end());
+  std::string key;
+  for (auto k : keys) {
+    key += k;
+    key += ' ';
+  }
+  return key;
+}
+
+Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec3 ToVec3(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+bool GlContextAlive() { return contextAlive; }
+void SetGlContextAlive(bool alive) { contextAlive = alive; }
+
+struct Renderer::Impl {
+  Vec2i size{540, 960};
+  const CanvasSource* canvas = nullptr;
+  bool autoDraw = true;
+  uint64_t frames = 0;
+  RenderStats stats;
+  PostSettings* post = nullptr;
+
+  std::shared_ptr<Shader> skyShader, casterShader, postShader, blitShader, blurShader, canvasShader;
+  std::shared_ptr<Texture> sceneTarget, frameTarget, blurA, blurB, white;
+  bool blurWanted = false;
+  GLuint emptyVao = 0, instanceBuffer = 0, canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
+  GLuint shadowTexture = 0, shadowFramebuffer = 0;
+  int shadowSize = 0;
+  bool shadowSoft = false;
+
+  // The current pass's values for the renderer's own uniforms.
+  struct Pass {
+    Mat4 viewProj{1};
+    Mat4 invViewProj{1};
+    Vec3 cameraPos{0};
+    Vec3 sunDir{0, -1, 0};
+    Vec3 sunColor{0};
+    bool shadows = false;
+    Mat4 shadowMatrix{1};
+    Vec4 shadowParams{0};
+    std::array<Vec4, 4> pointPos{};
+    std::array<Vec4, 4> pointColor{};
+    int pointCount = 0;
+  } pass;
+  uint64_t passStamp = 1;
+
+  // Drawing state, to skip redundant changes.
+  const GlProgram* boundProgram = nullptr;
+  const Material* boundMaterial = nullptr;
+  int blendState = -1, cullState = -1, depthWriteState = -1, depthTestState = -1;
+
+  DrawList list;
+  struct Queued {
+    const DrawItem* item;
+    const GlProgram* program;
+    int queue;
+    float distance;
+  };
+  std::vector<Queued> queued;
+  std::unordered_set<const RenderComponent*> seen;
+  // This frame's programs per material and variant (instanced, shadowed), to spare building keys.
+  struct Programs {
+    uint64_t version = 0;
+    std::array<const GlProgram*, 4> variant{};
+  };
+  std::unordered_map<const Material*, Programs> programCache;
+  const GlProgram* ProgramOf(const Material& m, bool instanced, bool shadows);
+
+  void Init();
+  void Shutdown();
+  GLuint TextureId(const Texture& t);
+  GLuint FramebufferOf(const Texture& t);
+  GLuint MeshVao(const Mesh& m);
+  void EnsureTargets();
+  std::shared_ptr<Texture> Target(std::shared_ptr<Texture>& slot, int w, int h, bool depth, const char* name);
+
+  void UseProgram(const GlProgram* p);
+  void ApplyPassUniforms(const GlProgram& p);
+  // Sets the program's properties from values, then globals, then defaults; overridesOnly sets just
+  // those values holds.
+  void ApplyMaterial(const GlProgram& p, const ShaderProperties* values, const Texture* mainTexOverride = nullptr,
+                     bool overridesOnly = false);
+  void SetBlend(BlendMode m);
+  void SetCull(CullMode m);
+  void SetDepth(bool test, bool write);
+  void ResetStateCache();
+
+  void DrawFrame();
+  void ShadowPass(const Camera& cam);
+  void DrawCamera(const Camera& cam);
+  void Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows);
+  void DrawItems(bool shadowPass);
+  void DrawOne(const DrawItem& item);
+  void Fullscreen(const GlProgram& p);
+  void PostAndBlur();
+  void DrawCanvas();
+  void BlitInto(const Texture& source, Texture* target, const Material& material);
+};
+
+void Renderer::Impl::Init() {
+  contextAlive = true;
+  GLint extensions = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions; ++i) {
+    std::string_view e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e == "GL_EXT_color_buffer_float" || e == "GL_EXT_color_buffer_half_float") halfFloatTargets = true;
+  }
+  skyShader = Shader::Find("sky");
+  casterShader = Shader::Find("shadow_caster");
+  postShader = Shader::Find("post");
+  blitShader = Shader::Find("blit");
+  blurShader = Shader::Find("blur");
+  canvasShader = Shader::Find("canvas");
+  for (auto* s : {skyShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get()})
+    ProgramFor(*s, "", true);
+  ProgramFor(*casterShader, "", true);
+  ProgramFor(*casterShader, "INSTANCED ", true);
+
+  Image px(1, 1);
+  px.Fill(Color::White());
+  white = std::make_shared<Texture>(std::move(px), "white");
+
+  glGenVertexArrays(1, &emptyVao);
+  glGenBuffers(1, &instanceBuffer);
+  glGenVertexArrays(1, &canvasVao);
+  glGenBuffers(1, &canvasVbo);
+  glGenBuffers(1, &canvasIbo);
+  glBindVertexArray(canvasVao);
+  glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo);
+  auto stride = static_cast<GLsizei>(sizeof(CanvasVertex));
+  glEnableVertexAttribArray(CANVAS_POSITION);
+  glVertexAttribPointer(CANVAS_POSITION, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(CanvasVertex, position)));
+  glEnableVertexAttribArray(CANVAS_UV);
+  glVertexAttribPointer(CANVAS_UV, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(CanvasVertex, uv)));
+  glEnableVertexAttribArray(COLOR);
+  glVertexAttribPointer(COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, BufferOffset(offsetof(CanvasVertex, color)));
+  glBindVertexArray(0);
+
+  // Streams a mesh lacks read these constants.
+  glVertexAttrib3f(NORMAL, 0, 1, 0);
+  glVertexAttrib4f(COLOR, 1, 1, 1, 1);
+  glVertexAttrib4f(TANGENT, 1, 0, 0, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glFrontFace(GL_CW);  // clockwise front faces in the left-handed world; the view mirror keeps screen winding
+}
+
+void Renderer::Impl::Shutdown() {
+  ReleaseDeadTextures(&ReleaseTextureCopy);
+  ReleaseDeadMeshes(&ReleaseMeshCopy);
+  for (auto* t : {sceneTarget.get(), frameTarget.get(), blurA.get(), blurB.get(), white.get()})
+    if (t) {
+      ReleaseTextureCopy(t->Device());
+      t->Device() = {};
+    }
+  glDeleteVertexArrays(1, &emptyVao);
+  glDeleteBuffers(1, &instanceBuffer);
+  glDeleteVertexArrays(1, &canvasVao);
+  glDeleteBuffers(1, &canvasVbo);
+  glDeleteBuffers(1, &canvasIbo);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+  for (auto* s :
+       {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get()})
+    if (s) {
+      for (auto& [k, p] : s->DeviceVariants().programs)
+        if (p->id) glDeleteProgram(p->id);
+      s->DeviceVariants().programs.clear();
+    }
+}
+
+GLuint Renderer::Impl::TextureId(const Texture& t) {
+  auto& d = t.Device();
+  if (t.IsRenderTarget()) {
+    FramebufferOf(t);
+    return d.texture;
+  }
+  if (t.Picture().Empty()) return TextureId(*white);
+  if (d.texture && d.uploadedVersion == t.Version()) return d.texture;
+  if (!d.texture) glGenTextures(1, &d.texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, d.texture);
+  GlFormat f = FormatOf(t.Format(), false);
+  const Image& img = t.Picture();
+  if (img.format == PixelFormat::R16) {
+    std::vector<float> values(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    for (size_t i = 0; i < values.size() && 2 * i + 1 < img.pixels.size(); ++i) {
+      uint16_t v = 0;
+      std::memcpy(&v, img.pixels.data() + 2 * i, 2);
+      values[i] = static_cast<float>(v) / 65535.0f;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, f.internal, img.width, img.height, 0, f.format, f.type, values.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, f.internal, img.width, img.height, 0, f.format, f.type, img.pixels.data());
+  }
+  bool mips = t.filter == TextureFilter::Trilinear && img.format != PixelFormat::R16;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  ApplySampling(t, mips);
+  d.uploadedVersion = t.Version();
+  d.width = img.width;
+  d.height = img.height;
+  boundMaterial = nullptr;  // the unit 0 binding changed
+  return d.texture;
+}
+
+GLuint Renderer::Impl::FramebufferOf(const Texture& t) {
+  auto& d = t.Device();
+  if (d.framebuffer && d.width == t.Width() && d.height == t.Height()) return d.framebuffer;
+  ReleaseTextureCopy(d);
+  d = {};
+  d.width = std::max(t.Width(), 1);
+  d.height = std::max(t.Height(), 1);
+  GlFormat f = FormatOf(t.Format(), true);
+  glGenTextures(1, &d.texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, d.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, f.internal, d.width, d.height, 0, f.format, f.type, nullptr);
+  ApplySampling(t, false);
+  glGenFramebuffers(1, &d.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.texture, 0);
+  if (t.HasDepth()) {
+    glGenRenderbuffers(1, &d.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, d.width, d.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("Render", "render target '{}' ({}x{}) is incomplete", t.Name(), d.width, d.height);
+  boundMaterial = nullptr;
+  return d.framebuffer;
+}
+
+GLuint Renderer::Impl::MeshVao(const Mesh& m) {
+  auto& d = m.Device();
+  if (d.vao && d.uploadedVersion == m.Version()) return d.vao;
+  if (!d.vao) {
+    glGenVertexArrays(1, &d.vao);
+    glGenBuffers(1, &d.vertexBuffer);
+    glGenBuffers(1, &d.indexBuffer);
+  }
+  size_t n = m.positions.size();
+  auto has = [n](size_t count) { return count == n && n > 0; };
+  // One buffer, one block per stream.
+  std::vector<uint8_t> data;
+  auto append = [&](const void* src, size_t bytes) {
+    size_t at = data.size();
+    data.resize(at + bytes);
+    std::memcpy(data.data() + at, src, bytes);
+    return at;
+  };
+  size_t pos = append(m.positions.data(), n * sizeof(Vec3));
+  size_t nor = has(m.normals.size()) ? append(m.normals.data(), n * sizeof(Vec3)) : SIZE_MAX;
+  size_t uv = has(m.uv.size()) ? append(m.uv.data(), n * sizeof(Vec2)) : SIZE_MAX;
+  size_t uv2 = has(m.uv2.size()) ? append(m.uv2.data(), n * sizeof(Vec2)) : SIZE_MAX;
+  size_t col = SIZE_MAX;
+  if (has(m.colors.size())) {
+    std::vector<uint32_t> packed(n);
+    for (size_t i = 0; i < n; ++i) packed[i] = m.colors[i].ToRgba8();
+    col = append(packed.data(), n * 4);
+  }
+  size_t tan = has(m.tangents.size()) ? append(m.tangents.data(), n * sizeof(Vec4)) : SIZE_MAX;
+  bool skinned = has(m.boneWeights.size()) && has(m.boneIndices.size());
+  size_t weights = skinned ? append(m.boneWeights.data(), n * sizeof(Vec4)) : SIZE_MAX;
+  size_t bones = skinned ? append(m.boneIndices.data(), n * sizeof(glm::u16vec4)) : SIZE_MAX;
+
+  glBindVertexArray(d.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+  if (data.size() > d.vertexCapacity) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_DYNAMIC_DRAW);
+    d.vertexCapacity = data.size();
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size()), data.data());
+  }
+  auto attrib = [](GLuint slot, size_t offset, GLint comps, GLenum type, GLboolean norm) {
+    if (offset == SIZE_MAX) {
+      glDisableVertexAttribArray(slot);
+      return;
+    }
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, comps, type, norm, 0, BufferOffset(offset));
+  };
+  attrib(POSITION, pos, 3, GL_FLOAT, GL_FALSE);
+  attrib(NORMAL, nor, 3, GL_FLOAT, GL_FALSE);
+  attrib(UV, uv, 2, GL_FLOAT, GL_FALSE);
+  attrib(UV2, uv2, 2, GL_FLOAT, GL_FALSE);
+  attrib(COLOR, col, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+  attrib(TANGENT, tan, 4, GL_FLOAT, GL_FALSE);
+  attrib(BONE_WEIGHTS, weights, 4, GL_FLOAT, GL_FALSE);
+  attrib(BONE_INDICES, bones, 4, GL_UNSIGNED_SHORT, GL_FALSE);  // read as floats
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
+  size_t ib = m.indices.size() * sizeof(uint32_t);
+  if (ib > d.indexCapacity) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), m.indices.data(), GL_DYNAMIC_DRAW);
+    d.indexCapacity = ib;
+  } else if (ib > 0) {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), m.indices.data());
+  }
+  glBindVertexArray(0);
+  d.uploadedVersion = m.Version();
+  return d.vao;
+}
+
+std::shared_ptr<Texture> Renderer::Impl::Target(std::shared_ptr<Texture>& slot, int w, int h, bool depth,
+                                                const char* name) {
+  if (!slot || slot->Width() != w || slot->Height() != h)
+    slot = Texture::RenderTarget(w, h, PixelFormat::Rgba8, depth, name);
+  return slot;
+}
+
+void Renderer::Impl::EnsureTargets() {
+  Target(sceneTarget, size.x, size.y, true, "scene");
+  Target(frameTarget, size.x, size.y, false, "frame");
+  if (blurWanted) {
+    int w = std::max(size.x / 4, 1), h = std::max(size.y / 4, 1);
+    Target(blurA, w, h, false, "blurred scene");
+    Target(blurB, w, h, false, "blur pass");
+  }
+}
+
+void Renderer::Impl::ResetStateCache() {
+  boundProgram = nullptr;
+  boundMaterial = nullptr;
+  blendState = cullState = depthWriteState = depthTestState = -1;
+}
+
+void Renderer::Impl::UseProgram(const GlProgram* p) {
+  if (boundProgram != p) {
+    glUseProgram(p->id);
+    boundProgram = p;
+    boundMaterial = nullptr;
+  }
+  if (p->passStamp != passStamp) ApplyPassUniforms(*p);
+}
+
+void Renderer::Impl::ApplyPassUniforms(const GlProgram& p) {
+  p.passStamp = passStamp;
+  auto& b = p.builtins;
+  auto& s = RenderSettings::Current();
+  if (b.viewProj >= 0) glUniformMatrix4fv(b.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+  if (b.invViewProj >= 0) glUniformMatrix4fv(b.invViewProj, 1, GL_FALSE, glm::value_ptr(pass.invViewProj));
+  if (b.cameraPos >= 0) glUniform3fv(b.cameraPos, 1, glm::value_ptr(pass.cameraPos));
+  if (b.sunDir >= 0) glUniform3fv(b.sunDir, 1, glm::value_ptr(pass.sunDir));
+  if (b.sunColor >= 0) glUniform3fv(b.sunColor, 1, glm::value_ptr(pass.sunColor));
+  if (b.ambient >= 0) glUniform3fv(b.ambient, 1, glm::value_ptr(ToVec3(s.ambient)));
+  if (b.fogColor >= 0) glUniform4fv(b.fogColor, 1, glm::value_ptr(ToVec4(s.fogColor)));
+  if (b.fogParams >= 0) glUniform4f(b.fogParams, static_cast<float>(s.fog), s.fogDensity, s.fogStart, s.fogEnd);
+  if (b.skyTop >= 0) glUniform4fv(b.skyTop, 1, glm::value_ptr(ToVec4(s.skyTop)));
+  if (b.skyHorizon >= 0) glUniform4fv(b.skyHorizon, 1, glm::value_ptr(ToVec4(s.skyHorizon)));
+  if (b.skyBottom >= 0) glUniform4fv(b.skyBottom, 1, glm::value_ptr(ToVec4(s.skyBottom)));
+  if (b.pointCount >= 0) glUniform1i(b.pointCount, pass.pointCount);
+  if (b.pointPos >= 0) glUniform4fv(b.pointPos, 4, glm::value_ptr(pass.pointPos[0]));
+  if (b.pointColor >= 0) glUniform4fv(b.pointColor, 4, glm::value_ptr(pass.pointColor[0]));
+  if (b.time >= 0) glUniform1f(b.time, World::Exists() ? static_cast<float>(Time::Now()) : 0.0f);
+  if (b.shadowMatrix >= 0) glUniformMatrix4fv(b.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadowMatrix));
+  if (b.shadowParams >= 0) glUniform4fv(b.shadowParams, 1, glm::value_ptr(pass.shadowParams));
+  if (b.screen >= 0) glUniform2f(b.screen, static_cast<float>(size.x), static_cast<float>(size.y));
+}
+
+void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* values, const Texture* mainTexOverride,
+                                   bool overridesOnly) {
+  const auto& globals = ShaderGlobals::Values().Values();
+  for (auto& u : p.properties) {
+    const ShaderValue* v = nullptr;
+    if (values)
+      if (auto it = values->Values().find(u.name); it != values->Values().end()) v = &it->second;
+    if (!v && !overridesOnly)
+      if (auto it = globals.find(u.name); it != globals.end()) v = &it->second;
+    if (overridesOnly && !v) continue;
+    if (u.unit >= 0) {
+      const Texture* t = nullptr;
+      if (mainTexOverride && u.name == "mainTex")
+        t = mainTexOverride;
+      else if (v)
+        if (auto* tp = std::get_if<std::shared_ptr<Texture>>(v)) t = tp->get();
+      if (!t) t = white.get();
+      GLuint id = TextureId(*t);
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+      glBindTexture(GL_TEXTURE_2D, id);
+      continue;
+    }
+    if (v && u.size > 1) {
+      if (auto* va = std::get_if<std::vector<Vec4>>(v); va && u.type == GL_FLOAT_VEC4)
+        glUniform4fv(u.location, std::min(u.size, static_cast<int>(va->size())), glm::value_ptr((*va)[0]));
+      else if (auto* ma = std::get_if<std::vector<Mat4>>(v); ma && u.type == GL_FLOAT_MAT4)
+        glUniformMatrix4fv(u.location, std::min(u.size, static_cast<int>(ma->size())), GL_FALSE,
+                           glm::value_ptr((*ma)[0]));
+      continue;
+    }
+    Vec4 vec(1);  // unset vectors and colours read as white
+    float f = 0;
+    const Mat4* mat = nullptr;
+    if (v) {
+      if (auto* x = std::get_if<float>(v))
+        f = *x, vec = Vec4(*x, 0, 0, 0);
+      else if (auto* y = std::get_if<Vec4>(v))
+        vec = *y, f = y->x;
+      else if (auto* z = std::get_if<Mat4>(v))
+        mat = z;
+    }
+    switch (u.type) {
+      case GL_FLOAT: glUniform1f(u.location, f); break;
+      case GL_FLOAT_VEC2: glUniform2f(u.location, vec.x, vec.y); break;
+      case GL_FLOAT_VEC3: glUniform3f(u.location, vec.x, vec.y, vec.z); break;
+      case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, glm::value_ptr(vec)); break;
+      case GL_INT:
+      case GL_BOOL: glUniform1i(u.location, static_cast<int>(f)); break;
+      case GL_FLOAT_MAT4: {
+        Mat4 m = mat ? *mat : Mat4(1);
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(m));
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void Renderer::Impl::SetBlend(BlendMode m) {
+  int s = static_cast<int>(m);
+  if (blendState == s) return;
+  blendState = s;
+  if (m == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  switch (m) {
+    case BlendMode::Alpha:
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+    case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Opaque: break;
+  }
+}
+
+void Renderer::Impl::SetCull(CullMode m) {
+  int s = static_cast<int>(m);
+  if (cullState == s) return;
+  cullState = s;
+  if (m == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(m == CullMode::Back ? GL_BACK : GL_FRONT);
+}
+
+void Renderer::Impl::SetDepth(bool test, bool write) {
+  if (depthTestState != static_cast<int>(test)) {
+    depthTestState = test;
+    test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
+  if (depthWriteState != static_cast<int>(write)) {
+    depthWriteState = write;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+  }
+}
+
+void Renderer::Impl::Fullscreen(const GlProgram&) {
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows) {
+  list.Clear();
+  Vec3 eye = cam.Owner().Position();
+  for (auto& r : RenderComponent::All()) {
+    const RenderComponent* rc = r.Get();
+    if (!rc || !rc->IsActiveAndEnabled()) continue;
+    if (forShadows && !rc->castShadows) continue;
+    int layer = rc->Layer();
+    if (!(cam.cullingMask & Layers::Bit(layer))) {
+      if (!forShadows) ++stats.culled;
+      continue;
+    }
+    if (auto b = rc->WorldBounds()) {
+      if (Outside(planes, *b)) {
+        if (!forShadows) ++stats.culled;
+        continue;
+      }
+      float limit = layer >= 0 && layer < Layers::COUNT ? cam.layerCullDistances[static_cast<size_t>(layer)] : 0;
+      if (!forShadows && limit > 0 && glm::distance(eye, b->center) > limit) {
+        ++stats.culled;
+        continue;
+      }
+    }
+    if (!forShadows) seen.insert(rc);
+    CatchAtEdge("renderer submit", [&] { rc->Submit(list, cam); });
+  }
+}
+
+void Renderer::Impl::DrawOne(const DrawItem& item) {
+  const Mesh& mesh = *item.mesh;
+  SubMesh sm = mesh.GetSubMesh(item.submesh);
+  if (sm.indexCount == 0 || mesh.positions.empty()) return;
+  if (static_cast<size_t>(sm.firstIndex) + sm.indexCount > mesh.indices.size()) return;
+  glBindVertexArray(MeshVao(mesh));
+  const void* offset = BufferOffset(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t));
+  if (!item.instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.instances.size_bytes()), item.instances.data(),
+                 GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+      glEnableVertexAttribArray(INSTANCE + i);
+      glVertexAttribPointer(INSTANCE + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                            BufferOffset(static_cast<size_t>(i) * sizeof(Vec4)));
+      glVertexAttribDivisor(INSTANCE + i, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset,
+                            static_cast<GLsizei>(item.instances.size()));
+    for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(INSTANCE + i);
+    stats.triangles += static_cast<int>(sm.indexCount / 3 * item.instances.size());
+  } else {
+    if (boundProgram->builtins.model >= 0)
+      glUniformMatrix4fv(boundProgram->builtins.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset);
+    stats.triangles += static_cast<int>(sm.indexCount / 3);
+  }
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::DrawItems(bool shadowPass) {
+  queued.clear();
+  for (auto& item : list.Items()) {
+    if (!item.mesh || !item.material) continue;
+    if (shadowPass && (!item.castShadows || item.material->blend != BlendMode::Opaque)) continue;
+    const GlProgram* p;
+    if (shadowPass) {
+      p = ProgramFor(*casterShader, item.instances.empty() ? "" : "INSTANCED ");
+    } else {
+      if (!item.material->GetShader()) continue;
+      p = ProgramOf(*item.material, !item.instances.empty(), pass.shadows && item.receiveShadows);
+    }
+    if (!p || p->failed) continue;
+    float distance = glm::distance(pass.cameraPos, Vec3(item.model[3]));
+    queued.push_back({&item, p, shadowPass ? 0 : item.material->RenderQueue(), distance});
+  }
+  std::sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue >= 2500) return a.distance > b.distance;  // blended: back to front
+    if (a.program != b.program) return a.program < b.program;
+    if (a.item->material != b.item->material) return a.item->material < b.item->material;
+    return a.item->mesh < b.item->mesh;
+  });
+  for (auto& q : queued) {
+    const Material& m = *q.item->material;
+    UseProgram(q.program);
+    if (shadowPass) {
+      SetBlend(BlendMode::Opaque);
+      SetCull(CullMode::Off);
+      SetDepth(true, true);
+    } else {
+      if (boundMaterial != &m) {
+        ApplyMaterial(*q.program, &m);
+        boundMaterial = &m;
+      }
+      SetBlend(m.blend);
+      SetCull(m.cull);
+      SetDepth(m.depthTest, m.depthWrite);
+      if (q.item->overrides) {
+        ApplyMaterial(*q.program, q.item->overrides, nullptr, true);
+        boundMaterial = nullptr;  // the next draw sets the material's values again
+      }
+    }
+    DrawOne(*q.item);
+  }
+}
+
+const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bool shadows) {
+  auto& entry = programCache[&m];
+  if (entry.version != m.Version()) entry = {m.Version(), {}};
+  auto& slot = entry.variant[(instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
+  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows));
+  return slot;
+}
+
+void Renderer::Impl::ShadowPass(const Camera& cam) {
+  pass.shadows = false;
+  pass.shadowParams = Vec4(0);
+  Ref<Light> sun = RenderSettings::Sun();
+  if (!sun || sun->shadows == ShadowMode::None || sun->shadowStrength <= 0) return;
+  int res = std::clamp(sun->shadowResolution, 256, 4096);
+  bool soft = sun->shadows == ShadowMode::Soft;
+  if (!shadowTexture || shadowSize != res) {
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+    glGenTextures(1, &shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowSize = res;
+    shadowSoft = !soft;  // forces the filter below
+    boundMaterial = nullptr;
+  }
+  if (shadowSoft != soft) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    shadowSoft = soft;
+    boundMaterial = nullptr;
+  }
+
+  // An orthographic box around the near part of the view, snapped to whole texels so edges hold still.
+  float radius = std::max(sun->shadowDistance, 1.0f) * 0.5f;
+  Vec3 centre = cam.Owner().Position() + cam.Owner().Forward() * radius;
+  Quat rotation = sun->Owner().Rotation();
+  Vec3 dir = rotation * axis::FORWARD;
+  Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::mat4_cast(Inverse(rotation));
+  Vec3 c = Vec3(view * Vec4(centre, 1));
+  float texel = 2 * radius / static_cast<float>(res);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  float depth = glm::dot(centre, dir);
+  Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - radius * 3, depth + radius);
+  Mat4 lightViewProj = proj * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glViewport(0, 0, res, res);
+  glDisable(GL_SCISSOR_TEST);
+  SetDepth(true, true);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  Pass saved = pass;
+  pass.viewProj = lightViewProj;
+  ++passStamp;
+  Collect(cam, FrustumPlanes(lightViewProj), true);
+  DrawItems(true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  pass = saved;
+  ++passStamp;
+
+  Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  pass.shadows = true;
+  pass.shadowMatrix = bias * lightViewProj;
+  pass.shadowParams =
+      Vec4(sun->shadowStrength, 1.0f / static_cast<float>(res), soft ? 1.0f : 0.0f, sun->shadowBias * 0.1f);
+  glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+}
+
+void Renderer::Impl::DrawCamera(const Camera& cam) {
+  const Texture* target = cam.targetTexture ? cam.targetTexture.get() : sceneTarget.get();
+  GLuint fbo = FramebufferOf(*target);
+  Vec2 full(target->Width(), target->Height());
+  auto& vp = cam.viewport;
+  GLint x = static_cast<GLint>(vp.x * full.x), y = static_cast<GLint>(vp.y * full.y);
+  GLsizei w = std::max(static_cast<GLsizei>(vp.width * full.x), 1),
+          h = std::max(static_cast<GLsizei>(vp.height * full.y), 1);
+  Mat4 viewProj = cam.ViewProjection();
+
+  Ref<Light> sun = RenderSettings::Sun();
+  pass.viewProj = viewProj;
+  pass.invViewProj = glm::inverse(viewProj);
+  pass.cameraPos = cam.Owner().Position();
+  pass.sunDir = sun ? sun->Owner().Forward() : Vec3(0, -1, 0);
+  pass.sunColor = sun ? ToVec3(sun->color) * sun->intensity : Vec3(0);
+  pass.pointCount = 0;
+  {
+    std::vector<std::pair<float, const Light*>> points;
+    for (auto& l : Light::All())
+      if (l->type == LightType::Point)
+        points.emplace_back(glm::distance(l->Owner().Position(), pass.cameraPos), l.Get());
+    std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, l] : points) {
+      if (pass.pointCount == 4) break;
+      auto i = static_cast<size_t>(pass.pointCount++);
+      pass.pointPos[i] = Vec4(l->Owner().Position(), std::max(l->range, 0.01f));
+      pass.pointColor[i] = Vec4(ToVec3(l->color) * l->intensity, 1);
+    }
+  }
+  ++passStamp;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(x, y, w, h);
+  bool partial = x != 0 || y != 0 || w != static_cast<GLsizei>(full.x) || h != static_cast<GLsizei>(full.y);
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  SetDepth(true, true);
+  if (cam.clear == CameraClear::Color) {
+    glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.clear != CameraClear::None) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  if (cam.clear == CameraClear::Sky) {
+    const GlProgram* sky = ProgramFor(*skyShader, "");
+    UseProgram(sky);
+    SetBlend(BlendMode::Opaque);
+    SetCull(CullMode::Off);
+    SetDepth(false, false);
+    Fullscreen(*sky);
+  }
+  Collect(cam, FrustumPlanes(viewProj), false);
+  DrawItems(false);
+  glDisable(GL_SCISSOR_TEST);
+  if (cam.targetTexture && cam.targetTexture->filter == TextureFilter::Trilinear) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(*cam.targetTexture));
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+}
+
+void Renderer::Impl::PostAndBlur() {
+  auto& s = RenderSettings::Current();
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*frameTarget));
+  glViewport(0, 0, size.x, size.y);
+  const GlProgram* p = ProgramFor(*postShader, "");
+  UseProgram(p);
+  SetBlend(BlendMode::Opaque);
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  if (post->enabled) {
+    glUniform4f(p->builtins.grade, s.exposure, post->contrast, post->saturation, post->vignette);
+    glUniform4fv(p->builtins.tint, 1, glm::value_ptr(ToVec4(post->tint)));
+  } else {
+    glUniform4f(p->builtins.grade, s.exposure, 1, 1, 0);
+    glUniform4f(p->builtins.tint, 1, 1, 1, 1);
+  }
+  ApplyMaterial(*p, nullptr, sceneTarget.get());
+  Fullscreen(*p);
+
+  if (!blurWanted) return;
+  Material blit(blitShader);
+  BlitInto(*frameTarget, blurA.get(), blit);
+  const GlProgram* b = ProgramFor(*blurShader, "");
+  Vec2 texel(1.0f / static_cast<float>(blurA->Width()), 1.0f / static_cast<float>(blurA->Height()));
+  for (int i = 0; i < 2; ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*blurB));
+    glViewport(0, 0, blurB->Width(), blurB->Height());
+    UseProgram(b);
+    glUniform2f(b->builtins.step, texel.x, 0);
+    ApplyMaterial(*b, nullptr, blurA.get());
+    Fullscreen(*b);
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*blurA));
+    glUniform2f(b->builtins.step, 0, texel.y);
+    ApplyMaterial(*b, nullptr, blurB.get());
+    Fullscreen(*b);
+  }
+}
+
+void Renderer::Impl::BlitInto(const Texture& source, Texture* target, const Material& material) {
+  if (!material.GetShader()) return;
+  const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, false, false));
+  if (!p || p->failed) return;
+  Texture* dest = target ? target : frameTarget.get();
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*dest));
+  glViewport(0, 0, dest->Width(), dest->Height());
+  glDisable(GL_SCISSOR_TEST);
+  UseProgram(p);
+  ApplyMaterial(*p, &material, &source);
+  boundMaterial = nullptr;
+  SetBlend(material.blend);
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  Fullscreen(*p);
+}
+
+void Renderer::Impl::DrawCanvas() {
+  if (!canvas) return;
+  const CanvasBatch& batch = canvas->OverlayBatch();
+  if (batch.commands.empty() || batch.vertices.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*frameTarget));
+  glViewport(0, 0, size.x, size.y);
+  const GlProgram* p = ProgramFor(*canvasShader, "");
+  UseProgram(p);
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  glBindVertexArray(canvasVao);
+  glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(CanvasVertex)),
+               batch.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+               batch.indices.data(), GL_STREAM_DRAW);
+  int unit = -1;
+  for (auto& u : p->properties)
+    if (u.name == "mainTex") unit = u.unit;
+  int mode = -1;
+  bool scissor = false;
+  for (auto& c : batch.commands) {
+    if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > batch.indices.size()) continue;
+    int m = static_cast<int>(c.material);
+    if (m != mode) {
+      glUniform1i(p->builtins.mode, m);
+      mode = m;
+    }
+    if (c.material == CanvasMaterial::Video)
+      glUniform4fv(p->builtins.chromaKey, 1, glm::value_ptr(ToVec4(c.chromaKey)));
+    SetBlend(c.material == CanvasMaterial::Additive ? BlendMode::Additive : BlendMode::Alpha);
+    GLuint tex = TextureId(c.texture ? *c.texture : *white);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(unit, 0)));
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(canvasVao);  // uploads above may have bound another
+    if (c.clipped) {
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      Vec2 lo = glm::floor(c.clipMin), hi = glm::ceil(c.clipMax);
+      glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y), std::max(static_cast<GLsizei>(hi.x - lo.x), 0),
+                std::max(static_cast<GLsizei>(hi.y - lo.y), 0));
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   BufferOffset(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  boundMaterial = nullptr;
+}
+
+void Renderer::Impl::DrawFrame() {
+  stats = {};
+  seen.clear();
+  programCache.clear();
+  ++passStamp;
+  ReleaseDeadTextures(&ReleaseTextureCopy);
+  ReleaseDeadMeshes(&ReleaseMeshCopy);
+  ResetStateCache();
+  EnsureTargets();
+  Camera::SetScreenSize(size);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*sceneTarget));
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  SetDepth(true, true);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  auto cameras = Camera::All();
+  Ref<Camera> main = Camera::Main();
+  if (!main && !cameras.empty()) main = cameras.front();
+  if (main) ShadowPass(*main);
+  for (auto& cam : cameras) {
+    if (!cam) continue;
+    CatchAtEdge("camera draw", [&] { DrawCamera(*cam); });
+  }
+  PostAndBlur();
+  DrawCanvas();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  for (auto& r : RenderComponent::All())
+    if (RenderComponent* rc = r.Get()) rc->SetVisible(seen.count(rc) > 0);
+  ++frames;
+}
+
+Renderer::Renderer() : impl(std::make_unique<Impl>()) {
+  impl->post = &post;
+  impl->Init();
+  current = this;
+}
+
+Renderer::~Renderer() {
+  impl->Shutdown();
+  contextAlive = false;
+  if (current == this) current = nullptr;
+}
+
+Renderer& Renderer::Get() {
+  if (!current) throw EngineError("no renderer is running");
+  return *current;
+}
+
+bool Renderer::Exists() { return current != nullptr; }
+
+void Renderer::SetViewportSize(Vec2i pixels) {
+  impl->size = glm::max(pixels, Vec2i(1));
+  Camera::SetScreenSize(impl->size);
+}
+
+Vec2i Renderer::ViewportSize() const { return impl->size; }
+void Renderer::SetCanvasSource(const CanvasSource* source) { impl->canvas = source; }
+void Renderer::SetAutoDraw(bool on) { impl->autoDraw = on; }
+
+void Renderer::Render() {
+  if (impl->autoDraw) Draw();
+}
+
+void Renderer::Draw() { impl->DrawFrame(); }
+
+void Renderer::Present() {
+  if (!impl->frameTarget) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->FramebufferOf(*impl->frameTarget));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  Vec2i s = impl->size;
+  glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+uint64_t Renderer::FramesDrawn() const { return impl->frames; }
+
+Image Renderer::Capture() const {
+  if (!impl->frameTarget) return {};
+  const Texture& t = *impl->frameTarget;
+  Image image(t.Width(), t.Height());
+  glBindFramebuffer(GL_FRAMEBUFFER, impl->FramebufferOf(t));
+  glReadPixels(0, 0, t.Width(), t.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+std::shared_ptr<Texture> Renderer::BlurredScene() {
+  impl->blurWanted = true;
+  impl->EnsureTargets();
+  return impl->blurA;
+}
+
+void Renderer::Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<Texture>& target,
+                    const Material& material) {
+  if (!source) return;
+  impl->EnsureTargets();
+  impl->ResetStateCache();
+  impl->BlitInto(*source, target.get(), material);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+const RenderStats& Renderer::Stats() const { return impl->stats; }
+
+}  // namespace dravik

@@ -1,0 +1,213 @@
+// Drawing paths on the real (software) device: render targets and blits, canvas materials and clips,
+// instancing, culling and visibility, dynamic meshes, keywords, post pass and the blurred scene.
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_fixture.h"
+
+namespace dravik {
+namespace {
+
+class CanvasOf final : public CanvasSource {
+ public:
+  const CanvasBatch& OverlayBatch() const override { return batch; }
+  CanvasCommand& Quad(Vec2 min, Vec2 max, Color color, std::shared_ptr<const Texture> texture = nullptr,
+                      CanvasMaterial material = CanvasMaterial::Normal) {
+    auto base = static_cast<uint32_t>(batch.vertices.size());
+    uint32_t c = color.ToRgba8();
+    batch.vertices.push_back({{min.x, min.y}, {0, 0}, c});
+    batch.vertices.push_back({{min.x, max.y}, {0, 1}, c});
+    batch.vertices.push_back({{max.x, max.y}, {1, 1}, c});
+    batch.vertices.push_back({{max.x, min.y}, {1, 0}, c});
+    auto first = static_cast<uint32_t>(batch.indices.size());
+    batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batch.commands.push_back(
+        {.texture = std::move(texture), .material = material, .firstIndex = first, .indexCount = 6});
+    return batch.commands.back();
+  }
+  CanvasBatch batch;
+};
+
+// A square facing the camera at the origin, 2 m across, 5 m ahead.
+Ref<Object> FacingSquare(std::shared_ptr<Material> material, Vec3 at = {0, 0, 5}) {
+  auto o = testing::RenderTest::Place("Square", shapes::Plane({2, 2}), std::move(material), at);
+  o->SetLocalEulerAngles({-90, 0, 0});
+  return o;
+}
+
+using RenderDevice = testing::RenderTest;
+
+TEST_F(RenderDevice, CamerasDrawIntoTargetsThatMaterialsAndBlitsRead) {
+  auto target = Texture::RenderTarget(32, 32, PixelFormat::Rgba8, true, "minimap");
+  auto side = Object::Create("Side")->Add<Camera>();
+  side->targetTexture = target;
+  side->clear = CameraClear::Color;
+  side->backgroundColor = Color::Rgb(0x20c040);
+  side->depth = -1;
+  PlainCamera();
+  auto shown = Colored("unlit", Color::White());
+  shown->SetTexture("mainTex", target);
+  FacingSquare(shown);
+
+  Image shot = Shot();
+  EXPECT_TRUE(Near(shot.GetPixel(135, 240), Color::Rgb(0x20c040)));
+  EXPECT_TRUE(Near(shot.GetPixel(5, 5), Color::Black()));
+
+  Material copy(Shader::Find("blit"));
+  app.GetRenderer().Blit(target, nullptr, copy);
+  EXPECT_TRUE(Near(app.GetRenderer().Capture().GetPixel(5, 5), Color::Rgb(0x20c040)));
+}
+
+TEST_F(RenderDevice, CanvasDrawsTextCoverageClipsAndGreyscale) {
+  PlainCamera();
+  CanvasOf canvas;
+  Image coverage(2, 1, PixelFormat::R8);
+  coverage.pixels = {0, 255};
+  auto glyphs = std::make_shared<Texture>(std::move(coverage), "glyphs");
+  glyphs->filter = TextureFilter::Nearest;
+  canvas.Quad({0, 0}, {100, 50}, Color::White(), glyphs, CanvasMaterial::Text);
+  auto& clipped = canvas.Quad({0, 200}, {270, 250}, Color::Rgb(0xff0000));
+  clipped.clipped = true;
+  clipped.clipMin = {0, 0};
+  clipped.clipMax = {100, 480};
+  canvas.Quad({0, 300}, {100, 350}, Color::Rgb(0xff0000), nullptr, CanvasMaterial::Greyscale);
+  canvas.Quad({150, 300}, {250, 350}, Color::Rgb(0x0000ff));
+  canvas.Quad({150, 300}, {250, 350}, Color::Rgb(0xff0000), nullptr, CanvasMaterial::Additive);
+  app.GetRenderer().SetCanvasSource(&canvas);
+
+  Image shot = Shot();
+  EXPECT_TRUE(Near(shot.GetPixel(25, 25), Color::Black()));  // no coverage
+  EXPECT_TRUE(Near(shot.GetPixel(75, 25), Color::White()));  // full coverage
+  EXPECT_TRUE(Near(shot.GetPixel(50, 225), Color::Rgb(0xff0000)));
+  EXPECT_TRUE(Near(shot.GetPixel(200, 225), Color::Black()));  // outside the clip
+  Color grey = shot.GetPixel(50, 325);
+  EXPECT_NEAR(grey.r, 0.299f, 0.02f);
+  EXPECT_NEAR(grey.g, grey.r, 0.01f);
+  EXPECT_TRUE(Near(shot.GetPixel(200, 325), Color::Rgb(0xff00ff)));
+  app.GetRenderer().SetCanvasSource(nullptr);
+}
+
+TEST_F(RenderDevice, InstancesDrawTogetherAndCullingSkipsWhatNoCameraSees) {
+  Layers::Define(8, "Hidden");
+  Layers::Define(9, "Near");
+  auto cam = PlainCamera();
+  cam->cullingMask = Layers::ALL & ~Layers::Bit(8);
+  cam->layerCullDistances[9] = 10;
+
+  auto field = Object::Create("Rocks")->Add<InstancedMeshRenderer>();
+  field->mesh = shapes::Box(Vec3(0.2f));
+  field->material = Colored("unlit", Color::Rgb(0xc0a080));
+  for (int x = -10; x < 10; ++x)
+    for (int y = -10; y < 10; ++y) field->instances.push_back(Trs({x * 0.3f, y * 0.3f, 8}, IDENTITY, Vec3(1)));
+  field->Changed();
+
+  auto behind = Place("Behind", shapes::Box(), Colored("unlit", Color::White()), {0, 0, -5});
+  auto hidden = Place("Hidden", shapes::Box(), Colored("unlit", Color::White()), {0, 0, 3});
+  hidden->SetLayer(8);
+  auto far = Place("Far", shapes::Box(), Colored("unlit", Color::White()), {3, 0, 30});
+  far->SetLayer(9);
+  auto changes = std::make_shared<int>(0);
+  field->onVisibilityChanged += [changes](bool) { ++*changes; };
+
+  Image shot = Shot();
+  EXPECT_TRUE(Near(shot.GetPixel(135, 240), Color::Rgb(0xc0a080)));
+  const RenderStats& stats = app.GetRenderer().Stats();
+  EXPECT_LE(stats.drawCalls, 4);  // 400 rocks in one draw, plus sky, post and the like
+  EXPECT_GE(stats.triangles, 400 * 12);
+  EXPECT_EQ(stats.culled, 3);
+  EXPECT_TRUE(field->IsVisible());
+  EXPECT_EQ(*changes, 1);
+  EXPECT_FALSE(behind->Get<MeshRenderer>()->IsVisible());
+  EXPECT_FALSE(hidden->Get<MeshRenderer>()->IsVisible());
+  EXPECT_FALSE(far->Get<MeshRenderer>()->IsVisible());
+}
+
+TEST_F(RenderDevice, DynamicMeshesAreUploadedAgainWhenChanged) {
+  PlainCamera();
+  auto mesh = std::make_shared<Mesh>("strip");
+  mesh->positions = {{-1, -1, 5}, {-1, 1, 5}, {1, 1, 5}, {1, -1, 5}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  mesh->Changed();
+  Place("Strip", mesh, Colored("unlit", Color::Rgb(0x3080ff)), {0, 0, 0});
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Rgb(0x3080ff)));
+
+  for (auto& p : mesh->positions) p.x += 3;
+  mesh->Changed();
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black()));
+}
+
+TEST_F(RenderDevice, KeywordsWarmUpAndPostGrading) {
+  Shader::WarmUp({{"lit", {"EMISSION"}}, {"lit", {"INSTANCED", "RECEIVE_SHADOWS"}}, {"unlit", {}}});
+  EXPECT_THROW(Shader::WarmUp({{"no_such_shader", {}}}), ShaderError);
+
+  PlainCamera();
+  auto glow = Colored("lit", Color::Black());
+  glow->SetColor("emissionColor", Color::Rgb(0xcccccc));
+  FacingSquare(glow);
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black(), 0.15f));  // no sun, little ambient
+  glow->EnableKeyword("EMISSION");
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Rgb(0xcccccc)));
+
+  RenderSettings::Current().exposure = 0.5f;
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Rgb(0x666666)));
+}
+
+// A shader that picks its colour from an array, by a per-draw index.
+constexpr const char* PALETTE_SHADER = R"(
+#ifdef VERTEX
+void main() { gl_Position = u_viewProj * (ModelMatrix() * vec4(a_position, 1.0)); }
+#endif
+#ifdef FRAGMENT
+uniform vec4 palette[3];
+uniform float pick;
+out vec4 fragColor;
+void main() { fragColor = palette[int(pick + 0.5)]; }
+#endif
+)";
+
+TEST_F(RenderDevice, PerDrawOverridesAndArraysReachTheShader) {
+  PlainCamera();
+  auto material = std::make_shared<Material>(Shader::FromSource("palette", PALETTE_SHADER));
+  material->SetVectorArray("palette", {Vec4(1, 0, 0, 1), Vec4(0, 1, 0, 1), Vec4(0, 0, 1, 1)});
+  material->SetFloat("pick", 0);
+
+  // A renderer kind of its own: draws its mesh twice, the second time with another pick.
+  class TwoTone final : public RenderComponent {
+   public:
+    std::shared_ptr<Mesh> mesh = shapes::Plane({1, 2});
+    std::shared_ptr<Material> material;
+    ShaderProperties second;
+    std::optional<Bounds> WorldBounds() const override { return std::nullopt; }
+    void Submit(DrawList& out, const Camera&) const override {
+      Mat4 face = glm::mat4_cast(Euler(-90, 0, 0));
+      out.Add({.mesh = mesh.get(), .material = material.get(), .model = Trs({-0.6f, 0, 5}, IDENTITY, Vec3(1)) * face});
+      out.Add({.mesh = mesh.get(),
+               .material = material.get(),
+               .model = Trs({0.6f, 0, 5}, IDENTITY, Vec3(1)) * face,
+               .overrides = &second});
+    }
+  };
+  auto two = Object::Create("TwoTone")->Add<TwoTone>();
+  two->material = material;
+  two->second.SetFloat("pick", 2);
+
+  Image shot = Shot();
+  Vec2i left = Vec2i(Camera::Main()->WorldToScreenPoint({-0.6f, 0, 5}));
+  Vec2i right = Vec2i(Camera::Main()->WorldToScreenPoint({0.6f, 0, 5}));
+  EXPECT_TRUE(Near(shot.GetPixel(left.x, left.y), Color::Rgb(0xff0000)));
+  EXPECT_TRUE(Near(shot.GetPixel(right.x, right.y), Color::Rgb(0x0000ff)));
+}
+
+TEST_F(RenderDevice, BlurredSceneFollowsTheScene) {
+  PlainCamera(Color::Rgb(0x804020));
+  auto blurred = app.GetRenderer().BlurredScene();
+  ASSERT_TRUE(blurred);
+  EXPECT_EQ(blurred->Width(), 270 / 4);
+  CanvasOf canvas;
+  canvas.Quad({0, 0}, {270, 480}, Color::White(), app.GetRenderer().BlurredScene(), CanvasMaterial::Blurred);
+  app.GetRenderer().SetCanvasSource(&canvas);
+  Shot();  // the blur of this frame shows in the next
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Rgb(0x804020)));
+  app.GetRenderer().SetCanvasSource(nullptr);
+}
+
+}  // namespace
+}  // namespace dravik
