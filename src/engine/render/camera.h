@@ -9,7 +9,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/object.h"
-#include "engine/render/layers.h"
+#include "engine/core/layers.h"
 #include "engine/render/texture.h"
 
 namespace dravik {

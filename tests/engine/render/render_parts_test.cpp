@@ -6,7 +6,7 @@
 #include "engine/host/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_io.h"
-#include "engine/render/layers.h"
+#include "engine/core/layers.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/model.h"
@@ -118,15 +118,6 @@ TEST_F(RenderMaterials, PerRendererCopiesAreMadeOnceAndKeepTexturesAlive) {
   EXPECT_EQ(ShaderGlobals::GetColor("tint"), Color::Rgb(0x336699));
 }
 
-TEST(RenderLayers, NamesAndMasks) {
-  Layers::Define(8, "Road");
-  Layers::Define(9, "Terrain");
-  EXPECT_EQ(Layers::NameToLayer("Road"), 8);
-  EXPECT_EQ(Layers::NameToLayer("Nowhere"), -1);
-  EXPECT_EQ(Layers::LayerToName(9), "Terrain");
-  EXPECT_EQ(Layers::Mask({"Road", "Terrain", "Nowhere"}), (1u << 8) | (1u << 9));
-  EXPECT_EQ(Layers::Mask({"Default"}), 1u);
-}
 
 TEST(RenderPictures, PngRoundTripKeepsTheBottomRowFirst) {
   Image image(3, 2);
