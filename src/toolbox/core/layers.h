@@ -1,4 +1,5 @@
-// The game's layer names and the collision masks built from them. A layer's index is its place in All().
+// The game's layer names and the collision masks built from them. DefineGameLayers() names the engine's
+// layers once at start-up; a layer's index is its place in All().
 #pragma once
 
 #include <cstdint>
@@ -6,14 +7,15 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/layers.h"
+
 namespace dravik::Layers {
 
 // "Default", "Road", "Obstacles", "ObstaclesDynamic", "Car", "CarBody", "Terrain", "Bumps", "Triggers",
 // "Sensors", "Diorama", "HLOD", "3D UI", "CarUnlock", "Invisible", "SmallFoliage", "RoadWorldSpace", "Water".
 std::span<const std::string_view> All();
-// The index of a layer name, or -1 for an unknown one.
-int NameToLayer(std::string_view name);
-std::string_view LayerToName(int layer);  // empty for an unknown index
+// Gives the engine's layers the game's names. Safe to call more than once.
+void DefineGameLayers();
 // The mask of the named layers; unknown names add nothing.
 uint32_t GetMask(std::initializer_list<std::string_view> names);
 
