@@ -19,13 +19,16 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::ShowCaption() {
-  if (caption && value >= 0 && value < static_cast<int>(options.size())) caption->SetText(options[static_cast<size_t>(value)]);
+  if (caption && value >= 0 && value < static_cast<int>(options.size()))
+    caption->SetText(options[static_cast<size_t>(value)]);
 }
 
 void Dropdown::OnPointerClick(PointerEvent&) {
   if (!IsInteractable()) return;
-  if (IsOpen()) Close();
-  else Open();
+  if (IsOpen())
+    Close();
+  else
+    Open();
 }
 
 void Dropdown::OnDisable() {

@@ -104,9 +104,12 @@ void Image::SetFill(FillMethod method, FillOrigin origin, bool clockwise) {
 void Image::Populate(UiMesh& m, const Rectangle& rect) {
   const Sprite& s = GetSprite();
   m.Use(s.texture, material);
-  if (type == ImageType::Sliced && s.texture && s.border != Vec4(0)) Sliced(m, rect);
-  else if (type == ImageType::Filled) Filled(m, rect);
-  else Simple(m, rect);
+  if (type == ImageType::Sliced && s.texture && s.border != Vec4(0))
+    Sliced(m, rect);
+  else if (type == ImageType::Filled)
+    Filled(m, rect);
+  else
+    Simple(m, rect);
 }
 
 void Image::Simple(UiMesh& m, Rectangle rect) const {
@@ -161,8 +164,10 @@ void Image::Filled(UiMesh& m, const Rectangle& rect) const {
     int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
     Rectangle r = rect;
     float length = rect.Size()[axis] * fillAmount;
-    if (fillOrigin == 0) r.max[axis] = r.min[axis] + length;
-    else r.min[axis] = r.max[axis] - length;
+    if (fillOrigin == 0)
+      r.max[axis] = r.min[axis] + length;
+    else
+      r.min[axis] = r.max[axis] - length;
     m.AddQuad(r.min, r.max, uvAt(r.min), uvAt(r.max), color);
     return;
   }

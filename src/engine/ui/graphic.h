@@ -98,7 +98,7 @@ struct Sprite {
   std::shared_ptr<const Texture> texture;
   Vec2 pixelMin{0};  // the region in texture pixels; all zero means the whole texture
   Vec2 pixelMax{0};
-  Vec4 border{0};    // left, bottom, right, top, in texture pixels
+  Vec4 border{0};  // left, bottom, right, top, in texture pixels
   float pixelsPerUnit = 1;
 
   Vec2 PixelSize() const;

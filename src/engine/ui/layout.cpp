@@ -275,7 +275,9 @@ LayoutSizes GridLayout::Compute(int axis) const {
   int n = static_cast<int>(LaidOutChildren().size());
   float pad = PaddingOn(padding, axis);
   auto extent = [&](int count) {
-    return count <= 0 ? pad : pad + static_cast<float>(count) * cellSize[axis] + static_cast<float>(count - 1) * cellSpacing[axis];
+    return count <= 0
+               ? pad
+               : pad + static_cast<float>(count) * cellSize[axis] + static_cast<float>(count - 1) * cellSpacing[axis];
   };
   if (axis == 0) {
     if (columns > 0) return {extent(std::min(columns, std::max(n, 1))), extent(std::min(columns, std::max(n, 1))), 0};
@@ -297,8 +299,8 @@ void GridLayout::Place(int axis) {
   float start = PaddingStart(padding, axis) + (avail - block) * AlignFraction(childAlignment)[axis];
   for (int i = 0; i < n; ++i) {
     int cell = axis == 0 ? i % cols : i / cols;
-    PlaceChild(*children[static_cast<size_t>(i)], axis, start + static_cast<float>(cell) * (cellSize[axis] + cellSpacing[axis]),
-               cellSize[axis]);
+    PlaceChild(*children[static_cast<size_t>(i)], axis,
+               start + static_cast<float>(cell) * (cellSize[axis] + cellSpacing[axis]), cellSize[axis]);
   }
 }
 

@@ -52,8 +52,10 @@ Vec2 ScrollView::CalculateOffset(Vec2 delta) const {
   Vec2 min = bounds.min + delta, max = bounds.max + delta;
   for (int a = 0; a < 2; ++a) {
     if (a == 0 ? !horizontal : !vertical) continue;
-    if (min[a] > view.min[a]) offset[a] = view.min[a] - min[a];
-    else if (max[a] < view.max[a]) offset[a] = view.max[a] - max[a];
+    if (min[a] > view.min[a])
+      offset[a] = view.min[a] - min[a];
+    else if (max[a] < view.max[a])
+      offset[a] = view.max[a] - max[a];
   }
   return offset;
 }
@@ -72,8 +74,10 @@ Vec2 ScrollView::NormalizedPosition() {
   Vec2 out(0);
   for (int a = 0; a < 2; ++a) {
     float hidden = bounds.Size()[a] - view.Size()[a];
-    if (hidden <= 0.001f) out[a] = view.min[a] > bounds.min[a] + 0.001f ? 1.0f : 0.0f;
-    else out[a] = (view.min[a] - bounds.min[a]) / hidden;
+    if (hidden <= 0.001f)
+      out[a] = view.min[a] > bounds.min[a] + 0.001f ? 1.0f : 0.0f;
+    else
+      out[a] = (view.min[a] - bounds.min[a]) / hidden;
   }
   return out;
 }
@@ -102,7 +106,8 @@ void ScrollView::ReportChange() {
   if (!content) return;
   Vec2 pos = content->AnchoredPosition();
   Rectangle bounds = ContentBounds();
-  bool moved = !reported || pos != previousPosition || bounds.min != previousBounds.min || bounds.max != previousBounds.max;
+  bool moved =
+      !reported || pos != previousPosition || bounds.min != previousBounds.min || bounds.max != previousBounds.max;
   previousPosition = pos;
   previousBounds = bounds;
   reported = true;

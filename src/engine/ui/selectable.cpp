@@ -131,8 +131,10 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
   bool allow = allowSwitchOff;
   allowSwitchOff = true;
   for (auto& t : Toggles()) {
-    if (notify) t->SetIsOn(false);
-    else t->SetIsOnWithoutNotify(false);
+    if (notify)
+      t->SetIsOn(false);
+    else
+      t->SetIsOnWithoutNotify(false);
   }
   allowSwitchOff = allow;
 }
@@ -151,8 +153,10 @@ void ToggleGroup::TurnedOn(Toggle& on, bool notify) {
   allowSwitchOff = true;
   for (auto& t : Toggles()) {
     if (t.Get() == &on) continue;
-    if (notify) t->SetIsOn(false);
-    else t->SetIsOnWithoutNotify(false);
+    if (notify)
+      t->SetIsOn(false);
+    else
+      t->SetIsOnWithoutNotify(false);
   }
   allowSwitchOff = allow;
 }

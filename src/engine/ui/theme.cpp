@@ -205,7 +205,8 @@ Ref<ui::InputField> TextField(Node parent, std::string name, std::string_view pl
   Node box = Card(parent, std::move(name), palette::SUNKEN);
   box.Size(-1, BUTTON_HEIGHT);
   auto field = box.With<ui::InputField>();
-  field->colors = {palette::SUNKEN, Lerp(palette::SUNKEN, palette::LINE, 0.4f), palette::SUNKEN, palette::SUNKEN.WithAlpha(0.5f)};
+  field->colors = {palette::SUNKEN, Lerp(palette::SUNKEN, palette::LINE, 0.4f), palette::SUNKEN,
+                   palette::SUNKEN.WithAlpha(0.5f)};
   field->contentType = type;
   auto style = BodyStyle();
   style.verticalAlign = VAlign::Middle;

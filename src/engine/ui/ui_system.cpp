@@ -19,7 +19,8 @@ Ref<Object> FindDragTarget(Ref<Object> from) {
   for (Object* o = from.Get(); o; o = o->Parent().Get()) {
     for (auto& c : o->GetAll<Component>()) {
       Component* p = c.Get();
-      bool drags = dynamic_cast<BeginDragHandler*>(p) || dynamic_cast<DragHandler*>(p) || dynamic_cast<EndDragHandler*>(p);
+      bool drags =
+          dynamic_cast<BeginDragHandler*>(p) || dynamic_cast<DragHandler*>(p) || dynamic_cast<EndDragHandler*>(p);
       if (drags && c->IsActiveAndEnabled()) return Ref<Object>(o);
     }
   }
@@ -213,7 +214,8 @@ void UiSystem::DispatchEvents() {
     if (f->press.IsDestroyed()) f->press = {};
 
     if (t.position != f->last) {
-      PointerEvent e{.finger = t.finger, .position = t.position, .pressPosition = f->pressPosition, .delta = t.position - f->last};
+      PointerEvent e{
+          .finger = t.finger, .position = t.position, .pressPosition = f->pressPosition, .delta = t.position - f->last};
       e.hit = hitAt(t.position);
       e.pressed = f->press;
       Hover(*f, e.hit, e);

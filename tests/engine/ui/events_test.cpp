@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/selectable.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace dravik::ui {
 namespace {
@@ -111,8 +111,10 @@ TEST_F(EventsTest, GroupsAndClipping) {
   Step();
   bool clippedCommand = false, unclippedAfter = false;
   for (auto& cmd : ui.OverlayBatch().commands) {
-    if (cmd.clipped) clippedCommand = true;
-    else if (clippedCommand) unclippedAfter = true;
+    if (cmd.clipped)
+      clippedCommand = true;
+    else if (clippedCommand)
+      unclippedAfter = true;
   }
   EXPECT_TRUE(clippedCommand);
   EXPECT_TRUE(unclippedAfter);

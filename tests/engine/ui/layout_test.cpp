@@ -1,7 +1,8 @@
+#include "engine/ui/layout.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/layout.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace dravik::ui {
 namespace {

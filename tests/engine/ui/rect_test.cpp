@@ -1,8 +1,9 @@
+#include "engine/ui/rect.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/layout.h"
-#include "engine/ui/rect.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace dravik::ui {
 namespace {

@@ -1,8 +1,9 @@
+#include "engine/ui/theme.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/dropdown.h"
-#include "engine/ui/theme.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace dravik::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace dravik::ui {
 namespace {
