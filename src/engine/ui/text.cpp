@@ -1,0 +1,123 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+namespace dravik::ui {
+
+Text::Text(std::string text, TextStyle s) : text(std::move(text)), style(std::move(s)) {
+  raycastTarget = false;
+  color = style.color;
+}
+
+void Text::Changed() {
+  stale = true;
+  MarkLayoutDirty();
+}
+
+void Text::SetText(std::string value) {
+  if (value == text) return;
+  text = std::move(value);
+  Changed();
+}
+
+void Text::SetStyle(TextStyle value) {
+  style = std::move(value);
+  color = style.color;
+  Changed();
+}
+
+void Text::SetFontSize(float size) {
+  style.size = size;
+  Changed();
+}
+
+void Text::SetAlign(HAlign h, VAlign v) {
+  style.align = h;
+  style.verticalAlign = v;
+  Changed();
+}
+
+void Text::SetRichText(bool on) {
+  style.richText = on;
+  Changed();
+}
+
+void Text::SetAutoSize(bool on, float minSize, float maxSize) {
+  style.autoSize = on;
+  style.minSize = minSize;
+  style.maxSize = maxSize;
+  Changed();
+}
+
+float Text::PixelsPerUnit() const {
+  // Glyphs are rasterised at the size they appear on screen, so they stay sharp at any scale.
+  float s = std::abs(Owner().LossyScale().y);
+  return s > 1e-4f ? s : 1.0f;
+}
+
+TextStyle Text::Scaled(float k) const {
+  TextStyle s = style;
+  s.color = color;
+  s.size *= k;
+  s.minSize *= k;
+  s.maxSize *= k;
+  s.letterSpacing *= k;
+  s.outlineWidth *= k;
+  return s;
+}
+
+void Text::Refresh() {
+  Vec2 box = GetRect().Size();
+  float k = PixelsPerUnit();
+  if (!stale && box == laidOutBox && k == laidOutScale && color == laidOutColor) return;
+  layout = LayoutText(text, Scaled(k), box * k);
+  for (auto& q : layout.quads) {
+    q.min /= k;
+    q.max /= k;
+  }
+  for (auto& link : layout.links)
+    for (auto& b : link.boxes) {
+      b.first /= k;
+      b.second /= k;
+    }
+  layout.size /= k;
+  layout.usedSize /= k;
+  stale = false;
+  laidOutBox = box;
+  laidOutScale = k;
+  laidOutColor = color;
+}
+
+const TextLayout& Text::Layout() {
+  Refresh();
+  return layout;
+}
+
+Vec2 Text::PreferredSize(float maxWidth) const {
+  float k = PixelsPerUnit();
+  TextStyle s = Scaled(k);
+  s.autoSize = false;
+  return MeasureText(text, s, maxWidth > 0 ? maxWidth * k : 0) / k;
+}
+
+LayoutSizes Text::SizesFor(int axis, float width) const {
+  if (axis == 0) return {0, PreferredSize().x, -1};
+  return {0, PreferredSize(style.wrap ? width : 0).y, -1};
+}
+
+std::string Text::LinkAt(Vec2 screen) {
+  auto local = GetRect().ScreenToLocal(screen);
+  if (!local) return {};
+  Refresh();
+  const TextLink* link = dravik::LinkAt(layout, *local - GetRect().LocalRect().min);
+  return link ? link->id : std::string();
+}
+
+void Text::Populate(UiMesh& m, const Rectangle& rect) {
+  for (auto& q : layout.quads) {
+    m.Use(q.texture, q.isSprite ? material : CanvasMaterial::Text);
+    m.AddQuad(rect.min + q.min, rect.min + q.max, q.uvMin, q.uvMax, q.color);
+  }
+}
+
+}  // namespace dravik::ui

@@ -1,0 +1,58 @@
+// A text on the canvas: rich text laid out in its node's rectangle, again only when the string, the
+// style, the size or the pixel scale has changed. It tells the layout the size it would like (its
+// natural width; its height at the width it is given). The tint is the style's colour; colour tags
+// inside the string win over it.
+#pragma once
+
+#include <string>
+
+#include "engine/text/text_layout.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+
+namespace dravik::ui {
+
+class Text : public Graphic, public LayoutSource {
+ public:
+  Text() { raycastTarget = false; }
+  explicit Text(std::string text, TextStyle style = {});
+
+  const std::string& GetText() const { return text; }
+  // Lays out again lazily, before the next draw or measurement.
+  void SetText(std::string value);
+  const TextStyle& Style() const { return style; }
+  void SetStyle(TextStyle value);
+  void SetFontSize(float size);
+  void SetAlign(HAlign h, VAlign v = VAlign::Middle);
+  // Off shows the string literally, tags and all (typed input, player names).
+  void SetRichText(bool on);
+  void SetAutoSize(bool on, float minSize = 10, float maxSize = 72);
+
+  // The current layout, in canvas units relative to the rectangle's bottom-left corner.
+  const TextLayout& Layout();
+  // The size the text wants: its natural width, or its height when wrapped at maxWidth (canvas units).
+  Vec2 PreferredSize(float maxWidth = 0) const;
+  // The link under a screen point, if any.
+  std::string LinkAt(Vec2 screen);
+
+  LayoutSizes SizesFor(int axis, float width) const override;
+
+ protected:
+  void Populate(UiMesh& mesh, const Rectangle& rect) override;
+  void Refresh() override;
+
+ private:
+  TextStyle Scaled(float pixelsPerUnit) const;
+  float PixelsPerUnit() const;
+  void Changed();
+
+  std::string text;
+  TextStyle style;
+  TextLayout layout;
+  bool stale = true;
+  Vec2 laidOutBox{-1};
+  float laidOutScale = 0;
+  Color laidOutColor;
+};
+
+}  // namespace dravik::ui

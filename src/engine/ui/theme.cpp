@@ -1,0 +1,304 @@
+#include "engine/ui/theme.h"
+
+#include <cmath>
+#include <map>
+
+namespace dravik::theme {
+namespace {
+using ui::Node;
+
+void Decoration(Ref<ui::Graphic> g) { g->SetRaycastTarget(false); }
+
+Ref<ui::Button> MakeButton(Node parent, std::string name, Color normal, Color pressed, float minWidth) {
+  Node n = Card(parent, std::move(name), normal);
+  n.Size(-1, BUTTON_HEIGHT).MinSize(minWidth, BUTTON_HEIGHT).Flex(1);
+  auto b = n.With<ui::Button>();
+  b->colors = {normal, Lerp(normal, Color::White(), 0.12f), pressed, normal.WithAlpha(0.4f)};
+  b->pressScale = 0.95f;
+  return b;
+}
+}  // namespace
+
+std::string IconText(Icon icon) {
+  static constexpr char32_t CODES[] = {0xe5c4, 0xe5cd, 0xe8b8, 0xe546, 0xe263, 0xead3,
+                                       0xe838, 0xe897, 0xe531, 0xea65, 0xe5ca, 0xe037};
+  char32_t c = CODES[static_cast<int>(icon)];
+  std::string out;
+  out += static_cast<char>(0xe0 | (c >> 12));
+  out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+  out += static_cast<char>(0x80 | (c & 0x3f));
+  return out;
+}
+
+ui::Sprite RoundedSprite(float radius) {
+  static std::map<int, ui::Sprite> made;
+  int r = std::max(2, static_cast<int>(std::lround(radius)));
+  if (auto it = made.find(r); it != made.end()) return it->second;
+  // Twice the radius plus a stretchable middle; coverage is measured per pixel for a smooth edge.
+  int size = 2 * r + 4;
+  Image picture(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      float cx = std::clamp(px, static_cast<float>(r), static_cast<float>(size - r));
+      float cy = std::clamp(py, static_cast<float>(r), static_cast<float>(size - r));
+      float d = std::hypot(px - cx, py - cy);
+      float alpha = Clamp01(static_cast<float>(r) - d + 0.5f);
+      picture.SetPixel(x, y, Color::White().WithAlpha(alpha));
+    }
+  auto texture = std::make_shared<Texture>(std::move(picture), "rounded panel");
+  ui::Sprite s;
+  s.texture = texture;
+  float b = static_cast<float>(r + 1);
+  s.border = {b, b, b, b};
+  made[r] = s;
+  return s;
+}
+
+TextStyle HeadingStyle() {
+  TextStyle s;
+  s.size = 64;
+  s.weight = FontWeight::Bold;
+  s.italic = true;
+  s.color = palette::TEXT;
+  s.wrap = true;
+  return s;
+}
+
+TextStyle BodyStyle() {
+  TextStyle s;
+  s.size = 40;
+  s.color = palette::TEXT;
+  return s;
+}
+
+TextStyle CaptionStyle() {
+  TextStyle s;
+  s.size = 32;
+  s.color = palette::MUTED;
+  return s;
+}
+
+TextStyle ButtonStyle() {
+  TextStyle s;
+  s.size = 44;
+  s.weight = FontWeight::Bold;
+  s.italic = true;
+  s.color = palette::TEXT;
+  s.align = HAlign::Center;
+  s.verticalAlign = VAlign::Middle;
+  s.wrap = false;
+  s.autoSize = true;
+  s.minSize = 24;
+  s.maxSize = 44;
+  return s;
+}
+
+TextStyle IconStyle(float size) {
+  TextStyle s;
+  s.font = "icons";
+  s.size = size;
+  s.color = palette::TEXT;
+  s.align = HAlign::Center;
+  s.verticalAlign = VAlign::Middle;
+  s.wrap = false;
+  s.richText = false;
+  return s;
+}
+
+Ref<ui::Text> Heading(Node parent, std::string name, std::string_view key) {
+  return parent.Text(std::move(name), key, HeadingStyle());
+}
+Ref<ui::Text> Body(Node parent, std::string name, std::string_view key) {
+  return parent.Text(std::move(name), key, BodyStyle());
+}
+Ref<ui::Text> Caption(Node parent, std::string name, std::string_view key) {
+  return parent.Text(std::move(name), key, CaptionStyle());
+}
+
+Ref<ui::Text> IconLabel(Node parent, std::string name, Icon icon, float size, Color color) {
+  auto style = IconStyle(size);
+  style.color = color;
+  auto t = parent.Literal(std::move(name), IconText(icon), style);
+  Node(t->OwnerRef()).Size(size * 1.25f, size * 1.25f);
+  return t;
+}
+
+Node Card(Node parent, std::string name, Color color) { return parent.Panel(std::move(name), color, RoundedSprite()); }
+
+Node Dialog(Node root, std::string_view titleKey) {
+  Node page = root.Panel("Dialog", palette::DIMMER);
+  page.Fill();
+  Node card = Card(page, "Card");
+  card.Anchor(ui::Align::Center).Size(984, -1);
+  auto column = card.With<ui::VerticalLayout>();
+  column->padding = ui::Padding::All(MARGIN);
+  column->spacing = GAP + 8;
+  column->expandWidth = true;
+  card.With<ui::ContentSizeFitter>()->vertical = ui::FitMode::PreferredSize;
+  Node title = card.Row("Title", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
+  Node bar = title.Panel("Accent", palette::ACCENT, RoundedSprite(6));
+  bar.Size(14, 72).With<ui::Slant>(0.2f);
+  Decoration(bar.Obj()->Get<ui::Image>());
+  Heading(title, "Heading", titleKey);
+  return card;
+}
+
+Ref<ui::Button> PrimaryButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
+  auto b = MakeButton(parent, std::move(name), palette::ACCENT, palette::ACCENT_PRESSED, 360);
+  Node n(b->OwnerRef());
+  auto label = n.Text("Label", textKey, ButtonStyle());
+  Node(label->OwnerRef()).Fill(16);
+  *b->onClick += std::move(onClick);
+  return b;
+}
+
+Ref<ui::Button> QuietButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
+  auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, 280);
+  Node n(b->OwnerRef());
+  auto style = ButtonStyle();
+  style.color = palette::MUTED;
+  auto label = n.Text("Label", textKey, style);
+  Node(label->OwnerRef()).Fill(16);
+  *b->onClick += std::move(onClick);
+  return b;
+}
+
+Ref<ui::Button> IconButton(Node parent, std::string name, Icon icon, Callback<> onClick) {
+  auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, BUTTON_HEIGHT);
+  Node n(b->OwnerRef());
+  n.Size(BUTTON_HEIGHT, BUTTON_HEIGHT).Flex(0);
+  auto glyph = IconLabel(n, "Icon", icon, 72);
+  Node(glyph->OwnerRef()).Free().Fill();
+  *b->onClick += std::move(onClick);
+  return b;
+}
+
+Node ListRow(Node list, std::string name) {
+  Node row = Card(list, std::move(name), palette::RAISED);
+  row.Size(-1, ROW_HEIGHT);
+  auto g = row.With<ui::HorizontalLayout>();
+  g->padding = ui::Padding::Sides(36, 16);
+  g->spacing = GAP;
+  g->childAlignment = ui::Align::Left;
+  g->expandHeight = false;
+  return row;
+}
+
+ScrollList List(Node parent, std::string name, float height) {
+  Node view = parent.Panel(std::move(name), palette::SUNKEN, RoundedSprite());
+  view.Size(-1, height);
+  view.With<ui::RectMask>()->padding = ui::Padding::All(8);
+  auto scroll = view.With<ui::ScrollView>();
+  Node content = view.Column("Content", {.gap = 16, .padding = ui::Padding::All(16)});
+  auto r = content.GetRect();
+  r->SetAnchors({0, 1}, {1, 1});
+  r->SetPivot({0.5f, 1});
+  r->SetSizeDelta({0, 0});
+  r->SetAnchoredPosition({0, 0});
+  content.With<ui::ContentSizeFitter>()->vertical = ui::FitMode::PreferredSize;
+  scroll->content = r;
+  return {scroll, content};
+}
+
+Ref<ui::InputField> TextField(Node parent, std::string name, std::string_view placeholderKey, ui::ContentType type) {
+  Node box = Card(parent, std::move(name), palette::SUNKEN);
+  box.Size(-1, BUTTON_HEIGHT);
+  auto field = box.With<ui::InputField>();
+  field->colors = {palette::SUNKEN, Lerp(palette::SUNKEN, palette::LINE, 0.4f), palette::SUNKEN,
+                   palette::SUNKEN.WithAlpha(0.5f)};
+  field->contentType = type;
+  auto style = BodyStyle();
+  style.verticalAlign = VAlign::Middle;
+  style.wrap = false;
+  style.richText = false;
+  auto text = box.Literal("Text", "", style);
+  Node(text->OwnerRef()).Fill(36);
+  auto hint = style;
+  hint.color = palette::MUTED;
+  hint.italic = true;
+  auto placeholder = box.Text("Placeholder", placeholderKey, hint);
+  Node(placeholder->OwnerRef()).Fill(36);
+  Node caret = Node(text->OwnerRef()).Panel("Caret", palette::ACCENT);
+  caret.Size(4, -1);
+  Decoration(caret.Obj()->Get<ui::Image>());
+  field->textComponent = text;
+  field->placeholder = placeholder;
+  field->caret = caret.Obj()->Get<ui::Image>();
+  caret.Obj()->Get<ui::Image>()->SetEnabled(false);
+  return field;
+}
+
+Ref<ui::Toggle> Toggle(Node parent, std::string name, std::string_view labelKey, bool on, Callback<bool> onChange) {
+  Node row = parent.Row(std::move(name), {.gap = GAP, .align = ui::Align::Left, .stretch = false});
+  row.Size(-1, BUTTON_HEIGHT);
+  row.With<ui::Image>()->SetColor(Color::Clear());  // the whole row takes the tap
+  Node box = Card(row, "Box", palette::SUNKEN);
+  box.Size(88, 88);
+  Decoration(box.Obj()->Get<ui::Image>());
+  auto check = IconLabel(box, "Check", Icon::Check, 64, palette::ACCENT);
+  Node(check->OwnerRef()).Free().Fill();
+  auto label = row.Text("Label", labelKey, BodyStyle());
+  Node(label->OwnerRef()).Flex(1);
+  auto t = row.With<ui::Toggle>();
+  t->useColors = false;
+  t->pressScale = 0.97f;
+  t->graphic = check;
+  t->SetIsOnWithoutNotify(on);
+  t->onValueChanged += std::move(onChange);
+  return t;
+}
+
+Ref<ui::Slider> Slider(Node parent, std::string name, float value, Callback<float> onChange) {
+  Node area = parent.Child(std::move(name));
+  area.Size(-1, BUTTON_HEIGHT);
+  area.With<ui::Image>()->SetColor(Color::Clear());
+  Node track = Card(area, "Track", palette::SUNKEN);
+  track.Anchor({0, 0.5f}, {1, 0.5f});
+  track.GetRect()->SetSizeDelta({-64, 24});
+  Decoration(track.Obj()->Get<ui::Image>());
+  Node fill = Card(track, "Fill", palette::ACCENT);
+  Decoration(fill.Obj()->Get<ui::Image>());
+  Node knob = Card(track, "Knob", palette::TEXT);
+  knob.GetRect()->SetSizeDelta({64, 40});
+  knob.Obj()->Get<ui::Image>()->SetSprite(RoundedSprite(32));
+  Decoration(knob.Obj()->Get<ui::Image>());
+  auto s = area.With<ui::Slider>();
+  s->useColors = false;
+  s->fillRect = fill.GetRect();
+  s->handleRect = knob.GetRect();
+  s->SetValueWithoutNotify(value);
+  s->onValueChanged += std::move(onChange);
+  return s;
+}
+
+Ref<ui::ToggleGroup> Tabs(Node parent, std::string name, const std::vector<std::string>& keys, Callback<int> onSelect) {
+  Node row = parent.Row(std::move(name), {.gap = 8, .expand = true});
+  row.Size(-1, BUTTON_HEIGHT);
+  auto group = row.With<ui::ToggleGroup>();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    Node tab = Card(row, "Tab" + std::to_string(i), palette::RAISED);
+    auto style = ButtonStyle();
+    auto label = tab.Text("Label", keys[i], style);
+    Node(label->OwnerRef()).Fill(12);
+    Node line = tab.Panel("Underline", palette::ACCENT, RoundedSprite(4));
+    line.Anchor({0.2f, 0}, {0.8f, 0});
+    line.GetRect()->SetPivot({0.5f, 0});
+    line.GetRect()->SetSizeDelta({0, 8});
+    line.GetRect()->SetAnchoredPosition({0, 10});
+    Decoration(line.Obj()->Get<ui::Image>());
+    auto t = tab.With<ui::Toggle>();
+    t->colors = {palette::RAISED, Lerp(palette::RAISED, palette::LINE, 0.5f), palette::LINE, palette::RAISED};
+    t->pressScale = 0.97f;
+    t->graphic = line.Obj()->Get<ui::Image>();
+    t->SetGroup(group);
+    t->SetIsOnWithoutNotify(i == 0);
+    int index = static_cast<int>(i);
+    t->onValueChanged += [onSelect, index](bool isOn) {
+      if (isOn) onSelect(index);
+    };
+  }
+  return group;
+}
+
+}  // namespace dravik::theme

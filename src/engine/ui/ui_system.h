@@ -1,0 +1,80 @@
+// The canvas system: once a frame it turns touches into pointer events (before the components' steps),
+// lays out the canvases, and builds the batch the renderer draws (in the late step). Hits go by canvas
+// order, then by reverse draw order, over raycast targets within their clip rectangles and groups.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/callback.h"
+#include "engine/core/world.h"
+#include "engine/render/canvas_batch.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/events.h"
+#include "engine/ui/graphic.h"
+
+namespace dravik::ui {
+
+struct Hit {
+  Ref<Graphic> graphic;
+  Ref<Canvas> canvas;
+  Vec2 screen{0};
+};
+
+class UiSystem final : public EngineSystem, public CanvasSource {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+  static UiSystem& Get();
+  static bool Exists();
+
+  // Pixels a finger must move before a press becomes a drag.
+  float dragThreshold = 12;
+
+  // The topmost hit under a screen point, and every hit, topmost first.
+  std::optional<Hit> Raycast(Vec2 screen) const;
+  std::vector<Hit> RaycastAll(Vec2 screen) const;
+  // Whether this finger (0 is the mouse) is down over something on a canvas that takes touches.
+  bool IsOverUi(int finger = 0) const;
+  // Escape or the phone's back key, when no text field took it.
+  Event<> onBack;
+  // A text field that is being edited takes typed text and the back key.
+  void SetFocus(Ref<Component> editing) { focus = editing; }
+  Ref<Component> Focus() const { return focus; }
+
+  void DispatchEvents() override;
+  void LateStep() override;
+  const CanvasBatch& OverlayBatch() const override { return batch; }
+
+ private:
+  struct Finger {
+    int finger = 0;
+    Ref<Object> press;
+    Ref<Object> drag;
+    Ref<Object> hover;
+    Vec2 pressPosition{0};
+    Vec2 last{0};
+    bool dragging = false;
+    bool eligibleForClick = true;
+  };
+  struct DrawItem {
+    Ref<Graphic> graphic;
+    Ref<Canvas> canvas;
+    std::optional<Rectangle> clip;
+    float alpha = 1;
+    bool hittable = true;
+  };
+
+  std::vector<DrawItem> Collect() const;
+  void Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip, float alpha, bool hittable,
+             bool isRoot, std::vector<DrawItem>& out) const;
+  void Build(const std::vector<DrawItem>& items);
+  Finger& FingerState(int finger);
+  void Hover(Finger& f, Ref<Object> now, PointerEvent& e);
+
+  CanvasBatch batch;
+  std::vector<Finger> fingers;
+  Ref<Component> focus;
+};
+
+}  // namespace dravik::ui

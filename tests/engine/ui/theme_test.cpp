@@ -1,0 +1,87 @@
+#include "engine/ui/theme.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/dropdown.h"
+#include "support/ui_fixture.h"
+
+namespace dravik::ui {
+namespace {
+
+class ThemeTest : public testing::UiTest {
+ protected:
+  ~ThemeTest() override { SetTextResolver(nullptr); }
+};
+
+bool Overlap(const Rectangle& a, const Rectangle& b) {
+  return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
+}
+
+TEST_F(ThemeTest, ADialogLaysOutFingerSizedControlsWithoutOverlapAtPhoneShapes) {
+  SetTextResolver([](std::string_view key) { return "[" + std::string(key) + "]"; });
+  int played = 0;
+  Node page(root);
+  auto card = theme::Dialog(page, "SETTINGS_TITLE");
+  auto list = theme::List(card, "List", 600);
+  for (int i = 0; i < 20; ++i) {
+    auto row = theme::ListRow(list.content, "Row");
+    theme::IconLabel(row, "Icon", theme::Icon::Star, 56, theme::palette::ACCENT);
+    theme::Body(row, "Name", "ROW_NAME");
+  }
+  auto field = theme::TextField(card, "Name", "NAME_HINT");
+  auto buttons = card.Row("Buttons", {.gap = theme::GAP});
+  auto play = theme::PrimaryButton(buttons, "Play", "PLAY", [&] { ++played; });
+  auto close = theme::QuietButton(buttons, "Close", "CLOSE", [] {});
+
+  for (Vec2i screen : {Vec2i{1080, 1920}, Vec2i{540, 960}, Vec2i{1080, 2400}, Vec2i{1536, 2048}}) {
+    SCOPED_TRACE(screen.x);
+    input.SetScreenSize(screen);
+    Step();
+    float k = canvas->ScaleFactor();
+    Rectangle screenRect{Vec2(0), Vec2(screen)};
+    Rectangle cardRect = card.GetRect()->ScreenRect();
+    EXPECT_TRUE(screenRect.Contains(cardRect.min) && screenRect.Contains(cardRect.max));
+    Rectangle a = play->Get<Rect>()->ScreenRect(), b = close->Get<Rect>()->ScreenRect();
+    EXPECT_GE((a.max.y - a.min.y) / k, 120);
+    EXPECT_FALSE(Overlap(a, b));
+    EXPECT_FALSE(Overlap(a, field->Get<Rect>()->ScreenRect()));
+    EXPECT_FALSE(Overlap(list.view->Get<Rect>()->ScreenRect(), field->Get<Rect>()->ScreenRect()));
+  }
+  EXPECT_EQ(card.Obj()->Find("Title/Heading")->Get<Text>()->GetText(), "[SETTINGS_TITLE]");
+  EXPECT_EQ(field->placeholder->GetText(), "[NAME_HINT]");
+  Rectangle a = play->Get<Rect>()->ScreenRect();
+  Tap(a.Center());
+  EXPECT_EQ(played, 1);
+  // Something is drawn, in few commands for all those quads.
+  const auto& batch = ui.OverlayBatch();
+  EXPECT_GT(batch.indices.size(), 6u * 40);
+  EXPECT_LT(batch.commands.size(), batch.indices.size() / 6 / 4);
+}
+
+TEST_F(ThemeTest, DropdownOpensAboveThePageAndSetsItsValue) {
+  auto o = Box("Choice", root, {540, 1200}, {600, 132});
+  auto d = o->Add<Dropdown>();
+  d->options = {"Easy", "Medium", "Hard"};
+  int heard = -1;
+  d->onValueChanged += [&](int v) { heard = v; };
+  d->SetValueWithoutNotify(1);
+  EXPECT_EQ(heard, -1);
+  Tap({540, 1200});
+  ASSERT_TRUE(d->IsOpen());
+  // The list lies below the control, on a canvas above everything.
+  auto hit = ui.Raycast({540, 1200 - 66 - 8 - 132 * 2.5f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->canvas->sortingOrder, 30000);
+  Tap({540, 1200 - 66 - 8 - 132 * 2.5f - 8});
+  EXPECT_FALSE(d->IsOpen());
+  EXPECT_EQ(d->Value(), 2);
+  EXPECT_EQ(heard, 2);
+  // A tap outside the open list closes it without a change.
+  Tap({540, 1200});
+  Tap({100, 1800});
+  EXPECT_FALSE(d->IsOpen());
+  EXPECT_EQ(d->Value(), 2);
+}
+
+}  // namespace
+}  // namespace dravik::ui
