@@ -33,6 +33,8 @@ using ShaderValue = std::variant<float, Vec4, Mat4, std::shared_ptr<Texture>, st
 using ShaderValues = std::map<std::string, ShaderValue, std::less<>>;
 
 // Named values with typed access; unset or mistyped names read as zero (or null, or white for colours).
+// When drawing, a property nobody set reads as zero, a colour (a name ending in "color" or "Color")
+// as white, and a texture as plain white.
 class ShaderProperties {
  public:
   void SetFloat(std::string_view name, float v) { Set(name, v); }

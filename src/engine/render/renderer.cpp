@@ -498,7 +498,9 @@ void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* v
                            glm::value_ptr((*ma)[0]));
       continue;
     }
-    Vec4 vec(1);  // unset vectors and colours read as white
+    // Unset values read as zero, and colours (names ending in "color" or "Color") as white.
+    bool colour = u.name.ends_with("color") || u.name.ends_with("Color");
+    Vec4 vec(colour ? 1.0f : 0.0f);
     float f = 0;
     const Mat4* mat = nullptr;
     if (v) {

@@ -66,6 +66,31 @@ class RenderScene : public testing::RenderTest {
     Thing("Pillar", shapes::Box({1, 3, 1}), Color::Rgb(0xd04030), {-1.5f, 1.5f, 0});
     Thing("Ball", shapes::Sphere(0.75f), Color::Rgb(0xe8e8e8), {1.8f, 0.75f, 1});
     Thing("Drum", shapes::Cylinder(0.6f, 1.6f), Color::Rgb(0x3060c0), {0, 0.8f, 5});
+
+    // A checked crate, rocks drawn as instances, and a warm point light beside the ball.
+    Image checks(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) checks.SetPixel(x, y, (x + y) % 2 ? Color::Rgb(0xf0d070) : Color::Rgb(0x906020));
+    auto crateTexture = std::make_shared<Texture>(std::move(checks), "checks");
+    crateTexture->filter = TextureFilter::Nearest;
+    auto crate = Thing("Crate", shapes::Box(Vec3(1.2f)), Color::White(), {3.5f, 0.6f, 6});
+    crate->Get<MeshRenderer>()->Material()->SetTexture("mainTex", crateTexture);
+    crate->SetLocalEulerAngles({0, 30, 0});
+    auto rocks = Object::Create("Rocks")->Add<InstancedMeshRenderer>();
+    rocks->mesh = shapes::Sphere(0.3f, 8, 6);
+    rocks->material = Colored("lit", Color::Rgb(0x8a8478));
+    for (int i = 0; i < 60; ++i) {
+      float a = static_cast<float>(i) * 0.7f, r = 8 + static_cast<float>(i % 7) * 2.5f;
+      rocks->instances.push_back(Trs({std::sin(a) * r, 0.1f, 6 + std::cos(a) * r}, Euler(0, a * 50, 0), Vec3(1, 0.6f, 1.3f)));
+    }
+    rocks->Changed();
+    auto lamp = Object::Create("Lamp");
+    lamp->SetPosition({2.6f, 0.6f, 0});
+    auto point = lamp->Add<Light>();
+    point->type = LightType::Point;
+    point->color = Color::Rgb(0xff9040);
+    point->intensity = 1.5f;
+    point->range = 3;
   }
 
   Ref<Camera> cam;
@@ -96,6 +121,15 @@ TEST_F(RenderScene, SkyGroundShadowsAndCanvasLandWhereTheyShould) {
   Color shade = at({-0.05f, 0, 0.83f});
   EXPECT_GT(lit.g, lit.r);
   EXPECT_GT(Brightness(lit), Brightness(shade) + 0.12f);
+  // The crate's checks show both of their colours.
+  Vec3 crateFace = cam->WorldToScreenPoint({3.5f, 0.9f, 6});
+  int light = 0, dark = 0;
+  for (int dx = -6; dx <= 6; ++dx) {
+    Color c = shot.GetPixel(static_cast<int>(crateFace.x) + dx, static_cast<int>(crateFace.y));
+    (c.g > 0.45f ? light : dark)++;
+  }
+  EXPECT_GT(light, 0);
+  EXPECT_GT(dark, 0);
   // The canvas panel is drawn in screen pixels from the bottom left, over the scene.
   Color panel = shot.GetPixel(85, 55);
   EXPECT_NEAR(panel.r, 1.0f, 0.02f);
