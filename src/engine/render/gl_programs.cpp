@@ -88,13 +88,18 @@ const std::string& ShaderPrelude() {
 }
 
 Shader::Variants::~Variants() {
-  if (!GlContextAlive()) return;
+  if (context != GlContextId()) return;  // gone with their context
   for (auto& [key, p] : programs)
     if (p->id) glDeleteProgram(p->id);
 }
 
 const GlProgram* ProgramFor(const Shader& shader, const std::string& key, bool throwOnError) {
-  auto& programs = shader.DeviceVariants().programs;
+  auto& variants = shader.DeviceVariants();
+  if (variants.context != GlContextId()) {
+    variants.programs.clear();  // made by an earlier context
+    variants.context = GlContextId();
+  }
+  auto& programs = variants.programs;
   if (auto it = programs.find(key); it != programs.end()) return it->second.get();
   auto p = std::make_unique<GlProgram>();
   std::string log;

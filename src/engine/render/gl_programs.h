@@ -37,6 +37,7 @@ struct GlProgram {
 
 struct Shader::Variants {
   std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs;
+  uint32_t context = 0;  // the context the programs belong to
   ~Variants();
 };
 

@@ -76,6 +76,7 @@ class Mesh {
     uint64_t uploadedVersion = 0;
     size_t vertexCapacity = 0;
     size_t indexCapacity = 0;
+    uint32_t context = 0;  // which graphics context made them; a later one starts afresh
   };
   DeviceCopy& Device() const { return device; }
 

@@ -20,7 +20,8 @@
 
 namespace dravik {
 namespace {
-bool contextAlive = false;
+uint32_t contextId = 0;
+uint32_t lastContextId = 0;
 Renderer* current = nullptr;
 
 // Vertex attribute slots, as the prelude declares them.
@@ -63,12 +64,14 @@ GlFormat FormatOf(PixelFormat f, bool target) {
 }
 
 void ReleaseTextureCopy(const Texture::DeviceCopy& d) {
+  if (d.context != contextId) return;  // its context has gone, and its objects with it
   if (d.texture) glDeleteTextures(1, &d.texture);
   if (d.framebuffer) glDeleteFramebuffers(1, &d.framebuffer);
   if (d.depth) glDeleteRenderbuffers(1, &d.depth);
 }
 
 void ReleaseMeshCopy(const Mesh::DeviceCopy& d) {
+  if (d.context != contextId) return;
   if (d.vao) glDeleteVertexArrays(1, &d.vao);
   if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
   if (d.indexBuffer) glDeleteBuffers(1, &d.indexBuffer);
@@ -119,8 +122,8 @@ Vec3 ToVec3(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-bool GlContextAlive() { return contextAlive; }
-void SetGlContextAlive(bool alive) { contextAlive = alive; }
+uint32_t GlContextId() { return contextId; }
+bool GlContextAlive() { return contextId != 0; }
 
 struct Renderer::Impl {
   Vec2i size{540, 960};
@@ -208,7 +211,7 @@ struct Renderer::Impl {
 };
 
 void Renderer::Impl::Init() {
-  contextAlive = true;
+  contextId = ++lastContextId;
   GLint extensions = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
   for (GLint i = 0; i < extensions; ++i) {
@@ -262,7 +265,7 @@ void Renderer::Impl::Shutdown() {
   for (auto* t : {sceneTarget.get(), frameTarget.get(), blurA.get(), blurB.get(), white.get()})
     if (t) {
       ReleaseTextureCopy(t->Device());
-      t->Device() = {};
+      t->Device() = {};  // these textures die with the renderer
     }
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteBuffers(1, &instanceBuffer);
@@ -282,6 +285,7 @@ void Renderer::Impl::Shutdown() {
 
 GLuint Renderer::Impl::TextureId(const Texture& t) {
   auto& d = t.Device();
+  if (d.context != contextId) d = {.context = contextId};  // nothing, or left from an earlier context
   if (t.IsRenderTarget()) {
     FramebufferOf(t);
     return d.texture;
@@ -316,9 +320,10 @@ GLuint Renderer::Impl::TextureId(const Texture& t) {
 
 GLuint Renderer::Impl::FramebufferOf(const Texture& t) {
   auto& d = t.Device();
+  if (d.context != contextId) d = {.context = contextId};
   if (d.framebuffer && d.width == t.Width() && d.height == t.Height()) return d.framebuffer;
   ReleaseTextureCopy(d);
-  d = {};
+  d = {.context = contextId};
   d.width = std::max(t.Width(), 1);
   d.height = std::max(t.Height(), 1);
   GlFormat f = FormatOf(t.Format(), true);
@@ -344,6 +349,7 @@ GLuint Renderer::Impl::FramebufferOf(const Texture& t) {
 
 GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   auto& d = m.Device();
+  if (d.context != contextId) d = {.context = contextId};
   if (d.vao && d.uploadedVersion == m.Version()) return d.vao;
   if (!d.vao) {
     glGenVertexArrays(1, &d.vao);
@@ -984,7 +990,7 @@ Renderer::Renderer() : impl(std::make_unique<Impl>()) {
 
 Renderer::~Renderer() {
   impl->Shutdown();
-  contextAlive = false;
+  contextId = 0;
   if (current == this) current = nullptr;
 }
 

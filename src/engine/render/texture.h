@@ -50,6 +50,7 @@ class Texture {
     uint64_t uploadedVersion = 0;
     int width = 0;
     int height = 0;
+    uint32_t context = 0;  // which graphics context made them; a later one starts afresh
   };
   DeviceCopy& Device() const { return device; }
 

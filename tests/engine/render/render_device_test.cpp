@@ -1,5 +1,6 @@
 // Drawing paths on the real (software) device: render targets and blits, canvas materials and clips,
 // instancing, culling and visibility, dynamic meshes, keywords, post pass and the blurred scene.
+#include "engine/input/input.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_fixture.h"
 
@@ -196,6 +197,19 @@ TEST_F(RenderDevice, PerDrawOverridesAndArraysReachTheShader) {
   EXPECT_TRUE(Near(shot.GetPixel(right.x, right.y), Color::Rgb(0x0000ff)));
 }
 
+TEST_F(RenderDevice, TurningTheWindowResizesInputCamerasAndFrames) {
+  auto cam = PlainCamera(Color::Rgb(0x204060));
+  EXPECT_EQ(app.GetOrientation(), Orientation::Portrait);
+  app.SetWindowSize({480, 270});
+  EXPECT_EQ(app.GetOrientation(), Orientation::Landscape);
+  EXPECT_EQ(app.GetInput().ScreenSize(), Vec2i(480, 270));
+  EXPECT_NEAR(cam->Aspect(), 480.0f / 270.0f, 1e-4);
+  Image shot = Shot();
+  EXPECT_EQ(shot.width, 480);
+  EXPECT_EQ(shot.height, 270);
+  EXPECT_TRUE(Near(shot.GetPixel(470, 260), Color::Rgb(0x204060)));
+}
+
 TEST_F(RenderDevice, BlurredSceneFollowsTheScene) {
   PlainCamera(Color::Rgb(0x804020));
   auto blurred = app.GetRenderer().BlurredScene();
@@ -207,6 +221,43 @@ TEST_F(RenderDevice, BlurredSceneFollowsTheScene) {
   Shot();  // the blur of this frame shows in the next
   EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Rgb(0x804020)));
   app.GetRenderer().SetCanvasSource(nullptr);
+}
+
+}  // namespace
+}  // namespace dravik
+
+namespace dravik {
+namespace {
+
+// Textures, meshes and shaders may outlive a renderer (statics, caches, tests): the next one must
+// upload them afresh, and freeing the old ones must not touch the new context's objects.
+TEST(RenderContexts, ResourcesOutliveTheirContextSafely) {
+  auto mesh = shapes::Plane({2, 2});
+  auto stale = std::make_shared<Texture>(Image(1, 1), "stale");
+  stale->EditPicture().Fill(Color::White());
+  auto red = std::make_shared<Texture>(Image(1, 1), "red");
+  red->EditPicture().Fill(Color::Rgb(0xff0000));
+  red->Touch();
+  std::shared_ptr<Material> material;
+  auto draw = [&](const std::shared_ptr<Texture>& texture, bool dropStale) {
+    Application app(testing::RenderTest::Options());
+    app.GetWorld().Scenes().Register("Test", [](Scene&) {});
+    app.GetWorld().Scenes().LoadNow("Test");
+    if (!material) material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetTexture("mainTex", texture);
+    auto cam = Object::Create("Camera")->Add<Camera>();
+    cam->clear = CameraClear::Color;
+    cam->backgroundColor = Color::Black();
+    auto square = testing::RenderTest::Place("Square", mesh, material, {0, 0, 5});
+    square->SetLocalEulerAngles({-90, 0, 0});
+    app.RunFrame();
+    app.RenderFrame();
+    if (dropStale) stale.reset();  // its copy belonged to the first context
+    app.RenderFrame();
+    return app.GetRenderer().Capture().GetPixel(135, 240);
+  };
+  EXPECT_EQ(draw(stale, false), Color::White());
+  EXPECT_EQ(draw(red, true), Color::Rgb(0xff0000));
 }
 
 }  // namespace

@@ -16,6 +16,16 @@ namespace dravik::testing {
 
 class RenderTest : public ::testing::Test {
  public:
+  static ApplicationOptions Options() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ApplicationOptions o;
+    o.size = {270, 480};
+    o.clock = &clock;
+    o.wallClock = &clock;
+    o.drawOnDemand = true;
+    return o;
+  }
+
   static Ref<Object> Place(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vec3 at) {
     auto o = Object::Create(name);
     o->SetPosition(at);
@@ -29,16 +39,6 @@ class RenderTest : public ::testing::Test {
     app.GetWorld().Scenes().LoadNow("Test");
   }
   ~RenderTest() override { RenderSettings::Current() = {}; }
-
-  static ApplicationOptions Options() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ApplicationOptions o;
-    o.size = {270, 480};
-    o.clock = &clock;
-    o.wallClock = &clock;
-    o.drawOnDemand = true;
-    return o;
-  }
 
   static std::shared_ptr<Material> Colored(const char* shader, Color color) {
     auto m = std::make_shared<Material>(Shader::Find(shader), shader);

@@ -81,7 +81,8 @@ class RenderScene : public testing::RenderTest {
     rocks->material = Colored("lit", Color::Rgb(0x8a8478));
     for (int i = 0; i < 60; ++i) {
       float a = static_cast<float>(i) * 0.7f, r = 8 + static_cast<float>(i % 7) * 2.5f;
-      rocks->instances.push_back(Trs({std::sin(a) * r, 0.1f, 6 + std::cos(a) * r}, Euler(0, a * 50, 0), Vec3(1, 0.6f, 1.3f)));
+      rocks->instances.push_back(
+          Trs({std::sin(a) * r, 0.1f, 6 + std::cos(a) * r}, Euler(0, a * 50, 0), Vec3(1, 0.6f, 1.3f)));
     }
     rocks->Changed();
     auto lamp = Object::Create("Lamp");
@@ -121,6 +122,12 @@ TEST_F(RenderScene, SkyGroundShadowsAndCanvasLandWhereTheyShould) {
   Color shade = at({-0.05f, 0, 0.83f});
   EXPECT_GT(lit.g, lit.r);
   EXPECT_GT(Brightness(lit), Brightness(shade) + 0.12f);
+  // Far ground fades into the fog.
+  auto fogDistance = [&](Color c) {
+    Color fog = RenderSettings::Current().fogColor;
+    return std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b);
+  };
+  EXPECT_LT(fogDistance(at({0, 0, 55})), fogDistance(lit) * 0.5f);
   // The crate's checks show both of their colours.
   Vec3 crateFace = cam->WorldToScreenPoint({3.5f, 0.9f, 6});
   int light = 0, dark = 0;
