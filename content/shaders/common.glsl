@@ -14,6 +14,16 @@ uniform vec4 u_pointPos[4];    // xyz, range
 uniform vec4 u_pointColor[4];  // colour times intensity
 uniform int u_pointCount;
 uniform float u_time;
+uniform vec4 u_skyTop;
+uniform vec4 u_skyHorizon;
+uniform vec4 u_skyBottom;
+uniform float u_reflection;  // how strongly surfaces mirror the sky, 0..1
+
+// The gradient sky's colour in a direction.
+vec3 SkyColor(vec3 dir) {
+  return dir.y >= 0.0 ? mix(u_skyHorizon.rgb, u_skyTop.rgb, pow(dir.y, 0.6))
+                      : mix(u_skyHorizon.rgb, u_skyBottom.rgb, pow(-dir.y, 0.4));
+}
 
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;

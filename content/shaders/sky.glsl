@@ -9,17 +9,13 @@ void main() {
 
 #ifdef FRAGMENT
 uniform mat4 u_invViewProj;
-uniform vec4 u_skyTop;
-uniform vec4 u_skyHorizon;
-uniform vec4 u_skyBottom;
 in vec2 v_ndc;
 out vec4 fragColor;
 void main() {
   vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
   vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 c = dir.y >= 0.0 ? mix(u_skyHorizon.rgb, u_skyTop.rgb, pow(dir.y, 0.6))
-                        : mix(u_skyHorizon.rgb, u_skyBottom.rgb, pow(-dir.y, 0.4));
+  vec3 c = SkyColor(dir);
   float glow = max(dot(dir, -u_sunDir), 0.0);
   c += u_sunColor * (pow(glow, 400.0) * 2.0 + pow(glow, 12.0) * 0.15);
   fragColor = vec4(c, 1.0);

@@ -66,6 +66,7 @@ void FindBuiltins(GlProgram& p) {
   b.skyHorizon = loc("u_skyHorizon");
   b.skyBottom = loc("u_skyBottom");
   b.screen = loc("u_screen");
+  b.reflection = loc("u_reflection");
   b.mode = loc("u_mode");
   b.chromaKey = loc("u_chromaKey");
   b.grade = loc("u_grade");

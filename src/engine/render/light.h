@@ -45,6 +45,7 @@ struct RenderSettings {
   Color skyHorizon = Color::Rgb(0xc8dcea);
   Color skyBottom = Color::Rgb(0x8a8678);
   float exposure = 1;
+  float reflectionIntensity = 1;  // how strongly reflective materials mirror the sky
 
   // The settings in use; change them at any time.
   static RenderSettings& Current();

@@ -465,6 +465,7 @@ void Renderer::Impl::ApplyPassUniforms(const GlProgram& p) {
   if (b.skyTop >= 0) glUniform4fv(b.skyTop, 1, glm::value_ptr(ToVec4(s.skyTop)));
   if (b.skyHorizon >= 0) glUniform4fv(b.skyHorizon, 1, glm::value_ptr(ToVec4(s.skyHorizon)));
   if (b.skyBottom >= 0) glUniform4fv(b.skyBottom, 1, glm::value_ptr(ToVec4(s.skyBottom)));
+  if (b.reflection >= 0) glUniform1f(b.reflection, s.reflectionIntensity);
   if (b.pointCount >= 0) glUniform1i(b.pointCount, pass.pointCount);
   if (b.pointPos >= 0) glUniform4fv(b.pointPos, 4, glm::value_ptr(pass.pointPos[0]));
   if (b.pointColor >= 0) glUniform4fv(b.pointColor, 4, glm::value_ptr(pass.pointColor[0]));

@@ -64,7 +64,8 @@ class RenderScene : public testing::RenderTest {
 
     Thing("Ground", shapes::Plane({120, 120}), Color::Rgb(0x7a9a5a), {0, 0, 0});
     Thing("Pillar", shapes::Box({1, 3, 1}), Color::Rgb(0xd04030), {-1.5f, 1.5f, 0});
-    Thing("Ball", shapes::Sphere(0.75f), Color::Rgb(0xe8e8e8), {1.8f, 0.75f, 1});
+    auto ball = Thing("Ball", shapes::Sphere(0.75f, 32, 20), Color::Rgb(0xe8e8e8), {1.8f, 0.75f, 1});
+    ball->Get<MeshRenderer>()->Material()->SetFloat("reflectivity", 0.5f);
     Thing("Drum", shapes::Cylinder(0.6f, 1.6f), Color::Rgb(0x3060c0), {0, 0.8f, 5});
 
     // A checked crate, rocks drawn as instances, and a warm point light beside the ball.
