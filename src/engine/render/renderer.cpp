@@ -978,6 +978,9 @@ void Renderer::Impl::DrawFrame() {
   DrawCanvas();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
+  for (GLenum e = glGetError(); e != GL_NO_ERROR && stats.deviceErrors < 16; e = glGetError()) {
+    if (stats.deviceErrors++ == 0) Log::Error("Render", "the graphics library reported error 0x{:x} this frame", e);
+  }
   for (auto& r : RenderComponent::All())
     if (RenderComponent* rc = r.Get()) rc->SetVisible(seen.count(rc) > 0);
   ++frames;

@@ -28,6 +28,7 @@ struct RenderStats {
   int drawCalls = 0;
   int culled = 0;  // renderers left out by the frustum, masks or distance
   int triangles = 0;
+  int deviceErrors = 0;  // errors the graphics library reported while drawing (logged)
 };
 
 class Renderer final : public EngineSystem {

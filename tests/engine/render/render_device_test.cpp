@@ -83,6 +83,7 @@ TEST_F(RenderDevice, CanvasDrawsTextCoverageClipsAndGreyscale) {
   EXPECT_NEAR(grey.r, 0.299f, 0.02f);
   EXPECT_NEAR(grey.g, grey.r, 0.01f);
   EXPECT_TRUE(Near(shot.GetPixel(200, 325), Color::Rgb(0xff00ff)));
+  EXPECT_EQ(app.GetRenderer().Stats().deviceErrors, 0);
   app.GetRenderer().SetCanvasSource(nullptr);
 }
 
@@ -114,6 +115,7 @@ TEST_F(RenderDevice, InstancesDrawTogetherAndCullingSkipsWhatNoCameraSees) {
   EXPECT_LE(stats.drawCalls, 4);  // 400 rocks in one draw, plus sky, post and the like
   EXPECT_GE(stats.triangles, 400 * 12);
   EXPECT_EQ(stats.culled, 3);
+  EXPECT_EQ(stats.deviceErrors, 0);
   EXPECT_TRUE(field->IsVisible());
   EXPECT_EQ(*changes, 1);
   EXPECT_FALSE(behind->Get<MeshRenderer>()->IsVisible());

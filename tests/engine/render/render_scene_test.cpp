@@ -104,6 +104,7 @@ TEST_F(RenderScene, SkyGroundShadowsAndCanvasLandWhereTheyShould) {
   app.GetRenderer().SetCanvasSource(&canvas);
   Image shot = Shot();
   if (const char* path = std::getenv("DRAVIK_RENDER_CHECK_PNG")) WritePng(path, shot);
+  EXPECT_EQ(app.GetRenderer().Stats().deviceErrors, 0);
   ASSERT_EQ(shot.width, 270);
   ASSERT_EQ(shot.height, 480);
 
