@@ -1059,4 +1059,6 @@ void Renderer::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
 
 const RenderStats& Renderer::Stats() const { return impl->stats; }
 
+bool Renderer::SupportsTarget(PixelFormat format) const { return format != PixelFormat::R16 || halfFloatTargets; }
+
 }  // namespace dravik

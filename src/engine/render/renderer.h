@@ -68,6 +68,9 @@ class Renderer final : public EngineSystem {
   void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<Texture>& target, const Material& material);
 
   const RenderStats& Stats() const;
+  // Whether render targets of this format work on this device. Without support an R16 target falls
+  // back to Rgba8 (its red channel holding the value at 8 bits).
+  bool SupportsTarget(PixelFormat format) const;
 
   struct Impl;
 

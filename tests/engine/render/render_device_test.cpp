@@ -46,11 +46,23 @@ TEST_F(RenderDevice, CamerasDrawIntoTargetsThatMaterialsAndBlitsRead) {
   PlainCamera();
   auto shown = Colored("unlit", Color::White());
   shown->SetTexture("mainTex", target);
-  FacingSquare(shown);
+  auto square = FacingSquare(shown);
 
   Image shot = Shot();
   EXPECT_TRUE(Near(shot.GetPixel(135, 240), Color::Rgb(0x20c040)));
   EXPECT_TRUE(Near(shot.GetPixel(5, 5), Color::Black()));
+
+  // A single-channel 16-bit target (paint and height maps) is drawn into and read like any other.
+  auto paint = Texture::RenderTarget(16, 16, PixelFormat::R16, false, "paint");
+  Material stamp(Shader::Find("blit"));
+  app.GetRenderer().Blit(target, paint, stamp);
+  EXPECT_TRUE(app.GetRenderer().SupportsTarget(PixelFormat::R16));
+  auto readPaint = Colored("unlit", Color::White());
+  readPaint->SetTexture("mainTex", paint);
+  square->Get<MeshRenderer>()->SetSharedMaterial(readPaint);
+  Color red = Shot().GetPixel(135, 240);
+  EXPECT_NEAR(red.r, 0x20 / 255.0f, 0.02f);  // the red channel of the minimap's green
+  EXPECT_NEAR(red.g, 0, 0.02f);
 
   Material copy(Shader::Find("blit"));
   app.GetRenderer().Blit(target, nullptr, copy);
