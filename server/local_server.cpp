@@ -143,6 +143,7 @@ struct LocalServer::Impl {
 void LocalServer::Impl::Routes() {
   // Bodies up to four times the limit are read and refused with 400; longer ones the HTTP layer cuts off.
   http.set_payload_max_length(options.maxBodyBytes * 4);
+  http.set_tcp_nodelay(true);  // answers are small: do not wait to coalesce them
   http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
     res.set_header("x-time", std::to_string(clock.Now()));
     return httplib::Server::HandlerResponse::Unhandled;
