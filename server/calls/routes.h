@@ -1,0 +1,36 @@
+// The rules behind each call, by topic. Each takes the call and answers it; see routes.cpp for paths.
+#pragma once
+
+#include "server/core/call.h"
+
+namespace dravik::server {
+
+// player_calls.cpp
+CallAnswer GetPlayer(CallContext& call);
+CallAnswer DeletePlayerData(CallContext& call);
+// ftue_calls.cpp
+CallAnswer UpdateFtue(CallContext& call);
+CallAnswer ValidateFtue(CallContext& call);
+CallAnswer MarkTutorials(CallContext& call);
+CallAnswer SkipFtue(CallContext& call);
+// race_calls.cpp
+CallAnswer StartRace(CallContext& call);
+CallAnswer SubmitRace(CallContext& call);
+CallAnswer DoubleRace(CallContext& call);
+CallAnswer FindGhosts(CallContext& call);
+CallAnswer Matchmake(CallContext& call);
+// garage_calls.cpp
+CallAnswer UnlockCar(CallContext& call);
+CallAnswer PurchaseFuel(CallContext& call);
+// career_calls.cpp
+CallAnswer ClaimCareerReward(CallContext& call);
+// message_calls.cpp
+CallAnswer NewMessages(CallContext& call);
+// menu_calls.cpp
+CallAnswer GetTeam(CallContext& call);
+CallAnswer GetStore(CallContext& call);
+CallAnswer GetSeason(CallContext& call);
+CallAnswer GetEvents(CallContext& call);
+CallAnswer GetLeague(CallContext& call);
+
+}  // namespace dravik::server

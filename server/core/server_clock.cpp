@@ -1,0 +1,18 @@
+#include "server/core/server_clock.h"
+
+#include <chrono>
+
+namespace dravik::server {
+namespace {
+
+int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int64_t ServerClock::Now() const { return SystemSeconds() + offset.load(); }
+
+void ServerClock::Set(int64_t unixSeconds) { offset = unixSeconds - SystemSeconds(); }
+
+}  // namespace dravik::server

@@ -1,0 +1,405 @@
+#include "server/local_server.h"
+
+#include <httplib.h>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/files.h"
+#include "engine/crypto/crypto.h"
+#include "engine/io/json.h"
+#include "server/calls/player_rules.h"
+#include "server/core/account_store.h"
+#include "server/core/call.h"
+#include "server/core/content.h"
+#include "server/core/request_checks.h"
+
+namespace dravik::server {
+namespace {
+
+constexpr std::string_view SIGNUP = "v1/signup";
+constexpr std::string_view LOGIN = "v1/login";
+constexpr size_t SEEN_LIMIT = 1000;
+
+// The parts of an answer that a replay gives back unchanged.
+struct Answer {
+  int status = 200;
+  std::string xStatus, reason, info;
+  std::string body;
+};
+
+std::string HeadersJson(const Answer& a) {
+  Json h = Json::MakeObject();
+  if (!a.xStatus.empty()) h.Set("x-status", a.xStatus);
+  if (!a.reason.empty()) h.Set("x-detailedreason", a.reason);
+  if (!a.info.empty()) h.Set("x-detailedinfo", a.info);
+  return h.Dump();
+}
+
+Answer FromStored(const StoredAnswer& stored) {
+  Answer a;
+  a.body = stored.body;
+  if (auto h = Json::Parse(stored.headers)) {
+    if (auto* v = h->Find("x-status"); v && v->GetString()) a.xStatus = *v->GetString();
+    if (auto* v = h->Find("x-detailedreason"); v && v->GetString()) a.reason = *v->GetString();
+    if (auto* v = h->Find("x-detailedinfo"); v && v->GetString()) a.info = *v->GetString();
+  }
+  return a;
+}
+
+Answer Plain(int status, std::string_view message) {
+  Answer a;
+  a.status = status;
+  Json body = Json::MakeObject();
+  body.Set("error", message);
+  a.body = body.Dump();
+  return a;
+}
+
+std::optional<int64_t> ParseInt(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+std::filesystem::path ProgramFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+bool ResolveOptions(ServerOptions& o, std::string* error) {
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  if (o.dataDir.empty()) return fail("no data folder given");
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+  if (!std::filesystem::is_directory(o.dataDir, ec)) return fail("cannot use the data folder " + o.dataDir.string());
+  auto settingsPath = o.dataDir / SETTINGS_FILE;
+  if (std::filesystem::exists(settingsPath, ec)) {
+    auto text = files::Read(settingsPath);
+    std::string parseError;
+    auto settings = text ? Json::Parse(*text, &parseError) : std::nullopt;
+    if (!settings || !settings->IsObject()) return fail("cannot read " + settingsPath.string() + ": " + parseError);
+    auto text_of = [&](std::string_view key) -> std::string {
+      auto* v = settings->Find(key);
+      return v && v->GetString() ? *v->GetString() : std::string();
+    };
+    if (o.signingKeyHex.empty()) o.signingKeyHex = text_of("signingKey");
+    if (o.staticDataFile.empty() && !text_of("staticData").empty()) o.staticDataFile = text_of("staticData");
+    if (o.textsFolder.empty() && !text_of("texts").empty()) o.textsFolder = text_of("texts");
+  }
+  if (o.signingKeyHex.empty())
+    return fail("no signing key: pass --signing-key or set \"signingKey\" in " + settingsPath.string());
+  if (!DecodeSigningKey(o.signingKeyHex)) return fail("the signing key must be 128 hexadecimal digits");
+  if (o.contentDir.empty()) o.contentDir = ProgramFolder().parent_path() / "content";
+  if (o.staticDataFile.empty()) o.staticDataFile = o.contentDir / "data" / "static_data.json";
+  if (o.textsFolder.empty()) o.textsFolder = o.contentDir / "texts";
+  if (o.port < 0 || o.port > 65535) return fail("the port must lie between 0 and 65535");
+  return true;
+}
+
+struct LocalServer::Impl {
+  ServerOptions options;
+  Bytes key;
+  std::unique_ptr<AccountStore> store;
+  std::unique_ptr<Content> content;
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+  ServerClock clock;
+  FaultPlan faults;
+  std::mutex callMutex;  // one call at a time: each is one transaction
+  mutable std::mutex seenMutex;
+  std::deque<SeenRequest> seen;
+
+  std::string BaseUrl() const { return "http://" + options.host + ":" + std::to_string(port) + "/"; }
+
+  void Remember(SeenRequest r) {
+    std::lock_guard lock(seenMutex);
+    seen.push_back(std::move(r));
+    if (seen.size() > SEEN_LIMIT) seen.pop_front();
+  }
+
+  void Routes();
+  void HandlePost(const httplib::Request& req, httplib::Response& res);
+  Answer Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log);
+  Answer Signup(const Json& body);
+  Answer Login(const std::map<std::string, std::string>& query);
+  Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req,
+              const std::map<std::string, std::string>& query, const Json& body, bool& replayed);
+  int64_t CreatePlayer(AccountKind kind, const std::string& deviceToken);
+};
+
+void LocalServer::Impl::Routes() {
+  // Bodies up to four times the limit are read and refused with 400; longer ones the HTTP layer cuts off.
+  http.set_payload_max_length(options.maxBodyBytes * 4);
+  http.set_tcp_nodelay(true);  // answers are small: do not wait to coalesce them
+  http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    res.set_header("x-time", std::to_string(clock.Now()));
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { HandlePost(req, res); });
+  http.Get("/content/([0-9a-f]+\\.(json|csv))", [this](const httplib::Request& req, httplib::Response& res) {
+    const Download* d = content->Find(req.matches[1].str());
+    if (!d) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(d->bytes, d->contentType);
+  });
+  http.Get("/ghosts/([0-9]{1,18})", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(callMutex);
+    auto data = store->GhostData(*ParseInt(req.matches[1].str()));
+    if (!data) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(*data, "application/octet-stream");
+  });
+  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    res.status = 500;
+    res.set_content(Plain(500, "internal error").body, "application/json");
+  });
+}
+
+void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Response& res) {
+  std::string path(TargetPath(req.target));
+  SeenRequest log;
+  log.method = req.method;
+  log.path = path;
+  if (auto q = ParseQuery(req.target)) log.queryPairs = static_cast<int>(q->size());
+  log.bearer = req.has_header("Authorization");
+  if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = *s;
+  if (auto a = ParseInt(req.get_header_value("X-Attempt"))) log.attempt = static_cast<int>(*a);
+
+  auto drop = [&] {
+    // Headers go out, the promised body never does: the client sees a broken connection.
+    res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+    log.status = 0;
+    Remember(log);
+  };
+
+  auto fault = faults.Take(path);
+  if (fault && fault->kind == Fault::Kind::Delay)
+    std::this_thread::sleep_for(std::chrono::duration<double>(fault->delaySeconds));
+  if (fault && fault->kind == Fault::Kind::DropBeforeCall) return drop();
+  Answer answer;
+  if (fault && fault->kind == Fault::Kind::HttpStatus) {
+    answer = Plain(fault->code, "injected failure");
+  } else if (fault && fault->kind == Fault::Kind::Refusal) {
+    answer.body = "{}";
+    answer.xStatus = fault->status;
+    if (fault->status == "custom_error") answer.reason = std::to_string(fault->code);
+    answer.info = fault->info;
+  } else {
+    answer = Dispatch(req, path, log);
+  }
+  if (fault && fault->kind == Fault::Kind::DropAfterCall) return drop();
+
+  res.status = answer.status;
+  if (!answer.xStatus.empty()) res.set_header("x-status", answer.xStatus);
+  if (!answer.reason.empty()) res.set_header("x-detailedreason", answer.reason);
+  if (!answer.info.empty()) res.set_header("x-detailedinfo", answer.info);
+  res.set_content(answer.body, "application/json");
+  log.status = answer.status;
+  log.xStatus = answer.xStatus;
+  Remember(log);
+}
+
+Answer LocalServer::Impl::Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log) {
+  if (req.body.size() > options.maxBodyBytes) return Plain(400, "the body is too large");
+  if (!SignatureMatches(key, req.method, req.target, req.body, req.get_header_value("Validation")))
+    return Plain(400, "bad signature");
+  auto query = ParseQuery(req.target);
+  if (!query) return Plain(400, "bad query");
+  Json body;
+  if (!req.body.empty()) {
+    std::string parseError;
+    auto parsed = Json::Parse(req.body, &parseError, JsonLimits{.maxDepth = 32, .maxBytes = options.maxBodyBytes});
+    if (!parsed || !(parsed->IsObject() || parsed->IsArray())) return Plain(400, "the body is not a JSON object");
+    body = std::move(*parsed);
+  }
+
+  std::lock_guard lock(callMutex);
+  try {
+    if (path == SIGNUP) return Signup(body);
+    if (path == LOGIN) return Login(*query);
+
+    auto auth = req.get_header_value("Authorization");
+    constexpr std::string_view BEARER = "Bearer ";
+    if (auth.size() <= BEARER.size() || auth.compare(0, BEARER.size(), BEARER) != 0)
+      return Plain(401, "no session");
+    auto player = store->PlayerForSession(TokenHash(std::string_view(auth).substr(BEARER.size())), clock.Now());
+    if (!player) return Plain(401, "no session");
+    auto sequence = ParseInt(req.get_header_value("X-Sequence"));
+    if (!sequence) return Plain(400, "no sequence number");
+    const CallRoute* route = FindRoute(path);
+    if (!route) return Plain(404, "no such call");
+    return Call(*route, *player, *sequence, req, *query, body, log.replayed);
+  } catch (const StoreError&) {
+    return Plain(500, "storage failure");
+  }
+}
+
+Answer LocalServer::Impl::Signup(const Json& body) {
+  auto* metadata = body.IsObject() ? body.Find("metadata") : nullptr;
+  if (!metadata || !metadata->IsString()) return Plain(400, "sign-up needs a metadata text");
+  std::string token = NewToken();
+  AccountStore::Transaction t(*store);
+  CreatePlayer(AccountKind::New, token);
+  t.Commit();
+  Json answer = Json::MakeObject();
+  answer.Set("deviceLinkToken", token);
+  return {200, {}, {}, {}, answer.Dump()};
+}
+
+Answer LocalServer::Impl::Login(const std::map<std::string, std::string>& query) {
+  auto device = query.find("deviceLinkToken");
+  if (device == query.end() || device->second.empty() || !query.contains("clientVersion") ||
+      !query.contains("clientPlatform"))
+    return Plain(400, "login needs deviceLinkToken, clientVersion and clientPlatform");
+  AccountStore::Transaction t(*store);
+  auto player = store->PlayerForDevice(TokenHash(device->second));
+  if (!player) return Plain(401, "unknown device");
+  std::string session = NewToken();
+  int64_t now = clock.Now();
+  store->AddSession(TokenHash(session), *player, now + options.sessionSeconds);
+  int64_t sequence = store->LastSequence(*player) + 1;
+  t.Commit();
+
+  auto asset = [&](const Download& d) {
+    Json a = Json::MakeObject();
+    a.Set("downloadUrl", BaseUrl() + "content/" + d.name);
+    a.Set("identifier", d.identifier);
+    a.Set("checksum", d.checksum);
+    return a;
+  };
+  Json answer = Json::MakeObject();
+  answer.Set("sessionToken", session);
+  answer.Set("sequenceNumber", sequence);
+  answer.Set("requiresRefresh", false);
+  answer.Set("assets", asset(content->StaticData()));
+  Json texts = Json::MakeArray();
+  for (auto* d : content->Texts()) texts.Push(asset(*d));
+  answer.Set("localizations", std::move(texts));
+  return {200, {}, {}, {}, answer.Dump()};
+}
+
+Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req,
+                               const std::map<std::string, std::string>& query, const Json& body, bool& replayed) {
+  std::string fingerprint = HexOf(crypto::Sha256(AsBytes(req.target + "\n" + req.body)));
+  AccountStore::Transaction t(*store);
+  if (auto stored = store->Answer(player, sequence)) {
+    if (stored->fingerprint != fingerprint) return Plain(400, "sequence number already used by another request");
+    replayed = true;
+    return FromStored(*stored);
+  }
+  auto identityText = store->Document(player, "identity");
+  auto notesText = store->Document(player, "notes");
+  auto identity = identityText ? json::Parse<PlayerIdentity>(*identityText, false) : std::nullopt;
+  auto notes = notesText ? json::Parse<PlayerNotes>(*notesText, false) : PlayerNotes{};
+  if (!identity || !notes) return Plain(500, "the player's state is unreadable");
+
+  CallContext call{content->Data(), clock.Now(), query, body, *identity, *notes, *store, player, BaseUrl()};
+  CallAnswer result = route.rule(call);
+  Answer answer;
+  answer.status = result.httpStatus;
+  answer.xStatus = result.status;
+  answer.reason = result.reason;
+  answer.info = result.info;
+  answer.body = result.httpStatus == 200 ? result.body.Dump() : result.body.Dump();
+  if (result.httpStatus != 200) return answer;  // rolled back: a failed call changes nothing
+  if (!route.changesState) return answer;
+  if (result.status.empty() && store->PlayerId(player)) {
+    store->SaveDocument(player, "identity", json::ToJson(*identity));
+    store->SaveDocument(player, "notes", json::ToJson(*notes));
+  }
+  if (store->PlayerId(player)) store->SaveAnswer(player, sequence, {fingerprint, HeadersJson(answer), answer.body});
+  t.Commit();
+  return answer;
+}
+
+int64_t LocalServer::Impl::CreatePlayer(AccountKind kind, const std::string& deviceToken) {
+  int64_t now = clock.Now();
+  std::string playerId = NewToken().substr(0, 24);
+  std::string publicId = NewToken().substr(0, 12);
+  int64_t row = store->CreatePlayer(playerId, publicId, now);
+  store->AddDevice(TokenHash(deviceToken), row, now);
+  PlayerIdentity identity = NewPlayer(content->Data(), playerId, publicId, now);
+  PlayerNotes notes;
+  if (kind == AccountKind::Veteran) MakeVeteran(identity, notes, content->Data(), now);
+  store->SaveDocument(row, "identity", json::ToJson(identity));
+  store->SaveDocument(row, "notes", json::ToJson(notes));
+  return row;
+}
+
+LocalServer::LocalServer() : impl(std::make_unique<Impl>()) {}
+
+LocalServer::~LocalServer() { Stop(); }
+
+bool LocalServer::Start(ServerOptions options, std::string* error) {
+  if (Running()) Stop();
+  if (!ResolveOptions(options, error)) return false;
+  auto fresh = std::make_unique<Impl>();
+  fresh->options = options;
+  fresh->key = *DecodeSigningKey(options.signingKeyHex);
+  fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
+  if (!fresh->content) return false;
+  fresh->store = AccountStore::Open(options.dataDir / "accounts.sqlite", error);
+  if (!fresh->store) return false;
+  fresh->Routes();
+  int port = options.port == 0 ? fresh->http.bind_to_any_port(options.host)
+                               : (fresh->http.bind_to_port(options.host, options.port) ? options.port : -1);
+  if (port <= 0) {
+    if (error) *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+    return false;
+  }
+  fresh->port = port;
+  impl = std::move(fresh);
+  impl->thread = std::thread([server = &impl->http] { server->listen_after_bind(); });
+  return true;
+}
+
+void LocalServer::Stop() {
+  if (!impl->thread.joinable()) return;
+  impl->http.stop();
+  impl->thread.join();
+}
+
+bool LocalServer::Running() const { return impl->thread.joinable(); }
+int LocalServer::Port() const { return impl->port; }
+std::string LocalServer::BaseUrl() const { return impl->BaseUrl(); }
+
+std::string LocalServer::CreateAccount(AccountKind kind) {
+  std::lock_guard lock(impl->callMutex);
+  std::string token = NewToken();
+  AccountStore::Transaction t(*impl->store);
+  impl->CreatePlayer(kind, token);
+  t.Commit();
+  return token;
+}
+
+ServerClock& LocalServer::Clock() { return impl->clock; }
+FaultPlan& LocalServer::Faults() { return impl->faults; }
+
+std::vector<SeenRequest> LocalServer::Seen() const {
+  std::lock_guard lock(impl->seenMutex);
+  return {impl->seen.begin(), impl->seen.end()};
+}
+
+void LocalServer::ClearSeen() {
+  std::lock_guard lock(impl->seenMutex);
+  impl->seen.clear();
+}
+
+}  // namespace dravik::server

@@ -1,0 +1,128 @@
+// The calls a new player meets first, and the veteran profile the game can start with.
+#include <gtest/gtest.h>
+
+#include "server_fixture.h"
+
+namespace dravik::server::testing {
+namespace {
+
+class ServerGameFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(server.Start(TestOptions(FreshFolder("flow")), &error)) << error;
+    player.port = server.Port();
+  }
+  bool HasFlag(const Json& state, const std::string& flag) {
+    if (auto* flags = state.Find("flags"); flags && flags->Items())
+      for (auto& f : *flags->Items())
+        if (*f.GetString() == flag) return true;
+    return false;
+  }
+  LocalServer server;
+  Player player{0};
+};
+
+TEST_F(ServerGameFlow, TheFirstTimeFlowUnlocksTheChosenCarOnce) {
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  // The tutorial race runs in the starter car the player does not own yet, without ghosts.
+  EXPECT_EQ(player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TUTORIAL_TRACK&gameMode=FTUE").status, 200);
+  auto ghosts = player.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=FTUE&trackId=TUTORIAL_TRACK");
+  EXPECT_EQ(ghosts.json.Find("ghostUrls")->Size(), 0u);
+  EXPECT_EQ(player.Send("/v1/api/race/start?carId=OTHER&trackId=TRACK_QUARRY&gameMode=PVP").Header("x-status"),
+            "not_allowed");
+
+  auto step = player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=0");
+  ASSERT_EQ(step.status, 200) << step.body;
+  EXPECT_EQ(step.json.Find("rewards")->Find("rewards")->Size(), 1u);
+  auto repeat = player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=1");
+  EXPECT_EQ(repeat.json.Find("rewards")->Find("rewards")->Size(), 0u);
+  // A step back leaves the state where it is.
+  auto back = player.Send("/v1/api/ftue/update?ftueState=B_CHARACTER_SELECT&rewardIndex=0");
+  EXPECT_EQ(*back.json.Find("ftueState")->GetString(), "C_2_UNLOCK_CAR");
+  EXPECT_EQ(player.Send("/v1/api/ftue/update?ftueState=NOPE").status, 400);
+
+  auto unlock = player.Send("/v1/api/car/unlock?carId=DRAVIK_BASIC");
+  ASSERT_EQ(unlock.status, 200) << unlock.body;
+  auto state = player.State();
+  EXPECT_EQ(*state.Find("selectedCarID")->GetString(), "DRAVIK_BASIC");
+  EXPECT_EQ(state.Find("unlockedCars")->Size(), 1u);
+  EXPECT_EQ(player.Send("/v1/api/car/unlock?carId=DRAVIK_BASIC").Header("x-status"), "not_allowed");
+
+  // Flags open as the flow moves on; validation answers the same state.
+  EXPECT_TRUE(HasFlag(state, "FTUE_PVP"));
+  player.Send("/v1/api/ftue/update?ftueState=G_CAR_UPGRADE&rewardIndex=0");
+  auto validated = player.Send("/v1/api/ftue/validate");
+  EXPECT_TRUE(HasFlag(validated.json, "GARAGE"));
+  EXPECT_TRUE(HasFlag(validated.json, "PROFILE"));
+  EXPECT_FALSE(HasFlag(validated.json, "FTUE_PVP"));
+  EXPECT_EQ(*validated.json.Find("ftueState")->GetString(), "G_CAR_UPGRADE");
+}
+
+TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
+  player.deviceToken = server.CreateAccount(AccountKind::Veteran);
+  ASSERT_EQ(player.LogIn().status, 200);
+  auto state = player.State();
+  EXPECT_EQ(*state.Find("ftueState")->GetString(), "X_COMPLETE");
+  EXPECT_TRUE(HasFlag(state, "SHOP"));
+  EXPECT_TRUE(HasFlag(state, "PVP_LEAGUE"));
+  EXPECT_GE(state.Find("unlockedCars")->Size(), 1u);
+  int64_t soft = player.Resource("SOFT_CURRENCY");
+  EXPECT_GT(soft, 0);
+
+  auto start = player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=PVP");
+  ASSERT_EQ(start.status, 200);
+  EXPECT_EQ(*start.json.Find("carState")->Find("fuel")->Find("value")->GetInt(), 4);
+  auto result = player.Send("/v1/api/race/submit",
+                            R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","ghostBinaryData":"AAEC",)"
+                            R"("playerData":{"racePosition":1,"raceTime":60000}})");
+  ASSERT_EQ(result.status, 200) << result.body;
+  EXPECT_TRUE(*result.json.Find("canDoubleRewards")->GetBool());
+  EXPECT_EQ(player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","playerData":{}})").Header("x-status"),
+            "not_allowed");
+  EXPECT_EQ(player.Send("/v1/api/race/double").status, 200);
+  EXPECT_EQ(player.Send("/v1/api/race/double").Header("x-status"), "not_allowed");
+  EXPECT_EQ(player.Resource("SOFT_CURRENCY"), soft + 300);
+
+  // Another player finds the ghost by its absolute address.
+  Player other(server.Port());
+  ASSERT_TRUE(other.SignUp());
+  ASSERT_EQ(other.LogIn().status, 200);
+  auto ghosts = other.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=PVP&trackId=TRACK_QUARRY");
+  ASSERT_EQ(ghosts.json.Find("ghostUrls")->Size(), 1u);
+  std::string url = *(*ghosts.json.Find("ghostUrls")->Items())[0].GetString();
+  httplib::Client client("127.0.0.1", server.Port());
+  auto bytes = client.Get(url.substr(server.BaseUrl().size() - 1));
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->body, std::string("\x00\x01\x02", 3));
+
+  // Fuel: the tank is refilled for hard currency, refused when full.
+  auto fuel = player.Send("/v2/api/store/fuel", R"({"carId":"DRAVIK_BASIC","watchAd":false})");
+  ASSERT_EQ(fuel.status, 200) << fuel.body;
+  EXPECT_EQ(*fuel.json.Find("carState")->Find("fuel")->Find("value")->GetInt(), 5);
+  EXPECT_EQ(player.Send("/v2/api/store/fuel", R"({"carId":"DRAVIK_BASIC","watchAd":true})").Header("x-status"),
+            "not_allowed");
+}
+
+TEST_F(ServerGameFlow, TheMenuReadsAnswerWithTimersAhead) {
+  player.deviceToken = server.CreateAccount(AccountKind::Veteran);
+  ASSERT_EQ(player.LogIn().status, 200);
+  server.Clock().Set(1'700'000'000);
+  auto team = player.Send("/v1/api/team");
+  EXPECT_EQ(team.status, 200);
+  EXPECT_TRUE(team.json.Find("teamsTrack")->IsNull());
+  for (auto [path, timer] : {std::pair{"/v1/api/store", "refreshAt"}, {"/v1/api/season", "seasonEnds"},
+                             {"/v1/api/event", "timer"}, {"/v1/api/league/leaderboard", "roundEnds"}}) {
+    auto reply = player.Send(path);
+    ASSERT_EQ(reply.status, 200) << path;
+    EXPECT_GT(*reply.json.Find(timer)->GetInt(), 1'700'000'000) << path;
+  }
+  EXPECT_EQ(player.Send("/v1/api/message/new").status, 200);
+  EXPECT_EQ(player.Send("/v1/api/gdpr/delete").status, 200);
+  EXPECT_EQ(player.Send("/v1/api/player/get").status, 401);
+  EXPECT_EQ(player.LogIn().status, 401);
+}
+
+}  // namespace
+}  // namespace dravik::server::testing
