@@ -9,6 +9,8 @@
 
 namespace dravik {
 
+class TriggerMudpit;
+
 class TriggerCar {
  public:
   virtual ~TriggerCar() = default;
@@ -23,8 +25,12 @@ class TriggerCar {
   virtual void OnTrigger_NitroGain(float amount) = 0;
   // Drag override while inside a slowdown; none on leaving.
   virtual void OnTrigger_Slowdown(std::optional<float> drag) = 0;
-  // A wheel entered (or left) a mud pit; the car sums its wheels.
-  virtual void OnTrigger_Mud(int wheel, bool inside, float damping) = 0;
+  // The mud pit the car's wheels are in, or an empty Ref once the last wheel left; the car's drag
+  // asks the pit for GetDragMultiplier while it is set.
+  virtual void OnTrigger_Mudpit(Ref<TriggerMudpit> pit) = 0;
+  // Ghosts replay and are never slowed by mud.
+  virtual bool IsLocalGhost() const = 0;
+  virtual Vec3 Position() const = 0;
 
   // What tutorial pauses test.
   virtual bool IsBoosting() const = 0;
@@ -47,6 +53,7 @@ class TriggerSensor : public Component {
   // The car's TriggerCar, or null once the car is gone.
   TriggerCar* Car() const { return car ? dynamic_cast<TriggerCar*>(car.Get()) : nullptr; }
   void SetCar(Ref<Component> value) { car = value; }
+  Ref<Component> CarComponent() const { return car; }
 
  private:
   Type type = Type::PhysicsSphere;

@@ -1,0 +1,136 @@
+#include "simulation/triggers/trigger_base.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "simulation/race_host.h"
+
+namespace dravik {
+
+// Found through the live track root each time, so no cached object outlives its scene.
+Ref<Object> TriggerBase::RootObject() {
+  auto root = TrackRoot::Instance();
+  return root ? root->TriggerRoot() : Ref<Object>();
+}
+
+void TriggerBase::Awake() {
+  if (auto collider = Owner().Get<Collider>()) {
+    collider->onTriggerEnter += Bind([this](Ref<Collider> other) { OnEnter(other); });
+    collider->onTriggerExit += Bind([this](Ref<Collider> other) { OnExit(other); });
+  }
+}
+
+void TriggerBase::Start() { visible = true; }
+
+void TriggerBase::OnDestroy() {
+  if (auto collider = Owner().Get<Collider>()) {
+    collider->onTriggerEnter.RemoveOwner(this);
+    collider->onTriggerExit.RemoveOwner(this);
+  }
+}
+
+namespace {
+TriggerSensor* SensorOf(const Ref<Collider>& other) {
+  if (!other) return nullptr;
+  auto sensor = other->Owner().Get<TriggerSensor>();
+  return sensor ? sensor.Get() : nullptr;
+}
+}  // namespace
+
+void TriggerBase::OnEnter(Ref<Collider> other) {
+  TriggerSensor* sensor = SensorOf(other);
+  if (!sensor || !Targets(sensor->SensorType())) return;
+  TriggerCar* car = sensor->Car();
+  if (!car) return;
+  int id = car->LogicId();
+  if (singleUse && std::find(collectedIds.begin(), collectedIds.end(), id) != collectedIds.end()) return;
+  bool local = car->IsLocalPlayer();
+  ApplyEffect(*sensor);
+  if (singleUse) collectedIds.push_back(id);
+  if (local) {
+    ++collectCount;
+    // Hidden half a second of real time later, also while time is slowed.
+    if (singleUse) Invoke(0.5f, [this] { visible = false; }, true);
+  }
+}
+
+void TriggerBase::OnExit(Ref<Collider> other) {
+  TriggerSensor* sensor = SensorOf(other);
+  if (!sensor || !Targets(sensor->SensorType()) || !sensor->Car()) return;
+  RemoveEffect(*sensor);
+}
+
+void TriggerBase::ResetFeature(const TriggerCar& car) {
+  std::erase(collectedIds, car.LogicId());
+  visible = true;
+}
+
+void TriggerBoost::ApplyEffect(TriggerSensor&) { Owner().SetActive(false); }
+
+void TriggerEnabler::Awake() {
+  TriggerBase::Awake();
+  for (auto& o : enabledObjects)
+    if (o) o->SetActive(false);
+  for (auto& o : disabledObjects)
+    if (o) o->SetActive(false);
+}
+
+void TriggerEnabler::Toggle(bool on) {
+  for (auto& o : enabledObjects)
+    if (o) o->SetActive(on);
+  for (auto& o : disabledObjects)
+    if (o) o->SetActive(!on);
+}
+
+void TriggerEnabler::ApplyEffect(TriggerSensor& sensor) {
+  if (playerOnly && !sensor.Car()->IsLocalPlayer()) return;
+  ++activeLogics;
+  Toggle(true);
+}
+
+void TriggerEnabler::RemoveEffect(TriggerSensor& sensor) {
+  if (playerOnly && !sensor.Car()->IsLocalPlayer()) return;
+  --activeLogics;
+  if (activeLogics <= 0 && revertOnExit) Toggle(false);
+}
+
+void TriggerKill::ApplyEffect(TriggerSensor& sensor) {
+  if (overrideRespawn)
+    sensor.Car()->OnTrigger_Kill(overrideRespawnLocationOnSpline, applyFullNitroOnOverrideRespawn);
+  else
+    sensor.Car()->OnTrigger_Kill(std::nullopt, false);
+}
+
+void TriggerNitroGain::Start() {
+  TriggerBase::Start();
+  SetVisible(false);
+  waitLaunch = true;
+}
+
+void TriggerNitroGain::Update() {
+  RaceHost* host = RaceHost::Current();
+  if (waitLaunch && host && host->Phase() > RacePhase::WaitToStart) {
+    SetVisible(true);
+    waitLaunch = false;
+  }
+}
+
+void TriggerNitroGain::ApplyEffect(TriggerSensor& sensor) {
+  sensor.Car()->OnTrigger_NitroGain(nitroAmount);
+  if (sensor.Car()->IsLocalPlayer())
+    if (RaceHost* host = RaceHost::Current()) host->PlaySound(RaceSound::CollectNitro);
+}
+
+bool TriggerSlowdown::IsTarget(const TriggerCar& car) const {
+  return !useSingleTarget || car.StartPosition() == singleTargetStartPosition;
+}
+
+void TriggerSlowdown::ApplyEffect(TriggerSensor& sensor) {
+  if (IsTarget(*sensor.Car())) sensor.Car()->OnTrigger_Slowdown(Modifier());
+}
+
+void TriggerSlowdown::RemoveEffect(TriggerSensor& sensor) {
+  if (IsTarget(*sensor.Car())) sensor.Car()->OnTrigger_Slowdown(std::nullopt);
+}
+
+}  // namespace dravik

@@ -1,0 +1,146 @@
+// Volumes on the track that act on the cars whose sensors pass through them: nitro pickups, boost
+// markers, kill zones, scenery switches, surface and drag overrides, mud and the tutorial's pauses.
+// TriggerBase filters by sensor type, remembers single-use pickups per car and lap, and resets per
+// lap. A trigger listens to the trigger collider on its own object; the kinds say what they do.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "data/enums/surface_material.h"
+#include "engine/core/object.h"
+#include "simulation/triggers/trigger_car.h"
+
+namespace dravik {
+
+class Collider;
+
+class TriggerBase : public Component {
+ public:
+  // Each car may use it once per lap.
+  bool singleUse = false;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Drawn or hidden; shared by every car.
+  bool Visible() const { return visible; }
+  void SetVisible(bool value) { visible = value; }
+  // Times the local player's car collected it (the visuals play "collect" on a change).
+  int CollectCount() const { return collectCount; }
+
+  // A car starts a new lap: it may collect again, and the trigger shows again.
+  void ResetFeature(const TriggerCar& car);
+  // The sensor kinds this trigger acts on.
+  virtual bool Targets(TriggerSensor::Type type) const { return type == TriggerSensor::Type::PhysicsSphere; }
+
+  // Entering and leaving, as the physics reports them (public for the car's own respawn clean-up).
+  void OnEnter(Ref<Collider> other);
+  void OnExit(Ref<Collider> other);
+
+  // Every active trigger of kind T under the track's trigger root.
+  template <class T>
+  static std::vector<Ref<T>> FindTriggersOfType();
+
+ protected:
+  virtual void ApplyEffect(TriggerSensor& sensor) = 0;
+  virtual void RemoveEffect(TriggerSensor&) {}
+
+ private:
+  static Ref<Object> RootObject();
+  std::vector<int> collectedIds;
+  bool visible = true;
+  int collectCount = 0;
+};
+
+// Vanishes for good when any car drives through.
+class TriggerBoost : public TriggerBase {
+ protected:
+  void ApplyEffect(TriggerSensor& sensor) override;
+};
+
+// Switches scenery: objects on and off while cars are inside.
+class TriggerEnabler : public TriggerBase {
+ public:
+  std::vector<Ref<Object>> enabledObjects, disabledObjects;
+  bool revertOnExit = false;
+  bool playerOnly = true;
+  int ActiveLogics() const { return activeLogics; }
+  void Awake() override;
+
+ protected:
+  void ApplyEffect(TriggerSensor& sensor) override;
+  void RemoveEffect(TriggerSensor& sensor) override;
+
+ private:
+  void Toggle(bool on);
+  int activeLogics = 0;
+};
+
+// Puts the car back on the track.
+class TriggerKill : public TriggerBase {
+ public:
+  bool overrideRespawn = false;
+  float overrideRespawnLocationOnSpline = 0;
+  bool applyFullNitroOnOverrideRespawn = false;
+
+ protected:
+  void ApplyEffect(TriggerSensor& sensor) override;
+};
+
+// Sensors read the override surface themselves; entering applies nothing.
+class TriggerMatOverride : public TriggerBase {
+ public:
+  MaterialType materialOverride = MaterialType::Undefined;
+  bool Targets(TriggerSensor::Type) const override { return false; }
+
+ protected:
+  void ApplyEffect(TriggerSensor&) override {}
+};
+
+// A nitro pickup, hidden until the countdown.
+class TriggerNitroGain : public TriggerBase {
+ public:
+  float nitroAmount = 1;
+  void Start() override;
+  void Update() override;
+
+ protected:
+  void ApplyEffect(TriggerSensor& sensor) override;
+
+ private:
+  bool waitLaunch = false;
+};
+
+// Extra drag while inside: water or a custom amount.
+class TriggerSlowdown : public TriggerBase {
+ public:
+  enum class SlowdownType : int { Undefined = 0, Water = 1, Custom = 2 };
+  MaterialType materialOverride = MaterialType::Undefined;
+  SlowdownType type = SlowdownType::Undefined;
+  float modifier = 0;
+  bool useSingleTarget = false;
+  int singleTargetStartPosition = 0;
+
+  float Modifier() const { return type == SlowdownType::Water ? modifier + 1 : modifier; }
+
+ protected:
+  void ApplyEffect(TriggerSensor& sensor) override;
+  void RemoveEffect(TriggerSensor& sensor) override;
+
+ private:
+  bool IsTarget(const TriggerCar& car) const;
+};
+
+}  // namespace dravik
+
+#include "simulation/track/track_root.h"
+
+namespace dravik {
+template <class T>
+std::vector<Ref<T>> TriggerBase::FindTriggersOfType() {
+  if (auto root = RootObject()) return root->GetAllInChildren<T>();
+  return {};
+}
+}  // namespace dravik

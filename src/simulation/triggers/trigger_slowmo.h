@@ -1,0 +1,69 @@
+// The tutorial's pause: when the local player's car enters, time slows to 1 % over a second, a
+// finger hint shows the gesture, and the game waits until the player performs the asked control;
+// then time returns over half a second. While it waits it unlocks the control it teaches.
+// Time scale and fixed step are always put back: when the pause ends, when its trigger is destroyed
+// (reload, abort, finish) and when the race leaves its running phase.
+#pragma once
+
+#include <vector>
+
+#include "simulation/race_host.h"
+#include "simulation/triggers/trigger_base.h"
+
+namespace dravik {
+
+class TriggerSlowmo : public TriggerBase, public TouchListener {
+ public:
+  enum class Condition : int { None = 0, IsTouching = 1, Boost = 2, Nitro = 3, Drift = 4, AirControl = 5, NotTouching = 6, Tap = 7 };
+  enum class State : int { Inactive = 0, Activate = 1, Activating = 2, Activated = 3, Deactivate = 4, Deactivating = 5 };
+
+  static constexpr float SLOWMO_TARGET = 0.01f;
+  static constexpr float SLOWMO_START_LERP_TIME = 1.0f;
+  static constexpr float SLOWMO_END_LERP_TIME = 0.5f;
+  static constexpr float FULL_STOP_TIME = 10.0f;
+
+  Condition triggerCondition = Condition::None;
+  Condition finishCondition = Condition::IsTouching;
+  FingerHint fingerMode = FingerHint::None;
+  std::vector<Ref<Object>> enableOnActivate, disableOnActivate;
+  bool checkFeedback = false;
+  float minimumDisplayTime = 2;
+
+  State CurrentState() const { return state; }
+  // The light the visuals apply: sun pitch in degrees and a 0..1 dimming of sky and sun.
+  float SunPitch() const { return sunPitch; }
+  float Dim() const { return dim; }
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  void OnTouchDown(Vec2 point) override;
+  void OnTouchHeld(Vec2 point, Vec2 delta) override;
+  void OnTouchUp(Vec2 point) override;
+  void OnSwipe(Vec2, Vec2) override {}
+
+ protected:
+  void ApplyEffect(TriggerSensor& sensor) override;
+
+ private:
+  bool Holds(Condition c, bool finishing) const;
+  void SetSlowdown(float amount);
+  void Restore();
+  void CheckFeatureLocks(RaceHost& host);
+  void Unlock(RaceHost& host, RaceFeature feature);
+
+  State state = State::Inactive;
+  float defaultFixedStep = 1.0f / 45.0f;
+  float defaultSunPitch = 50;
+  float sunPitch = 50;
+  float dim = 1;
+  Ref<Component> target;  // the car that started the pause
+  bool isTouching = false;
+  bool touchStartedAfterActive = false;
+  float triggeredTimer = 0;
+  float deactivatedTimer = 0;
+  RaceHost* listeningTo = nullptr;
+};
+
+}  // namespace dravik
