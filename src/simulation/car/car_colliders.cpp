@@ -1,0 +1,163 @@
+#include "simulation/car/car_colliders.h"
+
+#include "engine/core/time.h"
+#include "simulation/car/car_logic.h"
+#include "simulation/car/shared_car_logic.h"
+
+namespace dravik {
+
+void CarColliderSphere::Build(float radius, float drag) {
+  collider = Owner().GetOrAdd<SphereCollider>();
+  collider->SetRadius(radius);
+  collider->SetMaterial({.friction = 0, .restitution = 0, .frictionCombine = Combine::Minimum,
+                         .restitutionCombine = Combine::Minimum});
+  rigidbody = Owner().GetOrAdd<Rigidbody>();
+  rigidbody->SetUseGravity(false);  // cars add their own
+  rigidbody->SetFreezeRotation(true);
+  rigidbody->SetNeverSleep(true);
+  rigidbody->SetContinuousCollision(true);
+  rigidbody->SetDrag(drag);
+  rigidbody->SetMass(REFERENCE_MASS);
+  collider->onCollisionEnter += Bind(&CarColliderSphere::OnContact);
+}
+
+void CarColliderSphere::Initialize(bool localPlayer, Ref<Object> rotationSource, Ref<CarColliderBody> body, float mass) {
+  isLocalPlayer = localPlayer;
+  rotTransform = rotationSource;
+  bodyCollider = body;
+  if (mass > 0) rigidbody->SetMass(mass);
+  if (bodyCollider) bodyCollider->Body()->SetDrag(rigidbody->Drag());
+  maxVerticalImpulse = rigidbody->Mass() / REFERENCE_MASS * REFERENCE_MAX_VERTICAL_IMPULSE;
+  initialized = true;
+}
+
+void CarColliderSphere::SetKinematic(bool value) {
+  auto apply = [value](Ref<Rigidbody> b) {
+    if (!b) return;
+    if (value) {
+      b->SetContinuousCollision(false);
+      b->SetKinematic(true);
+    } else {
+      b->SetKinematic(false);
+      b->SetContinuousCollision(true);
+    }
+  };
+  apply(rigidbody);
+  if (bodyCollider) apply(bodyCollider->Body());
+}
+
+void CarColliderSphere::SetPosition(Vec3 position) {
+  rigidbody->SetPosition(position);
+  if (bodyCollider) bodyCollider->Body()->SetPosition(position);
+}
+
+bool CarColliderSphere::CollidersEnabled() const {
+  return collider->Enabled();
+}
+
+void CarColliderSphere::SetCollidersEnabled(bool value) {
+  collider->SetEnabled(value);
+  if (bodyCollider) bodyCollider->SetCollisionsEnabled(value);
+}
+
+void CarColliderSphere::OnContact(const Collision& c) {
+  if (!initialized) return;
+  // No contact may throw the car up harder than the mass allows: cancel the excess.
+  if (c.impulse.y > maxVerticalImpulse) rigidbody->AddForce({0, -(c.impulse.y - maxVerticalImpulse), 0}, ForceMode::Impulse);
+  // A head-on hit stops the vertical motion.
+  if (c.pointCount > 0 && rotTransform) {
+    Vec3 heading = rotTransform->Rotation() * axis::RIGHT;
+    if (std::abs(Angle(heading, c.points[0].normal) - 180) <= STOP_ANGLE) {
+      Vec3 vel = rigidbody->Velocity();
+      rigidbody->SetVelocity({vel.x, 0, vel.z});
+    }
+  }
+}
+
+void CarColliderBody::Build(Vec3 size, float sphereRadius) {
+  // The hull gets its points before the body joins, since a body must never see an empty hull.
+  hull = Owner().GetOrAdd<ConvexHullCollider>();
+  hull->SetMaterial({.friction = 0, .restitution = 0, .frictionCombine = Combine::Minimum,
+                     .restitutionCombine = Combine::Minimum});
+  // The hull's length lies along the heading (x); it sits one sphere radius below the body's origin.
+  Vec3 h = size * 0.5f;
+  std::vector<Vec3> points;
+  for (float x : {-h.z, h.z})
+    for (float y : {-h.y, h.y})
+      for (float z : {-h.x, h.x}) points.push_back({x, y - sphereRadius, z});
+  hull->SetPoints(std::move(points));
+  rigidbody = Owner().GetOrAdd<Rigidbody>();
+  rigidbody->SetUseGravity(false);
+  rigidbody->SetFreezeRotation(true);
+  rigidbody->SetNeverSleep(true);
+  rigidbody->SetInterpolation(false);
+  hull->onCollisionEnter += Bind(&CarColliderBody::OnEnter);
+  hull->onCollisionStay += Bind(&CarColliderBody::OnStay);
+  hull->onCollisionExit += Bind(&CarColliderBody::OnExit);
+}
+
+void CarColliderBody::Initialize(Ref<SharedCarLogic> shared, Ref<CarColliderSphere> colliderSphere,
+                                 const std::string& playerId) {
+  owner = shared;
+  sphere = colliderSphere;
+  Owner().SetName("Collider_" + playerId);
+  initialized = true;
+}
+
+void CarColliderBody::SetCollisionsEnabled(bool value) { hull->SetEnabled(value); }
+
+bool CarColliderBody::IsCollidingWithPlayer() const {
+  for (const auto& [name, other] : collisions)
+    if (other && other->Logic() && other->Logic()->Details().IsLocalPlayer()) return true;
+  return false;
+}
+
+void CarColliderBody::Start() { StartTask(task_PullSphere()); }
+
+void CarColliderBody::FixedUpdate() {
+  if (!initialized || !sphere || !owner || !owner->Logic()) return;
+  // The body takes the sphere's place, motion and mass for this step, and the heading of the car.
+  rigidbody->SetMass(sphere->Mass());
+  rigidbody->SetPosition(sphere->Position());
+  rigidbody->SetRotation(owner->Logic()->Owner().Rotation());
+  if (!rigidbody->IsKinematic()) rigidbody->SetVelocity(sphere->Velocity());
+}
+
+Task CarColliderBody::task_PullSphere() {
+  while (true) {
+    co_await FixedStep{};
+    if (!initialized || !sphere || rigidbody->IsKinematic() || sphere->IsKinematic()) continue;
+    // What the other hulls did to this body moves the sphere, sideways only.
+    Vec3 dv = rigidbody->LastStepVelocityChange();
+    Vec3 push = rigidbody->LastStepPushOut();
+    dv.y = 0;
+    push.y = 0;
+    if (SqrMagnitude(dv) > 0) sphere->SetVelocity(sphere->Velocity() + dv);
+    if (SqrMagnitude(push) > 0) sphere->MovePosition(sphere->Position() + push);
+  }
+}
+
+void CarColliderBody::OnEnter(const Collision& c) {
+  if (!c.collider) return;
+  auto otherBody = c.collider->Owner().Get<CarColliderBody>();
+  if (!otherBody) return;
+  collisions[c.collider->Owner().Name()] = otherBody->owner;
+}
+
+void CarColliderBody::OnStay(const Collision& c) {
+  if (!c.collider || !owner) return;
+  auto it = collisions.find(c.collider->Owner().Name());
+  if (it == collisions.end() || !it->second) return;
+  auto self = owner->Logic();
+  auto other = it->second->Logic();
+  if (!self || !other) return;
+  // A car burning nitro shoves a grounded neighbour that does not.
+  if (self->IsNitroing() && !other->IsNitroing() && !other->Airborne())
+    other->ForceMove(other->LaneOffset() - self->LaneOffset());
+}
+
+void CarColliderBody::OnExit(const Collision& c) {
+  if (c.collider) collisions.erase(c.collider->Owner().Name());
+}
+
+}  // namespace dravik

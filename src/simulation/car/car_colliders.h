@@ -1,0 +1,90 @@
+// A car's two bodies. The sphere rolls on the ground and carries every force of the simulation; the
+// body is a convex hull that touches only other cars' bodies. The body follows the sphere: before each
+// physics step it takes the sphere's position, velocity and mass, and after it hands its horizontal
+// contact velocity change and push-out back to the sphere, so cars shove each other through their hulls.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/task.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace dravik {
+
+class CarColliderBody;
+class SharedCarLogic;
+
+class CarColliderSphere final : public Component {
+ public:
+  static constexpr float REFERENCE_MASS = 25, REFERENCE_MAX_VERTICAL_IMPULSE = 275, STOP_ANGLE = 45;
+
+  // Builds a sphere of this radius and drag on the object (friction 0, rotation locked, continuous).
+  void Build(float radius, float drag);
+  void Initialize(bool localPlayer, Ref<Object> rotationSource, Ref<CarColliderBody> body, float mass);
+
+  void SetKinematic(bool value);
+  bool IsKinematic() const { return rigidbody->IsKinematic(); }
+  void AddForce(Vec3 force, ForceMode mode) { rigidbody->AddForce(force, mode); }
+  void SetPosition(Vec3 position);
+  void MovePosition(Vec3 position) { rigidbody->MovePosition(position); }
+  void SetVelocity(Vec3 velocity) { rigidbody->SetVelocity(velocity); }
+  void SetDrag(float drag) { rigidbody->SetDrag(drag); }
+  Vec3 Position() const { return rigidbody->Position(); }
+  Vec3 Velocity() const { return rigidbody->Velocity(); }
+  float Drag() const { return rigidbody->Drag(); }
+  float Radius() const { return collider->Radius(); }
+  float Mass() const { return rigidbody->Mass(); }
+  bool CollidersEnabled() const;
+  void SetCollidersEnabled(bool value);
+  Ref<Rigidbody> Body() const { return rigidbody; }
+  Ref<SphereCollider> Collider() const { return collider; }
+
+ private:
+  void OnContact(const Collision& c);
+
+  Ref<Rigidbody> rigidbody;
+  Ref<SphereCollider> collider;
+  Ref<CarColliderBody> bodyCollider;
+  Ref<Object> rotTransform;
+  float maxVerticalImpulse = REFERENCE_MAX_VERTICAL_IMPULSE;
+  bool isLocalPlayer = false;
+  bool initialized = false;
+};
+
+class CarColliderBody final : public Component {
+ public:
+  // Runs after the cars' steps, just before physics.
+  int ExecutionOrder() const override { return 9000; }
+
+  // Builds the hull (width × height × length, the length along the heading) on the object.
+  void Build(Vec3 size, float sphereRadius);
+  void Initialize(Ref<SharedCarLogic> owner, Ref<CarColliderSphere> sphere, const std::string& playerId);
+  void SetCollisionsEnabled(bool value);
+  bool IsColliding() const { return !collisions.empty(); }
+  // One of the touching cars is the local player's.
+  bool IsCollidingWithPlayer() const;
+  Ref<Rigidbody> Body() const { return rigidbody; }
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  Task task_PullSphere();
+  void OnEnter(const Collision& c);
+  void OnStay(const Collision& c);
+  void OnExit(const Collision& c);
+
+  Ref<Rigidbody> rigidbody;
+  Ref<ConvexHullCollider> hull;
+  Ref<SharedCarLogic> owner;
+  Ref<CarColliderSphere> sphere;
+  // The touching cars, by the other body's object name ("Collider_" and the racer's id).
+  std::map<std::string, Ref<SharedCarLogic>> collisions;
+  bool initialized = false;
+};
+
+}  // namespace dravik

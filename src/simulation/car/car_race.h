@@ -1,0 +1,53 @@
+// What a car asks of the race it runs in: whether a session is on, its feature locks, race time and
+// laps, the other racers, the finish, parking spots and the local player's screen fade. The race
+// session implements it; without one a car drives but takes no nitro or boosts.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace dravik {
+
+class CarLogic;
+class PlayerDetails;
+
+// Things a race can lock for the player (the tutorial starts with some locked).
+enum class RaceFeature { SteeringOff, NitroOff, BoostOff, AirControlOff, DriftOff };
+
+// A finishing car's parking place; the car moves it through its states.
+struct ParkingSpot {
+  enum class State { Breaking = 0, Approach = 1, Parking = 2, Parked = 3 };
+  Vec3 position{0};
+  Quat rotation{IDENTITY};
+  Vec3 approach{0};  // a point in front of the spot
+  State state = State::Breaking;
+};
+
+class CarRace {
+ public:
+  virtual ~CarRace() = default;
+
+  virtual bool IsSessionActive() const { return true; }
+  // Whether the feature is allowed; the flags read "off" when set.
+  virtual bool IsFeatureLocked(RaceFeature) const { return false; }
+  virtual float RaceTime() const = 0;
+  virtual int RequiredLaps() const { return 1; }
+  virtual bool IsFirstTimeTutorial() const { return false; }
+  virtual bool IsQualifier() const { return false; }
+  virtual bool AllRacersLoaded() const { return true; }
+  // Every racer's car, for bots choosing whom to watch.
+  virtual std::vector<Ref<CarLogic>> Racers() const { return {}; }
+  virtual void OnCrossedFinishLine(const PlayerDetails&) {}
+  virtual std::shared_ptr<ParkingSpot> ReserveParkingSpot() { return nullptr; }
+  // The local player's screen, 0 clear to 1 black.
+  virtual void SetScreenFade(float /*black*/) {}
+  virtual void OnCrashed() {}
+  // The race camera holds still on the car while it is placed (true), then follows it again.
+  virtual void SetRespawnView(bool /*holding*/) {}
+};
+
+}  // namespace dravik

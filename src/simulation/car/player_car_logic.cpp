@@ -1,0 +1,86 @@
+#include "simulation/car/player_car_logic.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace dravik {
+
+void PlayerCarLogic::InitializeSimulation(Setup setup) {
+  CarLogic::InitializeSimulation(std::move(setup));
+  if (dpi <= 0 && Input::Exists()) dpi = Input::Get().Dpi();
+  recording = {};
+  recording.inputs.minigameResult = launchResult;
+  physicsTick = 0;
+}
+
+void PlayerCarLogic::OnTouchDown(Vec2 /*point*/) {
+  if (!Running()) return;
+  touchStartSplinePos = v.readout.t;
+  if (v.activeBoost >= 0 && IsFeatureOpen(RaceFeature::BoostOff)) TriggerTrackBoost();
+  double now = Time::Realtime();
+  if (IsFeatureOpen(RaceFeature::NitroOff) && now - lastTouchDown < DOUBLE_TAP_SENSITIVITY &&
+      now - lastSwipe > TAP_SENSITIVITY)
+    RequestNitroStart();
+  lastTouchDown = now;
+}
+
+void PlayerCarLogic::OnTouchHeld(Vec2 /*point*/, Vec2 delta) {
+  if (!Running()) return;
+  touchHeld = true;
+  if (Airborne() && IsFeatureOpen(RaceFeature::AirControlOff) && !wasPressingOnJump) v.airControlEngaged = true;
+  if (!IsFeatureOpen(RaceFeature::SteeringOff) || v.lockTargetLane) return;
+  float inch = std::trunc(ScreenDpi() * 1.25f);
+  float k = IsDrifting() && IsInCorner() ? 8.0f : dragSensitivity * 8.0f;
+  float limit = v.readout.halfWidth + v.dravikRange;
+  v.targetLane = Clamp(v.targetLane + delta.x / inch * k, -limit, limit);
+}
+
+void PlayerCarLogic::OnTouchUp(Vec2 /*point*/) {
+  if (!Running()) return;
+  touchHeld = false;
+  wasPressingOnJump = false;
+  v.airControlEngaged = false;
+  touchStartSplinePos = -1;
+}
+
+void PlayerCarLogic::OnSwipe(Vec2 /*point*/, int direction) {
+  if (!Running()) return;
+  double now = Time::Realtime();
+  lastSwipe = now;
+  if (IsDrifting() || direction == 0) return;
+  if (IsInCorner() || now - lastTouchDown < TAP_SENSITIVITY)
+    StartDrifting(direction < 0 ? CornerDirection::Left : CornerDirection::Right);
+}
+
+void PlayerCarLogic::FixedUpdate() {
+  SimulationStep();
+  // A finger down when the car takes off from a pad does not steer in the air until it is put down again.
+  if (v.activeBoost >= 0)
+    wasPressingOnJump = touchHeld;
+  else if (wasPressingOnJump && !Airborne())
+    wasPressingOnJump = false;
+  if (!touchHeld && (state == State::Running || state == State::Finished) && !v.lockTargetLane)
+    v.targetLane += (v.laneOffset - v.targetLane) * 0.125f;
+  if (state == State::Running) RecordGhost();
+}
+
+void PlayerCarLogic::RecordGhost() {
+  if (!race) return;
+  physicsTick += 1;
+  if (physicsTick % GhostRecording::FRAME_INTERVAL == 0) {
+    VisualizationPacket p = GenerateCurrentUpdateData();
+    recording.frames.push_back(GhostPacketData::Encode(p));
+    auto& inputs = recording.inputs;
+    if (inputs.targetLanes.empty() || std::abs(inputs.targetLanes.back().data - v.targetLane) > 0.01f)
+      inputs.targetLanes.push_back({v.relativeSplinePosition, v.targetLane});
+    PacketFlags flags = CommonPacketData::Encode(p).controlBits;
+    if (inputs.controlFlags.empty() || !(flags == lastFlags)) inputs.controlFlags.push_back({v.relativeSplinePosition, flags});
+    lastFlags = flags;
+  }
+  if (physicsTick % GhostRecording::TIME_INTERVAL == 0)
+    recording.inputs.raceTimes.push_back({v.relativeSplinePosition, race->RaceTime()});
+}
+
+}  // namespace dravik

@@ -1,0 +1,63 @@
+// The local player's car: touches pick the target lane (drag), start drifts (swipe), request nitro
+// (two touch-downs within 0.45 s) and take track boosts (a touch-down on a pad). It also records the
+// player's ghost: a frame every 4 steps and a race time every 90.
+#pragma once
+
+#include <vector>
+
+#include "simulation/car/car_logic.h"
+
+namespace dravik {
+
+// What the player's race leaves for a ghost file.
+struct GhostRecording {
+  static constexpr int FRAME_INTERVAL = 4;  // steps
+  static constexpr int TIME_INTERVAL = 90;  // steps
+  std::vector<GhostPacketData> frames;
+  BotInputData inputs;
+};
+
+class PlayerCarLogic : public CarLogic {
+ public:
+  static constexpr float TAP_SENSITIVITY = 0.2f, DOUBLE_TAP_SENSITIVITY = 0.45f;
+  // Used when the screen reports no density.
+  static constexpr float FALLBACK_DPI = 160;
+
+  // Screen points in pixels; a swipe direction is −1 (left) or +1 (right).
+  void OnTouchDown(Vec2 point);
+  void OnTouchHeld(Vec2 point, Vec2 delta);
+  void OnTouchUp(Vec2 point);
+  void OnSwipe(Vec2 point, int direction);
+
+  // Finger travel that moves the lane by dragSensitivity × 8 m per 1.25 inch.
+  void SetDragSensitivity(float value) { dragSensitivity = value; }
+  // The screen's density in dots per inch; zero or less reads as the fallback.
+  void SetScreenDpi(float value) { dpi = value; }
+  float ScreenDpi() const { return dpi > 0 ? dpi : FALLBACK_DPI; }
+  // The minigame result that scales the launch boost.
+  void SetLaunchResult(float value) { launchResult = value; }
+  const GhostRecording& Recording() const { return recording; }
+
+  void InitializeSimulation(Setup setup) override;
+  void FixedUpdate() override;
+
+ protected:
+  void OnLaunch() override { ActivateLogic(); }
+  float GetLaunchBoostValue() const override { return launchResult; }
+
+ private:
+  void RecordGhost();
+
+  float dragSensitivity = 1.5f;
+  float dpi = 0;
+  float launchResult = 0;
+  float touchStartSplinePos = -1;
+  double lastTouchDown = -100;  // real time
+  double lastSwipe = -100;      // real time
+  bool wasPressingOnJump = false;
+  int physicsTick = 0;
+  GhostRecording recording;
+  PacketFlags lastFlags{0xFFFFFFFF};
+};
+
+}  // namespace dravik

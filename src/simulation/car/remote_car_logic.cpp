@@ -1,0 +1,75 @@
+#include "simulation/car/remote_car_logic.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "simulation/car/car_colliders.h"
+
+namespace dravik {
+
+bool RemoteCarLogic::IsPacketUpToDate() const {
+  return hasPacket && Time::Realtime() - latest.local.timestamp <= CONTROL_UPDATE_FREQ_MAX;
+}
+
+bool RemoteCarLogic::IsCollectingNitro() const { return IsPacketUpToDate() && latest.common.nitroCollected; }
+bool RemoteCarLogic::IsNitroing() const { return IsPacketUpToDate() && latest.common.nitroEngaged; }
+float RemoteCarLogic::RemoteBoostModifier() const { return IsPacketUpToDate() ? latest.room.boostModifier : 0; }
+
+void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, float timestamp) {
+  if (state == State::Finished || state == State::Ended) return;
+  float now = static_cast<float>(Time::Realtime());
+  // Clock skew can put the send time in the future; no packet is younger than now, or a future stamp
+  // would block every later packet.
+  timestamp = std::min(timestamp, now);
+  if (hasPacket && timestamp < latest.local.timestamp) return;
+  latest = packet;
+  latest.local.timestamp = timestamp;
+  hasPacket = true;
+  float latency = now - timestamp;
+  latencies.Add(latency);
+  maxLatency = std::max(maxLatency, latency);
+  if (latency > CONTROL_UPDATE_FREQ_MAX) return;
+
+  auto sphere = PhysicsSphere();
+  // On loopback the latency is below one step: compare with the newest record.
+  size_t k = std::max<size_t>(1, static_cast<size_t>(latency / Time::FixedDelta()));
+  if (k <= v.records.Length()) {
+    const auto& record = v.records[v.records.Length() - k];
+    positionOffset = packet.common.physicsPosition - record.position;
+    velocityOffset = packet.common.physicsVelocity - record.velocity;
+    positionOffset.y = 0;
+    velocityOffset.y = 0;
+    for (size_t i = 0; i < v.records.Length(); ++i) {
+      v.records[i].position += positionOffset;
+      v.records[i].velocity += velocityOffset;
+    }
+  }
+  if (SqrMagnitude(positionOffset) > MAX_SYNC_POSITION_ERROR_SQ || SqrMagnitude(velocityOffset) > MAX_SYNC_VELOCITY_ERROR_SQ) {
+    positionOffset = Vec3(0);
+    velocityOffset = Vec3(0);
+    syncResets += 1;
+    sphere->SetPosition(packet.common.physicsPosition + packet.common.physicsVelocity * latency);
+    sphere->SetVelocity(packet.common.physicsVelocity);
+    v.records.Clear();
+  }
+  if (!v.lockTargetLane) v.targetLane = packet.room.targetLane;
+  if (!IsDrifting() && packet.common.driftEngaged)
+    if (const auto* corner = FeatureAt(v.nextCorner)) StartDrifting(static_cast<CornerDirection>(corner->direction));
+  if (packet.common.flipEngaged && (!Airborne() || v.flipRequestedTimestamp <= 0)) StartFlipping();
+  v.airControlEngaged = packet.common.airControlEngaged;
+}
+
+void RemoteCarLogic::FixedUpdate() {
+  SimulationStep();
+  if (state == State::Undefined || state == State::Inactive || state == State::Ended || state == State::Finished) return;
+  auto sphere = PhysicsSphere();
+  Vec3 b = positionOffset * OFFSET_CORRECTION_STEP;
+  positionOffset -= b;
+  if (SqrMagnitude(b) > 0) sphere->MovePosition(sphere->Position() + b);
+  Vec3 e = velocityOffset * OFFSET_CORRECTION_STEP;
+  velocityOffset -= e;
+  sphere->SetVelocity(sphere->Velocity() + e);
+  if (v.activeBoost >= 0 && IsPacketUpToDate() && latest.common.boostEngaged) TriggerTrackBoost();
+}
+
+}  // namespace dravik

@@ -1,0 +1,40 @@
+// A world with physics and a flat track, where cars race on the virtual clock.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "simulation/car/headless_race.h"
+#include "support/world_fixture.h"
+
+namespace dravik::testing {
+
+class CarTest : public WorldTest {
+ protected:
+  CarTest() : physics(world) { ConfigureCarLayerCollisions(); }
+
+  void MakeTrack(std::vector<SimpleTrack::Piece> pieces, Vec3 direction = axis::FORWARD) {
+    auto t = std::make_shared<SimpleTrack>(std::move(pieces), Vec3(0), direction);
+    t->BuildGround();
+    track = t;
+    race = std::make_shared<HeadlessRace>(track);
+  }
+  Ref<CarLogic> Add(PlayerDetails::Type type, int slot) { return race->AddCar(type, slot, values); }
+  // Runs the countdown and launches the cars.
+  void Launch(double frame = 1.0 / 45) {
+    race->StartCountdown();
+    while (!race->Launched()) Step(1, frame);
+  }
+  static float FlatSpeed(const Ref<CarLogic>& car) {
+    Vec3 v = car->Velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+  }
+
+  PhysicsWorld physics;
+  DataBaseGameplayValues values = StandardDrivingValues();
+  std::shared_ptr<SimpleTrack> track;
+  std::shared_ptr<HeadlessRace> race;
+};
+
+}  // namespace dravik::testing
