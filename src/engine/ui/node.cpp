@@ -66,7 +66,9 @@ Node Node::Grid(std::string name, GridSpec spec) const {
 }
 
 Ref<ui::Text> Node::Text(std::string name, std::string_view key, TextStyle style) const {
-  return Literal(std::move(name), ResolveText(key), std::move(style));
+  auto text = Literal(std::move(name), {}, std::move(style));
+  text->SetKey(key);
+  return text;
 }
 
 Ref<ui::Text> Node::Literal(std::string name, std::string text, TextStyle style) const {

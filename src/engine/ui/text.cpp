@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/node.h"
+
 namespace dravik::ui {
 
 Text::Text(std::string text, TextStyle s) : text(std::move(text)), style(std::move(s)) {
@@ -15,9 +17,15 @@ void Text::Changed() {
 }
 
 void Text::SetText(std::string value) {
+  key.clear();
   if (value == text) return;
   text = std::move(value);
   Changed();
+}
+
+void Text::SetKey(std::string_view value) {
+  SetText(ResolveText(value));
+  key = value;
 }
 
 void Text::SetStyle(TextStyle value) {

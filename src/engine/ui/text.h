@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/text/text_layout.h"
 #include "engine/ui/graphic.h"
@@ -18,8 +19,12 @@ class Text : public Graphic, public LayoutSource {
   explicit Text(std::string text, TextStyle style = {});
 
   const std::string& GetText() const { return text; }
-  // Lays out again lazily, before the next draw or measurement.
+  // Lays out again lazily, before the next draw or measurement. Forgets the key.
   void SetText(std::string value);
+  // Shows a key's text through the text resolver (ui::SetTextResolver) and remembers the key.
+  void SetKey(std::string_view key);
+  // The key the text was last set from; empty when it was set as a plain string.
+  const std::string& Key() const { return key; }
   const TextStyle& Style() const { return style; }
   void SetStyle(TextStyle value);
   void SetFontSize(float size);
@@ -47,6 +52,7 @@ class Text : public Graphic, public LayoutSource {
   void Changed();
 
   std::string text;
+  std::string key;
   TextStyle style;
   TextLayout layout;
   bool stale = true;

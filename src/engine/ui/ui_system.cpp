@@ -140,6 +140,21 @@ std::optional<Hit> UiSystem::Raycast(Vec2 screen) const {
   return hits.front();
 }
 
+std::vector<ShownGraphic> UiSystem::ShownGraphics() const {
+  std::vector<ShownGraphic> out;
+  for (auto& item : Collect()) {
+    if (!item.graphic) continue;
+    float alpha = item.alpha * item.graphic->Alpha();
+    bool hittable = item.hittable && item.graphic->RaycastTarget();
+    if (alpha <= 0 && !hittable) continue;
+    Rectangle r = item.graphic->GetRect().ScreenRect();
+    if (item.clip) r = r.Intersect(*item.clip);
+    if (r.max.x <= r.min.x || r.max.y <= r.min.y) continue;
+    out.push_back({item.graphic, item.canvas, r, alpha, hittable});
+  }
+  return out;
+}
+
 bool UiSystem::IsOverUi(int finger) const {
   if (!Input::Exists()) return false;
   const Touch* t = Input::Get().FindTouch(finger);

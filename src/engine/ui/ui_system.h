@@ -21,6 +21,17 @@ struct Hit {
   Vec2 screen{0};
 };
 
+// A graphic as it is drawn now: its screen rectangle cut by the clips above it, its alpha (its
+// colour's times its groups'), and whether a touch can reach it (a raycast target in a canvas that
+// takes touches, under groups that let it).
+struct ShownGraphic {
+  Ref<Graphic> graphic;
+  Ref<Canvas> canvas;
+  Rectangle screen;
+  float alpha = 1;
+  bool hittable = false;
+};
+
 class UiSystem final : public EngineSystem, public CanvasSource {
  public:
   UiSystem();
@@ -36,6 +47,9 @@ class UiSystem final : public EngineSystem, public CanvasSource {
   std::vector<Hit> RaycastAll(Vec2 screen) const;
   // Whether this finger (0 is the mouse) is down over something on a canvas that takes touches.
   bool IsOverUi(int finger = 0) const;
+  // What the screen shows, in draw order: enabled graphics not clipped away that can be seen or
+  // touched (transparent touch areas included). Scripts and tests read the screen from these.
+  std::vector<ShownGraphic> ShownGraphics() const;
   // Escape or the phone's back key, when no text field took it.
   Event<> onBack;
   // A text field that is being edited takes typed text and the back key.

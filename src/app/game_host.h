@@ -1,0 +1,47 @@
+// The running game: the host window with the systems the game runs on (canvas, physics, HTTP) and the
+// game's scenes. The game's main() starts it in a window on the system's clocks; the script player
+// starts it off screen on a virtual clock and draws only when it takes a picture.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/host/application.h"
+#include "engine/net/http.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui_system.h"
+#include "platform/launch_options.h"
+
+namespace dravik {
+
+struct GameHostSetup {
+  ManualClock* virtualClock = nullptr;  // none: real time, with the frame-rate wait
+  bool drawOnDemand = false;
+};
+
+class GameHost {
+ public:
+  // Throws HostError when there is no display (or no OpenGL ES 3).
+  GameHost(const LaunchOptions& options, GameHostSetup setup = {});
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  Application& App() { return *app; }
+  World& GetWorld() { return app->GetWorld(); }
+  ui::UiSystem& Ui() { return *ui; }
+  HttpSystem& Http() { return *http; }
+  const LaunchOptions& Options() const { return options; }
+
+  // Opens the first scene: the engine showcase, until the game's start-up sequence exists.
+  void OpenFirstScene();
+
+ private:
+  LaunchOptions options;
+  std::unique_ptr<Application> app;
+  ui::UiSystem* ui = nullptr;
+  HttpSystem* http = nullptr;
+  std::unique_ptr<PhysicsWorld> physics;  // before the world goes
+};
+
+}  // namespace dravik

@@ -1,0 +1,264 @@
+#include "tools/drive/player.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/drive/screen.h"
+#include "engine/core/errors.h"
+#include "engine/input/input.h"
+#include "engine/render/image_io.h"
+#include "engine/render/renderer.h"
+#include "toolbox/debug/script_hooks.h"
+
+namespace dravik::drive {
+namespace {
+
+// A step that did not go as the script says.
+class StepFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Real seconds the game may wait on the network with the clock stopped.
+constexpr double NETWORK_PATIENCE = 120;
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+Player::Player(GameHost& g, ManualClock& c, uint64_t seed) : game(g), clock(c), random(seed) {}
+
+int Player::Run(const Script& script) {
+  exceptionsBefore = CaughtExceptionCount();
+  const Command* current = nullptr;
+  try {
+    Frame();  // the first scene opens
+    for (const auto& c : script.commands) {
+      current = &c;
+      Step(c);
+    }
+  } catch (const StepFailed& e) {
+    if (current)
+      std::fprintf(stderr, "%s:%d: %s: %s\n", script.name.c_str(), current->line, current->source.c_str(), e.what());
+    else
+      std::fprintf(stderr, "%s: before the first line: %s\n", script.name.c_str(), e.what());
+    return 1;
+  }
+  std::printf("%s: all %zu steps passed\n", script.name.c_str(), script.commands.size());
+  return 0;
+}
+
+void Player::Frame() {
+  if (game.GetWorld().QuitRequested()) throw StepFailed("the game has quit");
+  // The clock stands still while the game waits on the network, so a slow answer costs no game time.
+  auto stillSince = std::chrono::steady_clock::now();
+  while (game.Http().InFlight() > 0) {
+    game.Http().Poll(0.02);
+    if (game.Http().InFlight() == 0) break;
+    game.App().RunFrame();
+    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - stillSince;
+    if (waited.count() > NETWORK_PATIENCE) throw StepFailed("an HTTP exchange has been in flight for two minutes");
+  }
+  clock.Advance(FRAME_SECONDS);
+  game.App().RunFrame();
+
+  if (CaughtExceptionCount() > exceptionsBefore)
+    throw StepFailed("the game caught an exception (see the log above)");
+  for (auto& t : ReadScreen(game.Ui()).texts)
+    if (StartsWith(t.shown, "NF: ") || StartsWith(t.shown, "NL: "))
+      throw StepFailed(fmt::format("a text is missing on screen: \"{}\" at {}", t.shown, PathOf(t.text->Owner())));
+}
+
+void Player::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+bool Player::WaitUntil(const std::function<bool()>& done, double limit) {
+  for (double waited = 0; waited < limit; waited += FRAME_SECONDS) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+Vec2 Player::Pixels(float x, float y) const {
+  Vec2 screen(Input::Get().ScreenSize());
+  return {x * screen.x, y * screen.y};
+}
+
+void Player::Touch(InputEventKind kind, Vec2 pixels) {
+  finger = pixels;
+  Input::Get().Feed({.kind = kind, .finger = 0, .position = pixels, .time = clock.Now()});
+}
+
+void Player::PressKey(dravik::Key key) {
+  Input::Get().Feed({.kind = InputEventKind::KeyDown, .time = clock.Now(), .key = key});
+  Frame();
+  Input::Get().Feed({.kind = InputEventKind::KeyUp, .time = clock.Now(), .key = key});
+  Frame();
+}
+
+void Player::Step(const Command& c) {
+  switch (c.verb) {
+    case Verb::WaitScene:
+      if (!WaitUntil([&] {
+            Scene* s = game.GetWorld().Scenes().Find(c.word);
+            return s && s->IsLoaded();
+          }))
+        throw StepFailed(fmt::format("scene {} did not open (showing: {})", c.word,
+                                     game.GetWorld().Scenes().ActiveName()));
+      break;
+    case Verb::WaitPage:
+      if (!script::GetPageStack()) throw StepFailed("no page system yet");
+      if (!WaitUntil([&] {
+            auto pages = script::GetPageStack();
+            if (!pages) return false;
+            auto open = pages->OpenPages();
+            return !open.empty() && open.back() == c.word;
+          }))
+        throw StepFailed(fmt::format("page {} did not open", c.word));
+      break;
+    case Verb::WaitText:
+      if (!WaitUntil([&] {
+            for (auto& t : ReadScreen(game.Ui()).texts)
+              if (t.key == c.word || t.shown == c.word) return true;
+            return false;
+          }))
+        throw StepFailed(fmt::format("no text {} showed", c.word));
+      break;
+    case Verb::WaitSeconds: {
+      auto frames = static_cast<int>(std::ceil(c.seconds / FRAME_SECONDS - 1e-9));
+      Frames(frames);
+      break;
+    }
+    case Verb::Tap: Tap(c.word); break;
+    case Verb::Down:
+      if (fingerDown) throw StepFailed("the finger is already down");
+      Touch(InputEventKind::FingerDown, Pixels(c.x, c.y));
+      fingerDown = true;
+      Frame();
+      break;
+    case Verb::Move:
+      if (!fingerDown) throw StepFailed("the finger is not down");
+      Touch(InputEventKind::FingerMove, Pixels(c.x, c.y));
+      Frame();
+      break;
+    case Verb::Up:
+      if (!fingerDown) throw StepFailed("the finger is not down");
+      Touch(InputEventKind::FingerUp, finger);
+      fingerDown = false;
+      Frame();
+      break;
+    case Verb::Type:
+      Input::Get().Feed({.kind = InputEventKind::Text, .time = clock.Now(), .text = c.word});
+      Frame();
+      break;
+    case Verb::Back: PressKey(Key::Back); break;
+    case Verb::Drive: Drive(); break;
+    case Verb::Monkey: Monkey(c.count); break;
+    case Verb::Shot: Shot(c.word); break;
+    case Verb::Tree: Tree(); break;
+  }
+}
+
+void Player::Tap(const std::string& name) {
+  std::optional<TapTarget> target;
+  std::string takenBy;
+  bool reached = WaitUntil([&] {
+    target = FindTapTarget(ReadScreen(game.Ui()), name);
+    return target && TouchReaches(game.Ui(), *target, target->rect.Center(), takenBy);
+  });
+  if (!target) throw StepFailed(fmt::format("no visible control or text called {}", name));
+  Vec2 at = target->rect.Center();
+  if (!reached) throw StepFailed(fmt::format("the touch at its middle goes to {}", takenBy));
+  if (fingerDown) throw StepFailed("the finger is already down");
+  Touch(InputEventKind::FingerDown, at);
+  Frame();
+  Touch(InputEventKind::FingerUp, at);
+  Frame();
+}
+
+void Player::Monkey(int count) {
+  if (fingerDown) throw StepFailed("the finger is already down");
+  for (int i = 0; i < count; ++i) {
+    float kind = random.Value();
+    Vec2 from = Pixels(random.Value(), random.Value());
+    if (kind < 0.1f) {
+      PressKey(Key::Back);
+    } else if (kind < 0.6f) {
+      Touch(InputEventKind::FingerDown, from);
+      Frames(random.Range(1, 4));
+      Touch(InputEventKind::FingerUp, from);
+      Frame();
+    } else {
+      Vec2 to = Pixels(random.Value(), random.Value());
+      int steps = random.Range(3, 12);
+      Touch(InputEventKind::FingerDown, from);
+      Frame();
+      for (int s = 1; s <= steps; ++s) {
+        Touch(InputEventKind::FingerMove, from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
+        Frame();
+      }
+      Touch(InputEventKind::FingerUp, to);
+      Frame();
+    }
+    Frames(random.Range(1, 20));
+  }
+}
+
+void Player::Drive() {
+  if (!script::GetRaceDriver()) throw StepFailed("no race yet");
+  if (!WaitUntil([] {
+        auto race = script::GetRaceDriver();
+        return race && race->RaceStarted();
+      }))
+    throw StepFailed("the race did not start");
+  // A race may run for many minutes; a quarter of an hour of game time is the limit.
+  bool finished = WaitUntil(
+      [&] {
+        auto race = script::GetRaceDriver();
+        if (!race) throw StepFailed("the race went away before its finish");
+        if (race->RaceFinished()) return true;
+        auto want = race->Finger();
+        if (want) {
+          Vec2 at = Pixels(Clamp01(want->x), Clamp01(want->y));
+          Touch(fingerDown ? InputEventKind::FingerMove : InputEventKind::FingerDown, at);
+          fingerDown = true;
+        } else if (fingerDown) {
+          Touch(InputEventKind::FingerUp, finger);
+          fingerDown = false;
+        }
+        return false;
+      },
+      15 * 60);
+  if (fingerDown) {
+    Touch(InputEventKind::FingerUp, finger);
+    fingerDown = false;
+    Frame();
+  }
+  if (!finished) throw StepFailed("the race did not finish in a quarter of an hour");
+}
+
+void Player::Shot(const std::string& file) {
+  std::filesystem::path path(file);
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  game.App().RenderFrame();
+  if (!WritePng(path, game.App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
+  std::printf("shot %s\n", file.c_str());
+}
+
+void Player::Tree() {
+  std::string pages = "none";
+  if (auto stack = script::GetPageStack()) {
+    auto open = stack->OpenPages();
+    pages = open.empty() ? std::string("empty") : fmt::format("{}", fmt::join(open, " > "));
+  }
+  std::printf("scene: %s\npages: %s\n", game.GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
+  for (auto& line : DescribeScreen(ReadScreen(game.Ui()), Vec2(Input::Get().ScreenSize())))
+    std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace dravik::drive

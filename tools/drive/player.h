@@ -1,0 +1,49 @@
+// Plays a script against the running game through the input path of a real finger, one frame at a
+// time on a virtual clock that stands still while an HTTP exchange is in flight. After every frame it
+// checks that no exception was caught and that no missing text ("NF: ", "NL: ") is on screen.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/game_host.h"
+#include "tools/drive/script.h"
+#include "engine/core/random.h"
+#include "engine/input/input_event.h"
+
+namespace dravik::drive {
+
+inline constexpr double FRAME_SECONDS = 1.0 / 60;
+inline constexpr double WAIT_LIMIT = 180;  // game seconds before a wait fails
+
+class Player {
+ public:
+  Player(GameHost& game, ManualClock& clock, uint64_t seed);
+  // Runs the script; on a failed step prints "SCRIPT:LINE: COMMAND: why" and returns 1.
+  int Run(const Script& script);
+
+ private:
+  void Step(const Command& c);
+  // One frame, then the checks.
+  void Frame();
+  void Frames(int count);
+  // Runs frames until done() holds; false after `limit` game seconds.
+  bool WaitUntil(const std::function<bool()>& done, double limit = WAIT_LIMIT);
+  void Touch(InputEventKind kind, Vec2 pixels);
+  void PressKey(Key key);
+  Vec2 Pixels(float x, float y) const;
+  void Tap(const std::string& name);
+  void Monkey(int count);
+  void Drive();
+  void Shot(const std::string& file);
+  void Tree();
+
+  GameHost& game;
+  ManualClock& clock;
+  Random random;
+  int exceptionsBefore = 0;
+  Vec2 finger{0};
+  bool fingerDown = false;
+};
+
+}  // namespace dravik::drive

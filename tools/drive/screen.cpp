@@ -1,0 +1,90 @@
+#include "tools/drive/screen.h"
+
+#include <algorithm>
+
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/selectable.h"
+
+namespace dravik::drive {
+namespace {
+
+std::string KindOf(const Object& o) {
+  if (o.Get<ui::InputField>()) return "field";
+  if (o.Get<ui::Button>()) return "button";
+  if (o.Get<ui::Toggle>()) return "toggle";
+  if (o.Get<ui::Slider>()) return "slider";
+  if (o.Get<ui::Selectable>()) return "control";
+  if (o.Get<ui::ScrollView>()) return "list";
+  return {};
+}
+
+bool Within(const Object& o, const Object& ancestor) { return &o == &ancestor || o.IsChildOf(ancestor); }
+
+}  // namespace
+
+std::string PathOf(const Object& object) {
+  std::string path = object.Name();
+  for (auto p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+  return path;
+}
+
+ScreenView ReadScreen(const ui::UiSystem& ui) {
+  ScreenView view;
+  for (auto& shown : ui.ShownGraphics()) {
+    Object& o = shown.graphic->Owner();
+    if (auto text = shown.graphic.As<ui::Text>()) {
+      if (shown.alpha > 0 && !text->GetText().empty())
+        view.texts.push_back({text, text->Key(), StripTags(text->GetText()), shown.screen});
+      continue;
+    }
+    std::string kind = KindOf(o);
+    if (kind.empty()) continue;
+    Ref<Object> ref(&o);
+    auto same = std::find_if(view.controls.begin(), view.controls.end(), [&](auto& c) { return c.object == ref; });
+    if (same == view.controls.end()) view.controls.push_back({ref, kind, shown.screen});
+  }
+  return view;
+}
+
+std::optional<TapTarget> FindTapTarget(const ScreenView& view, std::string_view name) {
+  auto says = [&](const ShownText& t) { return t.key == name || t.shown == name; };
+  // Topmost first.
+  for (auto it = view.controls.rbegin(); it != view.controls.rend(); ++it)
+    if (it->object->Name() == name) return TapTarget{it->object, it->rect};
+  for (auto it = view.controls.rbegin(); it != view.controls.rend(); ++it)
+    for (auto& t : view.texts)
+      if (says(t) && Within(t.text->Owner(), *it->object)) return TapTarget{it->object, it->rect};
+  for (auto it = view.texts.rbegin(); it != view.texts.rend(); ++it)
+    if (says(*it)) return TapTarget{it->text->OwnerRef(), it->rect};
+  return std::nullopt;
+}
+
+bool TouchReaches(const ui::UiSystem& ui, const TapTarget& target, Vec2 point, std::string& takenBy) {
+  auto hit = ui.Raycast(point);
+  if (!hit) {
+    takenBy = "nothing on the canvas";
+    return false;
+  }
+  const Object& got = hit->graphic->Owner();
+  if (!target.object) return false;
+  if (Within(got, *target.object) || Within(*target.object, got)) return true;
+  takenBy = PathOf(got);
+  return false;
+}
+
+std::vector<std::string> DescribeScreen(const ScreenView& view, Vec2 screen) {
+  std::vector<std::string> lines;
+  auto place = [&](const ui::Rectangle& r) {
+    Vec2 c = r.Center() / screen;
+    return fmt::format("at {:.2f} {:.2f}, {:.0f}x{:.0f} px", c.x, c.y, r.Size().x, r.Size().y);
+  };
+  for (auto& c : view.controls) lines.push_back(fmt::format("  {} {} {}", c.kind, PathOf(*c.object), place(c.rect)));
+  for (auto& t : view.texts) {
+    std::string key = t.key.empty() ? std::string() : fmt::format(" [{}]", t.key);
+    lines.push_back(fmt::format("  text \"{}\"{} {}", t.shown, key, place(t.rect)));
+  }
+  return lines;
+}
+
+}  // namespace dravik::drive

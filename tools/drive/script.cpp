@@ -1,0 +1,153 @@
+#include "tools/drive/script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace dravik::drive {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The first word, and the rest trimmed.
+std::pair<std::string_view, std::string_view> Split(std::string_view s) {
+  size_t end = s.find_first_of(" \t");
+  if (end == std::string_view::npos) return {s, {}};
+  return {s.substr(0, end), Trim(s.substr(end))};
+}
+
+std::optional<double> Number(std::string_view s) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// The command of one line, or what is wrong with it.
+std::optional<Command> ParseLine(std::string_view text, std::string& error) {
+  Command c;
+  auto [verb, rest] = Split(text);
+  auto needWord = [&](const char* what) {
+    if (rest.empty()) error = fmt::format("'{}' needs {}", verb, what);
+    c.word = std::string(rest);
+    return !rest.empty();
+  };
+  auto noMore = [&] {
+    if (!rest.empty()) error = fmt::format("'{}' takes nothing after it", verb);
+    return rest.empty();
+  };
+  if (verb == "wait") {
+    auto [what, arg] = Split(rest);
+    if (auto s = Number(what); s && arg.empty()) {
+      if (*s < 0) {
+        error = "a wait can't be negative";
+        return std::nullopt;
+      }
+      c.verb = Verb::WaitSeconds;
+      c.seconds = *s;
+      return c;
+    }
+    if (what == "scene") c.verb = Verb::WaitScene;
+    else if (what == "page") c.verb = Verb::WaitPage;
+    else if (what == "text") c.verb = Verb::WaitText;
+    else {
+      error = "'wait' takes 'scene NAME', 'page ID', 'text KEY' or a number of seconds";
+      return std::nullopt;
+    }
+    if (arg.empty()) {
+      error = fmt::format("'wait {}' needs a name", what);
+      return std::nullopt;
+    }
+    c.word = std::string(arg);
+    return c;
+  }
+  if (verb == "tap") {
+    c.verb = Verb::Tap;
+    return needWord("a control's name, button id or text key") ? std::optional(c) : std::nullopt;
+  }
+  if (verb == "down" || verb == "move") {
+    c.verb = verb == "down" ? Verb::Down : Verb::Move;
+    auto [xs, ys] = Split(rest);
+    auto x = Number(xs), y = Number(ys);
+    if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1) {
+      error = fmt::format("'{}' needs X and Y from 0 to 1", verb);
+      return std::nullopt;
+    }
+    c.x = static_cast<float>(*x);
+    c.y = static_cast<float>(*y);
+    return c;
+  }
+  if (verb == "type") {
+    c.verb = Verb::Type;
+    return needWord("the text to type") ? std::optional(c) : std::nullopt;
+  }
+  if (verb == "monkey") {
+    c.verb = Verb::Monkey;
+    auto n = Number(rest);
+    if (!n || *n < 1 || *n != static_cast<double>(static_cast<int>(*n))) {
+      error = "'monkey' needs a whole number of actions";
+      return std::nullopt;
+    }
+    c.count = static_cast<int>(*n);
+    return c;
+  }
+  if (verb == "shot") {
+    c.verb = Verb::Shot;
+    return needWord("a PNG file to write") ? std::optional(c) : std::nullopt;
+  }
+  struct Bare {
+    const char* name;
+    Verb verb;
+  };
+  for (auto [name, v] : {Bare{"up", Verb::Up}, Bare{"back", Verb::Back}, Bare{"drive", Verb::Drive},
+                         Bare{"tree", Verb::Tree}})
+    if (verb == name) {
+      c.verb = v;
+      return noMore() ? std::optional(c) : std::nullopt;
+    }
+  error = fmt::format("unknown command '{}'", verb);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(std::string_view text, std::string name, std::string& error) {
+  Script script{std::move(name), {}};
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    std::string_view body = raw;
+    // '#' starts a comment, except inside the text of a 'type' line.
+    if (auto [verb, rest] = Split(Trim(body)); verb != "type")
+      if (size_t hash = body.find('#'); hash != std::string_view::npos) body = body.substr(0, hash);
+    body = Trim(body);
+    if (body.empty()) continue;
+    std::string why;
+    auto command = ParseLine(body, why);
+    if (!command) {
+      error = fmt::format("{}:{}: {}", script.name, line, why);
+      return std::nullopt;
+    }
+    command->line = line;
+    command->source = std::string(body);
+    script.commands.push_back(std::move(*command));
+  }
+  return script;
+}
+
+std::optional<Script> ReadScript(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = fmt::format("{}: can't read the script", path.string());
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), path.filename().string(), error);
+}
+
+}  // namespace dravik::drive

@@ -1,0 +1,33 @@
+// A play script: one command to a line, '#' starting a comment. Reading checks every line before
+// anything runs, so a typo fails at once with its line number.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dravik::drive {
+
+enum class Verb { WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Shot, Tree };
+
+struct Command {
+  int line = 0;
+  std::string source;  // the line as written, without its comment
+  Verb verb = Verb::Tree;
+  std::string word;  // a name, key, id, text or file
+  float x = 0, y = 0;  // down and move: 0..1 of the screen, y up
+  double seconds = 0;
+  int count = 0;
+};
+
+struct Script {
+  std::string name;  // the file's name, for messages
+  std::vector<Command> commands;
+};
+
+// The script, or one line "FILE:LINE: what is wrong" in error.
+std::optional<Script> ReadScript(const std::filesystem::path& path, std::string& error);
+std::optional<Script> ParseScript(std::string_view text, std::string name, std::string& error);
+
+}  // namespace dravik::drive
