@@ -36,7 +36,7 @@ LAYERS = [
     ["app"],
 ]
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
-SERVER_USES = {"engine", "data"}
+SERVER_USES = {"engine", "toolbox", "data"}  # data stands on the toolbox's record mapping
 
 # Folders whose .cpp files may include third-party headers.
 LIBRARY_USERS = {"src/engine", "src/platform", "server", "tools"}
@@ -93,8 +93,8 @@ def MayInclude(area, folder, target):
 
 def MayUseLibraries(area, folder, path: Path):
     """Whether this file may include third-party headers."""
-    if path.suffix in HEADER_SUFFIXES:
-        return False
+    if path.suffix in HEADER_SUFFIXES and area != "tests":
+        return False  # a test's own fixture header may use the libraries its folder may
     if area in ("server", "tools"):
         return True
     if area in ("src", "tests"):
@@ -144,6 +144,8 @@ def CheckFile(path: Path):
             continue
         quoted, name = match.group(1) == '"', match.group(2)
         first = name.split("/", 1)[0]
+        if quoted and area == "tests" and "/" not in name and (path.parent / name).is_file():
+            continue  # a test folder's own fixture header, beside the test
         if quoted or ("/" in name and KnownFolder(first)):
             if not quoted:
                 faults.append((number, f'project header <{name}> should be quoted: "{name}"'))
