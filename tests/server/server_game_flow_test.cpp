@@ -1,7 +1,7 @@
 // The calls a new player meets first, and the veteran profile the game can start with.
 #include <gtest/gtest.h>
 
-#include "server_fixture.h"
+#include "server/server_fixture.h"
 
 namespace dravik::server::testing {
 namespace {
@@ -92,10 +92,9 @@ TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   auto ghosts = other.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=PVP&trackId=TRACK_QUARRY");
   ASSERT_EQ(ghosts.json.Find("ghostUrls")->Size(), 1u);
   std::string url = *(*ghosts.json.Find("ghostUrls")->Items())[0].GetString();
-  httplib::Client client("127.0.0.1", server.Port());
-  auto bytes = client.Get(url.substr(server.BaseUrl().size() - 1));
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->body, std::string("\x00\x01\x02", 3));
+  auto bytes = other.Get(url.substr(server.BaseUrl().size() - 1));
+  ASSERT_EQ(bytes.status, 200);
+  EXPECT_EQ(bytes.body, std::string("\x00\x01\x02", 3));
 
   // Fuel: the tank is refilled for hard currency, refused when full.
   auto fuel = player.Send("/v2/api/store/fuel", R"({"carId":"DRAVIK_BASIC","watchAd":false})");
