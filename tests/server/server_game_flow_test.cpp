@@ -60,6 +60,16 @@ TEST_F(ServerGameFlow, TheFirstTimeFlowUnlocksTheChosenCarOnce) {
   EXPECT_EQ(*validated.json.Find("ftueState")->GetString(), "G_CAR_UPGRADE");
 }
 
+TEST_F(ServerGameFlow, TheDevelopmentSkipEndsTheFlowWithACar) {
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  auto skip = player.Send("/v1/api/ftue/skip", R"({"finalState":"X_COMPLETE","states":["C_2_UNLOCK_CAR"]})");
+  ASSERT_EQ(skip.status, 200) << skip.body;
+  EXPECT_EQ(*skip.json.Find("ftueState")->GetString(), "X_COMPLETE");
+  EXPECT_TRUE(HasFlag(skip.json, "SHOP"));
+  EXPECT_EQ(*player.State().Find("selectedCarID")->GetString(), "DRAVIK_BASIC");
+}
+
 TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   player.deviceToken = server.CreateAccount(AccountKind::Veteran);
   ASSERT_EQ(player.LogIn().status, 200);
