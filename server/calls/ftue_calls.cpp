@@ -95,7 +95,16 @@ CallAnswer SkipFtue(CallContext& call) {
     }
   }
   for (auto& r : MoveTo(call.player, call.notes, call.data, FtueState::X_Complete, 0)) rewards.push_back(r);
-  return CallAnswer::Ok(FtueAnswer(call.player, rewards));
+  // A skipped flow never reached the car unlock: give the first starter car, so the menu has one.
+  auto& p = call.player;
+  auto& choice = call.data.sharedConfig.ftueCarSelection;
+  if (p.unlockedCars.empty() && !choice.empty())
+    if (auto* config = call.data.GetDataWithID<DataCarConfig>(choice.front())) {
+      p.unlockedCars.push_back(NewCarState(*config, call.now));
+      p.unlockedCars.back().rank = 1;
+      p.selectedCarID = config->id;
+    }
+  return CallAnswer::Ok(FtueAnswer(p, rewards));
 }
 
 }  // namespace dravik::server

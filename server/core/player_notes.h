@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "data/common/resource_value.h"
-#include "toolbox/json_fields.h"
 
 namespace dravik::server {
 

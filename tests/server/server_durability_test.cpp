@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "server_fixture.h"
+#include "server/server_fixture.h"
 
 namespace dravik::server::testing {
 namespace {

@@ -2,13 +2,13 @@
 // speaks to it as the game does: sign-up, login, then token calls with rising sequence numbers.
 #pragma once
 
-#include <httplib.h>
-
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/io/json.h"
@@ -42,7 +42,7 @@ inline ServerOptions TestOptions(const std::filesystem::path& dataDir) {
 
 struct Reply {
   int status = 0;  // 0: no answer (connection failed)
-  httplib::Headers headers;
+  std::multimap<std::string, std::string> headers;  // names as sent
   std::string body;
   Json json;
 
@@ -58,24 +58,12 @@ class Player {
   explicit Player(int port) : port(port), key(*DecodeSigningKey(TestKeyHex())) {}
 
   Reply Send(const std::string& target, const std::string& body = {}, bool token = true,
-             std::optional<int64_t> sequence = std::nullopt, std::string signature = {}) {
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(10, 0);
-    httplib::Headers headers;
-    if (token) {
-      headers.emplace("Authorization", "Bearer " + session);
-      headers.emplace("X-Sequence", std::to_string(sequence.value_or(nextSequence++)));
-    }
-    headers.emplace("Validation", signature.empty() ? SignRequest(key, "POST", target, body) : signature);
-    auto result = client.Post(target, headers, body, body.empty() ? "" : "application/json");
-    Reply reply;
-    if (!result) return reply;
-    reply.status = result->status;
-    reply.headers = result->headers;
-    reply.body = result->body;
-    if (auto parsed = Json::Parse(result->body)) reply.json = *parsed;
-    return reply;
-  }
+             std::optional<int64_t> sequence = std::nullopt, std::string signature = {});
+  // A GET of a path on the server ("/content/x.json"); the status and the body.
+  Reply Get(const std::string& path);
+  // A POST with exactly these headers.
+  Reply PostRaw(const std::string& target, const std::multimap<std::string, std::string>& headers,
+                const std::string& body);
 
   bool SignUp() {
     auto r = Send("/v1/signup", R"({"metadata":""})", false);

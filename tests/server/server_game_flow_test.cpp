@@ -1,7 +1,7 @@
 // The calls a new player meets first, and the veteran profile the game can start with.
 #include <gtest/gtest.h>
 
-#include "server_fixture.h"
+#include "server/server_fixture.h"
 
 namespace dravik::server::testing {
 namespace {
@@ -60,6 +60,16 @@ TEST_F(ServerGameFlow, TheFirstTimeFlowUnlocksTheChosenCarOnce) {
   EXPECT_EQ(*validated.json.Find("ftueState")->GetString(), "G_CAR_UPGRADE");
 }
 
+TEST_F(ServerGameFlow, TheDevelopmentSkipEndsTheFlowWithACar) {
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  auto skip = player.Send("/v1/api/ftue/skip", R"({"finalState":"X_COMPLETE","states":["C_2_UNLOCK_CAR"]})");
+  ASSERT_EQ(skip.status, 200) << skip.body;
+  EXPECT_EQ(*skip.json.Find("ftueState")->GetString(), "X_COMPLETE");
+  EXPECT_TRUE(HasFlag(skip.json, "SHOP"));
+  EXPECT_EQ(*player.State().Find("selectedCarID")->GetString(), "DRAVIK_BASIC");
+}
+
 TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   player.deviceToken = server.CreateAccount(AccountKind::Veteran);
   ASSERT_EQ(player.LogIn().status, 200);
@@ -92,10 +102,9 @@ TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   auto ghosts = other.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=PVP&trackId=TRACK_QUARRY");
   ASSERT_EQ(ghosts.json.Find("ghostUrls")->Size(), 1u);
   std::string url = *(*ghosts.json.Find("ghostUrls")->Items())[0].GetString();
-  httplib::Client client("127.0.0.1", server.Port());
-  auto bytes = client.Get(url.substr(server.BaseUrl().size() - 1));
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->body, std::string("\x00\x01\x02", 3));
+  auto bytes = other.Get(url.substr(server.BaseUrl().size() - 1));
+  ASSERT_EQ(bytes.status, 200);
+  EXPECT_EQ(bytes.body, std::string("\x00\x01\x02", 3));
 
   // Fuel: the tank is refilled for hard currency, refused when full.
   auto fuel = player.Send("/v2/api/store/fuel", R"({"carId":"DRAVIK_BASIC","watchAd":false})");

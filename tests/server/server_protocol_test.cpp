@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/crypto/crypto.h"
-#include "server_fixture.h"
+#include "server/server_fixture.h"
 
 namespace dravik::server::testing {
 namespace {
@@ -51,18 +51,16 @@ TEST_F(ServerProtocolTest, LoginGivesTheDocumentsWithTheirChecksums) {
   ASSERT_TRUE(assets);
   std::string url = *assets->Find("downloadUrl")->GetString();
   ASSERT_EQ(url.rfind(server.BaseUrl(), 0), 0u) << url;
-  httplib::Client client("127.0.0.1", server.Port());
-  auto doc = client.Get(url.substr(server.BaseUrl().size() - 1));
-  ASSERT_TRUE(doc);
-  EXPECT_EQ(doc->status, 200);
-  EXPECT_EQ(HexOf(crypto::Sha256(AsBytes(doc->body))), *assets->Find("checksum")->GetString());
+  auto doc = player.Get(url.substr(server.BaseUrl().size() - 1));
+  EXPECT_EQ(doc.status, 200);
+  EXPECT_EQ(HexOf(crypto::Sha256(AsBytes(doc.body))), *assets->Find("checksum")->GetString());
   auto* texts = login.json.Find("localizations");
   ASSERT_TRUE(texts && texts->Size() >= 1);
   EXPECT_NE(*(*texts->Items())[0].Find("identifier")->GetString(), *assets->Find("identifier")->GetString());
   // The new player waits at the tutorial track.
   EXPECT_EQ(*player.State().Find("ftueState")->GetString(), "A_TUTORIAL_TRACK_1");
   // Downloads that do not exist, and unknown device tokens, are refused.
-  EXPECT_EQ(client.Get("/content/00.json")->status, 404);
+  EXPECT_EQ(player.Get("/content/00.json").status, 404);
   Player stranger(server.Port());
   stranger.deviceToken = "feedface";
   EXPECT_EQ(stranger.LogIn().status, 401);
@@ -86,12 +84,7 @@ TEST_F(ServerProtocolTest, RefusedRequestsChangeNothing) {
        [&] { return player.Send(target, body, true, std::nullopt, SignRequest(player.key, "POST", target, "{}")); },
        400},
       {"missing token",
-       [&] {
-         httplib::Client c("127.0.0.1", server.Port());
-         auto r = c.Post(target, {{"Validation", SignRequest(player.key, "POST", target, body)}}, body,
-                         "application/json");
-         return Reply{r ? r->status : 0, {}, {}, {}};
-       },
+       [&] { return player.PostRaw(target, {{"Validation", SignRequest(player.key, "POST", target, body)}}, body); },
        401},
       {"foreign token", [&] { return stranger.Send(target, body); }, 401},
       {"malformed body", [&] { return player.Send(target, R"({"shownTutorials":["STAR_UP"])"); }, 400},
