@@ -20,7 +20,9 @@ std::vector<float> GetEvenlySpacedPoints(const Spline& spline, int numSteps, flo
   float length = spline.CalculateSegmentDistance(start, end, std::max(50 * numSteps, 100));
   if (!(length > 0)) return out;
   double piece = double(length) / numSteps;
-  double step = (double(end) - start) / (double(numSteps) * std::max(accuracy, 1));
+  // Accuracy is capped at 4000 samples a call: finer walks buy nothing at float resolution.
+  accuracy = std::clamp(accuracy, 1, std::max(1, 4000 / numSteps));
+  double step = (double(end) - start) / (double(numSteps) * accuracy);
   // A step below float resolution would never move the point: the walk would not end.
   step = std::max(step, MIN_PARAMETER_STEP);
   out.push_back(start);
@@ -69,7 +71,7 @@ void InsertKeysAfter(Spline& spline, int keyIndex, const std::vector<Vec3>& piec
   spline.ClearApproxPoints();
 }
 
-MeshShape TessellateRoad(const Spline& spline, float widthScale) {
+MeshShape TessellateRoad(const Spline& spline, float widthScale, std::vector<float>* sampleOut) {
   MeshShape mesh;
   int n = spline.CurveCount();
   std::vector<float> samples;
@@ -89,6 +91,7 @@ MeshShape TessellateRoad(const Spline& spline, float widthScale) {
     mesh.vertices.push_back(p + h);
     mesh.vertices.push_back(p - h);
   }
+  if (sampleOut) *sampleOut = samples;
   for (uint32_t k = 0; k + 3 < mesh.vertices.size(); k += 2)
     mesh.indices.insert(mesh.indices.end(), {k, k + 3, k + 1, k, k + 2, k + 3});
   return mesh;

@@ -26,6 +26,7 @@ void InsertKeysAfter(Spline& spline, int keyIndex, const std::vector<Vec3>& hand
 
 // The road strip of a spline in world space: two vertices per sample across the "Width" channel,
 // banked by "Tilt", four samples a metre; triangles wound for the physics (front faces up).
-MeshShape TessellateRoad(const Spline& spline, float widthScale = 1);
+// The sample parameters go to `samples` when given (two vertices each, in order).
+MeshShape TessellateRoad(const Spline& spline, float widthScale = 1, std::vector<float>* samples = nullptr);
 
 }  // namespace dravik

@@ -1,0 +1,568 @@
+#include "simulation/authoring/track_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "simulation/authoring/spline_editing.h"
+#include "simulation/track/spline_object.h"
+#include "simulation/track/track_root.h"
+#include "simulation/triggers/trigger_base.h"
+#include "simulation/triggers/trigger_mudpit.h"
+#include "simulation/triggers/trigger_slowmo.h"
+#include "toolbox/core/layers.h"
+
+namespace dravik {
+
+namespace {
+
+using Kind = TrackPlan::TriggerKind;
+using FType = TrackFeature::Type;
+
+struct Sample {
+  Vec3 p;
+  float heading;  // degrees, 0 along +z, positive turning right
+};
+
+struct Tracer {
+  std::vector<Sample> path{{{0, 0, 0}, 0}};
+  float heading = 0;
+  float Along() const { return static_cast<float>(path.size() - 1); }
+  Vec3 At() const { return path.back().p; }
+  // One metre forward, turning by `turn` degrees and rising by `rise`.
+  void Step(float turn, float rise) {
+    float h0 = heading;
+    heading += turn;
+    float mid = (h0 + heading) * 0.5f * DEG2RAD;
+    Vec3 p = At() + Vec3{std::sin(mid), 0, std::cos(mid)};
+    p.y += rise;
+    path.push_back({p, heading});
+  }
+};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::stringstream ss(s);
+  std::string part;
+  while (std::getline(ss, part, sep)) out.push_back(part);
+  return out;
+}
+
+float Number(const std::string& s, int line) {
+  try {
+    size_t used = 0;
+    float v = std::stof(s, &used);
+    if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
+    return v;
+  } catch (const std::exception&) {
+    throw FailedToLoadException("track description line " + std::to_string(line) + ": not a number: " + s);
+  }
+}
+
+TriggerSlowmo::Condition ConditionNamed(const std::string& s, int line) {
+  using C = TriggerSlowmo::Condition;
+  static const std::pair<const char*, C> names[] = {{"none", C::None}, {"touch", C::IsTouching}, {"boost", C::Boost},
+                                                    {"nitro", C::Nitro}, {"drift", C::Drift}, {"air", C::AirControl},
+                                                    {"release", C::NotTouching}, {"tap", C::Tap}};
+  for (auto& [n, c] : names)
+    if (s == n) return c;
+  throw FailedToLoadException("track description line " + std::to_string(line) + ": unknown condition " + s);
+}
+
+FingerHint HintNamed(const std::string& s) {
+  static const std::pair<const char*, FingerHint> names[] = {{"down", FingerHint::Down}, {"up", FingerHint::Up},
+                                                             {"tap", FingerHint::Tap}, {"hold", FingerHint::Hold},
+                                                             {"left", FingerHint::SwipeLeft}, {"right", FingerHint::SwipeRight},
+                                                             {"double", FingerHint::DoubleTap}};
+  for (auto& [n, h] : names)
+    if (s == n) return h;
+  return FingerHint::None;
+}
+
+// Metres-based plan before the spline exists.
+struct Draft {
+  struct F {
+    FType type;
+    float a, b;
+    int direction = 0;
+    bool flag = false;
+  };
+  std::vector<F> features;
+  std::vector<TrackPlan::Trigger> triggers;
+  std::vector<Vec2> gaps;
+  std::optional<float> shortGoal;
+};
+
+void StraightOption(const std::string& key, const std::vector<std::string>& v, float base, float len, Draft& d, int line) {
+  auto at = [&](size_t i) {
+    if (i >= v.size()) throw FailedToLoadException("track description line " + std::to_string(line) + ": " + key + " needs more values");
+    return Number(v[i], line);
+  };
+  auto check = [&](float a, float b) {
+    if (a < 0 || b > len) throw FailedToLoadException("track description line " + std::to_string(line) + ": " + key + " lies outside its straight");
+  };
+  TrackPlan::Trigger t{};
+  if (key == "boost") {
+    float a = at(0);
+    check(a, a + 8);
+    d.features.push_back({FType::Boost, base + a, base + a + 8});
+  } else if (key == "checkpoint") {
+    d.features.push_back({FType::Checkpoint, base + at(0), base + at(0) + 2});
+  } else if (key == "nitro") {
+    t.kind = Kind::NitroGain;
+    t.start = base + at(0);
+    t.end = t.start + 2.5f;
+    t.lane = v.size() > 1 ? at(1) : 0;
+    t.width = 3;
+    t.bottom = 0;
+    t.height = 3;
+    d.triggers.push_back(t);
+  } else if (key == "marker") {
+    t.kind = Kind::Boost;
+    t.start = base + at(0);
+    t.end = t.start + 2;
+    d.triggers.push_back(t);
+  } else if (key == "mud") {
+    float a = at(0), l = at(1);
+    check(a, a + l);
+    bool right = v.size() > 2 && v[2] == "right";
+    t.kind = Kind::Mudpit;
+    t.start = base + a;
+    t.end = base + a + l;
+    t.width = TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER;
+    t.lane = (right ? 1 : -1) * t.width * 0.5f;
+    t.bottom = -1;
+    t.height = 3;
+    t.side = right ? 1 : 0;
+    d.triggers.push_back(t);
+    d.features.push_back({FType::Mudpit, t.start, t.end, right ? 1 : 0});
+  } else if (key == "water" || key == "surface") {
+    float a = at(0), l = at(1);
+    check(a, a + l);
+    t.kind = key == "water" ? Kind::Slowdown : Kind::MatOverride;
+    t.start = base + a;
+    t.end = base + a + l;
+    t.width = TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER;
+    t.bottom = -1;
+    t.height = 3;
+    d.triggers.push_back(t);
+  } else if (key == "enabler") {
+    t.kind = Kind::Enabler;
+    t.start = base + at(0);
+    t.end = t.start + 3;
+    t.width = TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER;
+    d.triggers.push_back(t);
+  } else if (key == "slowmo") {
+    t.kind = Kind::Slowmo;
+    t.start = base + at(0);
+    t.end = t.start + 3;
+    t.width = TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER;
+    t.finish = static_cast<int>(ConditionNamed(v.size() > 1 ? v[1] : "touch", line));
+    t.hint = HintNamed(v.size() > 2 ? v[2] : "");
+    t.startCondition = static_cast<int>(ConditionNamed(v.size() > 3 ? v[3] : "none", line));
+    d.triggers.push_back(t);
+  } else if (key == "noise" || key == "shaper") {
+    d.features.push_back({key == "noise" ? FType::Noise : FType::TerrainShaper, base + at(0), base + at(0) + at(1)});
+  } else {
+    throw FailedToLoadException("track description line " + std::to_string(line) + ": unknown option " + key);
+  }
+}
+
+float SmoothStep01(float u) { return u * u * (3 - 2 * u); }
+
+}  // namespace
+
+TrackPlan GenerateTrack(std::string_view description) {
+  TrackPlan plan;
+  Tracer tr;
+  Draft d;
+  float segment = 10;
+  std::istringstream in{std::string(description)};
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    auto arg = [&](size_t i) {
+      if (i >= w.size()) throw FailedToLoadException("track description line " + std::to_string(line) + ": " + w[0] + " needs more values");
+      return Number(w[i], line);
+    };
+    const std::string& c = w[0];
+    float base = tr.Along();
+    if (c == "name") {
+      plan.name = w.size() > 1 ? w[1] : "";
+    } else if (c == "biome") {
+      plan.biome = w.size() > 1 ? w[1] : plan.biome;
+    } else if (c == "sun") {
+      plan.sunPitch = Clamp(arg(1), 0, 90);
+    } else if (c == "range") {
+      plan.dravikRange = arg(1);
+    } else if (c == "segment") {
+      segment = std::max(5.0f, arg(1));
+    } else if (c == "straight") {
+      float len = arg(1);
+      for (int i = 0; i < static_cast<int>(len); ++i) tr.Step(0, 0);
+      for (size_t i = 2; i < w.size(); ++i) {
+        auto eq = w[i].find('=');
+        if (eq == std::string::npos) throw FailedToLoadException("track description line " + std::to_string(line) + ": expected key=value");
+        StraightOption(w[i].substr(0, eq), Split(w[i].substr(eq + 1), ':'), base, len, d, line);
+      }
+    } else if (c == "left" || c == "right") {
+      float radius = arg(1), degrees = arg(2);
+      if (radius < 40 || radius > 100) throw FailedToLoadException("track description line " + std::to_string(line) + ": corner radius must be 40 to 100 m");
+      // The turn rate eases in and out over EASE metres, so the curvature has no jump and the
+      // tightest radius is the one asked for.
+      constexpr int EASE = 8;
+      int arc = std::max(1, static_cast<int>(std::round(radius * degrees * DEG2RAD)));
+      int metres = arc + EASE;
+      float sign = c == "left" ? -1.0f : 1.0f;
+      float rate = degrees / static_cast<float>(arc);
+      float turned = 0;
+      for (int i = 0; i < metres; ++i) {
+        float ramp = std::min({1.0f, (static_cast<float>(i) + 0.5f) / EASE, (static_cast<float>(metres - i) - 0.5f) / EASE});
+        float turn = i == metres - 1 ? degrees - turned : std::min(rate * ramp, degrees - turned);
+        turned += turn;
+        tr.Step(sign * turn, 0);
+      }
+      d.features.push_back({FType::Corner, base, tr.Along(), c == "left" ? 1 : -1});
+    } else if (c == "crest" || c == "hill") {
+      float len = arg(1), h = arg(2);
+      int metres = static_cast<int>(len);
+      float prev = 0;
+      for (int i = 1; i <= metres; ++i) {
+        float u = static_cast<float>(i) / static_cast<float>(metres);
+        float y = c == "crest" ? h * 0.5f * (1 - std::cos(2 * PI * u)) : h * SmoothStep01(u);
+        tr.Step(0, y - prev);
+        prev = y;
+      }
+      if (c == "crest") {
+        d.features.push_back({FType::Uphill, base, base + len * 0.5f});
+        d.features.push_back({FType::Downhill, base + len * 0.5f, base + len});
+      } else {
+        d.features.push_back({h > 0 ? FType::Uphill : FType::Downhill, base, base + len});
+      }
+    } else if (c == "jump") {
+      float gap = arg(1);
+      if (gap > 8) throw FailedToLoadException("track description line " + std::to_string(line) + ": gaps are at most 8 m");
+      // A 12 degree ramp to a 2 m lip, the gap at lip height, then a landing that eases back down.
+      constexpr float LIP = 2;
+      float rampLength = LIP / std::tan(12 * DEG2RAD);
+      int ramp = static_cast<int>(std::ceil(rampLength));
+      for (int i = 0; i < ramp; ++i) tr.Step(0, LIP / static_cast<float>(ramp));
+      float lip = tr.Along();
+      for (int i = 0; i < static_cast<int>(std::ceil(gap)); ++i) tr.Step(0, 0);
+      float land = tr.Along();
+      float prev = 0;
+      for (int i = 1; i <= 60; ++i) {
+        float y = -LIP * SmoothStep01(static_cast<float>(i) / 60);
+        tr.Step(0, y - prev);
+        prev = y;
+      }
+      d.gaps.push_back({lip, land});
+      d.features.push_back({FType::Unsafe, lip, land, 0, true});
+      d.features.push_back({FType::FeatureDisabler, lip, land});
+      d.features.push_back({FType::Downhill, lip + 10, lip + 50});
+      TrackPlan::Trigger kill{};
+      kill.kind = Kind::Kill;
+      kill.start = lip;
+      kill.end = land;
+      kill.width = TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER + 10;
+      kill.bottom = -9;
+      kill.height = 4;
+      d.triggers.push_back(kill);
+    } else if (c == "shortgoal") {
+      d.shortGoal = tr.Along();
+    } else {
+      throw FailedToLoadException("track description line " + std::to_string(line) + ": unknown command " + c);
+    }
+  }
+  float goal = tr.Along();
+  if (goal < 100) throw FailedToLoadException("track description is too short");
+  for (int i = 0; i < static_cast<int>(TrackPlan::RUN_OFF); ++i) tr.Step(0, 0);
+  plan.length = tr.Along();
+  d.features.push_back({FType::Goal, goal, goal + 2, 0, false});
+  d.features.push_back({FType::Goal, d.shortGoal.value_or(goal * 0.5f), d.shortGoal.value_or(goal * 0.5f) + 2, 0, true});
+  bool hasCheckpoint = std::any_of(d.features.begin(), d.features.end(), [](auto& f) { return f.type == FType::Checkpoint; });
+  if (!hasCheckpoint)
+    for (float share : {1.0f / 3, 2.0f / 3}) d.features.push_back({FType::Checkpoint, goal * share, goal * share + 2});
+  // The road's runs between gaps carry a collider marker each.
+  float runStart = 0;
+  for (Vec2 g : d.gaps) {
+    d.features.push_back({FType::Collider, runStart, g.x});
+    runStart = g.y;
+  }
+  d.features.push_back({FType::Collider, runStart, plan.length});
+
+  // Keys every `segment` metres of equal length; handles along the path's tangent, a third of a segment.
+  int n = std::max(1, static_cast<int>(std::round(plan.length / segment)));
+  float spacing = plan.length / static_cast<float>(n);
+  auto at = [&](float s) {
+    s = Clamp(s, 0, plan.length);
+    size_t i = std::min(static_cast<size_t>(s), tr.path.size() - 2);
+    float f = s - static_cast<float>(i);
+    return Lerp(tr.path[i].p, tr.path[i + 1].p, f);
+  };
+  std::vector<Vec3> points;
+  for (int k = 0; k <= n; ++k) {
+    float s = spacing * static_cast<float>(k);
+    Vec3 p = at(s);
+    Vec3 tangent = Normalize(at(s + 0.5f) - at(s - 0.5f));
+    if (k > 0) points.push_back(p - tangent * (spacing / 3));
+    points.push_back(p);
+    if (k < n) points.push_back(p + tangent * (spacing / 3));
+  }
+  plan.spline.SetPoints(points);
+  TrackSpline::AddTrackChannels(plan.spline, TrackPlan::WIDTH);
+  for (auto& s : tr.path) plan.dense.push_back(s.p);
+
+  for (auto& f : d.features) plan.features.push_back({f.type, plan.T(f.a), plan.T(f.b), f.direction, f.flag});
+  std::sort(plan.features.begin(), plan.features.end(), [](auto& a, auto& b) { return a.start < b.start; });
+  plan.triggers = d.triggers;
+  plan.gaps = d.gaps;
+
+  // Four grid slots staggered 3 m, four parking spots from 65 m past the goal.
+  plan.gridAt = 30;
+  float unit = 1 / (2 * plan.length);  // slot offsets count twice
+  plan.grid = {{0, -0.2f}, {-3 * unit, 0.2f}, {-6 * unit, -0.6f}, {-9 * unit, 0.6f}};
+  plan.parkingAt = goal + 65;
+  plan.parking = {{0, -0.45f, -10}, {6 * unit, 0.45f, 10}, {12 * unit, -0.45f, -10}, {18 * unit, 0.45f, 10}};
+
+  float minY = 0;
+  for (auto& s : tr.path) minY = std::min(minY, s.p.y);
+  plan.killPlaneY = minY - 25;
+
+  // Road and shoulders: the centre line's strip, without the gaps.
+  std::vector<float> samples;
+  MeshShape strip = TessellateRoad(plan.spline, (TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER) / TrackPlan::WIDTH, &samples);
+  auto inGap = [&](float metres) {
+    for (Vec2 g : plan.gaps)
+      if (metres > g.x && metres < g.y) return true;
+    return false;
+  };
+  plan.road.vertices = strip.vertices;
+  for (uint32_t k = 0; k + 1 < samples.size(); ++k) {
+    float a = samples[k] * plan.length, b = samples[k + 1] * plan.length;
+    if (inGap(a) || inGap(b) || inGap((a + b) * 0.5f)) continue;
+    uint32_t v = 2 * k;
+    plan.road.indices.insert(plan.road.indices.end(), {v, v + 3, v + 1, v, v + 2, v + 3});
+  }
+
+  // Terrain: a grid that lies just under the road and its shoulders, sinks into pits under the gaps
+  // and rolls into the biome's hills further out.
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (auto& s : tr.path) {
+    lo = glm::min(lo, Vec2{s.p.x, s.p.z});
+    hi = glm::max(hi, Vec2{s.p.x, s.p.z});
+  }
+  lo -= Vec2{80};
+  hi += Vec2{80};
+  constexpr float CELL = 5;
+  constexpr float BUCKET = 25;
+  int bx = static_cast<int>((hi.x - lo.x) / BUCKET) + 1, bz = static_cast<int>((hi.y - lo.y) / BUCKET) + 1;
+  std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(bx * bz));
+  for (uint32_t i = 0; i < tr.path.size(); ++i) {
+    int x = static_cast<int>((tr.path[i].p.x - lo.x) / BUCKET), z = static_cast<int>((tr.path[i].p.z - lo.y) / BUCKET);
+    buckets[static_cast<size_t>(z * bx + x)].push_back(i);
+  }
+  float amplitude = plan.biome == "arctic" ? 6 : plan.biome == "forest" ? 5 : plan.biome == "jungle" ? 7 : 3;
+  int cx = static_cast<int>((hi.x - lo.x) / CELL) + 1, cz = static_cast<int>((hi.y - lo.y) / CELL) + 1;
+  for (int j = 0; j <= cz; ++j)
+    for (int i = 0; i <= cx; ++i) {
+      Vec2 q{lo.x + static_cast<float>(i) * CELL, lo.y + static_cast<float>(j) * CELL};
+      int qx = static_cast<int>((q.x - lo.x) / BUCKET), qz = static_cast<int>((q.y - lo.y) / BUCKET);
+      float best = 1e9f;
+      uint32_t bi = 0;
+      for (int z = std::max(0, qz - 2); z <= std::min(bz - 1, qz + 2); ++z)
+        for (int x = std::max(0, qx - 2); x <= std::min(bx - 1, qx + 2); ++x)
+          for (uint32_t k : buckets[static_cast<size_t>(z * bx + x)]) {
+            Vec2 dlt = Vec2{tr.path[k].p.x, tr.path[k].p.z} - q;
+            float dd = glm::dot(dlt, dlt);
+            if (dd < best) {
+              best = dd;
+              bi = k;
+            }
+          }
+      float dist = std::sqrt(best);
+      float roadY = best < 1e8f ? tr.path[bi].p.y : 0;
+      float under = roadY - 0.4f;
+      if (inGap(static_cast<float>(bi))) under = roadY - 10;
+      float wild = (PerlinNoise(q.x * 0.012f, q.y * 0.012f) - 0.3f) * amplitude * 2;
+      float f = SmoothStep01(Clamp01((dist - (TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER + 4)) / 45));
+      plan.terrain.vertices.push_back({q.x, under + wild * f, q.y});
+    }
+  auto id = [&](int i, int j) { return static_cast<uint32_t>(j * (cx + 1) + i); };
+  for (int j = 0; j < cz; ++j)
+    for (int i = 0; i < cx; ++i) {
+      plan.terrain.indices.insert(plan.terrain.indices.end(), {id(i, j), id(i, j + 1), id(i + 1, j)});
+      plan.terrain.indices.insert(plan.terrain.indices.end(), {id(i + 1, j), id(i, j + 1), id(i + 1, j + 1)});
+    }
+  return plan;
+}
+
+namespace {
+
+template <class T>
+Ref<T> AddFeature(Ref<Object> parent, const char* name, const TrackPlan::Feature& f) {
+  auto o = Object::Create(name, parent);
+  auto c = o->Add<T>();
+  c->SetRange(f.start, f.end);
+  return c;
+}
+
+}  // namespace
+
+Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
+  auto root = Object::CreateInactive(plan.name.empty() ? "Track" : plan.name, parent);
+  auto trackRoot = root->Add<TrackRoot>();
+  trackRoot->SetKillPlane(true, plan.killPlaneY);
+  auto props = root->Add<TrackProperties>();
+  props->dravikRange = plan.dravikRange;
+  props->sunPitch = plan.sunPitch;
+  props->biome = plan.biome;
+  props->dioramaSceneAddress = "diorama_Desert";
+  props->defaultSurfaceMaterial = plan.biome == "arctic" ? MaterialType::Snow : plan.biome == "desert" ? MaterialType::Sand : MaterialType::Dirt;
+  root->Add<StatsOverride>();
+
+  auto splineObject = Object::Create("Spline", root);
+  auto spline = splineObject->Add<TrackSpline>();
+  spline->Edit() = plan.spline;
+
+  auto features = Object::Create(std::string(TrackRoot::FEATURES_NAME), root);
+  for (auto& f : plan.features) {
+    switch (f.type) {
+      case FType::Corner: {
+        auto c = AddFeature<TrackCorner>(features, "Corner", f);
+        c->direction = f.direction > 0 ? TrackCorner::Direction::Left : TrackCorner::Direction::Right;
+        break;
+      }
+      case FType::Boost:
+        AddFeature<TrackBoost>(features, "Boost", f);
+        break;
+      case FType::Downhill:
+        AddFeature<TrackDownhill>(features, "Downhill", f);
+        break;
+      case FType::Uphill:
+        AddFeature<TrackUphill>(features, "Uphill", f);
+        break;
+      case FType::Mudpit: {
+        auto m = AddFeature<TrackMudpit>(features, "Mudpit", f);
+        m->side = f.direction > 0 ? TrackMudpit::Side::Right : TrackMudpit::Side::Left;
+        m->mudpitWidth = Curve::Constant(0);
+        break;
+      }
+      case FType::Goal:
+        AddFeature<TrackGoal>(features, f.flag ? "GoalShort" : "Goal", f);
+        break;
+      case FType::Checkpoint:
+        AddFeature<TrackCheckpoint>(features, "Checkpoint", f);
+        break;
+      case FType::Unsafe: {
+        auto u = AddFeature<TrackUnsafe>(features, "Unsafe", f);
+        u->isLethal = f.flag;
+        u->respawnOffset = plan.T(8);  // lands the car 8 m past the gap
+        break;
+      }
+      case FType::FeatureDisabler:
+        AddFeature<TrackDisabler>(features, "Disabler", f);
+        break;
+      case FType::Collider:
+        AddFeature<TrackCollider>(features, "RoadRun", f);
+        break;
+      case FType::Noise:
+        AddFeature<TrackNoise>(features, "Noise", f);
+        break;
+      case FType::TerrainShaper:
+        AddFeature<TrackTerrainShaper>(features, "TerrainShaper", f);
+        break;
+      case FType::Undefined:
+        break;
+    }
+  }
+
+  int triggerLayer = Layers::NameToLayer("Triggers");
+  auto triggers = Object::Create(std::string(TrackRoot::TRIGGERS_NAME), root);
+  for (auto& t : plan.triggers) {
+    float mid = plan.T((t.start + t.end) * 0.5f);
+    Vec3 p = plan.spline.GetPoint(mid);
+    Vec3 dir = plan.spline.GetDirection(mid);
+    Vec3 right = plan.spline.GetTrackRight(mid, dir);
+    Vec3 flat = Normalize(Vec3{dir.x, 0, dir.z});
+    auto o = Object::Create("Trigger", triggers);
+    if (triggerLayer >= 0) o->SetLayer(triggerLayer);
+    o->SetPositionAndRotation(p + right * t.lane + axis::UP * (t.bottom + t.height * 0.5f), LookRotation(flat, axis::UP));
+    auto box = o->Add<BoxCollider>();
+    box->SetSize({t.width, t.height, std::max(2.0f, t.end - t.start)});
+    box->SetTrigger(true);
+    switch (t.kind) {
+      case Kind::NitroGain:
+        o->SetName("NitroPickup");
+        o->Add<TriggerNitroGain>()->singleUse = true;
+        break;
+      case Kind::Boost:
+        o->SetName("BoostMarker");
+        o->Add<TriggerBoost>();
+        break;
+      case Kind::Kill:
+        o->SetName("Kill");
+        o->Add<TriggerKill>();
+        break;
+      case Kind::Mudpit:
+        o->SetName("Mudpit");
+        o->Add<TriggerMudpit>();
+        break;
+      case Kind::Slowdown: {
+        o->SetName("Water");
+        auto s = o->Add<TriggerSlowdown>();
+        s->type = TriggerSlowdown::SlowdownType::Water;
+        s->modifier = 0.5f;
+        s->materialOverride = MaterialType::Water;
+        break;
+      }
+      case Kind::MatOverride:
+        o->SetName("Surface");
+        o->Add<TriggerMatOverride>()->materialOverride = plan.biome == "arctic" ? MaterialType::DeepSnow : MaterialType::Sand;
+        break;
+      case Kind::Enabler: {
+        o->SetName("Scenery");
+        auto scenery = Object::Create("SceneryGroup", root);
+        auto e = o->Add<TriggerEnabler>();
+        e->enabledObjects = {scenery};
+        e->revertOnExit = false;
+        break;
+      }
+      case Kind::Slowmo: {
+        o->SetName("Slowmo");
+        auto s = o->Add<TriggerSlowmo>();
+        s->finishCondition = static_cast<TriggerSlowmo::Condition>(t.finish);
+        s->triggerCondition = static_cast<TriggerSlowmo::Condition>(t.startCondition);
+        s->fingerMode = t.hint;
+        s->checkFeedback = true;
+        break;
+      }
+    }
+  }
+
+  int roadLayer = Layers::NameToLayer("Road"), terrainLayer = Layers::NameToLayer("Terrain");
+  auto road = Object::Create("Road", root);
+  if (roadLayer >= 0) road->SetLayer(roadLayer);
+  road->Add<MeshCollider>()->SetMesh(plan.road);
+  auto terrain = Object::Create("Terrain", root);
+  if (terrainLayer >= 0) terrain->SetLayer(terrainLayer);
+  terrain->Add<MeshCollider>()->SetMesh(plan.terrain);
+
+  auto gridObject = Object::Create("StartingGrid", root);
+  gridObject->SetPosition(plan.spline.GetPoint(plan.T(plan.gridAt)));
+  gridObject->Add<StartingGridConfig>()->positions = plan.grid;
+  auto parkingObject = Object::Create("Parking", root);
+  parkingObject->SetPosition(plan.spline.GetPoint(plan.T(plan.parkingAt)));
+  parkingObject->Add<ParkingConfig>()->positions = plan.parking;
+
+  root->SetActive(true);
+  return root;
+}
+
+}  // namespace dravik

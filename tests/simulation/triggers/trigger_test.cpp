@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "simulation/authoring/spline_editing.h"
+#include "simulation/track/spline_object.h"
+#include "simulation/triggers/trigger_base.h"
+#include "simulation/triggers/trigger_slowmo.h"
+#include "support/physics_fixture.h"
+
+namespace dravik {
+namespace {
+
+class FakeCar : public Component, public TriggerCar {
+ public:
+  int id = 1;
+  bool local = true;
+  int kills = 0, slowdowns = 0;
+  float nitro = 0;
+  std::optional<float> drag;
+  int LogicId() const override { return id; }
+  bool IsLocalPlayer() const override { return local; }
+  int StartPosition() const override { return 1; }
+  float RelativeSplinePosition() const override { return 0; }
+  void OnTrigger_Kill(std::optional<float>, bool) override { ++kills; }
+  void OnTrigger_NitroGain(float amount) override { nitro += amount; }
+  void OnTrigger_Slowdown(std::optional<float> value) override {
+    drag = value;
+    ++slowdowns;
+  }
+  void OnTrigger_Mudpit(Ref<TriggerMudpit>) override {}
+  bool IsLocalGhost() const override { return false; }
+  Vec3 Position() const override { return Owner().Position(); }
+  bool IsBoosting() const override { return false; }
+  bool IsUsingNitro() const override { return false; }
+  bool IsDrifting() const override { return false; }
+  bool IsAirControlEngaged() const override { return false; }
+  void FillTutorialNitro() override {}
+};
+
+class TriggerTest : public testing::PhysicsTest {
+ protected:
+  Ref<Object> Car(Vec3 at, int id) {
+    auto o = Object::Create("Car");
+    o->SetPosition(at);
+    o->Add<SphereCollider>()->SetRadius(0.6f);
+    auto body = o->Add<Rigidbody>();
+    body->SetUseGravity(false);
+    auto car = o->Add<FakeCar>();
+    car->id = id;
+    o->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(car));
+    return o;
+  }
+};
+
+TEST_F(TriggerTest, SlowdownAppliesOnEnterAndClearsOnExitOnRealPhysics) {
+  auto volume = Box({0, 0, 10}, {6, 4, 4}, true, "Water");
+  auto slow = volume->Add<TriggerSlowdown>();
+  slow->type = TriggerSlowdown::SlowdownType::Water;
+  slow->modifier = 0.5f;
+  auto car = Car({0, 0, 0}, 1);
+  auto logic = car->Get<FakeCar>();
+  car->Get<Rigidbody>()->SetVelocity({0, 0, 20});
+  Steps(45);  // 1 s: through the 4 m volume and out
+  EXPECT_EQ(logic->slowdowns, 2);
+  EXPECT_FALSE(logic->drag);
+  car->Get<Rigidbody>()->SetVelocity({0, 0, 0});
+  car->Get<Rigidbody>()->SetPosition({0, 0, 10});
+  Steps(2);
+  ASSERT_TRUE(logic->drag);
+  EXPECT_FLOAT_EQ(*logic->drag, 1.5f);
+}
+
+TEST_F(TriggerTest, SingleUsePickupCountsOncePerCarAndLap) {
+  auto volume = Box({0, 0, 0}, {3, 3, 3}, true, "Pickup");
+  auto pickup = volume->Add<TriggerNitroGain>();
+  pickup->singleUse = true;
+  auto a = Car({0, 0, 0}, 1);
+  Steps(2);
+  a->Get<Rigidbody>()->SetPosition({0, 0, 20});
+  Steps(2);
+  a->Get<Rigidbody>()->SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_FLOAT_EQ(a->Get<FakeCar>()->nitro, 1);
+  auto b = Car({0, 0, 0.5f}, 2);
+  b->Get<FakeCar>()->local = false;
+  Steps(2);
+  EXPECT_FLOAT_EQ(b->Get<FakeCar>()->nitro, 1);  // another car still collects it
+  Object::Destroy(b);
+  pickup->ResetFeature(*a->Get<FakeCar>());
+  a->Get<Rigidbody>()->SetPosition({0, 0, 20});
+  Steps(2);
+  a->Get<Rigidbody>()->SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_FLOAT_EQ(a->Get<FakeCar>()->nitro, 2);
+  EXPECT_TRUE(pickup->Visible());
+}
+
+struct Host : RaceHost {
+  RacePhase phase = RacePhase::Race;
+  RacePhase Phase() const override { return phase; }
+  bool IsPaused() const override { return false; }
+  bool ShortTracks() const override { return false; }
+  bool HasFeature(RaceFeature) const override { return false; }
+  void ClearFeature(RaceFeature) override {}
+  void PlaySound(RaceSound) override {}
+  void SetSlowMotionMix(bool, float) override {}
+  void ShowFingerHint(FingerHint) override {}
+  void MarkFingerHintCorrect() override {}
+  void HideFingerHint() override {}
+  void SetFastFade(bool) override {}
+  void RefreshHudVisibility() override {}
+  void HideFeedbackMessages() override {}
+  void ReportFeatureUnlocked(RaceFeature) override {}
+  void AddTouchListener(TouchListener*) override {}
+  void RemoveTouchListener(TouchListener*) override {}
+};
+
+TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
+  Host host;
+  RaceHost::SetCurrent(&host);
+  float normal = Time::FixedDelta();
+  for (int ending = 0; ending < 2; ++ending) {
+    auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
+    auto pause = volume->Add<TriggerSlowmo>();
+    auto car = Car({0, 0, 0}, 1);
+    Step(30, 1.0 / 60);
+    ASSERT_NE(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+    EXPECT_LT(Time::Scale(), 0.9f);
+    EXPECT_LT(Time::FixedDelta(), normal);
+    if (ending == 0) {
+      Object::Destroy(volume);  // a reload mid-pause
+    } else {
+      host.phase = RacePhase::Finished;
+    }
+    Step(2, 1.0 / 60);
+    EXPECT_FLOAT_EQ(Time::Scale(), 1);
+    EXPECT_FLOAT_EQ(Time::FixedDelta(), normal);
+    Object::Destroy(car);
+    if (ending == 1) Object::Destroy(volume);
+    Step();
+  }
+  RaceHost::SetCurrent(nullptr);
+}
+
+TEST(SplineEditing, InsertionKeepsOneChannelValuePerKey) {
+  Spline s;
+  s.SetPoints({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
+  TrackSpline::AddTrackChannels(s, 12);
+  s.FindChannel("Tilt")->values = {5, 7};
+  InsertKeysAfter(s, 0, {{0, 0, 12}, {1, 0, 15}, {2, 0, 18}, {2, 0, 19}, {2, 0, 20}, {2, 0, 21}}, {{"Width", {10, 11}}});
+  ASSERT_EQ(s.CurveCount(), 3);
+  for (auto& c : s.Channels()) EXPECT_EQ(c.values.size(), 4u) << c.name;
+  EXPECT_EQ(s.FindChannel("Width")->values, (std::vector<float>{12, 10, 11, 12}));
+  EXPECT_EQ(s.FindChannel("Tilt")->values, (std::vector<float>{5, 5, 5, 7}));  // the replaced key's value
+  EXPECT_EQ(s.GetControlPoint(3), (Vec3{1, 0, 15}));
+  InsertKeysAfter(s, 3, {{0, 0, 32}, {0, 0, 40}, {0, 0, 48}});  // appended at the end
+  EXPECT_EQ(s.CurveCount(), 4);
+  EXPECT_EQ(s.GetControlPoint(s.ControlPointCount() - 1), (Vec3{0, 0, 40}));
+  for (auto& c : s.Channels()) EXPECT_EQ(c.values.size(), 5u) << c.name;
+}
+
+TEST(SplineEditing, EvenSamplingEndsOnLongCurvesAndSpacesEvenly) {
+  Spline straight;
+  straight.SetPoints({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
+  auto s = GetEvenlySpacedPoints(straight, 4, 0, 1, 100);
+  ASSERT_EQ(s.size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(s[static_cast<size_t>(i)], i * 0.25f, 0.01f);
+  // 5 km in one curve with a huge accuracy: the step would fall below float resolution.
+  Spline longCurve;
+  longCurve.SetPoints({{0, 0, 0}, {3000, 0, 0}, {3000, 0, 4000}, {0, 0, 5000}});
+  auto many = GetEvenlySpacedPoints(longCurve, 1000, 0, 1, 1000000);
+  EXPECT_GE(many.size(), 850u);  // chords fall a little short of the arc
+  EXPECT_LE(many.size(), 1001u);
+}
+
+TEST_F(TriggerTest, TrackCachesDieWithTheScene) {
+  auto track = Object::Create("Track");
+  track->Add<TrackRoot>();
+  track->Add<TrackSpline>();
+  auto triggers = track->Get<TrackRoot>()->TriggerRoot();
+  Object::Create("Kill", triggers)->Add<TriggerKill>();
+  EXPECT_EQ(TriggerBase::FindTriggersOfType<TriggerKill>().size(), 1u);
+  Object::Destroy(track);
+  Step();
+  EXPECT_TRUE(TriggerBase::FindTriggersOfType<TriggerKill>().empty());
+  EXPECT_TRUE(TrackFeature::FindFeaturesOfType<TrackBoost>().empty());
+  auto next = Object::Create("Next");
+  next->Add<TrackRoot>();
+  next->Add<TrackSpline>();
+  EXPECT_TRUE(TriggerBase::FindTriggersOfType<TriggerKill>().empty());  // nothing from the old scene
+}
+
+}  // namespace
+}  // namespace dravik
