@@ -41,7 +41,8 @@ std::optional<AssetKind> AssetKindFromName(std::string_view name) {
 bool IsValidAddress(std::string_view address) {
   if (address.empty() || address.size() > 200 || !IsSafeRelativePath(address)) return false;
   for (char c : address) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/';
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' ||
+              c == '/';
     if (!ok) return false;
   }
   return true;

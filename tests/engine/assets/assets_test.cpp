@@ -144,7 +144,7 @@ TEST_F(AssetsTest, BadAddressesMissingAndCorruptFilesAreErrorsNamingTheAddress) 
   auto owned = Make();
   auto& assets = *owned;
   for (const char* address : {"../secret", "/etc/passwd", "ui\\icons\\coin", "ui/../data/cars", "ui//icons",
-                              "UI/Icons/Coin", "", "ui/icons/coin/", "c:/x"}) {
+                              "ui/icons/co in", "", "ui/icons/coin/", "c:/x"}) {
     auto h = assets.Load<Picture>(address);
     EXPECT_TRUE(h.IsDone()) << address;
     EXPECT_NE(h.Error().find("valid address"), std::string::npos) << address << ": " << h.Error();
