@@ -1,5 +1,7 @@
 #include "tools/drive/script.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <fstream>
 #include <sstream>

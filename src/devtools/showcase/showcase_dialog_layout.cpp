@@ -93,6 +93,7 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto actions = card.Row("Actions", {.gap = theme::GAP, .align = ui::Align::Left});
   auto kick = theme::PrimaryButton(actions, "Kick", "", Bind(&ShowcaseDialog::OnClick_Kick));
   SayOn(kick, "Kick the ball");
+  ui::Node(kick->OwnerRef()).Size(400, -1).Flex(0);  // keeps its width whatever the status says
   status = theme::Caption(actions, "Status", "");
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);

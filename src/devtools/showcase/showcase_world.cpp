@@ -162,7 +162,8 @@ void StageCamera::LateUpdate() {
   // left of it in landscape.
   bool landscape = camera->Aspect() > 1;
   Vec2 spot = landscape ? Vec2(-0.48f, 0.1f) : Vec2(0, 0.52f);
-  Vec3 eye = target + Vec3(landscape ? -2.5f : 0, 3.2f, -distance);
+  float away = landscape ? distance * 0.7f : distance;
+  Vec3 eye = target + Vec3(landscape ? -2 : 0, 3.2f, -away);
   Owner().SetPosition(eye);
   float tanY = std::tan(camera->fieldOfView * 0.5f * DEG2RAD);
   Vec3 inView = glm::normalize(Vec3(spot.x * tanY * camera->Aspect(), spot.y * tanY, 1));

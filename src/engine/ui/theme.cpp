@@ -220,7 +220,7 @@ Ref<ui::InputField> TextField(Node parent, std::string name, std::string_view pl
   auto placeholder = box.Text("Placeholder", placeholderKey, hint);
   Node(placeholder->OwnerRef()).Fill(36);
   Node caret = Node(text->OwnerRef()).Panel("Caret", palette::ACCENT);
-  caret.Size(4, -1);
+  caret.GetRect()->SetSizeDelta({4, 0});  // the field stretches it between its anchors
   Decoration(caret.Obj()->Get<ui::Image>());
   field->textComponent = text;
   field->placeholder = placeholder;

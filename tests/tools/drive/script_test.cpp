@@ -1,0 +1,69 @@
+// Reading play scripts: every command, comments, and mistakes named with their line.
+#include <gtest/gtest.h>
+
+#include "tools/drive/script.h"
+
+namespace dravik::drive {
+namespace {
+
+TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
+  std::string error;
+  auto script = ParseScript(
+      "# a whole-line comment\n"
+      "wait scene EngineShowcase\n"
+      "wait page Main   # trailing comment\n"
+      "wait text Hello, Mika!\n"
+      "wait 1.5\n"
+      "\n"
+      "tap Kick the ball\n"
+      "down 0.5 0.25\r\n"
+      "move 1 0\n"
+      "up\n"
+      "type # is typed, not a comment\n"
+      "back\n"
+      "drive\n"
+      "monkey 30\n"
+      "shot build/shots/a.png\n"
+      "tree\n",
+      "t.drive", error);
+  ASSERT_TRUE(script) << error;
+  auto& c = script->commands;
+  ASSERT_EQ(c.size(), 14u);
+  EXPECT_EQ(c[0].verb, Verb::WaitScene);
+  EXPECT_EQ(c[0].word, "EngineShowcase");
+  EXPECT_EQ(c[0].line, 2);
+  EXPECT_EQ(c[1].word, "Main");
+  EXPECT_EQ(c[2].word, "Hello, Mika!");
+  EXPECT_EQ(c[3].verb, Verb::WaitSeconds);
+  EXPECT_DOUBLE_EQ(c[3].seconds, 1.5);
+  EXPECT_EQ(c[4].word, "Kick the ball");
+  EXPECT_EQ(c[4].line, 7);
+  EXPECT_EQ(c[5].verb, Verb::Down);
+  EXPECT_FLOAT_EQ(c[5].y, 0.25f);
+  EXPECT_EQ(c[8].word, "# is typed, not a comment");
+  EXPECT_EQ(c[11].count, 30);
+  EXPECT_EQ(c[12].word, "build/shots/a.png");
+  EXPECT_EQ(c[13].verb, Verb::Tree);
+}
+
+TEST(DriveScript, NamesTheLineOfAMistake) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"jump 3", "t.drive:2: unknown command 'jump'"},
+      {"wait", "t.drive:2: 'wait' takes 'scene NAME', 'page ID', 'text KEY' or a number of seconds"},
+      {"wait scene", "t.drive:2: 'wait scene' needs a name"},
+      {"wait -1", "t.drive:2: a wait can't be negative"},
+      {"down 0.5", "t.drive:2: 'down' needs X and Y from 0 to 1"},
+      {"move 0.5 1.2", "t.drive:2: 'move' needs X and Y from 0 to 1"},
+      {"tap", "t.drive:2: 'tap' needs a control's name, button id or text key"},
+      {"monkey 2.5", "t.drive:2: 'monkey' needs a whole number of actions"},
+      {"up now", "t.drive:2: 'up' takes nothing after it"},
+  };
+  for (auto [line, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(std::string("tree\n") + line + "\n", "t.drive", error)) << line;
+    EXPECT_EQ(error, message);
+  }
+}
+
+}  // namespace
+}  // namespace dravik::drive
