@@ -35,6 +35,13 @@ layout(location = 5) in vec4 a_tangent;
 #ifdef SKINNED
 layout(location = 6) in vec4 a_boneWeights;
 layout(location = 7) in vec4 a_boneIndices;
+// Bone matrices, mesh space at bind time to the renderer's object space now.
+uniform mat4 bones[48];
+mat4 SkinMatrix() {
+  ivec4 i = ivec4(a_boneIndices);
+  return bones[i.x] * a_boneWeights.x + bones[i.y] * a_boneWeights.y + bones[i.z] * a_boneWeights.z +
+         bones[i.w] * a_boneWeights.w;
+}
 #endif
 #ifdef INSTANCED
 layout(location = 8) in mat4 a_instance;
@@ -43,6 +50,8 @@ layout(location = 8) in mat4 a_instance;
 mat4 ModelMatrix() {
 #ifdef INSTANCED
   return a_instance;
+#elif defined(SKINNED)
+  return u_model * SkinMatrix();
 #else
   return u_model;
 #endif

@@ -21,9 +21,9 @@ std::string TypeName(std::type_index type) {
 }  // namespace
 
 Assets::Assets(AssetCatalogue c, SceneManager* s) : catalogue(std::move(c)), scenes(s) {
-  SetLoader(AssetKind::Bytes, typeid(Bytes), [](ByteView b) { return std::make_shared<Bytes>(b.begin(), b.end()); });
-  SetLoader(AssetKind::Text, typeid(std::string), [](ByteView b) { return std::make_shared<std::string>(ToText(b)); });
-  SetLoader(AssetKind::Json, typeid(std::string), [](ByteView b) {
+  SetLoader(AssetKind::Bytes, typeid(Bytes), [](ByteView b, const AssetSource&) { return std::make_shared<Bytes>(b.begin(), b.end()); });
+  SetLoader(AssetKind::Text, typeid(std::string), [](ByteView b, const AssetSource&) { return std::make_shared<std::string>(ToText(b)); });
+  SetLoader(AssetKind::Json, typeid(std::string), [](ByteView b, const AssetSource&) {
     auto text = std::make_shared<std::string>(ToText(b));
     if (!nlohmann::json::accept(*text)) throw EngineError("not valid JSON");
     return text;
@@ -115,7 +115,7 @@ void Assets::Complete(detail::AssetSlot& slot) {
     slot.error = Named(slot.address, "cannot read " + file.string());
   } else {
     try {
-      slot.value = loaders.at(entry->kind).load(AsBytes(*bytes));
+      slot.value = loaders.at(entry->kind).load(AsBytes(*bytes), AssetSource{slot.address, file});
       if (!slot.value) slot.error = Named(slot.address, "the loader gave nothing");
     } catch (const std::exception& e) {
       slot.error =

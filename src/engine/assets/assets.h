@@ -4,6 +4,7 @@
 // of its lifetime. A handle keeps its value readable after release.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,12 @@ struct AssetSlot {
   std::vector<std::function<void()>> waiters;  // run in the poll after completion
 };
 }  // namespace detail
+
+// Where a loader's bytes come from.
+struct AssetSource {
+  std::string address;
+  std::filesystem::path file;
+};
 
 template <class T>
 class AssetHandle {
@@ -73,8 +80,18 @@ class Assets : public EngineSystem, public Handled {
   // Bytes gives Bytes, Text gives std::string, Json gives std::string once it parses as JSON.
   template <class T>
   void RegisterLoader(AssetKind kind, std::function<std::shared_ptr<T>(ByteView bytes)> loader) {
-    SetLoader(kind, typeid(T),
-              [loader = std::move(loader)](ByteView bytes) -> std::shared_ptr<void> { return loader(bytes); });
+    SetLoader(kind, typeid(T), [loader = std::move(loader)](ByteView bytes, const AssetSource&) -> std::shared_ptr<void> {
+      return loader(bytes);
+    });
+  }
+
+  // As above, for loaders that need the address (names in errors) or the file's place (a model's
+  // buffers lie beside it).
+  template <class T>
+  void RegisterLoader(AssetKind kind,
+                      std::function<std::shared_ptr<T>(ByteView bytes, const AssetSource& source)> loader) {
+    SetLoader(kind, typeid(T), [loader = std::move(loader)](ByteView bytes, const AssetSource& source)
+                                   -> std::shared_ptr<void> { return loader(bytes, source); });
   }
 
   // Starts or shares the load of an address. The callback runs in a later frame's poll.
@@ -108,7 +125,7 @@ class Assets : public EngineSystem, public Handled {
   void BeginFrame() override { Poll(); }
 
  private:
-  using AnyLoader = std::function<std::shared_ptr<void>(ByteView)>;
+  using AnyLoader = std::function<std::shared_ptr<void>(ByteView, const AssetSource&)>;
   struct Loader {
     std::type_index type = typeid(void);
     AnyLoader load;

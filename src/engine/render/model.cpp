@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render_component.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 namespace dravik {
 namespace {
@@ -339,19 +340,26 @@ Model Parse(std::span<const uint8_t> bytes, std::string_view name, const std::fi
 }
 
 Ref<Object> Build(const Model& model, int index, Ref<Object> parent,
-                  const std::vector<std::shared_ptr<Material>>& mats) {
+                  const std::vector<std::shared_ptr<Material>>& mats, std::vector<Ref<Object>>& built) {
   const ModelNode& node = model.nodes[static_cast<size_t>(index)];
   auto o = Object::Create(node.name, parent);
+  built[static_cast<size_t>(index)] = o;
   o->SetLocalPose(node.position, node.rotation);
   o->SetLocalScale(node.scale);
   if (node.mesh >= 0) {
     const ModelMesh& mm = model.meshes[static_cast<size_t>(node.mesh)];
-    auto r = o->Add<MeshRenderer>();
-    r->mesh = mm.mesh;
-    for (int m : mm.materials)
-      r->materials.push_back(m >= 0 && m < static_cast<int>(mats.size()) ? mats[static_cast<size_t>(m)] : mats.back());
+    auto pick = [&](int m) { return m >= 0 && m < static_cast<int>(mats.size()) ? mats[static_cast<size_t>(m)] : mats.back(); };
+    if (node.skin >= 0) {
+      auto r = o->Add<SkinnedMeshRenderer>();
+      r->mesh = mm.mesh;
+      for (int m : mm.materials) r->materials.push_back(pick(m));
+    } else {
+      auto r = o->Add<MeshRenderer>();
+      r->mesh = mm.mesh;
+      for (int m : mm.materials) r->materials.push_back(pick(m));
+    }
   }
-  for (int c : node.children) Build(model, c, o, mats);
+  for (int c : node.children) Build(model, c, o, mats, built);
   return o;
 }
 
@@ -384,7 +392,20 @@ Ref<Object> Instantiate(const Model& model, Ref<Object> parent, std::shared_ptr<
   }
   mats.push_back(std::make_shared<Material>(shader, "default"));  // for primitives without a material
   auto root = Object::CreateInactive(model.name, parent);
-  for (int r : model.roots) Build(model, r, root, mats);
+  std::vector<Ref<Object>> built(model.nodes.size());
+  for (int r : model.roots) Build(model, r, root, mats, built);
+  // Skinned renderers take their skin's joints as bones.
+  for (size_t i = 0; i < model.nodes.size(); ++i) {
+    const ModelNode& node = model.nodes[i];
+    if (node.skin < 0 || !built[i]) continue;
+    auto r = built[i]->Get<SkinnedMeshRenderer>();
+    if (!r) continue;
+    const ModelSkin& skin = model.skins[static_cast<size_t>(node.skin)];
+    for (int j : skin.joints)
+      r->bones.push_back(j >= 0 && static_cast<size_t>(j) < built.size() ? built[static_cast<size_t>(j)] : Ref<Object>());
+    if (skin.skeleton >= 0 && static_cast<size_t>(skin.skeleton) < built.size())
+      r->rootBone = built[static_cast<size_t>(skin.skeleton)];
+  }
   root->SetActive(true);
   return root;
 }

@@ -27,6 +27,8 @@ struct DrawItem {
   std::span<const Mat4> instances;  // must stay valid until the frame is drawn
   // Values for this draw alone, over the material's (bone matrices, a tint); must stay valid too.
   const ShaderProperties* overrides = nullptr;
+  // Draws with the SKINNED variant: overrides hold "bones" (see common.glsl) and the mesh has bone streams.
+  bool skinned = false;
   bool castShadows = true;
   bool receiveShadows = true;
 };

@@ -104,9 +104,10 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
-std::string VariantKey(const Material& m, bool instanced, bool shadows) {
+std::string VariantKey(const Material& m, bool instanced, bool shadows, bool skinned = false) {
   std::vector<std::string_view> keys(m.Keywords().begin(), m.Keywords().end());
   if (instanced) keys.emplace_back("INSTANCED");
+  if (skinned) keys.emplace_back("SKINNED");
   if (shadows) keys.emplace_back("RECEIVE_SHADOWS");
   std::sort(keys.begin(), keys.end());
   std::string key;
@@ -174,10 +175,10 @@ struct Renderer::Impl {
   // This frame's programs per material and variant (instanced, shadowed), to spare building keys.
   struct Programs {
     uint64_t version = 0;
-    std::array<const GlProgram*, 4> variant{};
+    std::array<const GlProgram*, 8> variant{};
   };
   std::unordered_map<const Material*, Programs> programCache;
-  const GlProgram* ProgramOf(const Material& m, bool instanced, bool shadows);
+  const GlProgram* ProgramOf(const Material& m, bool instanced, bool shadows, bool skinned);
 
   void Init();
   void Shutdown();
@@ -228,6 +229,7 @@ void Renderer::Impl::Init() {
     ProgramFor(*s, "", true);
   ProgramFor(*casterShader, "", true);
   ProgramFor(*casterShader, "INSTANCED ", true);
+  ProgramFor(*casterShader, "SKINNED ", true);
 
   Image px(1, 1);
   px.Fill(Color::White());
@@ -649,10 +651,10 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     if (shadowPass && (!item.castShadows || item.material->blend != BlendMode::Opaque)) continue;
     const GlProgram* p;
     if (shadowPass) {
-      p = ProgramFor(*casterShader, item.instances.empty() ? "" : "INSTANCED ");
+      p = ProgramFor(*casterShader, !item.instances.empty() ? "INSTANCED " : item.skinned ? "SKINNED " : "");
     } else {
       if (!item.material->GetShader()) continue;
-      p = ProgramOf(*item.material, !item.instances.empty(), pass.shadows && item.receiveShadows);
+      p = ProgramOf(*item.material, !item.instances.empty(), pass.shadows && item.receiveShadows, item.skinned);
     }
     if (!p || p->failed) continue;
     float distance = glm::distance(pass.cameraPos, Vec3(item.model[3]));
@@ -672,6 +674,7 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
       SetBlend(BlendMode::Opaque);
       SetCull(CullMode::Off);
       SetDepth(true, true);
+      if (q.item->skinned && q.item->overrides) ApplyMaterial(*q.program, q.item->overrides, nullptr, true);
     } else {
       if (boundMaterial != &m) {
         ApplyMaterial(*q.program, &m);
@@ -689,11 +692,11 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
   }
 }
 
-const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bool shadows) {
+const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bool shadows, bool skinned) {
   auto& entry = programCache[&m];
   if (entry.version != m.Version()) entry = {m.Version(), {}};
-  auto& slot = entry.variant[(instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
-  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows));
+  auto& slot = entry.variant[(skinned ? 4u : 0u) + (instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
+  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows, skinned));
   return slot;
 }
 

@@ -1,0 +1,86 @@
+#include "engine/render/skinned_mesh_renderer.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/errors.h"
+
+namespace dravik {
+
+SkinnedMeshRenderer::SkinnedMeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<dravik::Material> material)
+    : mesh(std::move(m)) {
+  if (material) materials.push_back(std::move(material));
+}
+
+const std::shared_ptr<Material>& SkinnedMeshRenderer::Material() {
+  if (materials.empty() || !materials[0])
+    throw EngineError("SkinnedMeshRenderer on '" + Owner().Name() + "' has no material to copy");
+  if (!ownMaterial) {
+    materials[0] = materials[0]->Clone();
+    ownMaterial = true;
+  }
+  return materials[0];
+}
+
+void SkinnedMeshRenderer::BindBonesByName(Ref<Object> root) {
+  if (!mesh || !root) return;
+  bones.assign(mesh->boneNames.size(), {});
+  std::function<void(Object&)> visit = [&](Object& o) {
+    for (size_t i = 0; i < mesh->boneNames.size(); ++i)
+      if (!bones[i] && mesh->boneNames[i] == o.Name()) bones[i] = Ref<Object>(&o);
+    for (size_t c = 0; c < o.ChildCount(); ++c) visit(*o.Child(c));
+  };
+  visit(*root);
+}
+
+void SkinnedMeshRenderer::UpdateBones() const {
+  size_t count = std::min<size_t>(std::max(bones.size(), mesh->bindPoses.size()), MAX_BONES);
+  matrices.resize(count);
+  Mat4 toLocal = Owner().WorldToLocal();
+  for (size_t i = 0; i < count; ++i) {
+    const Object* bone = i < bones.size() ? bones[i].Get() : nullptr;
+    Mat4 bind = i < mesh->bindPoses.size() ? mesh->bindPoses[i] : Mat4(1);
+    matrices[i] = bone ? toLocal * bone->LocalToWorld() * bind : Mat4(1);
+  }
+  if (matrices.empty()) matrices.emplace_back(1);
+  boneValues.SetMatrixArray("bones", matrices);
+}
+
+std::optional<Bounds> SkinnedMeshRenderer::WorldBounds() const {
+  if (!mesh) return Bounds{};
+  const Mat4& world = Owner().LocalToWorld();
+  Bounds rest = mesh->LocalBounds();
+  // The rest box carried by each bone that moves it, joined: loose, but it follows a bent limb.
+  Vec3 lo = rest.Transformed(world).Min(), hi = rest.Transformed(world).Max();
+  size_t count = std::min<size_t>(std::min(bones.size(), mesh->bindPoses.size()), MAX_BONES);
+  for (size_t i = 0; i < count; ++i) {
+    const Object* bone = bones[i].Get();
+    if (!bone) continue;
+    Bounds b = rest.Transformed(bone->LocalToWorld() * mesh->bindPoses[i]);
+    lo = glm::min(lo, b.Min());
+    hi = glm::max(hi, b.Max());
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
+void SkinnedMeshRenderer::Submit(DrawList& out, const Camera&) const {
+  if (!mesh || materials.empty()) return;
+  bool skinned = !mesh->boneWeights.empty() && mesh->boneWeights.size() == mesh->positions.size() &&
+                 mesh->boneIndices.size() == mesh->positions.size();
+  if (skinned) UpdateBones();
+  const Mat4& model = Owner().LocalToWorld();
+  for (int i = 0; i < mesh->SubMeshCount(); ++i) {
+    const auto& m = materials[std::min(static_cast<size_t>(i), materials.size() - 1)];
+    if (!m) continue;
+    out.Add({.mesh = mesh.get(),
+             .submesh = i,
+             .material = m.get(),
+             .model = model,
+             .overrides = skinned ? &boneValues : nullptr,
+             .skinned = skinned,
+             .castShadows = castShadows,
+             .receiveShadows = receiveShadows});
+  }
+}
+
+}  // namespace dravik
