@@ -1,0 +1,34 @@
+// The parameters of a fade to black and back, shared by the full-screen fader of scene changes and
+// the in-race fader. Durations are seconds; hooks are optional.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/task.h"
+#include "engine/host/application.h"
+
+namespace dravik {
+
+// What the full-screen fader shows while the screen is black.
+enum class FadeVisual { Black = 0, Logo = 1, Image = 2 };
+
+struct FadeArgs {
+  FadeArgs() = default;
+  // Both ways in the same time.
+  explicit FadeArgs(float fadeSpeed) : FadeInDuration(fadeSpeed), FadeOutDuration(fadeSpeed) {}
+
+  std::function<void()> OnFadeToBlack;    // the screen has become black
+  std::function<void()> OnFadeFromBlack;  // the fade back begins
+  std::function<Task()> OnBlackAction;    // makes a task that runs to its end while black
+  std::string DebugDescription;
+  float FadeInDuration = 0;
+  float FadeOutDuration = 0;
+  float PreDelay = 0;  // real seconds before the fade to black
+  FadeVisual Visual = FadeVisual::Black;
+  std::function<bool()> CustomFadeOutDelay;  // the fade back waits until this is true
+  std::optional<Orientation> ScreenOrientation;  // applied at black
+};
+
+}  // namespace dravik
