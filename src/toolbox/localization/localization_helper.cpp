@@ -1,9 +1,13 @@
 #include "toolbox/localization/localization_helper.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
+#include "engine/assets/assets.h"
 #include "engine/io/csv.h"
+#include "engine/net/http.h"
+#include "engine/ui/node.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/prefs/prefs_value.h"
 
@@ -37,6 +41,66 @@ const LanguageInfo& Info(Language l) { return LANGUAGES[static_cast<size_t>(l)];
 
 std::map<std::string, std::string, std::less<>> table;
 bool loaded = false;
+Language active = Language::English;
+uint64_t version = 0;
+Assets* localTables = nullptr;
+HttpSystem* httpSystem = nullptr;
+std::vector<std::string> remoteUrls;
+std::optional<Language> requested;  // the latest language asked for; older loads are dropped
+
+// The address whose file name, without extension or query, is the language's short code.
+std::optional<std::string> UrlFor(Language language) {
+  auto code = LocalizationHelper::GetShortLanguageCode(language);
+  for (auto& url : remoteUrls) {
+    std::string_view path = url;
+    path = path.substr(0, path.find_first_of("?#"));
+    auto name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    if (name == code) return url;
+  }
+  return std::nullopt;
+}
+
+void LoadLocal(Language language, Callback<bool> done) {
+  if (!localTables) {
+    Log::Warning(Logs::LOCALIZATION, "no local text tables to load {} from", LocalizationHelper::LanguageName(language));
+    done(false);
+    return;
+  }
+  auto address = fmt::format("texts/{}", LocalizationHelper::GetShortLanguageCode(language));
+  localTables->Load<std::string>(
+      address, AssetLifetime::Global,
+      Callback<const AssetHandle<std::string>&>([language, done](const AssetHandle<std::string>& handle) {
+        bool ok = requested == language && handle.Ok() && LocalizationHelper::LoadTable(language, handle.Value());
+        if (!handle.Ok()) Log::Warning(Logs::LOCALIZATION, "{}", handle.Error());
+        auto copy = handle;
+        if (localTables) localTables->Release(copy);
+        done(ok);
+      }));
+}
+
+void LoadLanguage(Language language, Callback<bool> done) {
+  requested = language;
+  auto url = UrlFor(language);
+  if (!url || !httpSystem) {
+    LoadLocal(language, std::move(done));
+    return;
+  }
+  httpSystem->Send(HttpRequest{.url = *url},
+                   Callback<const HttpResponse&>([language, done, address = *url](const HttpResponse& response) {
+                     if (requested != language) {
+                       done(false);
+                       return;
+                     }
+                     if (response.Ok() && LocalizationHelper::LoadTable(language, response.body)) {
+                       done(true);
+                       return;
+                     }
+                     Log::Warning(Logs::LOCALIZATION, "text table {} failed ({}); using the local one", address,
+                                  response.Ok() ? "unreadable" : response.error);
+                     LoadLocal(language, done);
+                   }));
+}
 
 PrefsString& Stored() {
   static PrefsString value("SelectedLanguage");
@@ -123,6 +187,9 @@ bool LocalizationHelper::LoadTable(Language language, std::string_view csv, std:
   }
   table = std::move(next);
   loaded = true;
+  active = language;
+  ++version;
+  OnTableLoaded().Invoke();
   return true;
 }
 
@@ -130,6 +197,61 @@ bool LocalizationHelper::Initialized() { return loaded; }
 void LocalizationHelper::Clear() {
   table.clear();
   loaded = false;
+  active = Language::English;
+  ++version;
+}
+
+Language LocalizationHelper::ActiveLanguage() { return active; }
+Event<>& LocalizationHelper::OnTableLoaded() {
+  static Event<> event;
+  return event;
+}
+uint64_t LocalizationHelper::TableVersion() { return version; }
+
+void LocalizationHelper::SetSources(Assets* local, HttpSystem* http) {
+  localTables = local;
+  httpSystem = http;
+}
+
+void LocalizationHelper::InitializeWithUrls(std::vector<std::string> urls) {
+  remoteUrls = std::move(urls);
+  LoadLanguage(SelectedLanguage(), {});
+}
+
+void LocalizationHelper::SelectLanguage(Language language, Callback<bool> onFinished) {
+  if (GetLanguageIndex(language) < 0) {
+    onFinished(false);
+    return;
+  }
+  LoadLanguage(language, Callback<bool>([language, onFinished](bool ok) {
+    if (ok) StoreSelectedLanguage(language);
+    onFinished(ok);
+  }));
+}
+
+void LocalizationHelper::InstallTextResolver() {
+  ui::SetTextResolver([](std::string_view key) { return Find(key); });
+}
+
+std::optional<LocalizationHelper::ActiveFont> LocalizationHelper::GetActiveFont(std::string_view sourceFont,
+                                                                                std::optional<Language> language) {
+  Language l = language.value_or(active);
+  switch (l) {
+    case Language::Arabic:
+    case Language::Japanese:
+    case Language::Korean:
+    case Language::ChineseSimplified: return ActiveFont{std::string(sourceFont), std::string(GetShortLanguageCode(l))};
+    default: return std::nullopt;
+  }
+}
+
+std::string_view LocalizationHelper::ActiveLanguageCode() { return GetShortLanguageCode(active); }
+
+std::string LocalizationHelper::FindRarityTag(std::string_view rarityName) {
+  if (rarityName == "Uncommon") return "RARITY_UNCOMMON";
+  if (rarityName == "Rare") return "RARITY_RARE";
+  if (rarityName == "Epic") return "RARITY_EPIC";
+  return "UNDEFINED";
 }
 
 bool LocalizationHelper::Exists(std::string_view key) { return table.find(key) != table.end(); }
@@ -143,7 +265,27 @@ std::string LocalizationHelper::Find(std::string_view key) {
 }
 
 std::string LocalizationHelper::Format(std::string_view key, const std::vector<std::optional<std::string>>& values) {
-  std::string text = Find(key);
+  return FormatText(Find(key), values, key);
+}
+
+size_t LocalizationHelper::CountPlaces(std::string_view text) {
+  size_t places = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{') continue;
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    size_t index = 0, j = i + 1;
+    for (; j < text.size() && text[j] >= '0' && text[j] <= '9' && index < 1000; ++j)
+      index = index * 10 + static_cast<size_t>(text[j] - '0');
+    if (j > i + 1 && j < text.size() && text[j] == '}') places = std::max(places, index + 1);
+  }
+  return places;
+}
+
+std::string LocalizationHelper::FormatText(std::string text, const std::vector<std::optional<std::string>>& values,
+                                           std::string_view key) {
   std::vector<std::string> filled;
   for (auto& v : values) filled.push_back(!v ? std::string() : (Exists(*v) ? Find(*v) : *v));
   auto formatted = FillPlaces(text, filled);

@@ -1,0 +1,125 @@
+// Localised labels: a component beside a text component that shows a key's text (optionally a format
+// key filled with values) and shows it again whenever a text table loads, so a language switch reaches
+// every label on screen. Player-written text goes through Debug_SetText, which shows it literally.
+//
+//   auto title = node.Add<ui::Text>("Title")->Owner().Add<TextLocalized>();
+//   title->SetFormat("RACE_POSITION_FORMAT", {std::to_string(place)});
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
+#include "toolbox/localization/localization_helper.h"
+
+namespace dravik {
+
+using FormatValues = std::vector<std::optional<std::string>>;
+
+// T is the text component it writes to, on the same object: it has SetText(std::string), and may have
+// Style()/SetStyle(TextStyle), which then gets the active language so the script's faces are used.
+template <class T>
+class TextLocalizedBase : public Component {
+ public:
+  // One key's text; an empty key shows an empty text.
+  void SetTag(std::string key) { Show(std::move(key), std::nullopt, {}); }
+  // A format key filled with values; values that are keys are localised first, an empty list counts as none.
+  void SetFormat(std::string key, FormatValues values) { Show(std::move(key), std::move(values), {}); }
+  void Set(std::string key, FormatValues values = {}) { SetFormat(std::move(key), std::move(values)); }
+  // Like SetFormat, passing only as many values as the text has places.
+  void SetFormatIgnoreExtraValues(std::string key, FormatValues values) {
+    size_t places = LocalizationHelper::CountPlaces(LocalizationHelper::Find(key));
+    if (values.size() > places) values.resize(places);
+    SetFormat(std::move(key), std::move(values));
+  }
+  // The default key when the format key is empty or a value is missing or empty; else the format.
+  void SetFormatOrDefault(std::string defaultTag, std::string formatTag, FormatValues values) {
+    bool missing = formatTag.empty();
+    for (auto& v : values) missing = missing || !v || v->empty();
+    if (missing)
+      SetTag(std::move(defaultTag));
+    else
+      SetFormat(std::move(formatTag), std::move(values));
+  }
+  // The texts of all keys, joined without separator, formatted with the label's values if it has any.
+  void SetTagWithMultiline(std::vector<std::string> tags) { Show({}, values, std::move(tags)); }
+  // Shows the text as it is and stops re-localising.
+  void Debug_SetText(std::string text) {
+    literal = true;
+    key.clear();
+    lines.clear();
+    Write(std::move(text));
+  }
+
+  const std::string& Key() const { return key; }
+  // The text shown.
+  const std::string& LocalizedString() const { return shown; }
+  bool TextEnabled() const {
+    auto t = Target();
+    return t && t->Enabled();
+  }
+  void SetTextEnabled(bool on) {
+    if (auto t = Target()) t->SetEnabled(on);
+  }
+
+  // Shows the current table's text again (a table load does this by itself).
+  void Relocalize() {
+    if (literal) return;
+    version = LocalizationHelper::TableVersion();
+    std::string text;
+    if (!lines.empty()) {
+      for (auto& tag : lines) text += LocalizationHelper::Find(tag);
+      if (values && !values->empty()) text = LocalizationHelper::FormatText(std::move(text), *values);
+    } else if (!key.empty()) {
+      text = values && !values->empty() ? LocalizationHelper::Format(key, *values) : LocalizationHelper::Find(key);
+    }
+    Write(std::move(text));
+  }
+
+  void OnEnable() override {
+    listener = LocalizationHelper::OnTableLoaded().Add(Bind([this] { Relocalize(); }));
+    if (version != LocalizationHelper::TableVersion() && (!key.empty() || !lines.empty())) Relocalize();
+  }
+  void OnDisable() override { LocalizationHelper::OnTableLoaded().Remove(listener); }
+
+ private:
+  void Show(std::string k, std::optional<FormatValues> v, std::vector<std::string> l) {
+    literal = false;
+    key = std::move(k);
+    values = std::move(v);
+    lines = std::move(l);
+    Relocalize();
+  }
+  Ref<T> Target() const {
+    auto t = Owner().template Get<T>();
+    return t ? t : Owner().template Add<T>();
+  }
+  void Write(std::string text) {
+    shown = text;
+    auto t = Target();
+    if constexpr (requires(T& x) { x.SetStyle(x.Style()); }) {
+      auto code = std::string(LocalizationHelper::ActiveLanguageCode());
+      if (t->Style().language != code) {
+        auto style = t->Style();
+        style.language = code;
+        t->SetStyle(style);
+      }
+    }
+    t->SetText(std::move(text));
+  }
+
+  std::string key;
+  std::optional<FormatValues> values;
+  std::vector<std::string> lines;
+  std::string shown;
+  bool literal = false;
+  uint64_t version = 0;
+  Event<>::Id listener = 0;
+};
+
+// The canvas label.
+using TextLocalized = TextLocalizedBase<ui::Text>;
+
+}  // namespace dravik
