@@ -16,6 +16,7 @@
 #include "tools/generator/kit/mesh.h"
 #include "tools/generator/kit/picture.h"
 #include "tools/generator/kit/sound.h"
+#include "tools/generator/kit/texts.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -123,6 +124,11 @@ AssetKind KindOfFile(const fs::path& path) {
   return AssetKind::Bytes;
 }
 
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::vector<fs::path> SortedFiles(const fs::path& folder) {
   std::vector<fs::path> found;
   if (!fs::is_directory(folder)) return found;
@@ -163,7 +169,16 @@ int Run(const fs::path& source, const fs::path& out) {
     if (!IsValidAddress(address))
       throw std::runtime_error(relative.string() + ": the file name is not a valid address");
     fs::create_directories((out / relative).parent_path());
-    fs::copy_file(file, out / relative, fs::copy_options::overwrite_existing);
+    bool textTable = *relative.begin() == "texts" && file.extension() == ".csv" &&
+                     file.stem() != std::string(SOURCE_LANGUAGE);
+    if (textTable) {
+      auto english = file.parent_path() / (std::string(SOURCE_LANGUAGE) + ".csv");
+      if (!fs::exists(english)) throw std::runtime_error(relative.string() + ": no English table beside it");
+      if (!files::WriteAtomic(out / relative, FillTextGaps(ReadText(english), ReadText(file), file.stem().string())))
+        throw std::runtime_error("cannot write " + relative.string());
+    } else {
+      fs::copy_file(file, out / relative, fs::copy_options::overwrite_existing);
+    }
     add({address, relative.generic_string(), KindOfFile(file), {relative.begin()->string()}});
   }
 

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/io/csv.h"
+#include "tools/generator/kit/texts.h"
+
+namespace dravik::kit {
+namespace {
+
+TEST(TextGaps, OtherLanguagesTakeEnglishForMissingAndEmptyKeys) {
+  std::string english = "PLAY,Play\nQUIT,Quit\nWINS_FORMAT,\"{0}, {1}\"\nGREETING,\"Say \"\"hi\"\"\"\n";
+  std::string french = "QUIT,Quitter\nPLAY,\nGREETING,Salut\n";
+  auto filled = FillTextGaps(english, french, "fr");
+  auto rows = ParseCsv(filled);
+  ASSERT_TRUE(rows) << rows.Error();
+  std::vector<std::vector<std::string>> expected = {
+      {"PLAY", "Play"}, {"QUIT", "Quitter"}, {"WINS_FORMAT", "{0}, {1}"}, {"GREETING", "Salut"}};
+  EXPECT_EQ(*rows, expected);  // English order, the table's own texts win, quoting survives
+  EXPECT_EQ(FillTextGaps(english, "", "ja"), FillTextGaps(english, english, "ja"));
+}
+
+TEST(TextGaps, RefusesKeysEnglishLacksAndBrokenTables) {
+  auto message = [](std::string_view table) {
+    try {
+      FillTextGaps("PLAY,Play\n", table, "de");
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_NE(message("PLAY,Spielen\nPLAAY,Spielen\n").find("PLAAY"), std::string::npos);
+  EXPECT_NE(message("PLAY,a\nPLAY,b\n").find("twice"), std::string::npos);
+  EXPECT_NE(message("PLAY,\"open\n").find("de"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dravik::kit
