@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/world.h"
+#include "toolbox/localization/localization_helper.h"
 
 namespace dravik::TimeUtils {
 
@@ -45,5 +47,25 @@ int64_t FloatTimeToLong(float seconds) {
 }
 
 float LongTimeToFloat(int64_t millis) { return static_cast<float>(millis) / 1000.0f; }
+
+std::string GetFormattedTime(std::optional<double> seconds, TimeFormat format) {
+  if (!seconds || std::isnan(*seconds)) return "??:??:??";
+  auto total = static_cast<int64_t>(std::max(0.0, std::floor(*seconds)));
+  int64_t days = total / 86400, hours = total / 3600 % 24, minutes = total / 60 % 60, secs = total % 60;
+  switch (format) {
+    case TimeFormat::DDOpt_HHMMSS_Zeroed:
+      if (days > 0) return fmt::format("{}:{:02}:{:02}:{:02}", days, hours, minutes, secs);
+      return fmt::format("{:02}:{:02}:{:02}", hours, minutes, secs);
+    case TimeFormat::DHOrHHMMSS_Zeroed:
+      if (days > 0)
+        return LocalizationHelper::Format("TIME_DAYS_SHORT", {std::to_string(days)}) + " " +
+               LocalizationHelper::Format("TIME_HOURS_SHORT", {std::to_string(hours)});
+      return fmt::format("{:02}:{:02}:{:02}", hours, minutes, secs);
+    case TimeFormat::OptHH_MMSS_Zeroed:
+      if (total >= 3600) return fmt::format("{:02}:{:02}:{:02}", total / 3600, minutes, secs);
+      return fmt::format("{:02}:{:02}", minutes, secs);
+  }
+  return "??:??:??";
+}
 
 }  // namespace dravik::TimeUtils

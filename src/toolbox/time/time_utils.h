@@ -21,6 +21,14 @@ std::string MillisToFormattedEventTime(std::optional<int64_t> millis);
 // Seconds to milliseconds as floor(time * 1000) in single precision; an infinite or NaN product gives
 // the lowest 32-bit integer.
 int64_t FloatTimeToLong(float seconds);
+
+enum class TimeFormat {
+  DDOpt_HHMMSS_Zeroed = 0,  // "hh:mm:ss", with "d:" in front from one day
+  DHOrHHMMSS_Zeroed = 1,    // "2d 5h" (localised suffixes) from one day, else "hh:mm:ss"
+  OptHH_MMSS_Zeroed = 2,    // "mm:ss", with "hh:" in front from one hour
+};
+// A duration as text; negative durations show as zero, none as "??:??:??".
+std::string GetFormattedTime(std::optional<double> seconds, TimeFormat format);
 float LongTimeToFloat(int64_t millis);
 
 }  // namespace dravik::TimeUtils

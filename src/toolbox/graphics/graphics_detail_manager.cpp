@@ -1,0 +1,64 @@
+#include "toolbox/graphics/graphics_detail_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+
+namespace dravik {
+
+DetailLevel GraphicsDetailManager::LevelFor(Settings::Quality quality) {
+  switch (quality) {
+    case Settings::Quality::Low: return DetailLevel::Low;
+    case Settings::Quality::Medium: return DetailLevel::Medium;
+    default: return DetailLevel::High;
+  }
+}
+
+void GraphicsDetailManager::AddChangeListener(IDetailChangeListener* listener) {
+  if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+    listeners.push_back(listener);
+}
+
+void GraphicsDetailManager::RemoveChangeListener(IDetailChangeListener* listener) { std::erase(listeners, listener); }
+
+DetailLevel GraphicsDetailManager::CurrentDetailLevel() {
+  return HasInstance() ? Instance()->detail.level : DetailLevel::Undefined;
+}
+
+void GraphicsDetailManager::PlugRenderer(std::function<void(const RenderDetail&)> apply) {
+  renderer = std::move(apply);
+  if (renderer && HasInstance() && Instance()->detail.level != DetailLevel::Undefined) renderer(Instance()->detail);
+}
+
+void GraphicsDetailManager::SetQuality(Settings::Quality quality) {
+  detail.level = LevelFor(quality);
+  detail.shadows = detail.level != DetailLevel::Low;
+  if (detail.level != DetailLevel::High) detail.closeupShadows = false;
+  if (renderer) renderer(detail);
+  Notify();
+}
+
+void GraphicsDetailManager::SetCloseupShadows(bool on) {
+  if (detail.level != DetailLevel::High || detail.closeupShadows == on) return;
+  detail.closeupShadows = on;
+  if (renderer) renderer(detail);
+}
+
+void GraphicsDetailManager::Notify() {
+  auto copy = listeners;  // listeners may come and go while told
+  for (auto* l : copy)
+    if (std::find(listeners.begin(), listeners.end(), l) != listeners.end()) l->OnGraphicsDetailChanged(detail.level);
+}
+
+void GraphicsDetailManager::Awake() {
+  sceneListener = World::Get().Scenes().onSceneLoaded.Add(Bind([this](const std::string&, LoadMode) {
+    if (detail.level != DetailLevel::Undefined) Notify();
+  }));
+}
+
+void GraphicsDetailManager::OnDestroy() {
+  if (World::Exists()) World::Get().Scenes().onSceneLoaded.Remove(sceneListener);
+  Singleton::OnDestroy();
+}
+
+}  // namespace dravik

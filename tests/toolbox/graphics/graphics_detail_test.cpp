@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "support/world_fixture.h"
+#include "toolbox/graphics/graphics_detail_manager.h"
+
+namespace dravik {
+namespace {
+
+struct Listener : IDetailChangeListener {
+  std::vector<DetailLevel> heard;
+  void OnGraphicsDetailChanged(DetailLevel level) override { heard.push_back(level); }
+};
+
+class GraphicsDetailTest : public testing::WorldTest {};
+
+TEST_F(GraphicsDetailTest, QualityMapsToDetailAndCloseupShadowsStayQuiet) {
+  using Q = Settings::Quality;
+  EXPECT_EQ(GraphicsDetailManager::CurrentDetailLevel(), DetailLevel::Undefined);
+  auto holder = Object::Create("Graphics");
+  world.Scenes().KeepAcrossLoads(holder);
+  auto manager = holder->Add<GraphicsDetailManager>();
+  std::vector<RenderDetail> rendered;
+  GraphicsDetailManager::PlugRenderer([&](const RenderDetail& d) { rendered.push_back(d); });
+  Listener listener;
+  GraphicsDetailManager::AddChangeListener(&listener);
+  GraphicsDetailManager::AddChangeListener(&listener);  // once only
+
+  struct Case {
+    Q quality;
+    DetailLevel level;
+    bool shadows;
+  };
+  for (auto c : {Case{Q::Low, DetailLevel::Low, false}, Case{Q::Medium, DetailLevel::Medium, true},
+                 Case{Q::High, DetailLevel::High, true}, Case{Q::PC_Ultra, DetailLevel::High, true},
+                 Case{Q::MenuLow, DetailLevel::High, true}, Case{Q::NotSet, DetailLevel::High, true}}) {
+    manager->SetQuality(c.quality);
+    EXPECT_EQ(GraphicsDetailManager::CurrentDetailLevel(), c.level);
+    EXPECT_EQ(rendered.back().shadows, c.shadows);
+  }
+  EXPECT_EQ(listener.heard.size(), 6u);
+
+  manager->SetCloseupShadows(true);
+  EXPECT_TRUE(rendered.back().closeupShadows);
+  EXPECT_EQ(listener.heard.size(), 6u);  // the renderer switched, no listener was told
+  manager->SetQuality(Q::Medium);
+  size_t before = rendered.size();
+  manager->SetCloseupShadows(true);  // not at High: nothing
+  EXPECT_EQ(rendered.size(), before);
+
+  world.Scenes().Register("Next", [](Scene&) {});
+  world.Scenes().LoadNow("Next");
+  EXPECT_EQ(listener.heard.back(), DetailLevel::Medium);  // told again after a scene load
+  EXPECT_EQ(listener.heard.size(), 8u);
+  GraphicsDetailManager::RemoveChangeListener(&listener);
+  GraphicsDetailManager::PlugRenderer({});
+}
+
+}  // namespace
+}  // namespace dravik
