@@ -50,15 +50,11 @@ void GraphicsDetailManager::Notify() {
     if (std::find(listeners.begin(), listeners.end(), l) != listeners.end()) l->OnGraphicsDetailChanged(detail.level);
 }
 
+// The scene listener is bound to this manager and drops with it.
 void GraphicsDetailManager::Awake() {
-  sceneListener = World::Get().Scenes().onSceneLoaded.Add(Bind([this](const std::string&, LoadMode) {
+  World::Get().Scenes().onSceneLoaded.Add(Bind([this](const std::string&, LoadMode) {
     if (detail.level != DetailLevel::Undefined) Notify();
   }));
-}
-
-void GraphicsDetailManager::OnDestroy() {
-  if (World::Exists()) World::Get().Scenes().onSceneLoaded.Remove(sceneListener);
-  Singleton::OnDestroy();
 }
 
 }  // namespace dravik

@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/scene.h"
 #include "toolbox/core/singleton.h"
 #include "toolbox/settings/settings.h"
 
@@ -45,12 +44,10 @@ class GraphicsDetailManager : public Singleton<GraphicsDetailManager> {
   const RenderDetail& Detail() const { return detail; }
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Notify();
   RenderDetail detail;
-  Event<const std::string&, LoadMode>::Id sceneListener = 0;
   static inline std::vector<IDetailChangeListener*> listeners;
   static inline std::function<void(const RenderDetail&)> renderer;
 };
