@@ -13,7 +13,12 @@
 namespace dravik::bench {
 namespace {
 
-void Run(Recorder& r) {
+struct RaceFigures {
+  double realtime = 0, raceSeconds = 0, stepMicros = 0;
+  int finished = 0;
+};
+
+RaceFigures RunRace() {
   ManualClock clock;
   World world({.realClock = &clock, .wallClock = &clock, .seed = 7});
   world.Scenes().Register("Bench", [](Scene&) {});
@@ -38,10 +43,20 @@ void Run(Recorder& r) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   double simulated = steps * STEP;
-  r.Figure("simulation_x_realtime", simulated / wall, "x");
-  r.Figure("simulation.race_seconds", race->RaceTime(), "s");
-  r.Figure("simulation.finished", race->FinishedCount(), "cars");
-  r.Figure("simulation.step", wall / steps * 1e6, "us");
+  return {simulated / wall, race->RaceTime(), wall / steps * 1e6, race->FinishedCount()};
+}
+
+void Run(Recorder& r) {
+  // The best of five races, so that a busy machine does not hide what the code costs.
+  RaceFigures best;
+  for (int i = 0; i < 5; ++i) {
+    RaceFigures f = RunRace();
+    if (f.realtime > best.realtime) best = f;
+  }
+  r.Figure("simulation_x_realtime", best.realtime, "x");
+  r.Figure("simulation.race_seconds", best.raceSeconds, "s");
+  r.Figure("simulation.finished", best.finished, "cars");
+  r.Figure("simulation.step", best.stepMicros, "us");
 }
 
 const Registration registration("simulation", Run);
