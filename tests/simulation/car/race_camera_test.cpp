@@ -4,7 +4,7 @@
 
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/player_car_logic.h"
-#include "../car/car_fixture.h"
+#include "car_fixture.h"
 
 namespace dravik::testing {
 namespace {
