@@ -322,7 +322,7 @@ void CarLogic::NextLap() {
   v.stuckSplinePosition = 0;
   v.stuckCheckTimestamp = static_cast<float>(Time::Now()) + STUCK_RESPAWN_COOLDOWN;
   for (size_t i = 0; i < track->Features().size(); ++i) {
-    track->ResetFeature(static_cast<int>(i), logicId);
+    track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
     ForgetBoost(track->Features()[i].boostId);
   }
   v.readout = track->Read(0);
