@@ -1,5 +1,5 @@
-// Simulation: four bots race a whole generated track with no drawing; how many times faster than
-// real time the race runs.
+// Simulation: four bots race a whole generated track (and a flat circuit) with no drawing; how many
+// times faster than real time the race runs.
 #include <chrono>
 #include <memory>
 
@@ -7,23 +7,47 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/core/files.h"
+#include "simulation/authoring/track_generator.h"
 #include "simulation/car/headless_race.h"
+#include "simulation/car/track_root_view.h"
 #include "tools/bench/bench.h"
 
 namespace dravik::bench {
 namespace {
 
-void Run(Recorder& r) {
+struct RaceFigures {
+  double realtime = 0, raceSeconds = 0, stepMicros = 0;
+  int finished = 0;
+};
+
+RaceFigures RunRace(bool generated) {
   ManualClock clock;
   World world({.realClock = &clock, .wallClock = &clock, .seed = 7});
   world.Scenes().Register("Bench", [](Scene&) {});
   world.Scenes().LoadNow("Bench");
   PhysicsWorld physics(world);
   ConfigureCarLayerCollisions();
-  // About 2 km of straights and corners of radius 40 to 100 m.
-  auto track = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{
-      {200, 0}, {120, 90}, {300, 0}, {100, -90}, {350, 0}, {90, 60}, {150, 0}, {110, -70}, {400, 0}, {80, 45}, {200, 0}});
-  track->BuildGround();
+  // The desert track from the sample content, with its jumps, pads and crests; a plain circuit when
+  // the content cannot be read.
+  std::shared_ptr<const CarTrack> track;
+  std::optional<std::string> text;
+  if (generated) text = files::Read(std::filesystem::path(DRAVIK_CONTENT_DIR) / "tracks" / "track_Desert.track");
+  if (text) {
+    auto root = BuildTrackScene(GenerateTrack(*text))->Get<TrackRoot>();
+    root->Spline()->PrepareNow();
+    Ref<TrackGoal> full;  // the race's target: the full goal, the last one
+    for (const auto& f : root->SortedFeatures())
+      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
+    if (full) full->SetTarget();
+    track = TrackRootView::Create(root);
+  }
+  if (!track) {
+    auto circuit = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{
+        {200, 0}, {120, 90}, {300, 0}, {100, -90}, {350, 0}, {90, 60}, {150, 0}, {110, -70}, {400, 0}, {80, 45}, {200, 0}});
+    circuit->BuildGround();
+    track = circuit;
+  }
   auto race = std::make_shared<HeadlessRace>(track);
   for (int slot = 0; slot < 4; ++slot) race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
   race->StartCountdown();
@@ -38,10 +62,27 @@ void Run(Recorder& r) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   double simulated = steps * STEP;
-  r.Figure("simulation_x_realtime", simulated / wall, "x");
-  r.Figure("simulation.race_seconds", race->RaceTime(), "s");
-  r.Figure("simulation.finished", race->FinishedCount(), "cars");
-  r.Figure("simulation.step", wall / steps * 1e6, "us");
+  return {simulated / wall, race->RaceTime(), wall / steps * 1e6, race->FinishedCount()};
+}
+
+void Run(Recorder& r) {
+  // The best of five races each, so that a busy machine does not hide what the code costs.
+  auto best = [](bool generated) {
+    RaceFigures top;
+    for (int i = 0; i < 5; ++i) {
+      RaceFigures f = RunRace(generated);
+      if (f.realtime > top.realtime) top = f;
+    }
+    return top;
+  };
+  RaceFigures desert = best(true), circuit = best(false);
+  r.Figure("simulation_x_realtime", desert.realtime, "x");
+  r.Figure("simulation.race_seconds", desert.raceSeconds, "s");
+  r.Figure("simulation.finished", desert.finished, "cars");
+  r.Figure("simulation.step", desert.stepMicros, "us");
+  // A flat circuit with one ground mesh of a few triangles: the cost of the cars alone.
+  r.Figure("simulation.flat_circuit_x_realtime", circuit.realtime, "x");
+  r.Figure("simulation.flat_circuit_step", circuit.stepMicros, "us");
 }
 
 const Registration registration("simulation", Run);

@@ -32,18 +32,15 @@ void CarColliderSphere::Initialize(bool localPlayer, Ref<Object> rotationSource,
 }
 
 void CarColliderSphere::SetKinematic(bool value) {
-  auto apply = [value](Ref<Rigidbody> b) {
-    if (!b) return;
-    if (value) {
-      b->SetContinuousCollision(false);
-      b->SetKinematic(true);
-    } else {
-      b->SetKinematic(false);
-      b->SetContinuousCollision(true);
-    }
-  };
-  apply(rigidbody);
-  if (bodyCollider) apply(bodyCollider->Body());
+  if (value) {
+    rigidbody->SetContinuousCollision(false);
+    rigidbody->SetKinematic(true);
+  } else {
+    rigidbody->SetKinematic(false);
+    rigidbody->SetContinuousCollision(true);
+  }
+  // The hull meets only other hulls and takes the sphere's place each step, so it needs no sweep.
+  if (bodyCollider) bodyCollider->Body()->SetKinematic(value);
 }
 
 void CarColliderSphere::SetPosition(Vec3 position) {
@@ -117,7 +114,7 @@ void CarColliderBody::Start() { StartTask(task_PullSphere()); }
 void CarColliderBody::FixedUpdate() {
   if (!initialized || !sphere || !owner || !owner->Logic()) return;
   // The body takes the sphere's place, motion and mass for this step, and the heading of the car.
-  rigidbody->SetMass(sphere->Mass());
+  if (rigidbody->Mass() != sphere->Mass()) rigidbody->SetMass(sphere->Mass());
   rigidbody->SetPosition(sphere->Position());
   rigidbody->SetRotation(owner->Logic()->Owner().Rotation());
   if (!rigidbody->IsKinematic()) rigidbody->SetVelocity(sphere->Velocity());

@@ -206,14 +206,11 @@ void CarLogic::OnDestroy() { respawnTask.Stop(); }
 void CarLogic::GroundRay(std::optional<GroundContact>& closest) {
   auto sphere = PhysicsSphere();
   float r = sphere->Radius();
-  auto shared = SharedLogic();
-  auto ownBody = shared->ColliderBody();
-  auto hits = Physics::RaycastAll(sphere->Position(), -axis::UP, r * 1.45f + 10, Layers::CarCollisionLayerMask(), 5, false);
+  // The car's own hull lies on a layer the mask leaves out, so the nearest hit is the ground; one
+  // nearest-hit query allocates nothing.
+  auto hit = Physics::Raycast(sphere->Position(), -axis::UP, r * 1.45f + 10, Layers::CarCollisionLayerMask(), false);
   closest.reset();
-  for (const auto& hit : hits) {
-    if (ownBody && hit.collider && &hit.collider->Owner() == &ownBody->Owner()) continue;
-    if (!closest || hit.distance < closest->distance) closest = GroundContact{hit.point, hit.normal, hit.distance};
-  }
+  if (hit) closest = GroundContact{hit->point, hit->normal, hit->distance};
   if (closest && closest->distance < r * 1.45f)
     v.groundHit = closest;
   else
@@ -325,7 +322,7 @@ void CarLogic::NextLap() {
   v.stuckSplinePosition = 0;
   v.stuckCheckTimestamp = static_cast<float>(Time::Now()) + STUCK_RESPAWN_COOLDOWN;
   for (size_t i = 0; i < track->Features().size(); ++i) {
-    track->ResetFeature(static_cast<int>(i), logicId);
+    track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
     ForgetBoost(track->Features()[i].boostId);
   }
   v.readout = track->Read(0);

@@ -9,14 +9,12 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "simulation/race_host.h"
 
 namespace dravik {
 
 class CarLogic;
 class PlayerDetails;
-
-// Things a race can lock for the player (the tutorial starts with some locked).
-enum class RaceFeature { SteeringOff, NitroOff, BoostOff, AirControlOff, DriftOff };
 
 // A finishing car's parking place; the car moves it through its states.
 struct ParkingSpot {
@@ -32,7 +30,7 @@ class CarRace {
   virtual ~CarRace() = default;
 
   virtual bool IsSessionActive() const { return true; }
-  // Whether the feature is allowed; the flags read "off" when set.
+  // Whether the session's switch for this feature is set (its "...Off" flag locks the control).
   virtual bool IsFeatureLocked(RaceFeature) const { return false; }
   virtual float RaceTime() const = 0;
   virtual int RequiredLaps() const { return 1; }

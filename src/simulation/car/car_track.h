@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -64,7 +65,8 @@ class CarTrack {
   }
 
   // Feature notifications, keyed by the feature's index in Features().
-  virtual void ResetFeature(int /*index*/, int /*carId*/) const {}
+  // The feature may be driven again by this racer.
+  virtual void ResetFeature(int /*index*/, std::string_view /*playerId*/, bool /*localPlayer*/) const {}
   // A downhill zone's landing reward for this racer at p, nominally 0..1.
   virtual std::optional<float> LandingGain(int /*index*/, float /*p*/, const std::string& /*playerId*/) const {
     return std::nullopt;

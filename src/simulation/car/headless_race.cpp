@@ -164,7 +164,7 @@ Ref<Object> SimpleTrack::BuildGround() const {
   }
   lo -= Vec3(60);
   hi += Vec3(60);
-  const float CELL = 20;
+  const float CELL = 100;  // flat: big cells keep the tree small
   int nx = static_cast<int>(std::ceil((hi.x - lo.x) / CELL)), nz = static_cast<int>(std::ceil((hi.z - lo.z) / CELL));
   MeshShape mesh;
   for (int j = 0; j <= nz; ++j)

@@ -1,0 +1,198 @@
+#include "simulation/camera/game_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "simulation/camera/radial_blur.h"
+#include "simulation/car/car_colliders.h"
+#include "simulation/car/shared_car_logic.h"
+
+namespace dravik {
+namespace {
+
+Vec3 DampAxis(Vec3 current, Vec3 target, Vec3 damping, Quat frame, float dt) {
+  Vec3 local = Inverse(frame) * (target - current);
+  for (int i = 0; i < 3; ++i) local[i] *= damping[i] <= 0 ? 1.0f : 1 - std::exp(-dt / damping[i]);
+  return current + frame * local;
+}
+
+}  // namespace
+
+void CameraRig::Solve(Object& camera, float verticalFov, float dt) {
+  float halfFov = verticalFov * 0.5f * DEG2RAD;
+  Quat rotation = camera.Rotation();
+  if (lookAt) {
+    Vec3 toTarget = lookAt->Position() - camera.Position();
+    if (SqrMagnitude(toTarget) > EPSILON) {
+      // Turn so that the look-at point lies at the aim's screen position rather than the centre.
+      float pitch = (aimScreen.y - 0.5f) * verticalFov;
+      float yaw = (0.5f - aimScreen.x) * verticalFov;
+      Quat aim = LookRotation(toTarget) * Euler(-pitch, yaw, 0);
+      float t = aimDamping.x <= 0 ? 1.0f : 1 - std::exp(-dt / aimDamping.x);
+      rotation = Slerp(rotation, aim, t);
+    }
+  }
+  if (follow) {
+    Vec3 tracked = follow->Position() + trackedOffset;
+    Vec3 forward = rotation * axis::FORWARD;
+    Vec3 up = rotation * axis::UP;
+    // Counted from the top: a screen Y above 0.5 puts the point below the centre, so the camera rises.
+    float shift = distance * std::tan((screenY - 0.5f) * 2 * halfFov);
+    Vec3 wanted = tracked - forward * distance + up * shift;
+    camera.SetPosition(DampAxis(camera.Position(), wanted, damping, rotation, dt));
+  }
+  camera.SetRotation(rotation);
+}
+
+void GameCamera::Setup(Ref<Camera> camera, DataBaseGameplayValues::VisualValues values, bool landscape) {
+  sceneCamera = camera;
+  config = values;
+  isLandscape = landscape;
+  if (sceneCamera) sceneCamera->fieldOfView = std::min(BaseFoV(), MAX_APPLIED_FOV);
+}
+
+void GameCamera::SetDefaultFoV(float fov) {
+  defaultFoV = fov;
+  if (sceneCamera) sceneCamera->fieldOfView = std::min(fov - FoVReduction(), MAX_APPLIED_FOV);
+}
+
+void GameCamera::AssignCarToFollow(Ref<CarLogic> value) {
+  car = value;
+  rig.trackedOffset = Vec3(0, isLandscape ? 1.4f : 1.75f, 0);
+  if (state == State::Race) SetState(State::Race);
+}
+
+void GameCamera::SetState(State value) {
+  state = value;
+  if (!car) return;
+  auto target = car->SharedLogic()->VirtualCameraTarget();
+  switch (value) {
+    case State::Path:
+      rig.follow = {};
+      rig.lookAt = {};
+      break;
+    case State::Race:
+      rig.follow = car->PhysicsSphere()->OwnerRef();
+      rig.lookAt = target;
+      break;
+    case State::Static:
+      rig.follow = {};
+      rig.lookAt = target;
+      break;
+    case State::Undefined: break;
+  }
+}
+
+Vec3 GameCamera::VisualPosition() const { return car->PhysicsSphere()->Owner().Position(); }
+Vec3 GameCamera::VisualForward() const { return car->Owner().Rotation() * axis::RIGHT; }
+
+float GameCamera::TargetFieldOfView() const {
+  float extra = 0;
+  if (state == State::Race && car) {
+    auto s = car->CurrentState();
+    if (s == CarLogic::State::Running) {
+      if (car->IsBoostingOrNitroing()) extra += 20;
+      if (car->IsLandingBoost()) extra += 25;
+      if (car->IsDrifting() && car->IsInCorner()) extra += 25;
+      if (hoodCam) extra += 40;
+      extra = std::min(extra, (hoodCam ? 40.0f : 0.0f) + MAX_EXTRA_FOV);
+    } else {
+      extra = s == CarLogic::State::Finished ? -10.0f : -20.0f;
+    }
+  }
+  return BaseFoV() + extra;
+}
+
+float GameCamera::TargetDistance() const {
+  float d = DEFAULT_DISTANCE;
+  if (car->IsDrifting()) d -= 1;
+  if (car->IsLandingBoost()) d -= 1.25f;
+  if (car->IsBoostingOrNitroing()) d += 0.35f;
+  if (car->Airborne()) d += 1.5f;
+  return std::max(d, MIN_DISTANCE);
+}
+
+void GameCamera::FixedUpdate() {
+  if (!car || !sceneCamera || !sceneCamera->Enabled()) return;
+  float dt = Time::FixedDelta();
+  UpdatePose(dt);
+  // The applied view never reaches 180, where the projection breaks down.
+  sceneCamera->fieldOfView =
+      std::min(SmoothDamp(sceneCamera->fieldOfView, TargetFieldOfView(), fovVel, 0.5f, dt), MAX_APPLIED_FOV);
+  if (auto* blur = RadialBlurFeature::Instance()) {
+    float target = car->IsNitroing() ? 1.0f : 0.0f;
+    float amount = SmoothDamp(blur->BlurAmount(), target, blurVel, 0.25f, dt);
+    if (target == 0 && amount < 0.01f) amount = 0;
+    blur->SetBlurAmount(amount);
+  }
+  rig.Solve(sceneCamera->Owner(), sceneCamera->fieldOfView, dt);
+}
+
+void GameCamera::UpdatePose(float dt) {
+  if (state != State::Race) return;
+  Vec3 position = VisualPosition();
+  Vec3 forward = Normalize(VisualForward());
+  Vec3 velocity = car->Velocity();
+  auto target = car->SharedLogic()->VirtualCameraTarget();
+  if (hoodCam) {
+    bool flipping = car->IsFlipping();
+    Object& cam = sceneCamera->Owner();
+    cam.SetPosition(position - (flipping ? 1.0f : 0.8f) * forward + (flipping ? 4.0f : 1.7f) * axis::UP);
+    Vec3 aim = position + (flipping ? 5.0f : 3.0f) * forward + (flipping ? 1.5f : 1.8f) * axis::UP;
+    cam.SetRotation(Slerp(cam.Rotation(), LookRotation(aim - cam.Position()), Clamp01(50 * dt)));
+    rig.follow = {};
+    rig.lookAt = {};
+    return;
+  }
+  const CarTrack* track = car->Track();
+  float flatSpeed = Magnitude(Vec3(velocity.x, 0, velocity.z));
+  float ahead = config.cameraLookAtDistance * (flatSpeed / 60 + 0.5f);
+  CarTrack::Reading followReadout = track ? track->Read(track->FutureApproxParameter(car->SplineIndex(), ahead))
+                                          : car->Readout();
+  auto s = car->CurrentState();
+  if (s == CarLogic::State::Finished) {
+    rig.aimDamping = {0.01f, 0.01f};
+    rig.aimScreen = {1.2f, 0.25f};
+    rig.damping = Vec3(0.01f);
+    rig.screenY = 0.3f;
+    target->SetPosition(position - 100.0f * forward);
+    rig.follow = car->PhysicsSphere()->OwnerRef();
+    rig.lookAt = car->IsParking() ? Ref<Object>() : target;
+  } else {
+    Vec3 h = position + 120.0f * Vec3(forward.x, 0, forward.z) + Vec3(0, 20 * forward.y, 0);
+    Vec3 vn = Magnitude(velocity) < 0.00001f ? Vec3(0) : Normalize(velocity);
+    Vec3 vp = position + 120.0f * Vec3(vn.x, 0, vn.z) + Vec3(0, 20 * vn.y, 0);
+    Vec3 a = h + (vp - h) * Clamp01(config.cameraVelocityBlend);
+    a.y += velocity.y * (car->Airborne() ? config.cameraAirYVelocityLookDown : 1.0f);
+    Vec3 lane(followReadout.point.x, position.y, followReadout.point.z);
+    a = a + (lane - a) * Clamp01(config.cameraLaneBlend);
+    target->SetPosition(SmoothDamp(target->Position(), a, followPointVel, config.cameraSmoothing, dt));
+  }
+  if (s != CarLogic::State::Running && s != CarLogic::State::Finished) {
+    if (s == CarLogic::State::ReadyToLaunch || s == CarLogic::State::Launching) levelTimer += dt;
+    Vec3 q = car->Position();
+    Vec3 c = sceneCamera->Owner().Forward();
+    float k = Clamp01(startCurve.Evaluate(levelTimer / 3.5f));
+    float o = 10 * startCurve.Evaluate(Clamp01(1 - levelTimer / 3.5f));
+    Vec3 from = q - 20.0f * forward, to = q + 45.0f * forward;
+    target->SetPosition(from + (to - from) * k - 15.0f * forward + o * c);
+    rig.screenY = 0.3f + 0.4f * Clamp01(startCurve.Evaluate(levelTimer / 5.25f));
+  }
+  if (s != CarLogic::State::Finished) {
+    float base = car->Airborne() ? config.cameraAirFraming
+                 : car->IsDrifting() ? 0.8f
+                 : car->IsBoostingOrNitroing() ? 0.65f
+                                               : 0.85f;
+    float wanted = base + std::min(0.03f * (position.y - followReadout.point.y), 0.3f);
+    rig.screenY = SmoothDamp(rig.screenY, wanted, airYVel, 0.45f, dt);
+  }
+  rig.distance = SmoothDamp(rig.distance, TargetDistance(), distanceVel, 0.5f, dt);
+}
+
+void GameCamera::OnDestroy() {
+  // Leaving the race during nitro must not leave later scenes blurred.
+  if (auto* blur = RadialBlurFeature::Instance()) blur->SetBlurAmount(0);
+}
+
+}  // namespace dravik

@@ -1,0 +1,56 @@
+// The nitro effect's radial blur: its settings, the strength the race camera drives, and the plan of
+// copies and downsampled blur stages that the renderer's post pass carries out for one camera.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace dravik {
+
+class RadialBlurFeature {
+ public:
+  struct Settings {
+    int numberOfPasses = 1;  // blur stages, 1 to 5
+    float blurAmount = 1;    // 0 makes the pass a plain copy
+  };
+
+  // One blit of the plan: from a target to another with the material's blur (0) or composite (1) pass,
+  // or a plain copy (-1).
+  struct Blit {
+    std::string from, to;
+    int materialPass = 0;
+  };
+  struct Target {
+    std::string name;
+    Vec2i size{0};
+  };
+  struct Plan {
+    std::vector<Target> targets;  // temporary targets besides "_TempCopy" (screen size)
+    std::vector<Blit> blits;      // after the copy of the camera into "_TempCopy"
+    float blurAmount = 0;
+  };
+
+  // The first feature created; none before.
+  static RadialBlurFeature* Instance() { return instance; }
+  RadialBlurFeature();
+  ~RadialBlurFeature();
+  RadialBlurFeature(const RadialBlurFeature&) = delete;
+  RadialBlurFeature& operator=(const RadialBlurFeature&) = delete;
+
+  Settings& GetSettings() { return settings; }
+  float BlurAmount() const { return settings.blurAmount; }
+  void SetBlurAmount(float value) { settings.blurAmount = value; }
+  // The authoring views are never blurred.
+  static bool BlursCamera(const std::string& cameraName);
+  // What to do for a screen of this size. A strength of 0, or a stage count outside 1..5, is a plain
+  // copy: compositing would read a blur target that no stage wrote this frame.
+  Plan PlanFor(Vec2i screen) const;
+
+ private:
+  static inline RadialBlurFeature* instance = nullptr;
+  Settings settings;
+};
+
+}  // namespace dravik

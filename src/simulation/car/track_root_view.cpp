@@ -1,0 +1,97 @@
+#include "simulation/car/track_root_view.h"
+
+#include <cmath>
+#include <limits>
+
+namespace dravik {
+
+std::shared_ptr<TrackRootView> TrackRootView::Create(Ref<TrackRoot> root) {
+  if (!root || !root->Spline() || !root->Shape().HasApproxPoints()) return nullptr;
+  auto view = std::make_shared<TrackRootView>();
+  view->root = root;
+  const Spline& shape = root->Shape();
+  view->length = shape.GetApproxDistance(0, static_cast<int>(shape.ApproxPoints().size()) - 1);
+  if (auto properties = TrackProperties::Instance()) view->laneRange = properties->dravikRange;
+  using Kind = Feature::Kind;
+  for (const auto& source : root->SortedFeatures()) {
+    if (!source) continue;
+    Feature f;
+    f.splineStart = source->SplineStart();
+    f.splineEnd = source->SplineEnd();
+    if (auto* corner = dynamic_cast<TrackCorner*>(source.Get())) {
+      f.kind = Kind::Corner;
+      f.direction = static_cast<int>(corner->GetDirection());
+      f.autoTrigger = corner->autoTrigger;
+      f.featureLength = corner->FeatureLength();
+    } else if (auto* boost = dynamic_cast<TrackBoost*>(source.Get())) {
+      f.kind = Kind::Boost;
+      f.boostId = boost->BoostID();
+      f.autoTrigger = boost->autoTrigger;
+      f.performFlip = boost->performFlip;
+    } else if (auto* unsafe = dynamic_cast<TrackUnsafe*>(source.Get())) {
+      f.kind = Kind::Unsafe;
+      f.lethal = unsafe->IsLethal();
+      f.respawnPointOnSpline = unsafe->RespawnPointOnSpline();
+    } else if (dynamic_cast<TrackDownhill*>(source.Get())) {
+      f.kind = Kind::Downhill;
+    } else if (auto* goal = dynamic_cast<TrackGoal*>(source.Get())) {
+      f.kind = Kind::Goal;
+      f.isTarget = goal->IsTarget();
+    } else if (dynamic_cast<TrackCheckpoint*>(source.Get())) {
+      f.kind = Kind::Checkpoint;
+    } else {
+      continue;  // features the car does not read
+    }
+    view->features.push_back(f);
+    view->sources.push_back(source);
+  }
+  return view;
+}
+
+CarTrack::Reading TrackRootView::Read(float t) const {
+  SplineReadout r = root->Read(t);
+  Reading reading;
+  reading.t = r.t;
+  reading.point = r.point;
+  reading.direction = r.direction;
+  reading.right = r.right;
+  reading.normal = Shape().GetNormal(Clamp01(t));
+  reading.halfWidth = r.halfWidth;
+  return reading;
+}
+
+int TrackRootView::ApproxCount() const { return static_cast<int>(Shape().ApproxPoints().size()); }
+
+float TrackRootView::ApproxParameter(int index) const {
+  const auto& points = Shape().ApproxPoints();
+  if (points.empty()) return 0;
+  return points[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(points.size()) - 1))].t;
+}
+
+int TrackRootView::NearestApproxIndex(int fromIndex, Vec3 position) const {
+  return Shape().GetNearestApproxPointOnSpline(fromIndex, position).index;
+}
+
+int TrackRootView::ClosestApproxIndex(float t) const { return Shape().FindClosestApproxIndex(t); }
+
+float TrackRootView::NearestParameter(Vec3 position) const { return Shape().SlowGetNearestPointOnSpline(position, 10); }
+
+float TrackRootView::CurvatureRadius(float t) const {
+  float r = Shape().GetCurvature(Clamp01(t));
+  // The radius is undefined where the derivative vanishes: such a point counts as straight.
+  return std::isfinite(r) ? r : std::numeric_limits<float>::infinity();
+}
+
+void TrackRootView::ResetFeature(int index, std::string_view playerId, bool localPlayer) const {
+  if (index < 0 || static_cast<size_t>(index) >= sources.size() || !sources[static_cast<size_t>(index)]) return;
+  sources[static_cast<size_t>(index)]->ResetFeature(playerId, localPlayer);
+}
+
+std::optional<float> TrackRootView::LandingGain(int index, float p, const std::string& playerId) const {
+  if (index < 0 || static_cast<size_t>(index) >= sources.size()) return std::nullopt;
+  const auto& source = sources[static_cast<size_t>(index)];
+  auto* downhill = source ? dynamic_cast<TrackDownhill*>(source.Get()) : nullptr;
+  return downhill ? downhill->GetPlayerLandingGain(p, playerId) : std::nullopt;
+}
+
+}  // namespace dravik

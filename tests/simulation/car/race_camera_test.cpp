@@ -1,0 +1,123 @@
+#include "simulation/camera/game_camera.h"
+
+#include <gtest/gtest.h>
+
+#include "simulation/camera/radial_blur.h"
+#include "simulation/car/player_car_logic.h"
+#include "car_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+class RaceCamera : public CarTest {
+ protected:
+  void Build(bool landscape, std::vector<SimpleTrack::Piece> pieces = {{1500, 0}}) {
+    MakeTrack(std::move(pieces));
+    car = Add(PlayerDetails::Type::LocalBot, 0);
+    auto object = Object::Create("RaceCamera");
+    camera = object->Add<GameCamera>();
+    auto scene = Object::Create("SceneCamera", object)->Add<Camera>();
+    camera->Setup(scene, values.visualValues, landscape);
+    camera->AssignCarToFollow(car);
+    camera->SetState(GameCamera::State::Race);
+  }
+  void Drive(double seconds) { Step(static_cast<int>(seconds * 45 + 0.5), 1.0 / 45); }
+
+  Ref<CarLogic> car;
+  Ref<GameCamera> camera;
+  RadialBlurFeature blur;
+};
+
+TEST_F(RaceCamera, FieldOfViewFollowsTheCarsStateAndTheOrientation) {
+  Build(true);
+  EXPECT_EQ(camera->BaseFoV(), 60);
+  EXPECT_EQ(camera->TargetFieldOfView(), 40) << "before the launch";
+  camera->SetState(GameCamera::State::Path);
+  EXPECT_EQ(camera->TargetFieldOfView(), 60);
+  camera->SetState(GameCamera::State::Race);
+  Launch();
+  Drive(1);
+  car->GiveBoost(CarLogic::BoostSource::Landing, 5, 1);
+  EXPECT_EQ(camera->TargetFieldOfView(), 60 + 45) << "boosting and a landing boost";
+  car->Stop();
+  EXPECT_EQ(camera->TargetFieldOfView(), 50) << "after the finish";
+}
+
+TEST_F(RaceCamera, ExtrasAreCappedAndAPortraitHoodViewStaysBelow180) {
+  Build(false, {{60, 0}, {300, 90}, {500, 0}});
+  Launch();
+  while (!(car->IsInCorner() && car->IsDrifting()) && race->RaceTime() < 20) Drive(1.0 / 45);
+  car->GiveBoost(CarLogic::BoostSource::Landing, 5, 1);
+  ASSERT_TRUE(car->IsBoosting() && car->IsLandingBoost() && car->IsDrifting() && car->IsInCorner());
+  EXPECT_EQ(camera->TargetFieldOfView(), 90 + 50) << "70 capped at 50";
+  EXPECT_EQ(camera->TargetDistance(), GameCamera::MIN_DISTANCE);
+  camera->ToggleHoodCam();
+  EXPECT_EQ(camera->TargetFieldOfView(), 90 + 90);
+  Drive(2);
+  EXPECT_LE(camera->SceneCamera()->fieldOfView, GameCamera::MAX_APPLIED_FOV);
+  EXPECT_GT(camera->SceneCamera()->fieldOfView, 170);
+}
+
+TEST_F(RaceCamera, NitroBlursTheViewAndTheBlurEndsAtExactlyZero) {
+  Build(false);
+  Launch();
+  Drive(2);
+  car->GiveNitro(3);
+  car->RequestNitroStart();
+  Drive(1);
+  ASSERT_TRUE(car->IsNitroing());
+  EXPECT_GT(blur.BlurAmount(), 0.9f);
+  EXPECT_GT(camera->SceneCamera()->fieldOfView, 90 + 15) << "+20 while burning";
+  Drive(4);
+  EXPECT_FALSE(car->IsNitroing());
+  EXPECT_EQ(blur.BlurAmount(), 0.0f);
+
+  car->GiveNitro(3);
+  car->RequestNitroStart();
+  Drive(0.5);
+  ASSERT_GT(blur.BlurAmount(), 0.5f);
+  Object::Destroy(camera->OwnerRef());  // quitting during nitro
+  Step(1, 1.0 / 45);
+  EXPECT_EQ(blur.BlurAmount(), 0.0f);
+}
+
+TEST_F(RaceCamera, ChaseRigSitsBehindAndAboveTheCar) {
+  Build(false);
+  Launch();
+  Drive(5);
+  Vec3 cam = camera->SceneCamera()->Owner().Position();
+  Vec3 carPos = car->Position();
+  EXPECT_LT(cam.z, carPos.z - 1) << "behind";
+  EXPECT_GT(cam.y, carPos.y + 0.5f) << "above";
+  EXPECT_LT(glm::distance(cam, carPos), 12);
+}
+
+TEST(RadialBlur, PlansItsStagesAndCopiesPlainlyOutsideTheirRange) {
+  RadialBlurFeature blur;
+  EXPECT_EQ(RadialBlurFeature::Instance(), &blur);
+  RadialBlurFeature second;
+  EXPECT_EQ(RadialBlurFeature::Instance(), &blur) << "the first feature stays the instance";
+
+  blur.GetSettings().numberOfPasses = 3;
+  auto plan = blur.PlanFor({1080, 2340});
+  ASSERT_EQ(plan.targets.size(), 2u);
+  EXPECT_EQ(plan.targets[0].size, Vec2i(270, 585));
+  EXPECT_EQ(plan.targets[1].size, Vec2i(135, 292));
+  EXPECT_EQ(plan.blits.size(), 4u);
+  EXPECT_EQ(plan.blits.back().materialPass, 1);
+
+  for (int passes : {0, 6}) {
+    blur.GetSettings().numberOfPasses = passes;
+    plan = blur.PlanFor({1080, 2340});
+    ASSERT_EQ(plan.blits.size(), 1u);
+    EXPECT_EQ(plan.blits[0].materialPass, -1) << passes << " stages read no stale blur";
+  }
+  blur.GetSettings().numberOfPasses = 2;
+  blur.SetBlurAmount(0);
+  EXPECT_EQ(blur.PlanFor({1080, 2340}).blits.size(), 1u);
+  EXPECT_FALSE(RadialBlurFeature::BlursCamera("SceneCamera"));
+  EXPECT_TRUE(RadialBlurFeature::BlursCamera("Main Camera"));
+}
+
+}  // namespace
+}  // namespace dravik::testing
