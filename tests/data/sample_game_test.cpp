@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <functional>
 
+#include <fstream>
+#include <sstream>
+
 #include "data/player/progress_states.h"
+#include "engine/io/csv.h"
 #include "data/store/sample_game.h"
 
 namespace dravik {
@@ -28,7 +32,15 @@ TEST(SampleGame, ParsesStrictlyAndEveryIdResolves) {
   auto game = ReadSample();
   EXPECT_EQ(game.blob.configData.size(), 8u);
   EXPECT_EQ(game.events.events.size(), 4u);
-  auto check = CheckSampleGame(game, nullptr, nullptr, false);
+  // Every text key it names has an English text.
+  std::ifstream in(SAMPLE / "../texts/en.csv");
+  std::stringstream csv;
+  csv << in.rdbuf();
+  auto rows = ParseCsv(csv.str());
+  ASSERT_TRUE(rows) << rows.Error();
+  std::set<std::string> english;
+  for (auto& row : *rows) english.insert(row.at(0));
+  auto check = CheckSampleGame(game, &english, nullptr, false);
   EXPECT_TRUE(check.errors.empty()) << Joined(check.errors);
 
   // The rules the first-time flow leans on, read through the records.
