@@ -8,10 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 #include "engine/assets/catalogue.h"
+#include "data/store/sample_game.h"
 #include "engine/core/files.h"
+#include "engine/io/csv.h"
 #include "tools/generator/kit/gltf_writer.h"
 #include "tools/generator/kit/mesh.h"
 #include "tools/generator/kit/picture.h"
@@ -23,6 +27,9 @@ using Json = nlohmann::json;
 
 namespace dravik::kit {
 namespace {
+
+// The generate files are read with the JSON library itself, not the game's tree.
+using Json = nlohmann::json;
 
 Color ColorOf(const Json& item, const char* key, Color fallback) {
   if (!item.contains(key)) return fallback;
@@ -139,7 +146,41 @@ std::vector<fs::path> SortedFiles(const fs::path& folder) {
   return found;
 }
 
-int Run(const fs::path& source, const fs::path& out) {
+// The keys of a text table ("KEY,text" rows); a first row "key,..." is a header.
+std::set<std::string> TextKeys(const fs::path& table) {
+  std::ifstream in(table, std::ios::binary);
+  if (!in) throw std::runtime_error("no English text table at " + table.string());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto rows = ParseCsv(text);
+  if (!rows) throw std::runtime_error(table.filename().string() + ": " + rows.Error());
+  std::set<std::string> keys;
+  for (auto& row : *rows)
+    if (!row.empty() && row[0] != "key") keys.insert(row[0]);
+  return keys;
+}
+
+// Refuses a sample game whose ids or text keys do not resolve; unresolved art addresses are listed,
+// and refused too once the art is required.
+void CheckSample(const fs::path& source, const AssetCatalogue& catalogue, bool requireArt) {
+  std::string error;
+  auto game = SampleGame::Read(source / "data", &error);
+  if (!game) throw std::runtime_error("sample game: " + error);
+  auto english = TextKeys(source / "texts" / "en.csv");
+  std::set<std::string> addresses;
+  for (auto& address : SampleAddresses(*game))
+    if (catalogue.Find(address)) addresses.insert(address);
+  auto check = CheckSampleGame(*game, &english, &addresses, requireArt);
+  if (!check.warnings.empty())
+    std::fprintf(stderr, "dravik-content: warning: %zu art addresses of the sample game do not resolve yet:\n",
+                 check.warnings.size());
+  for (auto& w : check.warnings) std::fprintf(stderr, "  %s\n", w.c_str());
+  if (check.errors.empty()) return;
+  std::string all = "the sample game does not hold together:";
+  for (auto& e : check.errors) all += "\n  " + e;
+  throw std::runtime_error(all);
+}
+
+int Run(const fs::path& source, const fs::path& out, bool requireArt) {
   if (!fs::is_directory(source)) throw std::runtime_error("no content folder at " + source.string());
   fs::create_directories(out);
   AssetCatalogue catalogue;
@@ -182,6 +223,7 @@ int Run(const fs::path& source, const fs::path& out) {
     add({address, relative.generic_string(), KindOfFile(file), {relative.begin()->string()}});
   }
 
+  CheckSample(source, catalogue, requireArt);
   if (!files::WriteAtomic(out / "catalogue.json", catalogue.ToJson()))
     throw std::runtime_error("cannot write the catalogue");
   std::printf("dravik-content: %zu assets in %s\n", catalogue.Size(), out.string().c_str());
@@ -194,11 +236,13 @@ int Run(const fs::path& source, const fs::path& out) {
 int main(int argc, char** argv) {
   CLI::App app("Makes the sample content and its catalogue from the text in content/.");
   std::string source, out;
+  bool requireArt = false;
   app.add_option("--source", source, "the content folder")->required();
   app.add_option("--out", out, "where to write the content and catalogue.json")->required();
+  app.add_flag("--require-art", requireArt, "refuse sample data whose art addresses do not resolve");
   CLI11_PARSE(app, argc, argv);
   try {
-    return dravik::kit::Run(source, out);
+    return dravik::kit::Run(source, out, requireArt);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dravik-content: %s\n", e.what());
     return 1;
