@@ -50,6 +50,13 @@ bool VerifySignature(const SigningKey& key, std::string_view method, std::string
   return crypto::ConstantTimeEquals(AsBytes(expected), AsBytes(signature));
 }
 
+bool VerifyUrlSignature(const SigningKey& key, std::string_view method, std::string_view absoluteUrl,
+                        std::string_view body, std::string_view signature) {
+  if (!key.Valid()) return false;
+  std::string expected = Sign(key, SigningText(method, absoluteUrl, body));
+  return crypto::ConstantTimeEquals(AsBytes(expected), AsBytes(signature));
+}
+
 std::string Sha256Hex(std::string_view bytes) { return HexEncode(crypto::Sha256(AsBytes(bytes))); }
 
 }  // namespace dravik::api

@@ -39,6 +39,11 @@ std::string Sign(const SigningKey& key, std::string_view text);
 bool VerifySignature(const SigningKey& key, std::string_view method, std::string_view rawTarget,
                      std::string_view body, std::string_view signature);
 
+// Server side, for fetches of absolute addresses (documents, ghosts, images), which sign their whole
+// URL: the address as the client used it, "http://host:port/docs/x".
+bool VerifyUrlSignature(const SigningKey& key, std::string_view method, std::string_view absoluteUrl,
+                        std::string_view body, std::string_view signature);
+
 // Lower-case hex SHA-256 of the bytes (download checksums).
 std::string Sha256Hex(std::string_view bytes);
 
