@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/assets/catalogue.h"
@@ -21,6 +22,7 @@
 #include "tools/generator/kit/picture.h"
 #include "tools/generator/kit/sound.h"
 #include "tools/generator/kit/texts.h"
+#include "tools/generator/kit/sound_design.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -40,6 +42,56 @@ Color ColorOf(const Json& item, const char* key, Color fallback) {
 
 std::vector<std::string> Labels(const Json& item) {
   return item.contains("labels") ? item["labels"].get<std::vector<std::string>>() : std::vector<std::string>{};
+}
+
+// Builds a sound item, levelled by its "rms" and "peak" (dBFS); none when the builder makes no sound.
+std::optional<Sound> MakeSound(const std::string& builder, const Json& item, uint64_t seed) {
+  Sound sound;
+  float rms = item.value("rms", -20.0f), peak = item.value("peak", -3.0f);
+  bool level = true;
+  if (builder == "click") {
+    sound = Click();
+    level = item.contains("rms");
+  } else if (builder == "engine_loop") {
+    sound = EngineLoop(item.value("rpm", 900.0f), item.value("seconds", 1.0f), seed);
+    level = item.contains("rms");
+  } else if (builder == "tone") {
+    sound = Tone(item.value("seconds", 0.5f), item.value("hertz", 440.0f), item.value("decay", 4.0f));
+    level = item.contains("rms");
+  } else if (builder == "noise_burst") {
+    sound = NoiseBurst(item.value("seconds", 0.3f), item.value("brightness", 0.5f), seed);
+    level = item.contains("rms");
+  } else if (builder == "ui") {
+    sound = UiSound(item.at("kind").get<std::string>(), item.value("pitch", 1.0f), seed);
+  } else if (builder == "surface_loop") {
+    sound = SurfaceLoop(item.value("seconds", 2.0f), item.value("brightness", 0.5f), item.value("grain", 0.3f),
+                        item.value("tone", 0.0f), seed);
+  } else if (builder == "impact") {
+    sound = Impact(item.value("weight", 0.5f), item.value("material", std::string("hard")), seed);
+  } else if (builder == "boost_loop") {
+    sound = BoostLoop(item.value("seconds", 2.0f), seed);
+  } else if (builder == "boost_ignite") {
+    sound = BoostIgnite(seed);
+  } else if (builder == "ambience") {
+    sound = AmbienceBed(item.at("kind").get<std::string>(), item.value("seconds", 8.0f), seed);
+  } else if (builder == "bird") {
+    sound = BirdCall(item.value("pitch", 1.0f), seed);
+  } else if (builder == "song") {
+    SongSpec spec;
+    spec.bpm = item.value("bpm", spec.bpm);
+    spec.root = item.value("root", spec.root);
+    spec.minor = item.value("minor", false);
+    spec.chords = item.value("chords", spec.chords);
+    spec.passes = item.value("passes", spec.passes);
+    spec.drums = item.value("drums", spec.drums);
+    spec.lead = item.value("lead", spec.lead);
+    spec.seed = seed;
+    sound = Song(spec);
+  } else {
+    return std::nullopt;
+  }
+  if (level) Level(sound, rms, peak);
+  return sound;
 }
 
 // Builds one item of a generate file; returns the catalogue entry.
@@ -74,22 +126,10 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
     return entry;
   }
 
-  if (builder == "sound" || builder == "click" || builder == "engine_loop" || builder == "tone" ||
-      builder == "noise_burst") {
-    Sound sound;
-    if (builder == "click")
-      sound = Click();
-    else if (builder == "engine_loop")
-      sound = EngineLoop(item.value("rpm", 900.0f), item.value("seconds", 1.0f), seed);
-    else if (builder == "tone")
-      sound = Tone(item.value("seconds", 0.5f), item.value("hertz", 440.0f), item.value("decay", 4.0f));
-    else if (builder == "noise_burst")
-      sound = NoiseBurst(item.value("seconds", 0.3f), item.value("brightness", 0.5f), seed);
-    else
-      throw std::runtime_error("unknown sound builder");
+  if (auto sound = MakeSound(builder, item, seed)) {
     entry.path = address + ".ogg";
     entry.kind = AssetKind::Sound;
-    WriteOgg(out / entry.path, sound, item.value("quality", 0.4f), static_cast<int>(seed));
+    WriteOgg(out / entry.path, *sound, item.value("quality", 0.4f), static_cast<int>(seed));
     return entry;
   }
 

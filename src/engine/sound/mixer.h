@@ -47,6 +47,7 @@ class Mixer {
 
   // A snapshot lists levels by group; groups it leaves out go back to their declared level.
   void AddSnapshot(std::string name, std::map<std::string, float> levelsDb);
+  bool HasSnapshot(std::string_view name) const { return snapshots.find(name) != snapshots.end(); }
   // Blends from the present levels to the snapshot's over real seconds (0: at once).
   void TransitionTo(std::string_view snapshot, float seconds);
   const std::string& CurrentSnapshot() const { return current; }
