@@ -43,6 +43,16 @@ Ref<Camera> Camera::Main() {
   return {};
 }
 
+void Camera::SetFeature(std::string_view name, bool on) {
+  auto it = std::find(features.begin(), features.end(), name);
+  if (on && it == features.end()) features.emplace_back(name);
+  if (!on && it != features.end()) features.erase(it);
+}
+
+bool Camera::HasFeature(std::string_view name) const {
+  return std::find(features.begin(), features.end(), name) != features.end();
+}
+
 Vec2 Camera::PixelSize() const {
   Vec2 full = targetTexture ? Vec2(targetTexture->Width(), targetTexture->Height()) : Vec2(screenSize);
   return glm::max(Vec2(full.x * viewport.width, full.y * viewport.height), Vec2(1));

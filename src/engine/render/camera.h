@@ -5,11 +5,14 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/object.h"
 #include "engine/core/layers.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 
 namespace dravik {
@@ -49,6 +52,14 @@ class Camera : public Component {
   // Drawn into this texture instead of the screen (Texture::RenderTarget).
   std::shared_ptr<Texture> targetTexture;
 
+  // Optional passes over this camera's picture, by their registered names (see render_features.h),
+  // drawn in the order switched on.
+  void SetFeature(std::string_view name, bool on);
+  bool HasFeature(std::string_view name) const;
+  const std::vector<std::string>& Features() const { return features; }
+  // Values for this camera's features over the features' own (a focus distance, a blur centre).
+  ShaderProperties featureSettings;
+
   // The camera with the lowest depth that draws to the screen, or none.
   static Ref<Camera> Main();
   // Every enabled camera, by depth.
@@ -75,6 +86,9 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  std::vector<std::string> features;
 };
 
 }  // namespace dravik

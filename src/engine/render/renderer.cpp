@@ -17,6 +17,7 @@
 #include "engine/render/gl_programs.h"
 #include "engine/render/light.h"
 #include "engine/render/render_component.h"
+#include "engine/render/render_features.h"
 
 namespace dravik {
 namespace {
@@ -67,7 +68,7 @@ void ReleaseTextureCopy(const Texture::DeviceCopy& d) {
   if (d.context != contextId) return;  // its context has gone, and its objects with it
   if (d.texture) glDeleteTextures(1, &d.texture);
   if (d.framebuffer) glDeleteFramebuffers(1, &d.framebuffer);
-  if (d.depth) glDeleteRenderbuffers(1, &d.depth);
+  if (d.depth) glDeleteTextures(1, &d.depth);
 }
 
 void ReleaseMeshCopy(const Mesh::DeviceCopy& d) {
@@ -135,7 +136,19 @@ struct Renderer::Impl {
   PostSettings* post = nullptr;
 
   std::shared_ptr<Shader> skyShader, casterShader, postShader, blitShader, blurShader, canvasShader;
-  std::shared_ptr<Texture> sceneTarget, frameTarget, blurA, blurB, white;
+  std::shared_ptr<Texture> sceneTarget, frameTarget, blurA, blurB, white, featureCopy;
+  ShaderProperties postValues, featurePass;
+  // Meshes code asked to draw this frame, by one camera or all.
+  struct Requested {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    Mat4 pose;
+    Ref<Camera> camera;
+    bool anyCamera;
+    int submesh;
+  };
+  std::vector<Requested> requested;
+  Ref<Object> probe;  // the hidden camera of cubemap captures
   bool blurWanted = false;
   GLuint emptyVao = 0, instanceBuffer = 0, canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
@@ -201,7 +214,10 @@ struct Renderer::Impl {
 
   void DrawFrame();
   void ShadowPass(const Camera& cam);
-  void DrawCamera(const Camera& cam);
+  // Into the camera's target, or into the given framebuffer of the given size.
+  void DrawCamera(const Camera& cam, GLuint intoFramebuffer = 0, Vec2i intoSize = {});
+  void DrawFeatures(const Camera& cam, GLuint fbo, const Texture* target, GLint x, GLint y, GLsizei w, GLsizei h);
+  CubemapColors Cubemap(Vec3 position, const CubemapOptions& options);
   void Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows);
   void DrawItems(bool shadowPass);
   void DrawOne(const DrawItem& item);
@@ -264,7 +280,7 @@ void Renderer::Impl::Init() {
 void Renderer::Impl::Shutdown() {
   ReleaseDeadTextures(&ReleaseTextureCopy);
   ReleaseDeadMeshes(&ReleaseMeshCopy);
-  for (auto* t : {sceneTarget.get(), frameTarget.get(), blurA.get(), blurB.get(), white.get()})
+  for (auto* t : {sceneTarget.get(), frameTarget.get(), blurA.get(), blurB.get(), white.get(), featureCopy.get()})
     if (t) {
       ReleaseTextureCopy(t->Device());
       t->Device() = {};  // these textures die with the renderer
@@ -295,7 +311,7 @@ GLuint Renderer::Impl::TextureId(const Texture& t) {
   if (t.Picture().Empty()) return TextureId(*white);
   if (d.texture && d.uploadedVersion == t.Version()) return d.texture;
   if (!d.texture) glGenTextures(1, &d.texture);
-  glActiveTexture(GL_TEXTURE0);
+  glActiveTexture(GL_TEXTURE0 + UPLOAD_UNIT);
   glBindTexture(GL_TEXTURE_2D, d.texture);
   GlFormat f = FormatOf(t.Format(), false);
   const Image& img = t.Picture();
@@ -330,7 +346,7 @@ GLuint Renderer::Impl::FramebufferOf(const Texture& t) {
   d.height = std::max(t.Height(), 1);
   GlFormat f = FormatOf(t.Format(), true);
   glGenTextures(1, &d.texture);
-  glActiveTexture(GL_TEXTURE0);
+  glActiveTexture(GL_TEXTURE0 + UPLOAD_UNIT);
   glBindTexture(GL_TEXTURE_2D, d.texture);
   glTexImage2D(GL_TEXTURE_2D, 0, f.internal, d.width, d.height, 0, f.format, f.type, nullptr);
   ApplySampling(t, false);
@@ -338,10 +354,16 @@ GLuint Renderer::Impl::FramebufferOf(const Texture& t) {
   glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.texture, 0);
   if (t.HasDepth()) {
-    glGenRenderbuffers(1, &d.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, d.width, d.height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depth);
+    // A depth texture rather than a buffer, so that render features can read it.
+    glGenTextures(1, &d.depth);
+    glBindTexture(GL_TEXTURE_2D, d.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, d.width, d.height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.depth, 0);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     Log::Error("Render", "render target '{}' ({}x{}) is incomplete", t.Name(), d.width, d.height);
@@ -612,6 +634,12 @@ void Renderer::Impl::Collect(const Camera& cam, const std::array<Vec4, 6>& plane
     if (!forShadows) seen.insert(rc);
     CatchAtEdge("renderer submit", [&] { rc->Submit(list, cam); });
   }
+  if (forShadows) return;
+  for (auto& r : requested) {
+    if (!r.anyCamera && r.camera.Get() != &cam) continue;
+    list.Add({.mesh = r.mesh.get(), .submesh = r.submesh, .material = r.material.get(), .model = r.pose,
+              .castShadows = false});
+  }
 }
 
 void Renderer::Impl::DrawOne(const DrawItem& item) {
@@ -776,10 +804,10 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
 }
 
-void Renderer::Impl::DrawCamera(const Camera& cam) {
-  const Texture* target = cam.targetTexture ? cam.targetTexture.get() : sceneTarget.get();
-  GLuint fbo = FramebufferOf(*target);
-  Vec2 full(target->Width(), target->Height());
+void Renderer::Impl::DrawCamera(const Camera& cam, GLuint intoFramebuffer, Vec2i intoSize) {
+  const Texture* target = intoFramebuffer ? nullptr : cam.targetTexture ? cam.targetTexture.get() : sceneTarget.get();
+  GLuint fbo = target ? FramebufferOf(*target) : intoFramebuffer;
+  Vec2 full = target ? Vec2(target->Width(), target->Height()) : Vec2(intoSize);
   auto& vp = cam.viewport;
   GLint x = static_cast<GLint>(vp.x * full.x), y = static_cast<GLint>(vp.y * full.y);
   GLsizei w = std::max(static_cast<GLsizei>(vp.width * full.x), 1),
@@ -834,12 +862,132 @@ void Renderer::Impl::DrawCamera(const Camera& cam) {
   }
   Collect(cam, FrustumPlanes(viewProj), false);
   DrawItems(false);
+  if (target && !cam.Features().empty()) DrawFeatures(cam, fbo, target, x, y, w, h);
   glDisable(GL_SCISSOR_TEST);
-  if (cam.targetTexture && cam.targetTexture->filter == TextureFilter::Trilinear) {
+  if (target && cam.targetTexture && cam.targetTexture->filter == TextureFilter::Trilinear) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(*cam.targetTexture));
     glGenerateMipmap(GL_TEXTURE_2D);
   }
+}
+
+void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* target, GLint x, GLint y, GLsizei w,
+                                  GLsizei h) {
+  for (const std::string& name : cam.Features()) {
+    auto material = RenderFeatures::Find(name);
+    if (!material || !material->GetShader()) continue;
+    const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, false, false));
+    if (!p || p->failed) continue;
+    // The feature reads a copy of the camera's picture and depth, and draws over the original.
+    Target(featureCopy, w, h, true, "feature copy");
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FramebufferOf(*featureCopy));
+    glDisable(GL_SCISSOR_TEST);
+    GLbitfield bits = GL_COLOR_BUFFER_BIT | (target->HasDepth() ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, bits, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    featurePass.SetVector("clipPlanes", Vec4(cam.nearClip, cam.farClip, cam.orthographic ? 1.0f : 0.0f, 0));
+    featurePass.SetVector("texelSize", Vec4(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), 0, 0));
+    UseProgram(p);
+    ApplyMaterial(*p, material.get(), featureCopy.get());
+    ApplyMaterial(*p, &cam.featureSettings, nullptr, true);
+    ApplyMaterial(*p, &featurePass, nullptr, true);
+    for (auto& u : p->properties)
+      if (u.name == "depthTex" && u.unit >= 0) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+        glBindTexture(GL_TEXTURE_2D, featureCopy->Device().depth);
+      }
+    boundMaterial = nullptr;
+    SetBlend(BlendMode::Opaque);
+    SetCull(CullMode::Off);
+    SetDepth(false, false);
+    Fullscreen(*p);
+  }
+}
+
+CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
+  if (!World::Exists()) throw EngineError("a cubemap capture needs a running world");
+  int size = std::clamp(o.size, 1, 1024);
+  if (!probe) {
+    probe = Object::Create("Cubemap probe");
+    probe->Add<Camera>()->SetEnabled(false);  // drawn only here, never as a scene camera
+  }
+  auto cam = probe->Get<Camera>();
+  cam->fieldOfView = 90;
+  cam->nearClip = o.nearClip;
+  cam->farClip = o.farClip;
+  cam->cullingMask = o.cullingMask;
+  cam->clear = o.sky ? CameraClear::Sky : CameraClear::Color;
+  cam->backgroundColor = o.clearColor;
+  if (!cam->targetTexture || cam->targetTexture->Width() != size)
+    cam->targetTexture = Texture::RenderTarget(size, size, PixelFormat::Rgba8, true, "cubemap face");
+  probe->SetPosition(position);
+
+  GLuint cube = 0, fbo = 0, depth = 0;
+  glGenTextures(1, &cube);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+  for (GLenum f = 0; f < 6; ++f)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+
+  // Face order and looks of the cubemap; the up of the sides is the world's.
+  const std::array<std::pair<Vec3, Vec3>, 6> looks = {{{axis::RIGHT, axis::UP},
+                                                       {-axis::RIGHT, axis::UP},
+                                                       {axis::UP, -axis::FORWARD},
+                                                       {-axis::UP, axis::FORWARD},
+                                                       {axis::FORWARD, axis::UP},
+                                                       {-axis::FORWARD, axis::UP}}};
+  Pass saved = pass;
+  pass.shadows = false;
+  pass.shadowParams = Vec4(0);
+  programCache.clear();
+  ResetStateCache();
+  for (GLenum f = 0; f < 6; ++f) {
+    probe->SetRotation(LookRotation(looks[f].first, looks[f].second));
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, cube, 0);
+    if (cam->clear == CameraClear::Sky) {
+      glDisable(GL_SCISSOR_TEST);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    CatchAtEdge("cubemap face", [&] { DrawCamera(*cam, fbo, Vec2i(size)); });
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+
+  int top = 0;
+  while ((size >> (top + 1)) > 0) ++top;
+  int level = o.mipLevel < 0 ? top : std::min(o.mipLevel, top);
+  int side = std::max(size >> level, 1);
+  CubemapColors out;
+  std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side) * 4);
+  for (GLenum f = 0; f < 6; ++f) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, cube, level);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Vec4 sum(0);
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+      sum += Vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
+    sum /= 255.0f * static_cast<float>(side * side);
+    out.faces[f] = Color{sum.x, sum.y, sum.z, 1};
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteTextures(1, &cube);
+  pass = saved;
+  ++passStamp;
+  ResetStateCache();
+  return out;
 }
 
 void Renderer::Impl::PostAndBlur() {
@@ -858,7 +1006,10 @@ void Renderer::Impl::PostAndBlur() {
     glUniform4f(p->builtins.grade, s.exposure, 1, 1, 0);
     glUniform4f(p->builtins.tint, 1, 1, 1, 1);
   }
-  ApplyMaterial(*p, nullptr, sceneTarget.get());
+  bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
+  postValues.SetTexture("lutTex", lut ? post->lut : nullptr);
+  postValues.SetVector("lutParams", lut ? Vec4(static_cast<float>(post->lut->Height()), post->lutStrength, 0, 0) : Vec4(0));
+  ApplyMaterial(*p, &postValues, sceneTarget.get());
   Fullscreen(*p);
 
   if (!blurWanted) return;
@@ -1058,6 +1209,44 @@ void Renderer::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
   impl->ResetStateCache();
   impl->BlitInto(*source, target.get(), material);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Mat4& pose,
+                        Ref<Camera> camera, int submesh) {
+  if (!mesh || !material) return;
+  bool any = !camera;
+  impl->requested.push_back({std::move(mesh), std::move(material), pose, std::move(camera), any, submesh});
+}
+
+void Renderer::BeginFrame() { impl->requested.clear(); }
+
+CubemapColors Renderer::RenderCubemap(Vec3 position, const CubemapOptions& options) {
+  impl->EnsureTargets();
+  return impl->Cubemap(position, options);
+}
+
+Color CubemapColors::Average() const {
+  Color sum{0, 0, 0, 0};
+  for (const Color& c : faces) sum = Color{sum.r + c.r / 6, sum.g + c.g / 6, sum.b + c.b / 6, 1};
+  return sum;
+}
+
+Color CubemapColors::Toward(Vec3 direction) const {
+  float len = glm::length(direction);
+  if (len <= 0) return Average();
+  Vec3 d = direction / len;
+  // Each axis contributes the face on its side, weighted by the square of its share.
+  const float weights[6] = {std::max(d.x, 0.0f), std::max(-d.x, 0.0f), std::max(d.y, 0.0f),
+                            std::max(-d.y, 0.0f), std::max(d.z, 0.0f), std::max(-d.z, 0.0f)};
+  Vec3 sum(0);
+  float total = 0;
+  for (size_t i = 0; i < 6; ++i) {
+    float w = weights[i] * weights[i];
+    sum += Vec3(faces[i].r, faces[i].g, faces[i].b) * w;
+    total += w;
+  }
+  sum /= std::max(total, 1e-6f);
+  return Color{sum.x, sum.y, sum.z, 1};
 }
 
 const RenderStats& Renderer::Stats() const { return impl->stats; }

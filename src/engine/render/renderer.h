@@ -1,16 +1,21 @@
 // The renderer: an engine system that draws each frame (or only when asked) with OpenGL ES 3.
 // It draws the sun's shadow map, every enabled camera by depth (sky, opaque then transparent draws,
-// culled by frustum, layer mask and per-layer distance), a post pass (exposure, grading, vignette),
+// culled by frustum, layer mask and per-layer distance, then the camera's render features), a post
+// pass (exposure, grading, vignette, colour table),
 // an optional blurred copy of the scene for canvas backgrounds, then the canvas overlay in screen
 // pixels. Create it once the window's graphics context is current; the application host does.
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "engine/core/layers.h"
 #include "engine/core/world.h"
 #include "engine/render/canvas_batch.h"
+#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
 namespace dravik {
@@ -22,6 +27,28 @@ struct PostSettings {
   float saturation = 1;  // 0 is grey
   Color tint = Color::White();
   float vignette = 0;  // darkening at the corners, 0..1
+  // A colour table (see color_lut.h) mixed in by strength, after the rest; null uses none.
+  std::shared_ptr<Texture> lut;
+  float lutStrength = 1;
+};
+
+// What a cubemap capture saw: the average colour of each face, in the world directions +x, -x, +y,
+// -y, +z, -z. Good for an ambient colour or a reflection tint at a point.
+struct CubemapColors {
+  std::array<Color, 6> faces{};
+  Color Average() const;
+  // The faces blended by how much each faces the direction.
+  Color Toward(Vec3 direction) const;
+};
+
+struct CubemapOptions {
+  int size = 64;              // pixels a face side
+  int mipLevel = -1;          // the mip read back (each face's pixels averaged); -1: the smallest
+  uint32_t cullingMask = Layers::ALL;
+  float nearClip = 0.1f;
+  float farClip = 500;
+  bool sky = true;  // otherwise the background is clearColor
+  Color clearColor = Color::Black();
 };
 
 struct RenderStats {
@@ -67,6 +94,16 @@ class Renderer final : public EngineSystem {
   // target draws into the frame. The material's shader uses the fullscreen helpers of the prelude.
   void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<Texture>& target, const Material& material);
 
+  // Draws a mesh with a material for one frame: by the given camera only, or by every camera when
+  // none is given. Call it each frame it should show (from an update); no shadows are cast.
+  void DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Mat4& pose,
+                Ref<Camera> camera = {}, int submesh = 0);
+
+  // Draws the scene from a point into the six faces of a cubemap and reads back one of its mips.
+  // Needs a running world (it poses a hidden camera). Throws EngineError without one.
+  CubemapColors RenderCubemap(Vec3 position, const CubemapOptions& options = {});
+
+  void BeginFrame() override;  // forgets the last frame's DrawMesh requests
   const RenderStats& Stats() const;
   // Whether render targets of this format work on this device. Without support an R16 target falls
   // back to Rgba8 (its red channel holding the value at 8 bits).
