@@ -1,5 +1,7 @@
 #include "toolbox/localization/localization_helper.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -174,6 +176,13 @@ void LocalizationHelper::StoreSelectedLanguage(Language language) {
 }
 
 bool LocalizationHelper::LoadTable(Language language, std::string_view csv, std::string* error) {
+  if (csv.size() > MAX_TABLE_BYTES) {
+    std::string reason = fmt::format("text table for {} is {} bytes, over the limit of {}", LanguageName(language),
+                                     csv.size(), MAX_TABLE_BYTES);
+    if (error) *error = reason;
+    Log::Warning(Logs::LOCALIZATION, "{}", reason);
+    return false;
+  }
   auto rows = ParseCsv(csv);
   if (!rows) {
     if (error) *error = rows.Error();

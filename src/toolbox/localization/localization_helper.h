@@ -45,7 +45,11 @@ class LocalizationHelper {
   static Language SelectedLanguage(std::optional<Language> systemLanguage = std::nullopt);
   static void StoreSelectedLanguage(Language language);
 
-  // Replaces the text table with the CSV text; false (and the old table kept) when it does not parse.
+  // Tables come from servers too; a bigger one is refused rather than held in memory.
+  static constexpr size_t MAX_TABLE_BYTES = 8u << 20;
+
+  // Replaces the text table with the CSV text; false (and the old table kept) when it does not parse
+  // or is over MAX_TABLE_BYTES.
   // Every localised label shows the new table's texts.
   static bool LoadTable(Language language, std::string_view csv, std::string* error = nullptr);
   static bool Initialized();

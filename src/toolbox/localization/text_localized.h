@@ -45,11 +45,12 @@ class TextLocalizedBase : public Component {
   }
   // The texts of all keys, joined without separator, formatted with the label's values if it has any.
   void SetTagWithMultiline(std::vector<std::string> tags) { Show({}, values, std::move(tags)); }
-  // Shows the text as it is and stops re-localising.
+  // Shows the text as it is, markup included, and stops re-localising (player-written text).
   void Debug_SetText(std::string text) {
     literal = true;
     key.clear();
     lines.clear();
+    SetMarkup(false);
     Write(std::move(text));
   }
 
@@ -86,6 +87,7 @@ class TextLocalizedBase : public Component {
 
  private:
   void Show(std::string k, std::optional<FormatValues> v, std::vector<std::string> l) {
+    if (literal) SetMarkup(true);
     literal = false;
     key = std::move(k);
     values = std::move(v);
@@ -95,6 +97,10 @@ class TextLocalizedBase : public Component {
   Ref<T> Target() const {
     auto t = Owner().template Get<T>();
     return t ? t : Owner().template Add<T>();
+  }
+  // Texts from the table carry markup; literal ones show it as typed.
+  void SetMarkup(bool on) {
+    if constexpr (requires(T& x) { x.SetRichText(true); }) Target()->SetRichText(on);
   }
   void Write(std::string text) {
     shown = text;

@@ -20,6 +20,9 @@ TEST(Localization, FindFormatAndLanguages) {
   std::string error;
   EXPECT_FALSE(LocalizationHelper::LoadTable(Language::English, "KEY,\"open quote\n", &error));
   EXPECT_FALSE(error.empty());
+  std::string huge = "KEY," + std::string(LocalizationHelper::MAX_TABLE_BYTES, 'x') + "\n";
+  EXPECT_FALSE(LocalizationHelper::LoadTable(Language::English, huge, &error));
+  EXPECT_NE(error.find("over the limit"), std::string::npos) << error;
   EXPECT_EQ(LocalizationHelper::Find("GENERAL_CLOSE"), "Close");  // the old table stays
 
   EXPECT_EQ(LocalizationHelper::SUPPORTED_LANGUAGES().size(), 12u);

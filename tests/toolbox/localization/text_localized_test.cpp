@@ -56,6 +56,12 @@ TEST_F(TextLocalizedTest, LabelsFollowEveryTableLoadUnlessLiteral) {
   EXPECT_EQ(format->LocalizedString(), "Mara gagne Rare");
   EXPECT_EQ(lines->LocalizedString(), "un deux");
   EXPECT_EQ(literal->LocalizedString(), "PLAY");
+  // Markup a player typed is shown as typed; a key shown later gets its markup back.
+  literal->Debug_SetText("<b>Mara</b>");
+  EXPECT_FALSE(literal->Owner().Get<ui::Text>()->Style().richText);
+  literal->SetTag("PLAY");
+  EXPECT_TRUE(literal->Owner().Get<ui::Text>()->Style().richText);
+  literal->Debug_SetText("PLAY");
   EXPECT_EQ(label->Owner().Get<ui::Text>()->Style().language, "ja");  // the script's faces are chosen
   EXPECT_EQ(hidden->LocalizedString(), "Play");
   hidden->Owner().SetActive(true);
