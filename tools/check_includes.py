@@ -93,8 +93,10 @@ def MayInclude(area, folder, target):
 
 def MayUseLibraries(area, folder, path: Path):
     """Whether this file may include third-party headers."""
-    if path.suffix in HEADER_SUFFIXES and area != "tests":
-        return False  # a test's own fixture header may use the libraries its folder may
+    if area == "tests":
+        return True  # tests may stand up real peers (an HTTP server, a database) with any library
+    if path.suffix in HEADER_SUFFIXES:
+        return False
     if area in ("server", "tools"):
         return True
     if area in ("src", "tests"):
