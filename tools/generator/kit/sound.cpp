@@ -65,7 +65,9 @@ Sound EngineLoop(float rpm, float seconds, uint64_t seed, int rate) {
   for (size_t i = 0; i < count; ++i) {
     float phase = static_cast<float>(i) / static_cast<float>(count) * cycles;  // whole cycles over the loop
     float p = phase - std::floor(phase);
-    float pulse = std::exp(-p * 9) - 0.12f;  // a sharp bang each firing, then exhaust decay
+    // A quick bang each firing, then exhaust decay; the bang rises over a few hundredths of the cycle, so
+    // neither the firings nor the loop point click.
+    float pulse = (1 - std::exp(-p * 40)) * std::exp(-p * 9) - 0.1f;
     float body =
         0.5f * std::sin(TAU * phase) + 0.25f * std::sin(TAU * phase * 2) + 0.12f * std::sin(TAU * phase * 0.5f);
     rough += (rng.Range(-1, 1) - rough) * 0.2f;
