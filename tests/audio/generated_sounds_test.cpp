@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "audio/audio_content.h"
+#include "engine/assets/catalogue.h"
 #include "engine/sound/audio_clip.h"
 
 namespace dravik {
@@ -41,9 +42,12 @@ std::shared_ptr<AudioClip> Open(const std::string& address) {
 TEST(GeneratedSounds, NoneClipsMusicSitsNearMinus16AndEffectsBelow) {
   ASSERT_TRUE(fs::exists(fs::path(DRAVIK_CONTENT_DIR) / "sounds"));
   int files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(DRAVIK_CONTENT_DIR) / "sounds")) {
-    if (e.path().extension() != ".ogg") continue;
-    auto address = fs::relative(e.path(), DRAVIK_CONTENT_DIR).replace_extension().generic_string();
+  // What the catalogue lists, not what lies in the folder: an earlier build may have left files behind.
+  auto catalogue = AssetCatalogue::Open(DRAVIK_CONTENT_DIR);
+  ASSERT_TRUE(catalogue.Ok()) << catalogue.Error();
+  for (const auto* entry : catalogue.Value().WithLabel("sounds")) {
+    if (entry->kind != AssetKind::Sound) continue;
+    const std::string& address = entry->address;
     auto levels = Measure(*Open(address));
     ++files;
     EXPECT_LT(levels.peakDb, -1.0f) << address;
