@@ -4,6 +4,8 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
@@ -21,21 +23,6 @@ std::shared_ptr<Material> Lit(Color color) {
   auto m = std::make_shared<Material>(Shader::Find("lit"), "showcase");
   m->SetColor("color", color);
   return m;
-}
-
-Ref<Object> Part(const char* name, Ref<Object> parent, std::shared_ptr<Mesh> mesh, Color color, Vec3 at) {
-  auto o = Object::Create(name, parent);
-  o->SetLocalPosition(at);
-  o->Add<MeshRenderer>(std::move(mesh), Lit(color));
-  return o;
-}
-
-// A joint: an empty pivot with a limb hanging below it (or standing above it for a positive length).
-Ref<Object> Limb(const char* name, Ref<Object> parent, Vec3 at, float length, float radius, Color color) {
-  auto joint = Object::Create(name, parent);
-  joint->SetLocalPosition(at);
-  Part("Mesh", joint, shapes::Cylinder(radius, std::abs(length), 12), color, {0, length * 0.5f, 0});
-  return joint;
 }
 
 void BuildGround() {
@@ -78,42 +65,44 @@ Ref<RollingBall> BuildBall() {
   body->SetContinuousCollision(true);
   body->SetNeverSleep(true);
   body->SetAngularDrag(0.05f);
+  auto trail = ball->Add<TrailRenderer>();
+  trail->time = 0.5f;
+  trail->style.startWidth = 0.5f;
+  trail->style.endWidth = 0.05f;
+  trail->style.colors = {{0, Color::Rgb(0xfff4e0, 0.55f)}, {1, Color::Rgb(0xffb060, 0)}};
+  trail->style.additive = false;
   auto roll = ball->Add<RollingBall>();
   roll->start = start;
-  return roll;
-}
 
-// The driver: helmet, suit and boots built from generated shapes on named joints, which FigureMotion
-// turns. A skinned model takes its place here once models with skins can be loaded.
-Ref<Object> BuildFigure() {
-  const Color suit = Color::Rgb(0xff7a1a), dark = Color::Rgb(0x222b38), skin = Color::Rgb(0xe0b48c),
-              white = Color::Rgb(0xf3f5f8);
-  auto root = Object::Create("Figure");
-  root->SetPosition({FIGURE_AT.x, GroundHeight(FIGURE_AT.x, FIGURE_AT.z), FIGURE_AT.z});
-  root->SetLocalEulerAngles({0, 200, 0});  // faces the camera, turned a little towards the ball
-  auto hips = Object::Create("Hips", root);
-  hips->SetLocalPosition({0, 0.95f, 0});
-  Part("Pelvis", hips, shapes::Box({0.42f, 0.2f, 0.26f}), dark, {0, 0, 0});
-  auto torso = Object::Create("Torso", hips);
-  torso->SetLocalPosition({0, 0.1f, 0});
-  Part("Chest", torso, shapes::Box({0.5f, 0.58f, 0.3f}), suit, {0, 0.3f, 0});
-  Part("Stripe", torso, shapes::Box({0.52f, 0.08f, 0.32f}), white, {0, 0.36f, 0});
-  auto head = Object::Create("Head", torso);
-  head->SetLocalPosition({0, 0.68f, 0});
-  Part("Neck", head, shapes::Cylinder(0.07f, 0.12f, 10), skin, {0, -0.04f, 0});
-  Part("Helmet", head, shapes::Sphere(0.19f, 20, 14), white, {0, 0.16f, 0});
-  Part("Visor", head, shapes::Box({0.26f, 0.1f, 0.08f}), dark, {0, 0.17f, 0.15f});
-  for (int side : {-1, 1}) {
-    float s = static_cast<float>(side);
-    auto shoulder = Limb(side < 0 ? "LeftArm" : "RightArm", torso, {0.31f * s, 0.54f, 0}, -0.3f, 0.07f, suit);
-    auto elbow = Limb("Elbow", shoulder, {0, -0.3f, 0}, -0.28f, 0.06f, suit);
-    Part("Glove", elbow, shapes::Sphere(0.07f, 12, 8), dark, {0, -0.31f, 0});
-    shoulder->SetLocalEulerAngles({0, 0, 8 * s});
-    auto thigh = Limb(side < 0 ? "LeftLeg" : "RightLeg", hips, {0.12f * s, -0.05f, 0}, -0.44f, 0.09f, dark);
-    auto knee = Limb("Knee", thigh, {0, -0.44f, 0}, -0.42f, 0.075f, dark);
-    Part("Boot", knee, shapes::Box({0.14f, 0.1f, 0.26f}), suit, {0, -0.43f, 0.05f});
-  }
-  return root;
+  // Dust stays where it was raised: a world-space system that the ball feeds by hand.
+  auto dust = Object::Create("Dust")->Add<ParticleSystem>();
+  dust->rate = 0;
+  dust->space = SimulationSpace::World;
+  dust->additive = false;
+  dust->startLifetime = {0.8f, 1.4f};
+  dust->startSize = {0.25f, 0.5f};
+  dust->startColor = {Color::Rgb(0xc8ab82, 0.55f), Color::Rgb(0xa88a62, 0.4f)};
+  dust->sizeOverLifetime = Curve{{0, 0.5f}, {1, 1.8f}};
+  dust->colorOverLifetime = {{0, Color::White()}, {1, Color::Rgb(0xffffff, 0)}};
+  dust->drag = 1.5f;
+  dust->gravity = -0.05f;
+  dust->SetMaxParticles(200);
+  roll->dust = dust;
+  auto sparkle = Object::Create("Sparkle")->Add<ParticleSystem>();
+  sparkle->rate = 0;
+  sparkle->looping = false;
+  sparkle->space = SimulationSpace::World;
+  sparkle->shape = EmitShape::Sphere;
+  sparkle->shapeRadius = 0.2f;
+  sparkle->startSpeed = {1.5f, 3.5f};
+  sparkle->startLifetime = {0.5f, 0.9f};
+  sparkle->startSize = {0.15f, 0.32f};
+  sparkle->startColor = {Color::Rgb(0xfff2a0), Color::Rgb(0xffa040)};
+  sparkle->colorOverLifetime = {{0, Color::White()}, {1, Color::Rgb(0xffffff, 0)}};
+  sparkle->gravity = 0.6f;
+  sparkle->SetMaxParticles(80);
+  roll->sparkle = sparkle;
+  return roll;
 }
 
 }  // namespace
@@ -132,6 +121,34 @@ float GroundHeight(float x, float z) {
 void RollingBall::Kick() {
   auto body = Owner().Get<Rigidbody>();
   body->AddForce({-6, 2.5f, 0}, ForceMode::VelocityChange);
+  if (sparkle) {
+    sparkle->Owner().SetPosition(Owner().Position());
+    sparkle->Emit(40);
+  }
+}
+
+void RollingBall::Update() {
+  if (!dust) return;
+  auto body = Owner().Get<Rigidbody>();
+  Vec3 at = Owner().Position(), velocity = body->Velocity();
+  float speed = glm::length(velocity);
+  if (speed < 0.6f) return;
+  // The ray starts inside the ball: its own collider is skipped.
+  std::optional<RaycastHit> ground;
+  for (auto& hit : Physics::RaycastAll(at, -axis::UP, BALL_RADIUS + 0.15f, Layers::ALL, 4))
+    if (hit.body != body) {
+      ground = hit;
+      break;
+    }
+  if (!ground) return;
+  // More puffs the faster it rolls; each is thrown up and back from the contact point.
+  dustDebt += std::min(speed, 12.0f) * 3 * Time::Delta();
+  for (; dustDebt >= 1; dustDebt -= 1) {
+    ParticleSystem::EmitOverride puff;
+    puff.position = ground->point + Vec3(0, 0.08f, 0);
+    puff.velocity = -velocity * 0.15f + Vec3(0, 0.6f, 0);
+    dust->Emit(puff);
+  }
 }
 
 void RollingBall::FixedUpdate() {
@@ -141,19 +158,6 @@ void RollingBall::FixedUpdate() {
   body->SetPosition(start);
   body->SetVelocity(Vec3(0));
   body->SetAngularVelocity(Vec3(0));
-}
-
-void FigureMotion::Update() {
-  phase += Time::Delta();
-  auto& o = Owner();
-  float wave = std::sin(phase * 5.0f);
-  float sway = std::sin(phase * 1.6f);
-  if (auto arm = o.FindDeep("RightArm")) arm->SetLocalEulerAngles({0, 0, 150 + 18 * wave});
-  if (auto elbow = o.Find("Hips/Torso/RightArm/Elbow")) elbow->SetLocalEulerAngles({0, 0, 25 + 20 * wave});
-  if (auto arm = o.FindDeep("LeftArm")) arm->SetLocalEulerAngles({10 * sway, 0, -10});
-  if (auto torso = o.FindDeep("Torso")) torso->SetLocalEulerAngles({3, 6 * sway, -4 * sway});
-  if (auto leg = o.FindDeep("LeftLeg")) leg->SetLocalEulerAngles({8 * sway, 0, -3});
-  if (auto leg = o.FindDeep("RightLeg")) leg->SetLocalEulerAngles({-8 * sway, 0, 3});
 }
 
 void StageCamera::LateUpdate() {
@@ -193,9 +197,7 @@ ShowcaseWorld BuildShowcaseWorld() {
   BuildGround();
   ShowcaseWorld world;
   world.ball = BuildBall();
-  world.figure = BuildFigure();
-  world.figure->Add<FigureMotion>();
-  // Particles join the stage here: dust behind the ball, once the engine draws them.
+  world.figure = BuildFigure({FIGURE_AT.x, GroundHeight(FIGURE_AT.x, FIGURE_AT.z), FIGURE_AT.z});
 
   auto camera = Object::Create("Camera");
   camera->Add<Camera>()->farClip = 200;

@@ -1,8 +1,10 @@
 // The showcase's 3D part: the hilly ground (drawn, and solid to physics), the ball that rolls down it
-// and comes back, the driver figure, the sun and the camera that frames them beside the dialog.
+// and comes back with dust, sparkles and a trail, the skinned, waving driver, the sun and the camera
+// that frames them beside the dialog.
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 
@@ -11,24 +13,25 @@ namespace dravik::devtools {
 // Ground height in metres at a point of the showcase's ground.
 float GroundHeight(float x, float z);
 
-// Keeps the ball rolling: sends it back uphill when it has rolled off the stage.
+// Keeps the ball rolling: sends it back uphill when it has rolled off the stage. Raises dust where it
+// touches the ground and sparkles when kicked.
 class RollingBall : public Component {
  public:
   Vec3 start{0};
   float resetBelowX = -15;
+  Ref<ParticleSystem> dust;
+  Ref<ParticleSystem> sparkle;
   // A push along the ground, in m/s, from the dialog's button.
   void Kick();
   void FixedUpdate() override;
-};
-
-// Waves the figure's arm and rocks its body, from its joints' names.
-class FigureMotion : public Component {
- public:
   void Update() override;
 
  private:
-  float phase = 0;
+  float dustDebt = 0;  // puffs owed by the speed
 };
+
+// The skinned driver at a point of the ground, waving (its animator runs a looping clip).
+Ref<Object> BuildFigure(Vec3 at);
 
 // Aims the camera at the stage so that it shows in the part of the screen the dialog leaves free:
 // above it in portrait, left of it in landscape.

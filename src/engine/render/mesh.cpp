@@ -5,8 +5,9 @@
 namespace dravik {
 namespace {
 std::vector<Mesh::DeviceCopy>& DeadCopies() {
-  static std::vector<Mesh::DeviceCopy> dead;
-  return dead;
+  // Never destroyed: meshs held by other statics (text caches, shared materials) may die after it.
+  static auto* dead = new std::vector<Mesh::DeviceCopy>();
+  return *dead;
 }
 }  // namespace
 

@@ -880,8 +880,9 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
     if (!p || p->failed) continue;
     // The feature reads a copy of the camera's picture and depth, and draws over the original.
     Target(featureCopy, w, h, true, "feature copy");
+    GLuint copy = FramebufferOf(*featureCopy);  // may bind it: look it up before binding the pair
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FramebufferOf(*featureCopy));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy);
     glDisable(GL_SCISSOR_TEST);
     GLbitfield bits = GL_COLOR_BUFFER_BIT | (target->HasDepth() ? GL_DEPTH_BUFFER_BIT : 0);
     glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, bits, GL_NEAREST);

@@ -5,8 +5,9 @@
 namespace dravik {
 namespace {
 std::vector<Texture::DeviceCopy>& DeadCopies() {
-  static std::vector<Texture::DeviceCopy> dead;
-  return dead;
+  // Never destroyed: textures held by other statics (text caches, shared materials) may die after it.
+  static auto* dead = new std::vector<Texture::DeviceCopy>();
+  return *dead;
 }
 }  // namespace
 

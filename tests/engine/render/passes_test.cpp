@@ -1,0 +1,152 @@
+// The renderer's optional passes: the colour table, render features by name, meshes drawn for one
+// camera and frame, and cubemap captures read back from a mip.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/color_lut.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_features.h"
+#include "engine/render/render_fixture.h"
+
+namespace dravik {
+namespace {
+
+class Passes : public testing::RenderTest {
+ protected:
+  ~Passes() override { app.GetRenderer().post = {}; }
+  // A square of side metres facing the camera at distance z, centred at x.
+  Ref<Object> Square(Color c, float x, float z, float side) {
+    auto o = Place("Square", shapes::Plane({side, side}), Colored("unlit", c), {x, 0, z});
+    o->SetLocalEulerAngles({-90, 0, 0});
+    return o;
+  }
+};
+
+TEST_F(Passes, ColourTableGradesByStrength) {
+  PlainCamera(Color{0.2f, 0.4f, 0.6f, 1});
+  auto& post = app.GetRenderer().post;
+  struct Case {
+    const char* name;
+    std::function<Color(Color)> grade;
+    float strength;
+    Color expected;
+  } cases[] = {
+      {"identity", {}, 1, {0.2f, 0.4f, 0.6f, 1}},
+      {"inverted", [](Color c) { return Color{1 - c.r, 1 - c.g, 1 - c.b, 1}; }, 1, {0.8f, 0.6f, 0.4f, 1}},
+      {"half inverted", [](Color c) { return Color{1 - c.r, 1 - c.g, 1 - c.b, 1}; }, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+      {"red only", [](Color c) { return Color{c.r, 0, 0, 1}; }, 1, {0.2f, 0, 0, 1}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    post.lut = MakeColorLut(16, c.grade);
+    post.lutStrength = c.strength;
+    EXPECT_TRUE(Near(Shot().GetPixel(100, 100), c.expected, 0.025f));
+  }
+  post.lutStrength = 0;
+  EXPECT_TRUE(Near(Shot().GetPixel(100, 100), {0.2f, 0.4f, 0.6f, 1}));
+}
+
+TEST_F(Passes, FeaturesAreSwitchedPerCameraByName) {
+  EXPECT_TRUE(RenderFeatures::Find(RenderFeatures::DEPTH_OF_FIELD));
+  EXPECT_TRUE(RenderFeatures::Find("RadialBlur"));
+  EXPECT_FALSE(RenderFeatures::Find("Nothing"));
+  auto cam = PlainCamera();
+  // Sharp red-blue edges down the middle: one near (in focus), one far (beyond it).
+  Square(Color::Rgb(0xff0000), -0.5f, 4, 1);
+  Square(Color::Rgb(0x0000ff), 0.5f, 4, 1);
+  Square(Color::Rgb(0xff0000), -15, 60, 30)->SetPosition({-15, 12, 60});
+  Square(Color::Rgb(0x0000ff), 15, 60, 30)->SetPosition({15, 12, 60});
+
+  cam->SetFeature("Nothing", true);  // unknown names draw nothing
+  cam->SetFeature(RenderFeatures::DEPTH_OF_FIELD, true);
+  cam->featureSettings.SetFloat("focusDistance", 6);
+  cam->featureSettings.SetFloat("focusRange", 10);
+  cam->featureSettings.SetFloat("blurRadius", 8);
+  EXPECT_TRUE(cam->HasFeature("DepthOfField"));
+  Image shot = Shot();
+  auto pixel = [&](Vec3 world, int dx) {
+    Vec3 p = cam->WorldToScreenPoint(world);
+    return shot.GetPixel(static_cast<int>(p.x) + dx, static_cast<int>(p.y));
+  };
+  // In focus: pure colours two pixels either side of the edge.
+  EXPECT_TRUE(Near(pixel({0, 0, 4}, -2), Color::Rgb(0xff0000), 0.05f));
+  EXPECT_TRUE(Near(pixel({0, 0, 4}, 2), Color::Rgb(0x0000ff), 0.05f));
+  // Far beyond it: the edge is smeared, both colours mixed on each side.
+  Color left = pixel({0, 12, 60}, -2), right = pixel({0, 12, 60}, 2);
+  EXPECT_GT(left.b, 0.1f);
+  EXPECT_GT(right.r, 0.1f);
+
+  cam->SetFeature(RenderFeatures::DEPTH_OF_FIELD, false);
+  shot = Shot();
+  EXPECT_TRUE(Near(pixel({0, 12, 60}, -2), Color::Rgb(0xff0000), 0.05f));
+  cam->SetFeature(RenderFeatures::RADIAL_BLUR, true);
+  cam->featureSettings.SetFloat("strength", 0.5f);
+  cam->featureSettings.SetVector("center", Vec4(1, 0.5f, 0, 0));
+  shot = Shot();
+  EXPECT_GT(pixel({0, 0, 4}, -2).b, 0.05f);  // smeared towards the right edge, across the near edge
+}
+
+TEST_F(Passes, MeshesDrawnForOneCameraAndOneFrame) {
+  auto left = PlainCamera();
+  left->viewport = {0, 0, 0.5f, 1};
+  auto right = PlainCamera();
+  right->viewport = {0.5f, 0, 0.5f, 1};
+  auto mesh = shapes::Box(Vec3(3));
+  auto green = Colored("unlit", Color::Rgb(0x00ff00));
+  auto& renderer = app.GetRenderer();
+  auto centreOf = [](const Image& shot, float x) { return shot.GetPixel(static_cast<int>(x * 270), 240); };
+
+  struct Drawer : Component {
+    std::function<void()> each;
+    void Update() override { each(); }
+  };
+  auto drawer = Object::Create("Drawer")->Add<Drawer>();
+  drawer->each = [&] { renderer.DrawMesh(mesh, green, glm::translate(Mat4(1), Vec3(0, 0, 8)), left); };
+  Image shot = Shot();
+  EXPECT_TRUE(Near(centreOf(shot, 0.25f), Color::Rgb(0x00ff00)));
+  EXPECT_TRUE(Near(centreOf(shot, 0.75f), Color::Black()));
+  drawer->each = [&] { renderer.DrawMesh(mesh, green, glm::translate(Mat4(1), Vec3(0, 0, 8))); };
+  shot = Shot();
+  EXPECT_TRUE(Near(centreOf(shot, 0.25f), Color::Rgb(0x00ff00)));
+  EXPECT_TRUE(Near(centreOf(shot, 0.75f), Color::Rgb(0x00ff00)));
+  // A frame that asks for nothing draws nothing.
+  drawer->each = [] {};
+  shot = Shot();
+  EXPECT_TRUE(Near(centreOf(shot, 0.25f), Color::Black()));
+}
+
+TEST_F(Passes, CubemapCaptureReadsEachFaceFromAMip) {
+  PlainCamera();
+  auto wall = [&](Color c, Vec3 at) { Place("Wall", shapes::Box(Vec3(1, 40, 40)), Colored("unlit", c), at); };
+  wall(Color::Rgb(0xff0000), {6, 0, 0});
+  wall(Color::Rgb(0x0000ff), {-6, 0, 0});
+  Shot();
+  CubemapOptions options;
+  options.size = 32;
+  options.sky = false;
+  CubemapColors colors = app.GetRenderer().RenderCubemap({0, 0, 0}, options);
+  EXPECT_TRUE(Near(colors.faces[0], Color::Rgb(0xff0000), 0.05f));
+  EXPECT_TRUE(Near(colors.faces[1], Color::Rgb(0x0000ff), 0.05f));
+  // Up, down, forward and back each see the walls at their sides, half and half, black between.
+  for (size_t f = 2; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_NEAR(colors.faces[f].r, colors.faces[f].b, 0.05f);
+    EXPECT_GT(colors.faces[f].r, 0.1f);
+    EXPECT_LT(colors.faces[f].g, 0.02f);
+  }
+  EXPECT_TRUE(Near(colors.Toward({1, 0, 0}), Color::Rgb(0xff0000), 0.05f));
+  EXPECT_GT(colors.Toward({-1, 0.3f, 0}).b, colors.Toward({-1, 0.3f, 0}).r);
+  // The full-size mip averages the same.
+  options.mipLevel = 0;
+  CubemapColors full = app.GetRenderer().RenderCubemap({0, 0, 0}, options);
+  EXPECT_NEAR(full.faces[2].r, colors.faces[2].r, 0.03f);
+  // High above the walls, with the sky, the upward face is the sky's blue.
+  options.sky = true;
+  CubemapColors sky = app.GetRenderer().RenderCubemap({0, 60, 0}, options);
+  EXPECT_GT(sky.faces[2].b, sky.faces[2].r + 0.2f);
+  EXPECT_GT(sky.faces[2].g, 0.2f);
+  // The main camera still draws as before.
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black()));
+}
+
+}  // namespace
+}  // namespace dravik
