@@ -3,6 +3,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "support/ui_fixture.h"
+#include "toolbox/ext/transform_extension.h"
 #include "toolbox/ui/auto_scroll_rect.h"
 
 namespace dravik {
@@ -70,6 +71,20 @@ TEST_F(ScrollFocusTest, IgnoresTheFingerWhenNotInteractable) {
   scroll->interactable = true;
   Drag({540, 900}, {540, 1200}, 10);
   EXPECT_GT(content->AnchoredPosition().y, 250);
+}
+
+TEST_F(ScrollFocusTest, RectanglesInPixelsAndCanvasSpace) {
+  auto view = scroll->Get<ui::Rect>();
+  auto pixels = TransformExtension::ToPixels(*view);
+  EXPECT_EQ(pixels.min, view->ScreenRect().min);
+  EXPECT_EQ(pixels.max, view->ScreenRect().max);
+  // The viewport sits in the middle of the canvas: its centre is half the reference resolution away
+  // from the canvas's corner, in pixels.
+  auto inCanvas = TransformExtension::ToPixelsFromScreenSpace(*view, *canvas);
+  Vec2 half = canvas->referenceResolution * 0.5f * canvas->ScaleFactor();
+  EXPECT_NEAR(inCanvas.Center().x, half.x, 0.5);
+  EXPECT_NEAR(inCanvas.Center().y, half.y, 0.5);
+  EXPECT_NEAR(inCanvas.Size().y, 600, 0.5);
 }
 
 }  // namespace
