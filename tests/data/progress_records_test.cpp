@@ -7,6 +7,7 @@
 #include "data/season/season.h"
 #include "data/shop/shop_content.h"
 #include "data/teams/team_track.h"
+#include "data/teams/teams_data.h"
 
 namespace dravik {
 namespace {
@@ -37,6 +38,41 @@ TEST(SeasonRecords, TrackAndColumns) {
   EXPECT_FALSE(state.HasClaimableMissions(false, 100));  // needs the pass
   EXPECT_TRUE(state.HasClaimableMissions(true, 100));
   EXPECT_FALSE(state.HasClaimableMissions(true, 5001));  // expired
+}
+
+TEST(ReputationRecords, TrackSteps) {
+  std::vector<DataCareerRewardTrackItem> track = {{100, ResourceValue::Create(ResourceType::SoftCurrency, "50")},
+                                                  {250, ResourceValue::Create(ResourceType::HardCurrency, "5")},
+                                                  {400, ResourceValue::Create(ResourceType::SoftCurrency, "90")}};
+  DataReputationTrackState state{.claimed = {100}};
+  auto latest = state.GetLatestUnclaimedReward(300, track);
+  EXPECT_EQ(latest.score, 250);
+  EXPECT_EQ(state.GetLatestUnclaimedReward(99, track).score, -1);
+  auto first = DataReputationTrackState::GetNextReward(40, track);
+  EXPECT_EQ(first.reward, &track[0].reward);
+  EXPECT_EQ(first.relativeScore, 40);
+  EXPECT_EQ(first.relativeTarget, 100);
+  auto mid = DataReputationTrackState::GetNextReward(300, track);
+  EXPECT_EQ(mid.reward, &track[2].reward);
+  EXPECT_EQ(mid.relativeScore, 50);
+  EXPECT_EQ(mid.relativeTarget, 150);
+  EXPECT_EQ(DataReputationTrackState::GetNextReward(400, track).relativeTarget, -1);
+  EXPECT_EQ(state.GetClaimedRewards(track, ResourceType::SoftCurrency).size(), 1u);
+  EXPECT_TRUE(state.GetClaimedRewards(track, ResourceType::HardCurrency).empty());
+
+  TeamsSeasonEnd end{.tiers = {{1, "GOLD", {ResourceValue::Create(ResourceType::HardCurrency, "100")}},
+                               {3, "SILVER", {ResourceValue::Create(ResourceType::HardCurrency, "50")}}}};
+  auto rewards = end.GetPlacementRewards();
+  ASSERT_EQ(rewards.size(), 3u);
+  EXPECT_EQ(rewards[0][0].value, "100");
+  EXPECT_EQ(rewards[2][0].value, "50");
+  std::vector<DataTeamSeasonBadges> badges(2);
+  badges[0].seasonNumber = 4;
+  badges[0].isClaimed = false;
+  badges[1].seasonNumber = 5;
+  badges[1].isClaimed = true;
+  EXPECT_FALSE(TeamsSeasonEnd::IsBadgeClaimed(badges, 4));
+  EXPECT_TRUE(TeamsSeasonEnd::IsBadgeClaimed(badges, 5));
 }
 
 TEST(ShopRecords, PricesAndBlocks) {

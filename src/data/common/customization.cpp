@@ -2,6 +2,13 @@
 
 namespace dravik {
 
+std::vector<std::string> CustomizationValue::GetIDs(const std::vector<CustomizationValue>* values) {
+  std::vector<std::string> out;
+  if (values)
+    for (auto& v : *values) out.push_back(v.value);
+  return out;
+}
+
 std::map<CustomizationType, std::string> CustomizationValue::MapValues(const std::vector<CustomizationValue>& values) {
   std::map<CustomizationType, std::string> map;
   for (auto& v : values) map[v.id] = v.value;

@@ -18,6 +18,8 @@ struct CustomizationValue {
 
   // One entry per kind; a later entry of the same kind replaces an earlier one.
   static std::map<CustomizationType, std::string> MapValues(const std::vector<CustomizationValue>& values);
+  // The customisation ids of the values, in order; empty for none.
+  static std::vector<std::string> GetIDs(const std::vector<CustomizationValue>* values);
   bool operator==(const CustomizationValue&) const = default;
 
   void Describe(json::Fields& f) { f("id", id)("value", value); }

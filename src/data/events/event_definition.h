@@ -135,6 +135,14 @@ struct DataEventCarParameters {
   }
 };
 
+// A custom setting of an event that maps keys to values (streak bonuses by streak length, for example).
+template <class T>
+struct DataEventDictionary {
+  std::map<std::string, T> values;
+
+  void Describe(json::Fields& f) { f("values", values); }
+};
+
 // A custom integer setting of an event (a durability maximum, a streak limit).
 struct DataEventCustomIntValue {
   int32_t maxValue = 0;

@@ -36,4 +36,33 @@ CollectButtonState DataReputationTrackState::GetButtonState(int32_t currentScore
   return CollectButtonState::Collectable;
 }
 
+DataReputationTrackState::Unclaimed DataReputationTrackState::GetLatestUnclaimedReward(
+    int32_t currentScore, const std::vector<DataCareerRewardTrackItem>& rewards) const {
+  for (auto& r : rewards)
+    if (r.score <= currentScore && std::find(claimed.begin(), claimed.end(), r.score) == claimed.end())
+      return {&r.reward, r.score};
+  return {};
+}
+
+DataReputationTrackState::Next DataReputationTrackState::GetNextReward(
+    int32_t currentScore, const std::vector<DataCareerRewardTrackItem>& rewards) {
+  if (rewards.empty()) return {};
+  if (currentScore < rewards[0].score) return {&rewards[0].reward, currentScore, rewards[0].score};
+  for (size_t i = 1; i < rewards.size(); ++i)
+    if (rewards[i].score > currentScore) {
+      int32_t previous = rewards[i - 1].score;
+      return {&rewards[i].reward, currentScore - previous, rewards[i].score - previous};
+    }
+  return {};
+}
+
+std::vector<ResourceValue> DataReputationTrackState::GetClaimedRewards(
+    const std::vector<DataCareerRewardTrackItem>& rewards, ResourceType type) const {
+  std::vector<ResourceValue> out;
+  for (auto& r : rewards)
+    if (r.reward.ID() == type && std::find(claimed.begin(), claimed.end(), r.score) != claimed.end())
+      out.push_back(r.reward);
+  return out;
+}
+
 }  // namespace dravik

@@ -66,6 +66,24 @@ struct DataReputationTrackState {
 
   const std::vector<int32_t>& Claimed() const { return claimed; }
   CollectButtonState GetButtonState(int32_t currentScore, int32_t requiredScore) const;
+  // The reward of the first step, in list order, reached by the score and not claimed, with its score;
+  // none and -1 when there is none.
+  struct Unclaimed {
+    const ResourceValue* reward = nullptr;
+    int32_t score = -1;
+  };
+  Unclaimed GetLatestUnclaimedReward(int32_t currentScore, const std::vector<DataCareerRewardTrackItem>& rewards) const;
+  // The next reward to reach, with the progress towards it measured from the previous step: below the
+  // first step, from 0; none and -1, -1 once no step lies above the score.
+  struct Next {
+    const ResourceValue* reward = nullptr;
+    int32_t relativeScore = -1;
+    int32_t relativeTarget = -1;
+  };
+  static Next GetNextReward(int32_t currentScore, const std::vector<DataCareerRewardTrackItem>& rewards);
+  // The rewards of the given type of every claimed step, in track order.
+  std::vector<ResourceValue> GetClaimedRewards(const std::vector<DataCareerRewardTrackItem>& rewards,
+                                               ResourceType type) const;
 
   void Describe(json::Fields& f) { f("claimed", claimed, json::Presence::Optional); }
 };

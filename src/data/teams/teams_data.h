@@ -7,6 +7,7 @@
 
 #include "data/common/resource_value.h"
 #include "data/enums/team_enums.h"
+#include "data/player/account_records.h"
 
 namespace dravik {
 
@@ -88,6 +89,22 @@ struct TeamsSeasonEnd {
     for (auto& t : tiers)
       if (t.maxLeaderboardPosition >= position) return &t;
     return nullptr;
+  }
+  // For each position from 1 to LowestRewardedPosition, the rewards of its tier (index = position - 1).
+  std::vector<std::vector<ResourceValue>> GetPlacementRewards() const {
+    std::vector<std::vector<ResourceValue>> out;
+    for (int32_t p = 1; p <= LowestRewardedPosition(); ++p) {
+      auto* tier = GetTierDataByPosition(p);
+      out.push_back(tier ? tier->resourceRewards : std::vector<ResourceValue>{});
+    }
+    return out;
+  }
+
+  // An earned badge of that season is marked claimed.
+  static bool IsBadgeClaimed(const std::vector<DataTeamSeasonBadges>& earned, int32_t season) {
+    for (auto& b : earned)
+      if (b.seasonNumber == season && b.isClaimed.value_or(false)) return true;
+    return false;
   }
 
   void Describe(json::Fields& f) { f("minDaysInTeam", minDaysInTeam)("tiers", tiers); }

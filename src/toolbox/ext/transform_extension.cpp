@@ -69,4 +69,19 @@ void Ext_SwapLayers(Object& root, std::string_view targetLayer, std::string_view
   Swap(root, target, source);
 }
 
+ui::Rectangle ToPixels(const ui::Rect& rect) {
+  auto c = rect.WorldCorners();
+  return {Vec2(c[0]), Vec2(c[2])};
+}
+
+ui::Rectangle ToPixelsFromScreenSpace(const ui::Rect& rect, const ui::Canvas& canvas) {
+  auto space = canvas.Get<ui::Rect>();
+  ui::Rectangle out = ToPixels(rect);
+  if (!space) return out;
+  auto min = space->ScreenToLocal(out.min), max = space->ScreenToLocal(out.max);
+  if (!min || !max) return out;
+  Vec2 offset = canvas.referenceResolution * 0.5f * canvas.ScaleFactor();
+  return {*min + offset, *max + offset};
+}
+
 }  // namespace dravik::TransformExtension

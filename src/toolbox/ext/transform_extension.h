@@ -7,6 +7,8 @@
 
 #include "engine/core/color.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
 
 namespace dravik::TransformExtension {
 
@@ -38,6 +40,13 @@ void Ext_SetLayer(Object& node, int layer, bool recursive);
 bool Ext_SetLayer(Object& node, std::string_view layerName, bool recursive);
 // Moves every object of the tree on the source layer to the target layer.
 void Ext_SwapLayers(Object& root, std::string_view targetLayer, std::string_view sourceLayer);
+
+// The rectangle spanned by the node's world corners, bottom-left to top-right: screen pixels on an
+// overlay canvas.
+ui::Rectangle ToPixels(const ui::Rect& rect);
+// The node's rectangle in the canvas's own units around its centre, moved by half the reference
+// resolution times the scale factor, so that the canvas's bottom-left corner is about the origin.
+ui::Rectangle ToPixelsFromScreenSpace(const ui::Rect& rect, const ui::Canvas& canvas);
 
 template <class T>
 Ref<T> Ext_GetOrAddComponent(Object& node) {

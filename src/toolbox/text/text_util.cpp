@@ -34,6 +34,53 @@ std::string ColorAccentTags(std::string_view text, Color color) {
   return out;
 }
 
+std::optional<std::vector<BBCodeItem>> FindBBCodeLinks(std::string_view text) {
+  static constexpr std::string_view OPEN = "<a href=\"", CLOSE = "</a>";
+  std::vector<BBCodeItem> items;
+  std::string plain;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t open = text.find(OPEN, i), stray = text.find(CLOSE, i);
+    if (stray < open) return std::nullopt;
+    if (open == std::string_view::npos) {
+      plain += text.substr(i);
+      break;
+    }
+    plain += text.substr(i, open - i);
+    size_t urlStart = open + OPEN.size();
+    size_t quote = text.find('"', urlStart);
+    if (quote == std::string_view::npos || quote + 1 >= text.size() || text[quote + 1] != '>') return std::nullopt;
+    size_t labelStart = quote + 2;
+    size_t end = text.find(CLOSE, labelStart);
+    if (end == std::string_view::npos || text.substr(labelStart, end - labelStart).find("<a") != std::string_view::npos)
+      return std::nullopt;
+    if (!plain.empty()) items.push_back({std::move(plain), std::nullopt});
+    plain.clear();
+    items.push_back({std::string(text.substr(labelStart, end - labelStart)),
+                     std::string(text.substr(urlStart, quote - urlStart))});
+    i = end + CLOSE.size();
+  }
+  if (!plain.empty()) items.push_back({std::move(plain), std::nullopt});
+  return items;
+}
+
+std::optional<std::string> ColorBBCodeLinks(std::string_view text, Color textColor, Color linkColor,
+                                            const std::function<std::string(const BBCodeItem&)>& linkId) {
+  auto items = FindBBCodeLinks(text);
+  if (!items) return std::nullopt;
+  std::string out;
+  for (auto& item : *items) {
+    if (!item.IsLink()) {
+      out += ColorToRichTextTag(textColor) + item.text + GetColorClosingTag();
+      continue;
+    }
+    std::string id = linkId ? linkId(item) : *item.url;
+    std::erase_if(id, [](char c) { return c == '"' || c == '<' || c == '>'; });
+    out += fmt::format("<link=\"{}\">{}{}{}</link>", id, ColorToRichTextTag(linkColor), item.text, GetColorClosingTag());
+  }
+  return out;
+}
+
 std::string NumberToRomanNumber(int n) {
   static constexpr std::array<const char*, 20> ROMAN = {"I",    "II",   "III",   "IV",  "V",  "VI",  "VII",
                                                         "VIII", "IX",   "X",     "XI",  "XII", "XIII", "XIV",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolbox/localization/localization_helper.h"
+#include "toolbox/text/colors.h"
 #include "toolbox/text/text_util.h"
 #include "toolbox/time/time_utils.h"
 
@@ -39,6 +40,25 @@ TEST(TextHelpers, FormattedTimesAndNumbers) {
            {1, "PLACEMENT_SUFFIX_1"}, {3, "PLACEMENT_SUFFIX_3"}, {7, "PLACEMENT_SUFFIX_4"},
            {10, "PLACEMENT_SUFFIX_4"}, {12, "PLACEMENT_SUFFIX_4"}, {22, "PLACEMENT_SUFFIX_2"}})
     EXPECT_EQ(TextUtil::PlacementSuffixKey(place), key) << place;
+}
+
+TEST(TextHelpers, BBCodeLinks) {
+  auto items = TextUtil::FindBBCodeLinks(R"(Read <a href="https://x.test/terms">the terms</a> and <a href="p">this</a>.)");
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 5u);
+  EXPECT_EQ((*items)[0].text, "Read ");
+  EXPECT_FALSE((*items)[0].IsLink());
+  EXPECT_EQ((*items)[1].text, "the terms");
+  EXPECT_EQ((*items)[1].url, "https://x.test/terms");
+  EXPECT_EQ((*items)[4].text, ".");
+  for (const char* bad : {R"(<a href="x">open)", R"(<a href="x>no</a>)", R"(a</a>)",
+                          R"(<a href="x"><a href="y">in</a></a>)"})
+    EXPECT_FALSE(TextUtil::FindBBCodeLinks(bad)) << bad;
+
+  auto colored = TextUtil::ColorBBCodeLinks(R"(See <a href="u">here</a>)", Color::White(), Colors::orange,
+                                            [](const TextUtil::BBCodeItem&) { return std::string("id\"0>"); });
+  ASSERT_TRUE(colored);
+  EXPECT_EQ(*colored, "<color=#FFFFFFFF>See </color><link=\"id0\"><color=#FF7000FF>here</color></link>");
 }
 
 }  // namespace
