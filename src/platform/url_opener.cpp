@@ -45,7 +45,8 @@ bool DesktopUrlOpener::IsAllowed(std::string_view url) const {
     if (c <= 0x20 || c == 0x7f) return false;
   std::string scheme = UrlScheme(url);
   if (scheme.empty()) return false;
-  if (scheme == "http" || scheme == "https") return url.substr(scheme.size()).starts_with("://") && url.size() > scheme.size() + 3;
+  if (scheme == "http" || scheme == "https")
+    return url.substr(scheme.size()).starts_with("://") && url.size() > scheme.size() + 3;
   if (scheme == "mailto") return url.size() > scheme.size() + 1;
   return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();
 }

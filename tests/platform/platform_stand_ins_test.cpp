@@ -2,7 +2,6 @@
 // one argument and refuses what is not a web, mail or game link; the web view offers pages to it; the
 // review prompt only counts; the screen density falls back when unknown.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -32,7 +31,8 @@ class FakeOpener : public ::testing::Test {
                               "{ echo \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"$out.part\"\n"
                               "mv \"$out.part\" \"$out\"\n";
     fs::permissions(program, fs::perms::owner_all);
-    Log::SetSink([this](LogLevel, std::string_view, std::string_view message) { logged += std::string(message) + "\n"; });
+    Log::SetSink(
+        [this](LogLevel, std::string_view, std::string_view message) { logged += std::string(message) + "\n"; });
   }
   ~FakeOpener() override {
     Log::SetSink(nullptr);
@@ -41,7 +41,8 @@ class FakeOpener : public ::testing::Test {
 
   // What the program was called with, once it has run.
   std::string Calls() {
-    for (int i = 0; i < 500 && !fs::exists(dir / "calls"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(dir / "calls"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ostringstream s;
     s << std::ifstream(dir / "calls").rdbuf();
     return s.str();
@@ -103,7 +104,8 @@ TEST_F(FakeOpener, DesktopWebViewRecordsPagesAndOffersThemToTheBrowser) {
   EXPECT_FALSE(view.SupportsMessages());
   EXPECT_FALSE(view.Load("file:///etc/passwd"));  // recorded, but the opener refuses it
   EXPECT_TRUE(view.Load("https://id.example.com/login?state=abc"));
-  EXPECT_EQ(view.LoadedUrls(), (std::vector<std::string>{"file:///etc/passwd", "https://id.example.com/login?state=abc"}));
+  EXPECT_EQ(view.LoadedUrls(),
+            (std::vector<std::string>{"file:///etc/passwd", "https://id.example.com/login?state=abc"}));
   EXPECT_EQ(view.UrlSchemes(), (std::vector<std::string>{"dravik"}));
   EXPECT_FALSE(view.CanGoBack());
   EXPECT_EQ(Calls(), "1\n[https://id.example.com/login?state=abc]\n");

@@ -7,11 +7,11 @@
 
 #include "engine/render/image_io.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/render_fixture.h"
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_system.h"
-#include "engine/render/render_fixture.h"
 
 namespace dravik::ui {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(CanvasRender, WorldCanvasIsHiddenByNearerThingsAndClippedInItsPlane) {
   dravik::Image shot = Shot();
   EXPECT_TRUE(Near(shot.GetPixel(160, 240), Color::Rgb(0x20e040)));  // right of the middle: the sign
   EXPECT_TRUE(Near(shot.GetPixel(110, 240), Color::Rgb(0xff2020)));  // the box in front
-  blocker->SetPosition({-0.5f, 0, 15});                                // now behind the sign
+  blocker->SetPosition({-0.5f, 0, 15});                              // now behind the sign
   EXPECT_TRUE(Near(Shot().GetPixel(110, 240), Color::Rgb(0x20e040)));
 
   // A mask over the sign's left half cuts the face in the sign's own plane.
@@ -142,8 +142,9 @@ TEST_F(CanvasRender, DialogOverTheBlurredSceneWithALabelInTheWorld) {
   sign->SetLocalEulerAngles({-5, 0, 0});
   Node label(sign);
   label.Panel("Plate", theme::palette::PANEL, theme::RoundedSprite(20)).Fill();
-  Node(label.Literal("Text", "CHECKPOINT", {.size = 40, .weight = FontWeight::Bold, .align = HAlign::Center,
-                                           .verticalAlign = VAlign::Middle})
+  Node(label
+           .Literal("Text", "CHECKPOINT",
+                    {.size = 40, .weight = FontWeight::Bold, .align = HAlign::Center, .verticalAlign = VAlign::Middle})
            ->OwnerRef())
       .Fill(8);
 

@@ -116,7 +116,8 @@ TEST_F(CanvasSpaceTest, ClicksOnLinksRaiseTheirIdsOnOverlayAndWorldCanvases) {
     rect->SetAnchors(Vec2(0), Vec2(0));
     rect->SetSizeDelta({400, 60});
     rect->SetAnchoredPosition({200, 100});
-    auto text = o->Add<Text>("Read <link=terms>the terms</link> or <link=privacy>privacy</link>", TextStyle{.size = 24});
+    auto text =
+        o->Add<Text>("Read <link=terms>the terms</link> or <link=privacy>privacy</link>", TextStyle{.size = 24});
     std::vector<std::string> ids;
     o->Add<TextLinks>()->onLink += [&](const std::string& id) { ids.push_back(id); };
     Step();
