@@ -1,6 +1,7 @@
 // What the canvas hands the renderer each frame: textured, tinted triangles in screen pixels
 // (origin bottom-left, y up), grouped into commands that share a texture, a material and a clip
-// rectangle. Commands are drawn in order.
+// rectangle. Commands are drawn in order. Canvases that stand in the 3D scene come as separate
+// batches in their own plane, which the cameras draw inside their passes.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/texture.h"
 
 namespace dravik {
@@ -51,12 +53,28 @@ struct CanvasBatch {
   }
 };
 
-// Hands the renderer the finished overlay canvases of the frame; the canvas system provides it.
+class Camera;
+
+// A canvas drawn in a camera's pass, depth-tested against the scene: a world-space canvas, or a
+// canvas placed in front of one camera. Positions and clip rectangles are in the canvas's plane.
+struct CameraCanvas {
+  Ref<Camera> camera;  // drawn only by this camera; none: by every camera whose culling mask has `layer`
+  int layer = 0;
+  Mat4 toWorld{1};  // plane point (x, y, 0) to world
+  CanvasBatch batch;
+};
+
+// Hands the renderer the finished canvases of the frame; the canvas system provides it.
 class CanvasSource {
  public:
   virtual ~CanvasSource() = default;
-  // The frame's canvases in draw order, built during the late step.
+  // The frame's overlay canvases in draw order, built during the late step.
   virtual const CanvasBatch& OverlayBatch() const = 0;
+  // The frame's canvases in the scene, in draw order (far to near), built during the late step.
+  virtual const std::vector<CameraCanvas>& CameraCanvases() const {
+    static const std::vector<CameraCanvas> none;
+    return none;
+  }
 };
 
 }  // namespace dravik

@@ -69,6 +69,8 @@ void FindBuiltins(GlProgram& p) {
   b.reflection = loc("u_reflection");
   b.mode = loc("u_mode");
   b.chromaKey = loc("u_chromaKey");
+  b.inScene = loc("u_inScene");
+  b.clipRect = loc("u_clipRect");
   b.grade = loc("u_grade");
   b.tint = loc("u_tint");
   b.step = loc("u_step");

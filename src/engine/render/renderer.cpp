@@ -224,6 +224,9 @@ struct Renderer::Impl {
   void Fullscreen(const GlProgram& p);
   void PostAndBlur();
   void DrawCanvas();
+  void DrawSceneCanvases(const Camera& cam);
+  // Draws a canvas batch: in screen pixels, or placed in the current camera's pass by toWorld.
+  void DrawCanvasBatch(const CanvasBatch& batch, const Mat4* toWorld);
   void BlitInto(const Texture& source, Texture* target, const Material& material);
 };
 
@@ -862,6 +865,7 @@ void Renderer::Impl::DrawCamera(const Camera& cam, GLuint intoFramebuffer, Vec2i
   }
   Collect(cam, FrustumPlanes(viewProj), false);
   DrawItems(false);
+  DrawSceneCanvases(cam);
   if (target && !cam.Features().empty()) DrawFeatures(cam, fbo, target, x, y, w, h);
   glDisable(GL_SCISSOR_TEST);
   if (target && cam.targetTexture && cam.targetTexture->filter == TextureFilter::Trilinear) {
@@ -1055,10 +1059,30 @@ void Renderer::Impl::DrawCanvas() {
   if (batch.commands.empty() || batch.vertices.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*frameTarget));
   glViewport(0, 0, size.x, size.y);
+  SetDepth(false, false);
+  DrawCanvasBatch(batch, nullptr);
+}
+
+void Renderer::Impl::DrawSceneCanvases(const Camera& cam) {
+  if (!canvas) return;
+  const auto& all = canvas->CameraCanvases();
+  if (all.empty()) return;
+  // Tested against the scene's depth but not written, so a canvas's graphics draw in their own order.
+  SetDepth(true, false);
+  for (auto& c : all) {
+    if (c.camera ? c.camera.Get() != &cam : !(cam.cullingMask & Layers::Bit(c.layer))) continue;
+    if (c.batch.commands.empty() || c.batch.vertices.empty()) continue;
+    DrawCanvasBatch(c.batch, &c.toWorld);
+  }
+}
+
+void Renderer::Impl::DrawCanvasBatch(const CanvasBatch& batch, const Mat4* toWorld) {
   const GlProgram* p = ProgramFor(*canvasShader, "");
   UseProgram(p);
   SetCull(CullMode::Off);
-  SetDepth(false, false);
+  glUniform1i(p->builtins.inScene, toWorld ? 1 : 0);
+  if (toWorld) glUniformMatrix4fv(p->builtins.model, 1, GL_FALSE, glm::value_ptr(*toWorld));
+  glUniform4f(p->builtins.clipRect, 0, 0, 0, 0);
   glBindVertexArray(canvasVao);
   glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(CanvasVertex)),
@@ -1069,7 +1093,7 @@ void Renderer::Impl::DrawCanvas() {
   for (auto& u : p->properties)
     if (u.name == "mainTex") unit = u.unit;
   int mode = -1;
-  bool scissor = false;
+  bool scissor = false, shaderClip = false;
   for (auto& c : batch.commands) {
     if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > batch.indices.size()) continue;
     int m = static_cast<int>(c.material);
@@ -1084,7 +1108,17 @@ void Renderer::Impl::DrawCanvas() {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(unit, 0)));
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(canvasVao);  // uploads above may have bound another
-    if (c.clipped) {
+    if (toWorld) {
+      // In the scene a clip rectangle is not a screen rectangle: the shader cuts in the canvas's plane.
+      if (c.clipped) {
+        glUniform4f(p->builtins.clipRect, c.clipMin.x, c.clipMin.y, std::max(c.clipMax.x, c.clipMin.x + 1e-4f),
+                    c.clipMax.y);
+        shaderClip = true;
+      } else if (shaderClip) {
+        glUniform4f(p->builtins.clipRect, 0, 0, 0, 0);
+        shaderClip = false;
+      }
+    } else if (c.clipped) {
       if (!scissor) glEnable(GL_SCISSOR_TEST);
       scissor = true;
       Vec2 lo = glm::floor(c.clipMin), hi = glm::ceil(c.clipMax);

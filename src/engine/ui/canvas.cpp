@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/layout.h"
 
@@ -28,6 +29,21 @@ bool Canvas::IsSortingRoot() const { return IsRoot() || overrideSorting; }
 Ref<Canvas> Canvas::SortingCanvas() const {
   if (IsSortingRoot()) return Ref<Canvas>(const_cast<Canvas*>(this));
   return CanvasAbove(Owner())->SortingCanvas();
+}
+
+Ref<Canvas> Canvas::RootCanvas() const {
+  Ref<Canvas> root(const_cast<Canvas*>(this));
+  for (auto p = Owner().Parent(); p; p = p->Parent())
+    if (auto c = p->Get<Canvas>()) root = c;
+  return root;
+}
+
+Ref<Camera> Canvas::EventCamera() const {
+  Ref<Canvas> root = RootCanvas();
+  if (root->renderMode == RenderMode::Overlay) return {};
+  if (root->worldCamera && root->worldCamera->IsActiveAndEnabled()) return root->worldCamera;
+  if (root->renderMode == RenderMode::World) return Camera::Main();
+  return {};
 }
 
 int Canvas::EffectiveOrder() const { return SortingCanvas()->sortingOrder; }
@@ -67,14 +83,38 @@ std::vector<Ref<Canvas>> ActiveCanvases() {
   return list;
 }
 
+namespace {
+// Where an object stands in the tree: its scene's place among the loaded ones (the persistent scene
+// first), then the sibling index of each object from its root down.
+std::vector<int> TreeKey(const Object& o) {
+  std::vector<int> key;
+  for (const Object* p = &o; p; p = p->Parent().Get()) key.push_back(p->SiblingIndex());
+  int scene = -1;
+  if (World::Exists()) {
+    auto loaded = World::Get().Scenes().Loaded();
+    for (size_t i = 0; i < loaded.size(); ++i)
+      if (loaded[i] == o.OwnerScene()) scene = static_cast<int>(i);
+  }
+  key.push_back(scene);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+}  // namespace
+
 std::vector<Ref<Canvas>> SortedCanvases() {
-  std::vector<Ref<Canvas>> out;
+  struct Entry {
+    Ref<Canvas> canvas;
+    std::vector<int> key;
+  };
+  std::vector<Entry> entries;
   for (auto& c : ActiveCanvases())
-    if (c->renderMode != RenderMode::World && c->IsSortingRoot() && c->IsShown()) out.push_back(c);
-  std::sort(out.begin(), out.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->Sequence() < b->Sequence();
+    if (c->IsSortingRoot() && c->IsShown()) entries.push_back({c, TreeKey(c->Owner())});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    return a.key < b.key;
   });
+  std::vector<Ref<Canvas>> out;
+  for (auto& e : entries) out.push_back(e.canvas);
   return out;
 }
 

@@ -2,12 +2,16 @@
 // groups (alpha, interactable, blocking hits), rectangular clipping and the raycaster that lets a
 // canvas be touched. A root overlay canvas covers the screen: its world space is screen pixels and its
 // scaler maps canvas units to pixels. A nested canvas with override sorting is drawn and hit in one
-// global order with the roots; any other nested canvas is drawn with its parent.
+// global order with the roots; any other nested canvas is drawn with its parent. A camera canvas is laid
+// out and touched like an overlay but drawn by its camera at a plane distance, so the scene can hide it;
+// a world canvas is a flat node in the 3D scene, drawn by the cameras that see its layer and touched
+// along the rays of its event camera.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect.h"
 
@@ -17,8 +21,8 @@ void UpdateRootCanvases();
 
 enum class RenderMode {
   Overlay,  // over everything, in screen pixels
-  Camera,   // laid out like an overlay; drawn by a camera pass, not the overlay batch
-  World,    // a node in the 3D world; drawn by a camera pass, not the overlay batch
+  Camera,   // laid out and touched like an overlay; drawn by worldCamera at planeDistance (an overlay without one)
+  World,    // a node in the 3D world, in its object's transform; drawn by the cameras, touched by camera rays
 };
 
 enum class ScaleMode {
@@ -32,6 +36,10 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::Overlay;
   bool overrideSorting = false;  // nested canvases only: take a place of its own in the global order
   int sortingOrder = 0;
+  // Camera canvases: the camera that draws it and how far in front (metres). World canvases: the camera
+  // whose rays touch it (none: the main camera).
+  Ref<Camera> worldCamera;
+  float planeDistance = 10;
 
   // The scaler, used by root canvases. The reference resolution is portrait; in landscape it is swapped.
   ScaleMode scaleMode = ScaleMode::Expand;
@@ -43,6 +51,11 @@ class Canvas : public Component {
   bool IsRoot() const;
   // Drawn in a place of its own in the global order: a root, or a nested canvas with override sorting.
   bool IsSortingRoot() const;
+  // The root canvas above it (itself if it is one), whose render mode counts for the whole tree.
+  Ref<Canvas> RootCanvas() const;
+  RenderMode Mode() const { return RootCanvas()->renderMode; }
+  // The camera that draws a camera canvas or touches a world canvas; none for overlays.
+  Ref<Camera> EventCamera() const;
   // The canvas that decides this one's order (itself if it is a sorting root).
   Ref<Canvas> SortingCanvas() const;
   int EffectiveOrder() const;
@@ -89,7 +102,7 @@ class RectMask : public Component {
 
 // The canvases that are enabled and active, in the order they were enabled.
 std::vector<Ref<Canvas>> ActiveCanvases();
-// The sorting roots that draw, in global draw order.
+// The sorting roots that draw, in global draw order: by sorting order, then tree order.
 std::vector<Ref<Canvas>> SortedCanvases();
 // Sizes the root overlay canvases to the screen; the canvas system and the layout call it.
 void UpdateRootCanvases();

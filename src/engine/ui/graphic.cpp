@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/renderer.h"
+#include "engine/video/video_player.h"
+
 namespace dravik::ui {
 
 // ---- UiMesh ----
@@ -13,11 +16,13 @@ void UiMesh::Clear() {
   runs.clear();
 }
 
-void UiMesh::Use(std::shared_ptr<const Texture> texture, CanvasMaterial material) {
-  if (!runs.empty() && runs.back().texture == texture && runs.back().material == material) return;
+void UiMesh::Use(std::shared_ptr<const Texture> texture, CanvasMaterial material, Color chromaKey) {
+  if (!runs.empty() && runs.back().texture == texture && runs.back().material == material &&
+      runs.back().chromaKey == chromaKey)
+    return;
   if (!runs.empty() && runs.back().indexCount == 0) runs.pop_back();
   auto first = static_cast<uint32_t>(indices.size());
-  runs.push_back({std::move(texture), material, first, 0});
+  runs.push_back({std::move(texture), material, chromaKey, first, 0});
 }
 
 void UiMesh::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {
@@ -204,9 +209,45 @@ void Image::Filled(UiMesh& m, const Rectangle& rect) const {
 void RawImage::SetTexture(std::shared_ptr<const Texture> t) { texture = std::move(t); }
 void RawImage::SetUvRect(Vec4 r) { uvRect = r; }
 
+void RawImage::ShowVideo(Ref<VideoPlayer> player) { video = std::move(player); }
+
 void RawImage::Populate(UiMesh& m, const Rectangle& rect) {
+  Vec2 uvMin(uvRect.x, uvRect.y), uvMax(uvRect.x + uvRect.z, uvRect.y + uvRect.w);
+  if (video) {
+    // Nothing shows until the film has a frame: a white quad would flash first.
+    if (auto frame = video->GetTexture()) {
+      m.Use(frame, CanvasMaterial::Video, video->chromaKey);
+      m.AddQuad(rect.min, rect.max, uvMin, uvMax, color);
+    }
+    return;
+  }
   m.Use(texture, material);
-  m.AddQuad(rect.min, rect.max, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, color);
+  m.AddQuad(rect.min, rect.max, uvMin, uvMax, color);
+}
+
+// ---- BlurredImage ----
+
+void BlurredImage::Refresh() {
+  shown = nullptr;
+  if (!Renderer::Exists() || WorldCanvasCamera(Owner())) return;
+  shown = Renderer::Get().BlurredScene();
+}
+
+void BlurredImage::Populate(UiMesh& m, const Rectangle& rect) {
+  if (!shown) {
+    m.Use(nullptr, CanvasMaterial::Normal);
+    m.AddQuad(rect.min, rect.max, Vec2(0), Vec2(1), color);
+    return;
+  }
+  // The blurred copy covers the whole frame: each corner samples where it lies on screen.
+  Rect& r = GetRect();
+  Vec2 screen = glm::max(Vec2(Renderer::Get().ViewportSize()), Vec2(1));
+  auto uv = [&](Vec2 local) { return r.LocalToScreen(local) / screen; };
+  m.Use(shown, CanvasMaterial::Blurred);
+  UiVertex a{rect.min, uv(rect.min), color}, b{{rect.min.x, rect.max.y}, uv({rect.min.x, rect.max.y}), color},
+      c{rect.max, uv(rect.max), color}, d{{rect.max.x, rect.min.y}, uv({rect.max.x, rect.min.y}), color};
+  m.AddTriangle(a, b, c);
+  m.AddTriangle(a, c, d);
 }
 
 }  // namespace dravik::ui

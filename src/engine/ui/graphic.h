@@ -1,7 +1,8 @@
 // Things a canvas draws. A graphic builds a mesh in its node's local space (canvas units, the pivot at the
 // origin), which the canvas places on screen and batches. Images draw sprites (plain, nine-sliced or
-// filled), raw images draw any texture, render targets included. Mesh modifiers on the same object may
-// bend the mesh (a slant, a wave) after it is built.
+// filled), raw images draw any texture, render targets and video frames included, and blurred images
+// show the scene behind a dialog out of focus. Mesh modifiers on the same object may bend the mesh
+// (a slant, a wave) after it is built.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,10 @@
 #include "engine/render/canvas_batch.h"
 #include "engine/render/texture.h"
 #include "engine/ui/rect.h"
+
+namespace dravik {
+class VideoPlayer;
+}
 
 namespace dravik::ui {
 
@@ -27,6 +32,7 @@ struct UiMesh {
   struct Run {
     std::shared_ptr<const Texture> texture;
     CanvasMaterial material = CanvasMaterial::Normal;
+    Color chromaKey = Color::Clear();  // Video only
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
   };
@@ -36,7 +42,7 @@ struct UiMesh {
 
   void Clear();
   // Later triangles use this texture and material.
-  void Use(std::shared_ptr<const Texture> texture, CanvasMaterial material);
+  void Use(std::shared_ptr<const Texture> texture, CanvasMaterial material, Color chromaKey = Color::Clear());
   void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
   // A triangle over three new vertices.
   void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
@@ -159,13 +165,35 @@ class RawImage : public Graphic {
   void SetTexture(std::shared_ptr<const Texture> t);
   // The part of the texture shown: x, y, width, height in 0..1.
   void SetUvRect(Vec4 r);
+  // Shows a player's current frame with the Video material and the player's chroma key, asked anew
+  // each frame (the texture appears when the film first plays). None goes back to SetTexture's texture.
+  void ShowVideo(Ref<VideoPlayer> player);
+  const Ref<VideoPlayer>& Video() const { return video; }
 
  protected:
   void Populate(UiMesh& mesh, const Rectangle& rect) override;
 
  private:
   std::shared_ptr<const Texture> texture;
+  Ref<VideoPlayer> video;
   Vec4 uvRect{0, 0, 1, 1};
+};
+
+// The scene behind it, blurred, as a frosted backdrop for dialogs: each frame it shows the renderer's
+// blurred copy of the scene (a new texture after every resize) at the screen place it covers, tinted
+// by its colour. Without a renderer, or on a world canvas, it draws its plain colour.
+class BlurredImage : public Graphic {
+ public:
+  BlurredImage() { raycastTarget = false; }
+  // The texture of the last frame's mesh, null when it drew a plain colour.
+  const std::shared_ptr<const Texture>& ShownTexture() const { return shown; }
+
+ protected:
+  void Populate(UiMesh& mesh, const Rectangle& rect) override;
+  void Refresh() override;
+
+ private:
+  std::shared_ptr<const Texture> shown;
 };
 
 }  // namespace dravik::ui

@@ -1,8 +1,28 @@
 #include "engine/ui/rect.h"
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 
 namespace dravik::ui {
+
+Ref<Camera> WorldCanvasCamera(const Object& object) {
+  for (const Object* o = &object; o; o = o->Parent().Get())
+    if (auto c = o->Get<Canvas>()) {
+      Ref<Canvas> root = c->RootCanvas();
+      return root->renderMode == RenderMode::World ? root->EventCamera() : Ref<Camera>();
+    }
+  return {};
+}
+
+std::optional<Vec2> RayToLocal(const Mat4& localToWorld, const Ray& ray, float* distance) {
+  Mat4 inv = glm::inverse(localToWorld);
+  Vec3 o(inv * Vec4(ray.origin, 1)), d(inv * Vec4(ray.direction, 0));
+  if (std::abs(d.z) < 1e-7f) return std::nullopt;
+  float t = -o.z / d.z;  // in the ray's own units: the inverse keeps the ray's parameter
+  if (t < 0) return std::nullopt;
+  if (distance) *distance = t;
+  return Vec2(o + d * t);
+}
 
 Ref<Rect> ParentRectOf(const Object& object) {
   auto parent = object.Parent();
@@ -20,8 +40,12 @@ Vec2 Rect::AnchorReference(const Rectangle& parent) const {
 }
 
 void Rect::Adopt() const {
-  // Until the rect has placed its object, the anchored position is the truth.
-  if (!wroteOnce) return;
+  // Until the rect has placed its object, the anchored position is the truth; a rect with no parent
+  // rect (a world canvas's root) starts where its object already stands.
+  if (!wroteOnce) {
+    if (!ParentRectOf(Owner())) anchored = Vec2(Owner().LocalPosition());
+    return;
+  }
   Vec3 local = Owner().LocalPosition();
   if (local == written) return;
   // Someone moved the object itself: its local position is the truth now.
@@ -151,6 +175,17 @@ std::array<Vec3, 4> Rect::WorldCorners() const {
 
 Rectangle Rect::ScreenRect() const {
   auto c = WorldCorners();
+  if (Ref<Camera> cam = WorldCanvasCamera(Owner())) {
+    std::optional<Rectangle> out;
+    for (auto& p : c) {
+      Vec3 s = cam->WorldToScreenPoint(p);
+      if (s.z <= 0) continue;  // behind the camera
+      if (!out) out = Rectangle{Vec2(s), Vec2(s)};
+      out->min = glm::min(out->min, Vec2(s));
+      out->max = glm::max(out->max, Vec2(s));
+    }
+    return out.value_or(Rectangle{});
+  }
   Rectangle out{Vec2(c[0]), Vec2(c[0])};
   for (auto& p : c) {
     out.min = glm::min(out.min, Vec2(p));
@@ -164,6 +199,7 @@ Vec3 Rect::AccumulatedScale() const { return Owner().LossyScale(); }
 std::optional<Vec2> Rect::ScreenToLocal(Vec2 screen) const {
   WorldCorners();
   const Mat4& m = Owner().LocalToWorld();
+  if (Ref<Camera> cam = WorldCanvasCamera(Owner())) return RayToLocal(m, cam->ScreenPointToRay(screen), nullptr);
   // Solve m * (x, y, 0, 1) = (screen, any z) for x and y: the screen looks straight down the z axis.
   float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
   float det = a * d - b * c;
@@ -180,7 +216,9 @@ bool Rect::ContainsScreenPoint(Vec2 screen) const {
 
 Vec2 Rect::LocalToScreen(Vec2 local) const {
   WorldCorners();
-  return Vec2(Owner().LocalToWorld() * Vec4(local, 0, 1));
+  Vec3 world(Owner().LocalToWorld() * Vec4(local, 0, 1));
+  if (Ref<Camera> cam = WorldCanvasCamera(Owner())) return Vec2(cam->WorldToScreenPoint(world));
+  return Vec2(world);
 }
 
 void Rect::OnEnable() { MarkLayoutDirty(); }

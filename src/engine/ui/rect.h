@@ -1,7 +1,8 @@
 // The rectangle of a canvas node: where it sits in its parent's rectangle (anchors, pivot, anchored
 // position, size delta) on top of the object's own transform (local position with z, rotation, scale).
 // Canvas units; y up. The anchored position and the object's local position are two views of one value:
-// set either and read both.
+// set either and read both. "Screen" means window pixels: on an overlay or camera canvas, world space is
+// screen pixels; on a world canvas, screen points reach the node along its event camera's rays.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/camera.h"
 
 namespace dravik::ui {
 
@@ -103,5 +105,10 @@ class Rect : public Component {
 
 // The Rect of an object's parent, if it has one.
 Ref<Rect> ParentRectOf(const Object& object);
+// The event camera of the world canvas an object is drawn on; none on overlay and camera canvases.
+Ref<Camera> WorldCanvasCamera(const Object& object);
+// Where a ray meets the plane z = 0 of a local space, in local units, if it does in front of its
+// origin; distance gets how far along the ray (world units).
+std::optional<Vec2> RayToLocal(const Mat4& localToWorld, const Ray& ray, float* distance);
 
 }  // namespace dravik::ui

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/node.h"
 
 namespace dravik::ui {
@@ -58,8 +59,15 @@ void Text::SetAutoSize(bool on, float minSize, float maxSize) {
 }
 
 float Text::PixelsPerUnit() const {
-  // Glyphs are rasterised at the size they appear on screen, so they stay sharp at any scale.
+  // Glyphs are rasterised at the size they appear on screen, so they stay sharp at any scale. A world
+  // canvas's units are metres apart in the scene: there one unit within the canvas is one pixel.
   float s = std::abs(Owner().LossyScale().y);
+  for (const Object* o = &Owner(); o; o = o->Parent().Get())
+    if (auto c = o->Get<Canvas>()) {
+      Ref<Canvas> root = c->RootCanvas();
+      if (root->renderMode == RenderMode::World) s /= std::max(std::abs(root->Owner().LossyScale().y), 1e-6f);
+      break;
+    }
   return s > 1e-4f ? s : 1.0f;
 }
 
@@ -119,6 +127,17 @@ std::string Text::LinkAt(Vec2 screen) {
   Refresh();
   const TextLink* link = dravik::LinkAt(layout, *local - GetRect().LocalRect().min);
   return link ? link->id : std::string();
+}
+
+void TextLinks::Awake() {
+  if (auto text = Owner().Get<Text>()) text->SetRaycastTarget(true);
+}
+
+void TextLinks::OnPointerClick(PointerEvent& e) {
+  auto text = Owner().Get<Text>();
+  if (!text) return;
+  std::string id = text->LinkAt(e.position);
+  if (!id.empty()) onLink.Invoke(id);
 }
 
 void Text::Populate(UiMesh& m, const Rectangle& rect) {

@@ -1,13 +1,15 @@
 // A text on the canvas: rich text laid out in its node's rectangle, again only when the string, the
 // style, the size or the pixel scale has changed. It tells the layout the size it would like (its
 // natural width; its height at the width it is given). The tint is the style's colour; colour tags
-// inside the string win over it.
+// inside the string win over it. TextLinks turns clicks on its <link=ID> regions into link ids.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "engine/core/callback.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 
@@ -59,6 +61,16 @@ class Text : public Graphic, public LayoutSource {
   Vec2 laidOutBox{-1};
   float laidOutScale = 0;
   Color laidOutColor;
+};
+
+// Added next to a Text, it makes the text touchable and raises onLink with the id of the link clicked;
+// a click beside every link raises nothing. Works on world canvases too, along the camera's ray.
+class TextLinks : public Component, public PointerClickHandler {
+ public:
+  Event<const std::string&> onLink;
+
+  void Awake() override;
+  void OnPointerClick(PointerEvent& e) override;
 };
 
 }  // namespace dravik::ui

@@ -41,23 +41,66 @@ bool UiSystem::Exists() { return current != nullptr; }
 
 // ---- The draw list ----
 
+namespace {
+enum class Place { Overlay, CameraPlane, World };
+
+// Where a sorting canvas's graphics go: a camera canvas without a camera is drawn as an overlay.
+Place PlaceOf(const Canvas& canvas) {
+  switch (canvas.Mode()) {
+    case RenderMode::Overlay: return Place::Overlay;
+    case RenderMode::Camera: return canvas.EventCamera() ? Place::CameraPlane : Place::Overlay;
+    case RenderMode::World: return Place::World;
+  }
+  return Place::Overlay;
+}
+
+// The box of a rectangle's corners, each carried by m (the z part dropped).
+Rectangle Bounds(const Rectangle& r, const Mat4& m) {
+  Vec2 c[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+  Rectangle out{Vec2(m * Vec4(c[0], 0, 1)), Vec2(m * Vec4(c[0], 0, 1))};
+  for (Vec2 p : c) {
+    Vec2 q(m * Vec4(p, 0, 1));
+    out.min = glm::min(out.min, q);
+    out.max = glm::max(out.max, q);
+  }
+  return out;
+}
+
+// Screen pixels to the plane at the camera's plane distance, for a canvas drawn in front of one camera.
+Mat4 ScreenToPlane(const Camera& cam, float distance) {
+  Vec3 o = cam.ScreenToWorldPoint(Vec3(0, 0, distance));
+  Vec3 x = cam.ScreenToWorldPoint(Vec3(1, 0, distance)) - o;
+  Vec3 y = cam.ScreenToWorldPoint(Vec3(0, 1, distance)) - o;
+  Mat4 m(1);
+  m[0] = Vec4(x, 0);
+  m[1] = Vec4(y, 0);
+  m[2] = Vec4(glm::normalize(glm::cross(x, y)), 0);
+  m[3] = Vec4(o, 1);
+  return m;
+}
+
+bool Empty(const std::optional<Rectangle>& clip) {
+  return clip && (clip->max.x <= clip->min.x || clip->max.y <= clip->min.y);
+}
+}  // namespace
+
 std::vector<UiSystem::DrawItem> UiSystem::Collect() const {
   std::vector<DrawItem> out;
   for (auto& canvas : SortedCanvases()) {
-    if (canvas->renderMode == RenderMode::World) continue;
     Object& o = canvas->Owner();
     auto raycaster = o.Get<Raycaster>();
     bool hittable = raycaster && raycaster->Enabled() && GroupsBlockRaycasts(o);
     // A lifted canvas keeps its ancestors' group alpha but escapes their clipping.
     float alpha = 1;
     if (auto parent = o.Parent()) alpha = GroupAlpha(*parent);
-    Visit(o, canvas, std::nullopt, alpha, hittable, true, out);
+    Visit(o, canvas, std::nullopt, std::nullopt, alpha, hittable, true, out);
   }
   return out;
 }
 
-void UiSystem::Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip, float alpha, bool hittable,
-                     bool isRoot, std::vector<DrawItem>& out) const {
+void UiSystem::Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip,
+                     std::optional<Rectangle> planeClip, float alpha, bool hittable, bool isRoot,
+                     std::vector<DrawItem>& out) const {
   if (!o.ActiveInHierarchy()) return;
   if (!isRoot)
     if (auto c = o.Get<Canvas>(); c && (!c->Enabled() || c->overrideSorting)) return;
@@ -70,67 +113,148 @@ void UiSystem::Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectang
   if (!rect) return;  // only canvas nodes draw
   rect->Sync();
   for (auto& g : o.GetAll<Graphic>())
-    if (g->Enabled()) out.push_back({g, canvas, clip, alpha, hittable});
+    if (g->Enabled()) out.push_back({g, canvas, clip, planeClip, alpha, hittable});
   if (auto mask = o.Get<RectMask>(); mask && mask->Enabled()) {
+    if (canvas->Mode() == RenderMode::World) {
+      Rectangle local = rect->LocalRect();
+      local.min += Vec2(mask->padding.left, mask->padding.bottom);
+      local.max -= Vec2(mask->padding.right, mask->padding.top);
+      const Mat4& root = canvas->RootCanvas()->Owner().LocalToWorld();
+      Rectangle p = Bounds(local, glm::inverse(root) * o.LocalToWorld());
+      planeClip = planeClip ? planeClip->Intersect(p) : p;
+    }
     Rectangle r = rect->ScreenRect();
-    float k = canvas->ScaleFactor();
+    float k = canvas->Mode() == RenderMode::World ? 1.0f : canvas->ScaleFactor();
     r.min += Vec2(mask->padding.left, mask->padding.bottom) * k;
     r.max -= Vec2(mask->padding.right, mask->padding.top) * k;
     clip = clip ? clip->Intersect(r) : r;
   }
   for (auto& child : o.Children())
-    if (child) Visit(*child, canvas, clip, alpha, hittable, false, out);
+    if (child) Visit(*child, canvas, clip, planeClip, alpha, hittable, false, out);
 }
+
+namespace {
+void Append(CanvasBatch& batch, Graphic& g, const Mat4& toBatch, float alpha, const std::optional<Rectangle>& clip) {
+  const UiMesh& mesh = g.Mesh();
+  if (mesh.indices.empty()) return;
+  auto base = static_cast<uint32_t>(batch.vertices.size());
+  for (auto& v : mesh.vertices) {
+    Color c = v.color;
+    c.a *= alpha;
+    batch.vertices.push_back({Vec2(toBatch * Vec4(v.position, 0, 1)), v.uv, c.ToRgba8()});
+  }
+  for (auto& run : mesh.runs) {
+    if (run.indexCount == 0) continue;
+    bool join = !batch.commands.empty() && batch.commands.back().texture == run.texture &&
+                batch.commands.back().material == run.material && batch.commands.back().chromaKey == run.chromaKey &&
+                SameClip(batch.commands.back(), clip);
+    if (!join) {
+      CanvasCommand cmd;
+      cmd.texture = run.texture;
+      cmd.material = run.material;
+      cmd.chromaKey = run.chromaKey;
+      cmd.clipped = clip.has_value();
+      if (clip) {
+        cmd.clipMin = clip->min;
+        cmd.clipMax = clip->max;
+      }
+      cmd.firstIndex = static_cast<uint32_t>(batch.indices.size());
+      batch.commands.push_back(cmd);
+    }
+    for (uint32_t i = 0; i < run.indexCount; ++i) batch.indices.push_back(base + mesh.indices[run.firstIndex + i]);
+    batch.commands.back().indexCount += run.indexCount;
+  }
+}
+}  // namespace
 
 void UiSystem::Build(const std::vector<DrawItem>& items) {
   batch.Clear();
+  struct Placed {
+    float distance;
+    CameraCanvas canvas;
+  };
+  std::vector<Placed> placed;
+  Ref<Canvas> current;
+  Ref<Camera> main = Camera::Main();
   for (auto& item : items) {
-    if (!item.graphic || item.alpha <= 0 || item.canvas->renderMode != RenderMode::Overlay) continue;
-    if (item.clip && (item.clip->max.x <= item.clip->min.x || item.clip->max.y <= item.clip->min.y)) continue;
+    if (!item.graphic || item.alpha <= 0) continue;
     Graphic& g = *item.graphic;
-    const UiMesh& mesh = g.Mesh();
-    if (mesh.indices.empty()) continue;
-    const Mat4& m = g.Owner().LocalToWorld();
-    auto base = static_cast<uint32_t>(batch.vertices.size());
-    for (auto& v : mesh.vertices) {
-      Color c = v.color;
-      c.a *= item.alpha;
-      batch.vertices.push_back({Vec2(m * Vec4(v.position, 0, 1)), v.uv, c.ToRgba8()});
+    Place where = PlaceOf(*item.canvas);
+    if (where == Place::Overlay) {
+      if (!Empty(item.clip)) Append(batch, g, g.Owner().LocalToWorld(), item.alpha, item.clip);
+      continue;
     }
-    for (auto& run : mesh.runs) {
-      if (run.indexCount == 0) continue;
-      bool join = !batch.commands.empty() && batch.commands.back().texture == run.texture &&
-                  batch.commands.back().material == run.material && SameClip(batch.commands.back(), item.clip);
-      if (!join) {
-        CanvasCommand cmd;
-        cmd.texture = run.texture;
-        cmd.material = run.material;
-        cmd.clipped = item.clip.has_value();
-        if (item.clip) {
-          cmd.clipMin = item.clip->min;
-          cmd.clipMax = item.clip->max;
-        }
-        cmd.firstIndex = static_cast<uint32_t>(batch.indices.size());
-        batch.commands.push_back(cmd);
+    if (item.canvas != current || placed.empty()) {
+      // Each sorting canvas in the scene is a batch of its own, placed in the world.
+      current = item.canvas;
+      Placed p{0, {}};
+      p.canvas.layer = item.canvas->Owner().Layer();
+      if (where == Place::CameraPlane) {
+        Ref<Camera> cam = item.canvas->EventCamera();
+        p.canvas.camera = cam;
+        p.distance = item.canvas->RootCanvas()->planeDistance;
+        p.canvas.toWorld = ScreenToPlane(*cam, p.distance);
+      } else {
+        p.canvas.toWorld = item.canvas->RootCanvas()->Owner().LocalToWorld();
+        if (main) p.distance = glm::distance(Vec3(p.canvas.toWorld[3]), main->Owner().Position());
       }
-      for (uint32_t i = 0; i < run.indexCount; ++i) batch.indices.push_back(base + mesh.indices[run.firstIndex + i]);
-      batch.commands.back().indexCount += run.indexCount;
+      placed.push_back(std::move(p));
+    }
+    CameraCanvas& c = placed.back().canvas;
+    if (where == Place::CameraPlane) {
+      if (!Empty(item.clip)) Append(c.batch, g, g.Owner().LocalToWorld(), item.alpha, item.clip);
+    } else if (!Empty(item.planeClip)) {
+      Append(c.batch, g, glm::inverse(c.toWorld) * g.Owner().LocalToWorld(), item.alpha, item.planeClip);
     }
   }
+  // Far to near, as the main camera sees them, so nearer canvases blend over farther ones.
+  std::vector<size_t> order(placed.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (placed[a].distance != placed[b].distance) return placed[a].distance > placed[b].distance;
+    return a < b;
+  });
+  sceneBatches.clear();
+  for (size_t i : order) sceneBatches.push_back(std::move(placed[i].canvas));
 }
 
 // ---- Hits ----
 
 std::vector<Hit> UiSystem::RaycastAll(Vec2 screen) const {
-  std::vector<Hit> hits;
+  struct Found {
+    Hit hit;
+    float distance;  // -1 on overlays, which are above everything in the scene
+  };
+  std::vector<Found> found;
   auto items = Collect();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->hittable || !it->graphic || !it->graphic->RaycastTarget()) continue;
     if (it->clip && !it->clip->Contains(screen)) continue;
-    auto local = it->graphic->GetRect().ScreenToLocal(screen);
+    Rect& rect = it->graphic->GetRect();
+    float distance = -1;
+    std::optional<Vec2> local;
+    switch (PlaceOf(*it->canvas)) {
+      case Place::Overlay: local = rect.ScreenToLocal(screen); break;
+      case Place::CameraPlane:
+        local = rect.ScreenToLocal(screen);
+        distance = it->canvas->RootCanvas()->planeDistance;
+        break;
+      case Place::World:
+        if (Ref<Camera> cam = it->canvas->EventCamera())
+          local = RayToLocal(rect.Owner().LocalToWorld(), cam->ScreenPointToRay(screen), &distance);
+        break;
+    }
     if (!local || !it->graphic->HitTest(*local)) continue;
-    hits.push_back({it->graphic, it->canvas, screen});
+    found.push_back({{it->graphic, it->canvas, screen}, distance});
   }
+  std::vector<size_t> order(found.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (found[a].distance != found[b].distance) return found[a].distance < found[b].distance;
+    return a < b;
+  });
+  std::vector<Hit> hits;
+  for (size_t i : order) hits.push_back(found[i].hit);
   return hits;
 }
 
@@ -210,6 +334,12 @@ void UiSystem::DispatchEvents() {
       std::erase_if(fingers, [&](const Finger& x) { return x.finger == t.finger; });
       f = &FingerState(t.finger);
       f->pressPosition = f->last = t.pressPosition;
+      if (t.finger == 0) {
+        // The press takes over what the mouse was hovering, so the hovered control is not entered twice.
+        f->hover = idle.hover;
+        idle.hover = {};
+        idleTracking = false;
+      }
       PointerEvent e{.finger = t.finger, .position = t.pressPosition, .pressPosition = t.pressPosition};
       e.hit = hitAt(t.pressPosition);
       Hover(*f, e.hit, e);
@@ -276,6 +406,8 @@ void UiSystem::DispatchEvents() {
     }
   }
 
+  HoverIdleMouse(in);
+
   if (in.WheelDelta() != Vec2(0)) {
     PointerEvent e{.position = in.PointerPosition(), .pressPosition = in.PointerPosition()};
     e.scroll = in.WheelDelta();
@@ -284,6 +416,24 @@ void UiSystem::DispatchEvents() {
   }
 
   if (in.BackPressed() && !focus) onBack.Invoke();
+}
+
+void UiSystem::HoverIdleMouse(Input& in) {
+  Vec2 p = in.PointerPosition();
+  if (in.FindTouch(0)) {
+    // A finger or a held button: its own events hover. A released finger stays where it let go, so
+    // hovering starts again only once the pointer moves without a press, as only a mouse can.
+    idleLast = p;
+    return;
+  }
+  if (p != idleLast) idleTracking = true;
+  if (!idleTracking) return;
+  // Asked each frame while tracking, so that what moves under a still mouse is entered and left too.
+  PointerEvent e{.position = p, .pressPosition = p, .delta = p - idleLast};
+  idleLast = p;
+  auto hit = Raycast(p);
+  e.hit = hit && hit->graphic ? hit->graphic->OwnerRef() : Ref<Object>();
+  Hover(idle, e.hit, e);
 }
 
 void UiSystem::LateStep() {

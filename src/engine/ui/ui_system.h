@@ -1,6 +1,8 @@
 // The canvas system: once a frame it turns touches into pointer events (before the components' steps),
-// lays out the canvases, and builds the batch the renderer draws (in the late step). Hits go by canvas
-// order, then by reverse draw order, over raycast targets within their clip rectangles and groups.
+// lays out the canvases, and builds the batches the renderer draws (in the late step): the overlay, and
+// one batch for each canvas that stands in the scene. Hits go first to overlay canvases, by canvas order,
+// then by reverse draw order, over raycast targets within their clip rectangles and groups; then to
+// camera and world canvases, nearest first. A mouse that moves without a press hovers too.
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/canvas_batch.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/events.h"
@@ -59,6 +62,7 @@ class UiSystem final : public EngineSystem, public CanvasSource {
   void DispatchEvents() override;
   void LateStep() override;
   const CanvasBatch& OverlayBatch() const override { return batch; }
+  const std::vector<CameraCanvas>& CameraCanvases() const override { return sceneBatches; }
 
  private:
   struct Finger {
@@ -74,20 +78,26 @@ class UiSystem final : public EngineSystem, public CanvasSource {
   struct DrawItem {
     Ref<Graphic> graphic;
     Ref<Canvas> canvas;
-    std::optional<Rectangle> clip;
+    std::optional<Rectangle> clip;       // screen pixels
+    std::optional<Rectangle> planeClip;  // world canvases: in the root canvas's plane
     float alpha = 1;
     bool hittable = true;
   };
 
   std::vector<DrawItem> Collect() const;
-  void Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip, float alpha, bool hittable,
-             bool isRoot, std::vector<DrawItem>& out) const;
+  void Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip, std::optional<Rectangle> planeClip,
+             float alpha, bool hittable, bool isRoot, std::vector<DrawItem>& out) const;
   void Build(const std::vector<DrawItem>& items);
+  void HoverIdleMouse(Input& in);
   Finger& FingerState(int finger);
   void Hover(Finger& f, Ref<Object> now, PointerEvent& e);
 
   CanvasBatch batch;
+  std::vector<CameraCanvas> sceneBatches;
   std::vector<Finger> fingers;
+  Finger idle;  // the mouse while no button is down
+  Vec2 idleLast{0};
+  bool idleTracking = false;
   Ref<Component> focus;
 };
 
