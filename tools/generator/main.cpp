@@ -162,7 +162,7 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
 AssetKind KindOfFile(const fs::path& path) {
   auto ext = path.extension().string();
   if (ext == ".json") return AssetKind::Json;
-  if (ext == ".txt" || ext == ".csv" || ext == ".glsl" || ext == ".vert" || ext == ".frag") return AssetKind::Text;
+  if (ext == ".txt" || ext == ".csv" || ext == ".track" || ext == ".glsl" || ext == ".vert" || ext == ".frag") return AssetKind::Text;
   if (ext == ".png" || ext == ".jpg") return AssetKind::Picture;
   if (ext == ".gltf") return AssetKind::Model;
   if (ext == ".ogg" || ext == ".wav") return AssetKind::Sound;

@@ -250,9 +250,15 @@ TrackPlan GenerateTrack(std::string_view description) {
       if (gap > 8) throw FailedToLoadException("track description line " + std::to_string(line) + ": gaps are at most 8 m");
       // A 12 degree ramp to a 2 m lip, the gap at lip height, then a landing that eases back down.
       constexpr float LIP = 2;
-      float rampLength = LIP / std::tan(12 * DEG2RAD);
-      int ramp = static_cast<int>(std::ceil(rampLength));
-      for (int i = 0; i < ramp; ++i) tr.Step(0, LIP / static_cast<float>(ramp));
+      // The slope eases in over ENTRY metres: a sudden 12 degree kink is a wall to a fast sphere.
+      constexpr int ENTRY = 8;
+      const float slope = std::tan(12 * DEG2RAD);
+      float risen = 0;
+      for (int i = 0; risen < LIP - 1e-4f; ++i) {
+        float rise = std::min(slope * std::min(1.0f, (static_cast<float>(i) + 0.5f) / ENTRY), LIP - risen);
+        risen += rise;
+        tr.Step(0, rise);
+      }
       float lip = tr.Along();
       for (int i = 0; i < static_cast<int>(std::ceil(gap)); ++i) tr.Step(0, 0);
       float land = tr.Along();
@@ -263,7 +269,8 @@ TrackPlan GenerateTrack(std::string_view description) {
         prev = y;
       }
       d.gaps.push_back({lip, land});
-      d.features.push_back({FType::Unsafe, lip, land, 0, true});
+      // The lethal stretch starts a little past the lip: a car leaving it still touches its edge.
+      d.features.push_back({FType::Unsafe, lip + 3, land, 0, true});
       d.features.push_back({FType::FeatureDisabler, lip, land});
       d.features.push_back({FType::Downhill, lip + 10, lip + 50});
       TrackPlan::Trigger kill{};
@@ -351,12 +358,16 @@ TrackPlan GenerateTrack(std::string_view description) {
     plan.road.indices.insert(plan.road.indices.end(), {v, v + 3, v + 1, v, v + 2, v + 3});
   }
 
+  // The road as built (the spline, which rounds the path a little) every metre: the ground follows it.
+  std::vector<Vec3> road;  // not the collider: its centre line
+  for (size_t m = 0; m < tr.path.size(); ++m) road.push_back(plan.spline.GetPoint(plan.T(static_cast<float>(m))));
+
   // Terrain: a grid that lies just under the road and its shoulders, sinks into pits under the gaps
   // and rolls into the biome's hills further out.
   Vec2 lo{1e9f}, hi{-1e9f};
-  for (auto& s : tr.path) {
-    lo = glm::min(lo, Vec2{s.p.x, s.p.z});
-    hi = glm::max(hi, Vec2{s.p.x, s.p.z});
+  for (Vec3 p : road) {
+    lo = glm::min(lo, Vec2{p.x, p.z});
+    hi = glm::max(hi, Vec2{p.x, p.z});
   }
   lo -= Vec2{80};
   hi += Vec2{80};
@@ -364,8 +375,8 @@ TrackPlan GenerateTrack(std::string_view description) {
   constexpr float BUCKET = 25;
   int bx = static_cast<int>((hi.x - lo.x) / BUCKET) + 1, bz = static_cast<int>((hi.y - lo.y) / BUCKET) + 1;
   std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(bx * bz));
-  for (uint32_t i = 0; i < tr.path.size(); ++i) {
-    int x = static_cast<int>((tr.path[i].p.x - lo.x) / BUCKET), z = static_cast<int>((tr.path[i].p.z - lo.y) / BUCKET);
+  for (uint32_t i = 0; i < road.size(); ++i) {
+    int x = static_cast<int>((road[i].x - lo.x) / BUCKET), z = static_cast<int>((road[i].z - lo.y) / BUCKET);
     buckets[static_cast<size_t>(z * bx + x)].push_back(i);
   }
   float amplitude = plan.biome == "arctic" ? 6 : plan.biome == "forest" ? 5 : plan.biome == "jungle" ? 7 : 3;
@@ -379,7 +390,7 @@ TrackPlan GenerateTrack(std::string_view description) {
       for (int z = std::max(0, qz - 2); z <= std::min(bz - 1, qz + 2); ++z)
         for (int x = std::max(0, qx - 2); x <= std::min(bx - 1, qx + 2); ++x)
           for (uint32_t k : buckets[static_cast<size_t>(z * bx + x)]) {
-            Vec2 dlt = Vec2{tr.path[k].p.x, tr.path[k].p.z} - q;
+            Vec2 dlt = Vec2{road[k].x, road[k].z} - q;
             float dd = glm::dot(dlt, dlt);
             if (dd < best) {
               best = dd;
@@ -387,9 +398,23 @@ TrackPlan GenerateTrack(std::string_view description) {
             }
           }
       float dist = std::sqrt(best);
-      float roadY = best < 1e8f ? tr.path[bi].p.y : 0;
-      float under = roadY - 0.4f;
-      if (inGap(static_cast<float>(bi))) under = roadY - 10;
+      float roadY = best < 1e8f ? road[bi].y : 0;
+      // The ground between grid points is a plane through its corners, so a vertex takes the lowest
+      // road within a cell and a half beyond its nearest point: the plane then never rises through
+      // the road on ramps and crests. Near a gap it drops into the pit.
+      float reach = (dist + CELL * 1.5f) * (dist + CELL * 1.5f);
+      float under = roadY;
+      bool pit = false;
+      for (int z = std::max(0, qz - 2); z <= std::min(bz - 1, qz + 2); ++z)
+        for (int x = std::max(0, qx - 2); x <= std::min(bx - 1, qx + 2); ++x)
+          for (uint32_t k : buckets[static_cast<size_t>(z * bx + x)]) {
+            Vec2 dlt = Vec2{road[k].x, road[k].z} - q;
+            if (glm::dot(dlt, dlt) > reach) continue;
+            under = std::min(under, road[k].y);
+            pit = pit || inGap(static_cast<float>(k));
+          }
+      under -= 0.4f;
+      if (pit) under = std::min(under, roadY - 10);
       float wild = (PerlinNoise(q.x * 0.012f, q.y * 0.012f) - 0.3f) * amplitude * 2;
       float f = SmoothStep01(Clamp01((dist - (TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER + 4)) / 45));
       plan.terrain.vertices.push_back({q.x, under + wild * f, q.y});

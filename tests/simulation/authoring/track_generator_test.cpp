@@ -46,22 +46,25 @@ Color FeatureColor(FType t) {
 // An overhead picture: terrain height as shade, road edges grey, centre line coloured by feature,
 // triggers as blue outlines, grid green dots and parking red dots.
 void WritePicture(const TrackPlan& plan, const fs::path& path) {
-  constexpr int SIZE = 1024;
+  // The picture takes the track's bounds: the long side is LONG pixels, the other follows. Seen from
+  // above, +x to the right and +z (forward) up (pictures keep their rows bottom up).
+  constexpr int LONG = 1024;
   Vec2 lo{1e9f}, hi{-1e9f};
   for (auto& p : plan.dense) {
     lo = glm::min(lo, Vec2{p.x, p.z});
     hi = glm::max(hi, Vec2{p.x, p.z});
   }
-  lo -= Vec2{40};
-  hi += Vec2{40};
-  float scale = (SIZE - 1) / std::max(hi.x - lo.x, hi.y - lo.y);
-  Image img(SIZE, SIZE);
+  lo -= Vec2{20};
+  hi += Vec2{20};
+  float scale = (LONG - 1) / std::max(hi.x - lo.x, hi.y - lo.y);
+  int width = static_cast<int>((hi.x - lo.x) * scale) + 1, height = static_cast<int>((hi.y - lo.y) * scale) + 1;
+  Image img(width, height);
   img.Fill({0.16f, 0.18f, 0.2f, 1});
   auto plot = [&](Vec3 p, Color c, int r = 0) {
     int x = static_cast<int>((p.x - lo.x) * scale), y = static_cast<int>((p.z - lo.y) * scale);
     for (int dy = -r; dy <= r; ++dy)
       for (int dx = -r; dx <= r; ++dx)
-        if (x + dx >= 0 && x + dx < SIZE && y + dy >= 0 && y + dy < SIZE) img.SetPixel(x + dx, y + dy, c);
+        if (x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height) img.SetPixel(x + dx, y + dy, c);
   };
   for (auto& v : plan.terrain.vertices) {
     float s = Clamp01(0.35f + v.y * 0.04f);

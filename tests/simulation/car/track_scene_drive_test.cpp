@@ -1,0 +1,69 @@
+// Every shipped track, built as a scene on the real physics, driven end to end by four bots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "car_fixture.h"
+#include "engine/core/files.h"
+#include "simulation/authoring/track_generator.h"
+#include "simulation/car/track_root_view.h"
+
+namespace dravik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrackSceneDrive : public CarTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TrackSceneDrive, FourBotsStayOnTheRoadToTheFinish) {
+  auto text = files::Read(fs::path(__FILE__).parent_path() / "../../../content/tracks" / (std::string(GetParam()) + ".track"));
+  ASSERT_TRUE(text);
+  TrackPlan plan = GenerateTrack(*text);
+  auto root = BuildTrackScene(plan);
+  auto trackRoot = root->Get<TrackRoot>();
+  ASSERT_TRUE(trackRoot && trackRoot->Spline());
+  trackRoot->Spline()->PrepareNow();
+  Ref<TrackGoal> full;
+  for (const auto& f : trackRoot->SortedFeatures())
+    if (auto* goal = dynamic_cast<TrackGoal*>(f.Get()); goal && goal->Name() == "Goal") full = Ref<TrackGoal>(goal);
+  ASSERT_TRUE(full);
+  full->SetTarget();
+  auto view = TrackRootView::Create(trackRoot);
+  ASSERT_TRUE(view);
+
+  race = std::make_shared<HeadlessRace>(view);
+  for (int slot = 0; slot < 4; ++slot) Add(PlayerDetails::Type::LocalBot, slot);
+  Launch();
+  // A respawn places a bot at once: seen as a jump of the sphere, or as the flag for the local player.
+  int respawns = 0;
+  std::vector<Vec3> last;
+  for (const auto& car : race->Cars()) last.push_back(car->Position());
+  float lowest = 1e9f, widest = 0;
+  while (!race->AllFinished() && race->RaceTime() < 120) {
+    Step(1, 1.0 / 45);
+    for (size_t i = 0; i < race->Cars().size(); ++i) {
+      const auto& car = race->Cars()[i];
+      if (car->IsRespawning() || Magnitude(car->Position() - last[i]) > 3) {
+        ++respawns;
+        ADD_FAILURE() << "car " << i << " put back at " << car->RelativeSplinePosition() * plan.length << " m";
+      }
+      last[i] = car->Position();
+      if (car->CurrentState() != CarLogic::State::Running || car->Airborne()) continue;
+      // The grounded sphere's centre against the banked road: under it means through it, wide means off it.
+      SplineReadout r = trackRoot->Read(car->RelativeSplinePosition());
+      Vec3 d = car->Position() - r.point;
+      lowest = std::min(lowest, d.y - r.right.y * glm::dot(d, r.right));
+      widest = std::max(widest, std::abs(glm::dot(d, r.right)));
+    }
+  }
+  EXPECT_TRUE(race->AllFinished()) << "after " << race->RaceTime() << " s";
+  EXPECT_EQ(respawns, 0);
+  EXPECT_GT(lowest, 0.3f) << "the sphere (radius 0.6) sank into the road";
+  EXPECT_LT(widest, TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER) << "a car left the road and its shoulders";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TrackSceneDrive,
+                         ::testing::Values("track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"));
+
+}  // namespace
+}  // namespace dravik::testing
