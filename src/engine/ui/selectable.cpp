@@ -22,14 +22,20 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = Get<Graphic>();
 }
 
-void Selectable::OnEnable() { ShowState(true); }
+void Selectable::OnEnable() {
+  ShowState(true);
+  settled = false;  // builders set the colours after enabling: the first step shows them at once
+}
 
 void Selectable::OnDisable() {
   pressed = hovered = false;
   ShowState(true);
 }
 
-void Selectable::Update() { ShowState(false); }
+void Selectable::Update() {
+  ShowState(!settled);
+  settled = true;
+}
 
 void Selectable::ShowState(bool instant) {
   SelectState s = State();

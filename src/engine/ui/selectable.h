@@ -61,6 +61,7 @@ class Selectable : public Component,
   bool hovered = false;
   Vec3 restScale{1};
   bool restScaleKnown = false;
+  bool settled = false;
 };
 
 class Button : public Selectable, public PointerClickHandler {
