@@ -41,7 +41,7 @@ HttpMethod MethodOf(std::string_view method) {
 
 void ConnectionManager::Awake() {
   if (!forcedOffline) forcedOffline = true;  // production builds read this as "online"
-  nextCacheCheck = Time::UnscaledNow() + CACHE_CHECK_SECONDS;
+  nextCacheCheck = Time::Realtime() + CACHE_CHECK_SECONDS;
 }
 
 void ConnectionManager::Configure(ConnectionSettings value) { settings = std::move(value); }
@@ -63,8 +63,8 @@ std::string ConnectionManager::SourceName(ItemSource source) const {
 // --- The sender ---
 
 void ConnectionManager::Update() {
-  if (Time::UnscaledNow() >= nextCacheCheck) {
-    nextCacheCheck = Time::UnscaledNow() + CACHE_CHECK_SECONDS;
+  if (Time::Realtime() >= nextCacheCheck) {
+    nextCacheCheck = Time::Realtime() + CACHE_CHECK_SECONDS;
     CheckCacheExpiration();
   }
   if (requests.empty() || paused) return;

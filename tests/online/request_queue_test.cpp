@@ -2,6 +2,7 @@
 // re-login, refusals on status headers, and what the player is shown.
 #include <gtest/gtest.h>
 
+#include "online/device_cookie.h"
 #include "online_fixture.h"
 
 namespace dravik::testing {
@@ -84,6 +85,25 @@ TEST_F(OnlineTest, HostileQueryValuesStayOneParameterAndStillVerify) {
   auto card = Received("/v1/api/player/card");
   ASSERT_EQ(card.size(), 1u);
   EXPECT_EQ(card[0].target, "/v1/api/player/card?publicId=a%26publicId=b%20%23c");
+}
+
+TEST_F(OnlineTest, ServerNamedDocumentsCannotReachTheLoginGroup) {
+  LogInFully();
+  ASSERT_EQ(DeviceCookie::DeviceLinkToken(), "device-1");
+  for (auto identifier : {"user_data", "apple_login", "../user_data"}) {
+    AssetUrl doc{Url("docs/en"), identifier, api::Sha256Hex(TEXT_TABLE)};
+    bool done = false;
+    ServerAPI::API_FetchDataFromURL(doc, false, Success<std::string>([&](const std::string&) { done = true; }), true);
+    ASSERT_TRUE(RunUntil([&] { return done; })) << identifier;
+  }
+  EXPECT_EQ(DeviceCookie::DeviceLinkToken(), "device-1");
+  // A second fetch of the same document is answered from its stored copy.
+  ClearReceived();
+  bool again = false;
+  ServerAPI::API_FetchDataFromURL({Url("docs/en"), "user_data", api::Sha256Hex(TEXT_TABLE)}, false,
+                                  Success<std::string>([&](const std::string& text) { again = text == TEXT_TABLE; }), true);
+  ASSERT_TRUE(RunUntil([&] { return again; }));
+  EXPECT_TRUE(Received().empty());
 }
 
 TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) {
