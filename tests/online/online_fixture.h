@@ -3,17 +3,17 @@
 // the popups, the host and the analytics sink. Handlers decide each answer; every request is recorded.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
-#include <fstream>
 #include <set>
 #include <thread>
 
@@ -86,7 +86,9 @@ class RecordingSink : public Component, public INetworkEventSink {
   }
   void FirstSignup() override { signups++; }
   void FtueProgress(std::string_view) override {}
-  void CustomizationSet(std::string_view, std::string_view id, std::string_view) override { customizations.emplace_back(id); }
+  void CustomizationSet(std::string_view, std::string_view id, std::string_view) override {
+    customizations.emplace_back(id);
+  }
   void InventoryModified(std::string_view, int, std::string_view) override {}
   std::vector<std::string> errors, customizations;
   int signups = 0;
@@ -180,10 +182,11 @@ class OnlineTest : public WorldTest {
                              api::Sha256Hex(staticText));
       auto text = fmt::format(R"({{"downloadUrl":"{}","identifier":"en","checksum":"{}"}})", Url("docs/en"),
                               api::Sha256Hex(TEXT_TABLE));
-      return res.set_content(fmt::format(R"({{"sessionToken":"session-{}","sequenceNumber":100,"requiresRefresh":false,)"
-                                         R"("assets":{},"localizations":[{}]}})",
-                                         ++logins, doc, text),
-                             "application/json");
+      return res.set_content(
+          fmt::format(R"({{"sessionToken":"session-{}","sequenceNumber":100,"requiresRefresh":false,)"
+                      R"("assets":{},"localizations":[{}]}})",
+                      ++logins, doc, text),
+          "application/json");
     }
     if (r.path == "/docs/static") return res.set_content(staticText, "application/json");
     if (r.path == "/docs/en") return res.set_content(TEXT_TABLE, "text/csv");
@@ -234,7 +237,8 @@ class OnlineTest : public WorldTest {
   // Logs in and waits for the static data.
   void LogInFully() {
     login->LogIn(Priority::Critical);
-    ASSERT_TRUE(RunUntil([&] { return login->IsLoggedIn() && login->StaticData().Initialized() && manager->QueueSize() == 0; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return login->IsLoggedIn() && login->StaticData().Initialized() && manager->QueueSize() == 0; }));
   }
 
   static constexpr const char* TEXT_TABLE = "KEY,en\nHELLO,Hello\n";

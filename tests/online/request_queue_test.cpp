@@ -13,10 +13,8 @@ using namespace std::chrono_literals;
 TEST_F(OnlineTest, FreshProfileSignsUpLogsInDownloadsThenAsksForThePlayer) {
   LogInFully();
   bool got = false;
-  ServerAPI::API_GetIdentity(Priority::Minor, Success<PlayerIdentity>([&](const PlayerIdentity& id) {
-                               got = id.playerName == "Mira";
-                             }),
-                             {});
+  ServerAPI::API_GetIdentity(
+      Priority::Minor, Success<PlayerIdentity>([&](const PlayerIdentity& id) { got = id.playerName == "Mira"; }), {});
   ASSERT_TRUE(RunUntil([&] { return got; }));
 
   auto all = Received();
@@ -101,7 +99,8 @@ TEST_F(OnlineTest, ServerNamedDocumentsCannotReachTheLoginGroup) {
   ClearReceived();
   bool again = false;
   ServerAPI::API_FetchDataFromURL({Url("docs/en"), "user_data", api::Sha256Hex(TEXT_TABLE)}, false,
-                                  Success<std::string>([&](const std::string& text) { again = text == TEXT_TABLE; }), true);
+                                  Success<std::string>([&](const std::string& text) { again = text == TEXT_TABLE; }),
+                                  true);
   ASSERT_TRUE(RunUntil([&] { return again; }));
   EXPECT_TRUE(Received().empty());
 }
@@ -114,8 +113,7 @@ TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) 
     s.timeoutSeconds = 0.2;
     return s;
   }());
-  Script("/v1/api/race/submit",
-         {[](const Recorded&, httplib::Response& res) {
+  Script("/v1/api/race/submit", {[](const Recorded&, httplib::Response& res) {
            std::this_thread::sleep_for(400ms);
            res.set_content("{}", "application/json");
          }});

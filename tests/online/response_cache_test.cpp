@@ -43,7 +43,8 @@ TEST_F(CacheTest, HandlersGetTheCachedRecordAtOnceOrFetchItOnce) {
   ClearReceived();
   std::vector<std::string> seen;
   auto screen = Screen();
-  auto onIdentity = Callback<const PlayerIdentity*>([&](const PlayerIdentity* id) { seen.push_back(id ? id->playerName : "none"); });
+  auto onIdentity =
+      Callback<const PlayerIdentity*>([&](const PlayerIdentity* id) { seen.push_back(id ? id->playerName : "none"); });
   RefreshHandler::Create<PlayerIdentity>(screen, onIdentity, "menu_header_identity");
   RefreshHandler::Create<PlayerIdentity>(screen, onIdentity, "garage_identity");
   ASSERT_TRUE(RunUntil([&] { return seen.size() == 2; }));
@@ -104,20 +105,23 @@ TEST_F(CacheTest, RaceResultsPatchThePlayerAndDropTheTeamWhenItMoved) {
   ServerAPI::API_GetTeamsTrack({}, {});
   ASSERT_TRUE(RunUntil([&] { return manager->TryGetCache<answer::TeamsTrackWrapper>() != nullptr; }));
   int refreshed = 0;
-  RefreshHandler::Create<PlayerIdentity>(Screen(), Callback<const PlayerIdentity*>([&](const PlayerIdentity*) { refreshed++; }));
+  RefreshHandler::Create<PlayerIdentity>(Screen(),
+                                         Callback<const PlayerIdentity*>([&](const PlayerIdentity*) { refreshed++; }));
   ASSERT_EQ(refreshed, 1);
 
   Script("/v1/api/race/submit", {[](const Recorded&, httplib::Response& res) {
-           res.set_content(R"({"rewards":{"rewards":[{"id":"SOFT_CURRENCY","value":"250"}]},)"
-                           R"("teamProgress":{"round":2},"licenseStateEndpointless":{"currentLevel":"L2","claimed":false}})",
-                           "application/json");
+           res.set_content(
+               R"({"rewards":{"rewards":[{"id":"SOFT_CURRENCY","value":"250"}]},)"
+               R"("teamProgress":{"round":2},"licenseStateEndpointless":{"currentLevel":"L2","claimed":false}})",
+               "application/json");
          }});
   bool done = false;
   int64_t cashAtCallback = 0;
-  ServerAPI::API_PostRaceResults(request::RaceResult{}, Success<answer::RaceResult>([&](const answer::RaceResult&) {
-                                   done = true;
-                                   cashAtCallback = manager->TryGetCache<PlayerIdentity>()->GetResourceCount(ResourceType::SoftCurrency);
-                                 }));
+  ServerAPI::API_PostRaceResults(
+      request::RaceResult{}, Success<answer::RaceResult>([&](const answer::RaceResult&) {
+        done = true;
+        cashAtCallback = manager->TryGetCache<PlayerIdentity>()->GetResourceCount(ResourceType::SoftCurrency);
+      }));
   ASSERT_TRUE(RunUntil([&] { return done; }));
   EXPECT_EQ(cashAtCallback, 1750) << "listeners and patches run before the caller";
   EXPECT_EQ(manager->TryGetCache<PlayerIdentity>()->licenseState.currentLevel, "L2");
@@ -128,7 +132,8 @@ TEST_F(CacheTest, RaceResultsPatchThePlayerAndDropTheTeamWhenItMoved) {
 TEST_F(CacheTest, GarageChangesPatchAtOnceAndLeaveInOneArray) {
   LogInWithIdentity();
   int refreshed = 0;
-  RefreshHandler::Create<PlayerIdentity>(Screen(), Callback<const PlayerIdentity*>([&](const PlayerIdentity*) { refreshed++; }));
+  RefreshHandler::Create<PlayerIdentity>(Screen(),
+                                         Callback<const PlayerIdentity*>([&](const PlayerIdentity*) { refreshed++; }));
   using namespace request;
   manager->DeferWebRequest(CarModifications::Upgrade({.carId = "DRAVIK_BASIC", .stat = StatId::Nitro, .toLevel = 3},
                                                      ResourceType::SoftCurrency, 500, std::nullopt),
@@ -177,8 +182,8 @@ TEST_F(CacheTest, ALoginMidSessionRefillsWhatOpenScreensWatch) {
   ASSERT_TRUE(RunUntil([&] { return cash == 2500 && manager->QueueSize() == 0; }));
   // The login emptied the cache; the watched identity is back, and later patches reach the screen.
   ASSERT_NE(manager->TryGetCache<PlayerIdentity>(), nullptr);
-  manager->DeferWebRequest(request::CarModifications::Upgrade({.carId = "DRAVIK_BASIC", .stat = StatId::Engine, .toLevel = 2},
-                                                              ResourceType::SoftCurrency, 100, std::nullopt));
+  manager->DeferWebRequest(request::CarModifications::Upgrade(
+      {.carId = "DRAVIK_BASIC", .stat = StatId::Engine, .toLevel = 2}, ResourceType::SoftCurrency, 100, std::nullopt));
   EXPECT_EQ(cash, 2400);
 }
 
