@@ -2,9 +2,9 @@
 // patches of the table, deferred garage changes and the refill after a login.
 #include <gtest/gtest.h>
 
+#include "online/online_fixture.h"
 #include "online/refresh_handler.h"
 #include "online/server_query.h"
-#include "online_fixture.h"
 
 namespace dravik::testing {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(CacheTest, HandlersGetTheCachedRecordAtOnceOrFetchItOnce) {
 
 TEST_F(CacheTest, ATwoTypeHandlerWhoseSecondFetchFailsGetsNoneForBoth) {
   LogInFully();
-  Script("/v1/api/team", {[](const Recorded&, httplib::Response& res) { res.status = 404; }});
+  Script("/v1/api/team", {[](const Recorded&, Reply& res) { res.status = 404; }});
   int calls = 0;
   bool bothNone = false;
   RefreshHandler::Create<PlayerIdentity, answer::TeamsTrackWrapper>(
@@ -109,8 +109,8 @@ TEST_F(CacheTest, RaceResultsPatchThePlayerAndDropTheTeamWhenItMoved) {
                                          Callback<const PlayerIdentity*>([&](const PlayerIdentity*) { refreshed++; }));
   ASSERT_EQ(refreshed, 1);
 
-  Script("/v1/api/race/submit", {[](const Recorded&, httplib::Response& res) {
-           res.set_content(
+  Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) {
+           res.SetContent(
                R"({"rewards":{"rewards":[{"id":"SOFT_CURRENCY","value":"250"}]},)"
                R"("teamProgress":{"round":2},"licenseStateEndpointless":{"currentLevel":"L2","claimed":false}})",
                "application/json");
@@ -170,13 +170,13 @@ TEST_F(CacheTest, ALoginMidSessionRefillsWhatOpenScreensWatch) {
                                          }));
   ASSERT_EQ(cash, 1500);
   // Another screen's call finds the session expired; the login it brings empties the cache.
-  Script("/v1/api/event", {[](const Recorded&, httplib::Response& res) { res.status = 401; },
-                           [this](const Recorded& r, httplib::Response& res) { Default(r, res); }});
-  Script("/v1/api/player/get", {[this](const Recorded&, httplib::Response& res) {
+  Script("/v1/api/event", {[](const Recorded&, Reply& res) { res.status = 401; },
+                           [this](const Recorded& r, Reply& res) { Default(r, res); }});
+  Script("/v1/api/player/get", {[this](const Recorded&, Reply& res) {
            auto text = playerText;
            text.replace(text.find("1500"), 4, "2500");
-           res.set_header("x-time", "1700000000");
-           res.set_content(text, "application/json");
+           res.SetHeader("x-time", "1700000000");
+           res.SetContent(text, "application/json");
          }});
   ServerAPI::API_EventGet({}, {});
   ASSERT_TRUE(RunUntil([&] { return cash == 2500 && manager->QueueSize() == 0; }));
