@@ -30,7 +30,7 @@ namespace dravik {
 class RefreshHandler;
 
 struct ConnectionSettings {
-  HttpSystem* http = nullptr;  // the engine system that runs the exchanges
+  HttpSystem* http = nullptr;  // runs the exchanges; it must be a system of the world, which polls it
   std::string serverAddress;   // base URL ending with "/"
   api::SigningKey signingKey;  // a deployment setting shared with the server
   std::string appVersion;      // the "Version" header

@@ -313,3 +313,37 @@ TEST_F(OnlineTest, ForgedSignaturesAreRefusedByTheServerSide) {
 
 }  // namespace
 }  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+TEST_F(OnlineTest, TheServerClockIsUnknownUntilAnAnswerCarriesItThenRunsWithRealTime) {
+  EXPECT_EQ(ConnectionManager::ServerTime(), -1);
+  LogInFully();
+  EXPECT_EQ(ConnectionManager::ServerTime(), 1700000000);
+  Step(104, 0.1);
+  EXPECT_EQ(ConnectionManager::ServerTime(), 1700000010);
+}
+
+TEST_F(OnlineTest, ResetFailsEveryQueuedRequestOnceAndDropsLateAnswers) {
+  LogInFully();
+  Script("/v1/api/event", {[](const Recorded&, Reply& res) {
+           std::this_thread::sleep_for(100ms);
+           res.SetContent(R"({"events":[]})", "application/json");
+         }});
+  ErrorLog errors;
+  int successes = 0;
+  for (int i = 0; i < 3; ++i)
+    ServerAPI::API_EventGet(Success<answer::GetEvents>([&](auto&) { successes++; }), errors.Callback());
+  ASSERT_TRUE(RunUntil([&] { return Received("/v1/api/event").size() == 1; }));  // the head is in flight
+  manager->Reset();
+  ASSERT_EQ(errors.calls.size(), 3u);
+  for (auto& [code, text] : errors.calls) EXPECT_EQ(code, 599);
+  RunFor(1);
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(manager->TryGetCache<answer::GetEvents>(), nullptr);
+  EXPECT_FALSE(login->StaticData().Initialized());
+}
+
+}  // namespace
+}  // namespace dravik::testing
