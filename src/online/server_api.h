@@ -50,6 +50,10 @@ int32_t API_Login(Priority priority, const request::Login& login, Success<answer
                   ErrorCallback onError);
 int32_t API_GetIdentity(Priority priority, Success<PlayerIdentity> onSuccess, ErrorCallback onError,
                         std::string debugIdentifier = {});
+// At Minor priority; answered from the cache when the player is cached.
+inline int32_t API_GetIdentity(Success<PlayerIdentity> onSuccess, ErrorCallback onError) {
+  return API_GetIdentity(Priority::Minor, std::move(onSuccess), std::move(onError));
+}
 int32_t API_GetIdentityIgnoreCache(Priority priority, Success<PlayerIdentity> onSuccess, ErrorCallback onError,
                                    std::string debugIdentifier = {});
 void API_UpdateIdentity(const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess,
