@@ -69,14 +69,17 @@ void ApplyHoldings(PlayerIdentity& identity, const std::optional<a::DataInventor
     return;
   }
   for (auto& r : rewards)
-    if (r.ID() != ResourceType::Undefined && !r.value.empty() && r.value.find_first_not_of("-0123456789") == std::string::npos)
+    if (r.ID() != ResourceType::Undefined && !r.value.empty() &&
+        r.value.find_first_not_of("-0123456789") == std::string::npos)
       identity.Refresh_AddResource(r.ID(), r.ValueAsInteger());
   if (cost && cost->ID() != ResourceType::Undefined) identity.Refresh_AddResource(cost->ID(), -cost->ValueAsInteger());
 }
 
 void UpsertCar(PlayerIdentity& identity, const DataCarState& car) {
-  if (auto* held = identity.GetCarStateToRefresh(car.id)) *held = car;
-  else identity.unlockedCars.push_back(car);
+  if (auto* held = identity.GetCarStateToRefresh(car.id))
+    *held = car;
+  else
+    identity.unlockedCars.push_back(car);
 }
 
 template <class A>
@@ -124,16 +127,15 @@ std::vector<CacheRule> BuildRules() {
   // Cached whole: the six records with their own paths, the licence state and the loyalty track.
   rules.push_back(Rule<PlayerIdentity>("PlayerIdentity", true, 0));
   rules.push_back(Rule<a::ShopData>("ShopData", true, 0));
-  rules.push_back(Rule<a::LeagueLeaderboard>("LeagueLeaderboard", false, 0,
-                                             [](const a::LeagueLeaderboard& answer, ResponseCache& cache,
-                                                const PatchContext& ctx, Changed& changed) {
-                                               auto sorted = answer;
-                                               std::sort(sorted.placementRewards.begin(),
-                                                                sorted.placementRewards.end(),
-                                                                [](auto& x, auto& y) { return x.maxIndex < y.maxIndex; });
-                                               cache.Set(typeid(a::LeagueLeaderboard), sorted, ctx.now, 0);
-                                               changed.push_back(typeid(a::LeagueLeaderboard));
-                                             }));
+  rules.push_back(Rule<a::LeagueLeaderboard>(
+      "LeagueLeaderboard", false, 0,
+      [](const a::LeagueLeaderboard& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
+        auto sorted = answer;
+        std::sort(sorted.placementRewards.begin(), sorted.placementRewards.end(),
+                  [](auto& x, auto& y) { return x.maxIndex < y.maxIndex; });
+        cache.Set(typeid(a::LeagueLeaderboard), sorted, ctx.now, 0);
+        changed.push_back(typeid(a::LeagueLeaderboard));
+      }));
   rules.back().cachedWhole = true;
   rules.push_back(Rule<a::TeamsTrackWrapper>("TeamsTrackWrapper", true, 60));
   rules.push_back(Rule<a::SeasonWrapper>("SeasonWrapper", true, 0));
@@ -177,7 +179,8 @@ std::vector<CacheRule> BuildRules() {
         });
       }));
   rules.push_back(Rule<a::UnlockCar>(
-      "UnlockCar", false, 0, [](const a::UnlockCar& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
+      "UnlockCar", false, 0,
+      [](const a::UnlockCar& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.selectedCarID = answer.selectedCarID.empty() ? answer.carState.id : answer.selectedCarID;
           UpsertCar(id, answer.carState);
@@ -203,11 +206,14 @@ std::vector<CacheRule> BuildRules() {
         });
       }));
   rules.push_back(Rule<a::RaceStart>(
-      "RaceStart", false, 0, [](const a::RaceStart& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
-        if (answer.carState) On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) { UpsertCar(id, *answer.carState); });
+      "RaceStart", false, 0,
+      [](const a::RaceStart& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
+        if (answer.carState)
+          On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) { UpsertCar(id, *answer.carState); });
       }));
   rules.push_back(Rule<a::RaceResult>(
-      "RaceResult", false, 0, [](const a::RaceResult& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
+      "RaceResult", false, 0,
+      [](const a::RaceResult& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
           if (answer.carState) UpsertCar(id, *answer.carState);
@@ -259,13 +265,15 @@ std::vector<CacheRule> BuildRules() {
         On<PlayerIdentity>(cache, ctx, changed,
                            [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, answer.rewards.rewards); });
         if (answer.leaderboard)
-          On<a::LeagueLeaderboard>(cache, ctx, changed, [&](a::LeagueLeaderboard& board) { board = *answer.leaderboard; });
+          On<a::LeagueLeaderboard>(cache, ctx, changed,
+                                   [&](a::LeagueLeaderboard& board) { board = *answer.leaderboard; });
       }));
   auto seasonPatch = [](const auto& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
     On<PlayerIdentity>(cache, ctx, changed,
                        [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, answer.rewards.rewards); });
     if (answer.seasonState)
-      On<a::SeasonWrapper>(cache, ctx, changed, [&](a::SeasonWrapper& season) { season.seasonState = answer.seasonState; });
+      On<a::SeasonWrapper>(cache, ctx, changed,
+                           [&](a::SeasonWrapper& season) { season.seasonState = answer.seasonState; });
   };
   rules.push_back(Rule<a::SeasonClaimReward>("SeasonClaimReward", false, 0, seasonPatch));
   rules.push_back(Rule<a::SeasonClaimMission>("SeasonClaimMission", false, 0, seasonPatch));
@@ -277,11 +285,14 @@ std::vector<CacheRule> BuildRules() {
           ApplyHoldings(id, answer.inventory, answer.resourceReward.rewards, answer.cost);
         });
         if (answer.refreshedBlock)
-          On<a::ShopData>(cache, ctx, changed, [&](a::ShopData& shop) { shop.shopContent.ReplaceBlock(*answer.refreshedBlock); });
+          On<a::ShopData>(cache, ctx, changed,
+                          [&](a::ShopData& shop) { shop.shopContent.ReplaceBlock(*answer.refreshedBlock); });
       }));
   rules.push_back(Rule<a::ShopRefresh>(
-      "ShopRefresh", false, 0, [](const a::ShopRefresh& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
-        On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, {}, answer.cost); });
+      "ShopRefresh", false, 0,
+      [](const a::ShopRefresh& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
+        On<PlayerIdentity>(cache, ctx, changed,
+                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, {}, answer.cost); });
         On<a::ShopData>(cache, ctx, changed, [&](a::ShopData& shop) {
           for (auto& block : answer.blocks) shop.shopContent.ReplaceBlock(block);
           if (answer.tab) shop.shopContent.ReplaceTab(*answer.tab);
@@ -290,8 +301,9 @@ std::vector<CacheRule> BuildRules() {
   rules.push_back(Rule<a::TeamBoardLootboxClaim>(
       "TeamBoardLootboxClaim", false, 0,
       [](const a::TeamBoardLootboxClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
-        On<PlayerIdentity>(cache, ctx, changed,
-                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards); });
+        On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
+          ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards);
+        });
         On<a::TeamsTrackWrapper>(cache, ctx, changed, [&](a::TeamsTrackWrapper& team) {
           if (!team.teamsTrack) return;
           if (answer.nextBoard) {
@@ -305,8 +317,9 @@ std::vector<CacheRule> BuildRules() {
   rules.push_back(Rule<a::TeamMissionRewardsClaim>(
       "TeamMissionRewardsClaim", false, 0,
       [](const a::TeamMissionRewardsClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
-        On<PlayerIdentity>(cache, ctx, changed,
-                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards); });
+        On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
+          ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards);
+        });
         On<a::TeamsTrackWrapper>(cache, ctx, changed, [&](a::TeamsTrackWrapper& team) {
           if (team.teamsTrack)
             for (auto& id : answer.rewardIds) team.teamsTrack->claimedRewardIds.push_back(id);
@@ -358,21 +371,23 @@ std::vector<CacheRule> BuildRules() {
       [](const a::GetPlayerMessages& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         std::vector<ResourceValue> rewards;
         for (auto& m : answer.messages)
-          for (auto& item : m.items) rewards.insert(rewards.end(), item.rewards.rewards.begin(), item.rewards.rewards.end());
-        On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, rewards); });
+          for (auto& item : m.items)
+            rewards.insert(rewards.end(), item.rewards.rewards.begin(), item.rewards.rewards.end());
+        On<PlayerIdentity>(cache, ctx, changed,
+                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, rewards); });
       }));
-  rules.push_back(Rule<a::EventRegistered>("EventRegistered", false, 0,
-                                           [](const a::EventRegistered& answer, ResponseCache& cache,
-                                              const PatchContext& ctx, Changed& changed) {
-                                             On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
-                                               id.Refresh_EventState(answer.eventState);
-                                             });
-                                           }));
+  rules.push_back(Rule<a::EventRegistered>(
+      "EventRegistered", false, 0,
+      [](const a::EventRegistered& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
+        On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) { id.Refresh_EventState(answer.eventState); });
+      }));
   rules.push_back(Rule<a::EventClaimReward>("EventClaimReward", false, 0, EventStatePatch<a::EventClaimReward>()));
-  rules.push_back(Rule<a::EventPurchaseCustom>("EventPurchaseCustom", false, 0, EventStatePatch<a::EventPurchaseCustom>()));
-  rules.push_back(Rule<a::EventPurchaseTicket>("EventPurchaseTicket", false, 0, EventStatePatch<a::EventPurchaseTicket>()));
   rules.push_back(
-      Rule<a::EventPurchaseRewardTrack>("EventPurchaseRewardTrack", false, 0, EventStatePatch<a::EventPurchaseRewardTrack>()));
+      Rule<a::EventPurchaseCustom>("EventPurchaseCustom", false, 0, EventStatePatch<a::EventPurchaseCustom>()));
+  rules.push_back(
+      Rule<a::EventPurchaseTicket>("EventPurchaseTicket", false, 0, EventStatePatch<a::EventPurchaseTicket>()));
+  rules.push_back(Rule<a::EventPurchaseRewardTrack>("EventPurchaseRewardTrack", false, 0,
+                                                    EventStatePatch<a::EventPurchaseRewardTrack>()));
   rules.push_back(Rule<a::EventClaimPhase>("EventClaimPhase", false, 0, EventStatePatch<a::EventClaimPhase>()));
   rules.push_back(Rule<a::ZelvaStart>("ZelvaStart", false, 0, ZelvaPatch<a::ZelvaStart>()));
   rules.push_back(Rule<a::ZelvaState>("ZelvaState", false, 0, ZelvaPatch<a::ZelvaState>()));

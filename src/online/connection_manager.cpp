@@ -41,7 +41,7 @@ HttpMethod MethodOf(std::string_view method) {
 
 void ConnectionManager::Awake() {
   if (!forcedOffline) forcedOffline = true;  // production builds read this as "online"
-  nextCacheCheck = Time::UnscaledNow() + CACHE_CHECK_SECONDS;
+  nextCacheCheck = Time::Realtime() + CACHE_CHECK_SECONDS;
 }
 
 void ConnectionManager::Configure(ConnectionSettings value) { settings = std::move(value); }
@@ -63,10 +63,17 @@ std::string ConnectionManager::SourceName(ItemSource source) const {
 // --- The sender ---
 
 void ConnectionManager::Update() {
-  if (Time::UnscaledNow() >= nextCacheCheck) {
-    nextCacheCheck = Time::UnscaledNow() + CACHE_CHECK_SECONDS;
+  if (Time::Realtime() >= nextCacheCheck) {
+    nextCacheCheck = Time::Realtime() + CACHE_CHECK_SECONDS;
     CheckCacheExpiration();
   }
+  Pump();
+}
+
+// Requests queued during this frame's updates leave in the same frame.
+void ConnectionManager::LateUpdate() { Pump(); }
+
+void ConnectionManager::Pump() {
   if (requests.empty() || paused) return;
   auto head = requests.front();
   if (head->InFlight() || head->processing) return;
@@ -150,9 +157,9 @@ HttpRequest ConnectionManager::PrepareHttpRequest(WebRequest& request) {
   if (token) http.headers.emplace_back("X-Sequence", std::to_string(sequence));
   http.headers.emplace_back("Version", settings.appVersion);
   http.headers.emplace_back("X-Attempt", std::to_string(request.totalSentCount));
-  http.headers.emplace_back(std::string(api::SIGNATURE_HEADER),
-                            api::Sign(settings.signingKey,
-                                      api::SigningText(request.call.method, path, params.body.value_or(""))));
+  http.headers.emplace_back(
+      std::string(api::SIGNATURE_HEADER),
+      api::Sign(settings.signingKey, api::SigningText(request.call.method, path, params.body.value_or(""))));
   return http;
 }
 
@@ -186,8 +193,10 @@ void ConnectionManager::SetInfoMessage(std::string_view tag) {
 int32_t ConnectionManager::EnqueueWebRequest(std::shared_ptr<WebRequest> request, bool skipQueue) {
   if (request->call.responseType && request->successType && *request->call.responseType != *request->successType)
     return -1;
-  if (skipQueue) requests.push_front(request);
-  else requests.push_back(request);
+  if (skipQueue)
+    requests.push_front(request);
+  else
+    requests.push_back(request);
   return request->id;
 }
 
@@ -199,9 +208,10 @@ int32_t ConnectionManager::EnqueueBinaryWebRequest(Priority priority, ItemSource
   WeakHandle owner = onSuccess.Owner().IsSet() ? onSuccess.Owner() : onError.Owner();
   if (!owner.IsSet()) owner = WeakHandle::Of(this);
   std::function<void(const std::any&)> success;
-  if (onSuccess) success = [onSuccess](const std::any& data) {
-    if (auto* bytes = std::any_cast<std::string>(&data)) onSuccess(*bytes);
-  };
+  if (onSuccess)
+    success = [onSuccess](const std::any& data) {
+      if (auto* bytes = std::any_cast<std::string>(&data)) onSuccess(*bytes);
+    };
   AnswerHandler handler = [](ConnectionManager& manager, const std::shared_ptr<WebRequest>& request, std::string body) {
     manager.HandleBytesAnswer(request, std::move(body));
   };
@@ -423,9 +433,7 @@ void ConnectionManager::ShowPopupFor(const std::shared_ptr<WebRequest>& request,
           },
           "GENERAL_CANCEL", retry, "GENERAL_RETRY");
       break;
-    case Priority::Minor:
-      OnWebRequestFailure(request, error);
-      break;
+    case Priority::Minor: OnWebRequestFailure(request, error); break;
   }
 }
 
@@ -433,8 +441,9 @@ bool ConnectionManager::ShowNotice(std::string titleTag, std::string contentTag,
                                    std::function<void()> onButton, bool keepOpen) {
   auto* popups = popupHandler.Get();
   if (!popups) return false;
-  popups->ShowNotice(std::move(titleTag), std::move(contentTag), std::move(buttonTag),
-                     onButton ? std::move(onButton) : [] {}, keepOpen);
+  popups->ShowNotice(
+      std::move(titleTag), std::move(contentTag), std::move(buttonTag), onButton ? std::move(onButton) : [] {},
+      keepOpen);
   return true;
 }
 

@@ -30,7 +30,7 @@ namespace dravik {
 class RefreshHandler;
 
 struct ConnectionSettings {
-  HttpSystem* http = nullptr;  // the engine system that runs the exchanges
+  HttpSystem* http = nullptr;  // runs the exchanges; it must be a system of the world, which polls it
   std::string serverAddress;   // base URL ending with "/"
   api::SigningKey signingKey;  // a deployment setting shared with the server
   std::string appVersion;      // the "Version" header
@@ -46,6 +46,7 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   int ExecutionOrder() const override { return -5; }
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void Configure(ConnectionSettings settings);
@@ -153,6 +154,8 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   static RecordReader JsonReader();
 
  private:
+  // Starts the head of the queue when it is idle; only the head is ever started.
+  void Pump();
   Task task_Send(std::shared_ptr<WebRequest> request, float delay);
   void ShowPopupFor(const std::shared_ptr<WebRequest>& request, const ManagedError& error);
   void SetInfoMessage(std::string_view tag);
@@ -211,9 +214,10 @@ int32_t ConnectionManager::EnqueueWebRequest(Priority priority, ItemSource sourc
   WeakHandle owner = onSuccess.Owner().IsSet() ? onSuccess.Owner() : onError.Owner();
   if (!owner.IsSet()) owner = WeakHandle::Of(this);
   std::function<void(const std::any&)> success;
-  if (onSuccess) success = [onSuccess](const std::any& data) {
-    if (auto* value = std::any_cast<T>(&data)) onSuccess(*value);
-  };
+  if (onSuccess)
+    success = [onSuccess](const std::any& data) {
+      if (auto* value = std::any_cast<T>(&data)) onSuccess(*value);
+    };
   auto request = std::make_shared<WebRequest>(priority, source, std::move(call), std::move(params), std::move(errors),
                                               JsonParser<T>(), std::type_index(typeid(T)), std::move(success),
                                               std::move(onError), owner, std::move(debugIdentifier));
@@ -234,8 +238,10 @@ int32_t ConnectionManager::EnqueueFetch(Priority priority, Callback<int, std::st
 template <class J>
 void ConnectionManager::DeferWebRequest(J request, ItemSource source) {
   auto it = deferred.find(typeid(J));
-  if (it == deferred.end()) deferred.emplace(typeid(J), request);
-  else it->second = request.CombinedWith(std::any_cast<const J&>(it->second));
+  if (it == deferred.end())
+    deferred.emplace(typeid(J), request);
+  else
+    it->second = request.CombinedWith(std::any_cast<const J&>(it->second));
   if (auto* identity = cache.TryGetMutable<PlayerIdentity>()) {
     request.RefreshCachedData(*identity);
     cache.Touch(typeid(PlayerIdentity), UnixNow());

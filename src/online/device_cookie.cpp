@@ -8,9 +8,7 @@ namespace {
 constexpr const char* KEY = "deviceLinkToken";
 }
 
-std::string DeviceLinkToken() {
-  return SecureStorage::ReadValue(SecureStorage::GROUP_USER_DATA, KEY).value_or("");
-}
+std::string DeviceLinkToken() { return SecureStorage::ReadValue(SecureStorage::GROUP_USER_DATA, KEY).value_or(""); }
 
 bool SetDeviceLinkToken(const std::string& token) {
   return SecureStorage::StoreValue(SecureStorage::GROUP_USER_DATA, KEY, std::string_view(token));

@@ -28,7 +28,8 @@ std::optional<Language> LanguageOf(std::string_view identifier) {
     return std::nullopt;
   };
   if (auto l = matches(identifier)) return l;
-  if (auto cut = identifier.find_last_of('_'); cut != std::string_view::npos) return matches(identifier.substr(cut + 1));
+  if (auto cut = identifier.find_last_of('_'); cut != std::string_view::npos)
+    return matches(identifier.substr(cut + 1));
   return std::nullopt;
 }
 
@@ -134,16 +135,18 @@ void LoginManager::FetchStaticData(const AssetUrl& assets) {
   staticDataLoadingFrom = assets;
   auto self = Ref<LoginManager>(this);
   staticDataRequest = ServerAPI::API_FetchDataFromURL(
-      assets, false, Success<std::string>(WeakHandle::Of(this), [self, assets](const std::string& text) {
-        if (!self) return;
-        self->staticDataRequest = -1;
-        std::string error;
-        if (!self->staticData.Accept(assets, text, &error)) {
-          // A stored copy that no longer reads is dropped, so the next start downloads it again.
-          Log::Warning(LOG, "static data refused: {}", error);
-          SecureStorage::ClearStorageGroup(ServerAPI::DownloadGroup(assets.identifier));
-        }
-      }),
+      assets, false,
+      Success<std::string>(WeakHandle::Of(this),
+                           [self, assets](const std::string& text) {
+                             if (!self) return;
+                             self->staticDataRequest = -1;
+                             std::string error;
+                             if (!self->staticData.Accept(assets, text, &error)) {
+                               // A stored copy that no longer reads is dropped, so the next start downloads it again.
+                               Log::Warning(LOG, "static data refused: {}", error);
+                               SecureStorage::ClearStorageGroup(ServerAPI::DownloadGroup(assets.identifier));
+                             }
+                           }),
       true);
 }
 
@@ -151,16 +154,18 @@ void LoginManager::FetchTextTables(const std::vector<AssetUrl>& tables) {
   for (auto& table : tables) {
     auto self = Ref<LoginManager>(this);
     ServerAPI::API_FetchDataFromURL(
-        table, false, Success<std::string>(WeakHandle::Of(this), [self, table](const std::string& text) {
-          if (!self) return;
-          if (self->textTableLoader) {
-            self->textTableLoader(table, text);
-          } else if (auto language = LanguageOf(table.identifier)) {
-            std::string error;
-            if (!LocalizationHelper::LoadTable(*language, text, &error))
-              Log::Warning(LOG, "text table {} refused: {}", table.identifier, error);
-          }
-        }),
+        table, false,
+        Success<std::string>(WeakHandle::Of(this),
+                             [self, table](const std::string& text) {
+                               if (!self) return;
+                               if (self->textTableLoader) {
+                                 self->textTableLoader(table, text);
+                               } else if (auto language = LanguageOf(table.identifier)) {
+                                 std::string error;
+                                 if (!LocalizationHelper::LoadTable(*language, text, &error))
+                                   Log::Warning(LOG, "text table {} refused: {}", table.identifier, error);
+                               }
+                             }),
         true);
   }
 }

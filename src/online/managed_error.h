@@ -43,7 +43,10 @@ class ManagedError {
   using Action = std::function<void(const std::shared_ptr<WebRequest>&, const ManagedError&)>;
 
   ManagedError(int code, bool automaticRetry, std::string errorTag, Solver solver = {}, Action action = {})
-      : errorCode(code), automaticRetry(automaticRetry), errorTag(std::move(errorTag)), solver(std::move(solver)),
+      : errorCode(code),
+        automaticRetry(automaticRetry),
+        errorTag(std::move(errorTag)),
+        solver(std::move(solver)),
         action(std::move(action)) {}
   // 599, retried, "NETWORK_ERROR_UNKNOWN": how every code without a descriptor is handled.
   static ManagedError Unknown() { return ManagedError(error_code::UNKNOWN, true, "NETWORK_ERROR_UNKNOWN"); }

@@ -17,10 +17,10 @@ namespace dravik {
 class INetworkPopupHandler {
  public:
   virtual ~INetworkPopupHandler() = default;
-  virtual void ShowConfirmationPopup(std::string titleTag, std::vector<std::string> titleParams,
-                                     std::string contentTag, std::vector<std::string> contentParams,
-                                     std::function<void()> onFirstButton, std::string firstButtonTag,
-                                     std::function<void()> onSecondButton, std::string secondButtonTag) = 0;
+  virtual void ShowConfirmationPopup(std::string titleTag, std::vector<std::string> titleParams, std::string contentTag,
+                                     std::vector<std::string> contentParams, std::function<void()> onFirstButton,
+                                     std::string firstButtonTag, std::function<void()> onSecondButton,
+                                     std::string secondButtonTag) = 0;
   // A one-button notice. With keepOpen the button does not close it (a required update).
   virtual void ShowNotice(std::string titleTag, std::string contentTag, std::string buttonTag,
                           std::function<void()> onButton, bool keepOpen) = 0;

@@ -81,11 +81,10 @@ template <class T>
 Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, Callback<const T*> onRefresh,
                                            std::string debugIdentifier, Priority priority) {
   if (!ManagerExists() || !target) return {};
-  auto handler = target->Add<RefreshHandler>(
-      std::vector<HandlerData>{Data<T>(std::move(debugIdentifier), priority)},
-      [onRefresh](const std::vector<const std::any*>& values) {
-        onRefresh(values[0] ? std::any_cast<T>(values[0]) : nullptr);
-      });
+  auto handler = target->Add<RefreshHandler>(std::vector<HandlerData>{Data<T>(std::move(debugIdentifier), priority)},
+                                             [onRefresh](const std::vector<const std::any*>& values) {
+                                               onRefresh(values[0] ? std::any_cast<T>(values[0]) : nullptr);
+                                             });
   handler->Refresh();
   return handler;
 }
@@ -95,13 +94,12 @@ Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, Callback<const T*
                                            std::string debugIdentifierT, std::string debugIdentifierJ,
                                            Priority priority) {
   if (!ManagerExists() || !target) return {};
-  auto handler = target->Add<RefreshHandler>(
-      std::vector<HandlerData>{Data<T>(std::move(debugIdentifierT), priority),
-                               Data<J>(std::move(debugIdentifierJ), priority)},
-      [onRefresh](const std::vector<const std::any*>& values) {
-        onRefresh(values[0] ? std::any_cast<T>(values[0]) : nullptr,
-                  values[1] ? std::any_cast<J>(values[1]) : nullptr);
-      });
+  auto handler = target->Add<RefreshHandler>(std::vector<HandlerData>{Data<T>(std::move(debugIdentifierT), priority),
+                                                                      Data<J>(std::move(debugIdentifierJ), priority)},
+                                             [onRefresh](const std::vector<const std::any*>& values) {
+                                               onRefresh(values[0] ? std::any_cast<T>(values[0]) : nullptr,
+                                                         values[1] ? std::any_cast<J>(values[1]) : nullptr);
+                                             });
   handler->Refresh();
   return handler;
 }

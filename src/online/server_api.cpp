@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "data/enums/enum_text.h"
 #include "engine/core/errors.h"
 #include "online/login_manager.h"
-#include "data/enums/enum_text.h"
 #include "toolbox/settings/settings.h"
 
 namespace dravik {
@@ -36,11 +36,12 @@ void UpdateSoon(const std::shared_ptr<WebRequest>& request, const ManagedError& 
     return;
   }
   int32_t id = request->Id();
-  bool shown = self->ShowNotice("NETWORK_ERROR_TITLE_UPDATE_SOON", "NETWORK_ERROR_UPDATE_SOON", "GENERAL_CONTINUE",
-                                [self, request, id] {
-                                  if (self && self->IsQueued(id)) self->ShowRetryOrRestart(request, error_code::HEADER_UPDATE_SOON);
-                                },
-                                false);
+  bool shown = self->ShowNotice(
+      "NETWORK_ERROR_TITLE_UPDATE_SOON", "NETWORK_ERROR_UPDATE_SOON", "GENERAL_CONTINUE",
+      [self, request, id] {
+        if (self && self->IsQueued(id)) self->ShowRetryOrRestart(request, error_code::HEADER_UPDATE_SOON);
+      },
+      false);
   // Without popups there is no one to ask: the call ends, and a login waiting for it ends too.
   if (!shown) self->RemoveRequest(id);
 }
@@ -52,18 +53,18 @@ void ForceUpdate(const std::shared_ptr<WebRequest>& request, const ManagedError&
   m->SetPaused(true);
   if (auto* h = m->Host()) h->SetBusyHold(false);
   auto self = ConnectionManager::Instance();
-  m->ShowNotice("NETWORK_ERROR_TITLE_UPDATE", "NETWORK_ERROR_UPDATE_REQUIRED", "GENERAL_CONTINUE",
-                [self] {
-                  if (self && self->Host()) self->Host()->OpenStorePage();
-                },
-                true);
+  m->ShowNotice(
+      "NETWORK_ERROR_TITLE_UPDATE", "NETWORK_ERROR_UPDATE_REQUIRED", "GENERAL_CONTINUE",
+      [self] {
+        if (self && self->Host()) self->Host()->OpenStorePage();
+      },
+      true);
   (void)request;  // stays queued and unsent: the queue is paused for the rest of the run
 }
 
 template <class T>
-int32_t Send(std::string_view path, Priority priority, ItemSource source, api::WireRequest params,
-             Success<T> onSuccess, ErrorCallback onError, ManagedErrors errors, std::string debugIdentifier = {},
-             bool head = false) {
+int32_t Send(std::string_view path, Priority priority, ItemSource source, api::WireRequest params, Success<T> onSuccess,
+             ErrorCallback onError, ManagedErrors errors, std::string debugIdentifier = {}, bool head = false) {
   auto* m = Manager();
   if (!m) return -1;
   return m->EnqueueWebRequest<T>(priority, source, ServerAPI::GetCall(path), std::move(params), std::move(errors),
@@ -71,8 +72,8 @@ int32_t Send(std::string_view path, Priority priority, ItemSource source, api::W
 }
 
 template <class T>
-int32_t Send(std::string_view path, Priority priority, ItemSource source, api::WireRequest params,
-             Success<T> onSuccess, ErrorCallback onError) {
+int32_t Send(std::string_view path, Priority priority, ItemSource source, api::WireRequest params, Success<T> onSuccess,
+             ErrorCallback onError) {
   return Send<T>(path, priority, source, std::move(params), std::move(onSuccess), std::move(onError),
                  DefaultErrorHandlers());
 }
@@ -149,8 +150,10 @@ int32_t API_GetIdentityIgnoreCache(Priority priority, Success<PlayerIdentity> on
                                               std::move(onSuccess), std::move(onError), std::move(debugIdentifier));
 }
 
-void API_UpdateIdentity(const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess, ErrorCallback onError) {
-  Send<PlayerIdentity>(IDENTITY_UPDATE, Major, I::Undefined, api::ToWire(update), std::move(onSuccess), std::move(onError));
+void API_UpdateIdentity(const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess,
+                        ErrorCallback onError) {
+  Send<PlayerIdentity>(IDENTITY_UPDATE, Major, I::Undefined, api::ToWire(update), std::move(onSuccess),
+                       std::move(onError));
 }
 
 void API_UpdateName(Priority priority, const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess,
@@ -218,7 +221,7 @@ void API_PurchaseFuel(const request::FuelPurchase& purchase, Success<answer::Fue
 void API_FlushCarModifications(Success<answer::CarModifications> onSuccess) {
   if (auto* m = Manager())
     m->FlushDeferredRequest<answer::CarModifications, request::CarModifications>(GetCall(CAR_MODIFICATIONS),
-                                                                                std::move(onSuccess));
+                                                                                 std::move(onSuccess));
 }
 
 void API_UnlockCar(const std::string& carId, Success<answer::UnlockCar> onSuccess, ErrorCallback onError,
@@ -254,7 +257,8 @@ int32_t API_GetRaceGhosts(Priority priority, const request::GhostQuery& query, S
 }
 
 void API_PostRaceStart(const request::RaceStart& start, Success<answer::RaceStart> onSuccess, ErrorCallback onError) {
-  Send<answer::RaceStart>(RACE_START, Major, I::Undefined, api::ToWire(start), std::move(onSuccess), std::move(onError));
+  Send<answer::RaceStart>(RACE_START, Major, I::Undefined, api::ToWire(start), std::move(onSuccess),
+                          std::move(onError));
 }
 
 void API_PostRaceResults(const request::RaceResult& result, Success<answer::RaceResult> onSuccess) {
@@ -272,7 +276,8 @@ void API_ClaimLeague(Success<answer::LeagueClaim> onSuccess) {
 }
 
 void API_GetLeaderboard(Success<answer::LeagueLeaderboard> onSuccess, ErrorCallback onError) {
-  Send<answer::LeagueLeaderboard>(LEAGUE_LEADERBOARD, Minor, I::Undefined, {}, std::move(onSuccess), std::move(onError));
+  Send<answer::LeagueLeaderboard>(LEAGUE_LEADERBOARD, Minor, I::Undefined, {}, std::move(onSuccess),
+                                  std::move(onError));
 }
 
 void API_GetSeasonState(Success<answer::SeasonWrapper> onSuccess, ErrorCallback onError, std::string debugIdentifier) {
@@ -327,7 +332,8 @@ void API_ClaimLoyaltyTrackReward(Success<answer::LoyaltyTrackRewardClaim> onSucc
 
 // --- Teams ---
 
-void API_GetTeamsTrack(Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError, std::string debugIdentifier) {
+void API_GetTeamsTrack(Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError,
+                       std::string debugIdentifier) {
   Send<answer::TeamsTrackWrapper>(TEAMS_TRACK, Minor, I::Undefined, {}, std::move(onSuccess), std::move(onError),
                                   DefaultErrorHandlers(), std::move(debugIdentifier));
 }
@@ -369,8 +375,9 @@ void API_GetTeamOverview(int32_t teamId, Success<answer::TeamOverview> onSuccess
                              std::move(onSuccess), std::move(onError));
 }
 
-void API_GetTeamBoardLootbox(const request::TeamBoardLootboxClaim& claim, Success<answer::TeamBoardLootboxClaim> onSuccess,
-                             ErrorCallback onError, std::string debugIdentifier) {
+void API_GetTeamBoardLootbox(const request::TeamBoardLootboxClaim& claim,
+                             Success<answer::TeamBoardLootboxClaim> onSuccess, ErrorCallback onError,
+                             std::string debugIdentifier) {
   Send<answer::TeamBoardLootboxClaim>(TEAMS_LOOTBOX_CLAIM, Major, I::TeamsLootBox, api::ToWire(claim),
                                       std::move(onSuccess), std::move(onError), DefaultErrorHandlers(),
                                       std::move(debugIdentifier));
@@ -379,10 +386,9 @@ void API_GetTeamBoardLootbox(const request::TeamBoardLootboxClaim& claim, Succes
 void API_ClaimMissionRewards(const std::vector<std::string>& missionRewardIds,
                              Success<answer::TeamMissionRewardsClaim> onSuccess, ErrorCallback onError,
                              std::string debugIdentifier) {
-  Send<answer::TeamMissionRewardsClaim>(TEAMS_MISSION_REWARDS, Major, I::TeamMission,
-                                        api::ToWire(request::TeamMissionRewardsClaim{missionRewardIds}),
-                                        std::move(onSuccess), std::move(onError), DefaultErrorHandlers(),
-                                        std::move(debugIdentifier));
+  Send<answer::TeamMissionRewardsClaim>(
+      TEAMS_MISSION_REWARDS, Major, I::TeamMission, api::ToWire(request::TeamMissionRewardsClaim{missionRewardIds}),
+      std::move(onSuccess), std::move(onError), DefaultErrorHandlers(), std::move(debugIdentifier));
 }
 
 void API_EditTeamProfile(const std::string& name, const std::string& description, const request::DataTeamIcon& icon,
@@ -414,8 +420,8 @@ void API_KickTeamMember(int32_t memberId, Success<answer::TeamMemberAction> onSu
                                  std::move(debugIdentifier));
 }
 
-void API_ClaimTeamsSeasonEnd(int32_t seasonNumber, Success<answer::TeamsSeasonEndClaim> onSuccess, ErrorCallback onError,
-                             std::string debugIdentifier) {
+void API_ClaimTeamsSeasonEnd(int32_t seasonNumber, Success<answer::TeamsSeasonEndClaim> onSuccess,
+                             ErrorCallback onError, std::string debugIdentifier) {
   Send<answer::TeamsSeasonEndClaim>(TEAMS_CLAIM_SEASON, Major, I::TeamSeason,
                                     api::ToWire(request::TeamsSeasonEndClaim{seasonNumber}), std::move(onSuccess),
                                     std::move(onError), DefaultErrorHandlers(), std::move(debugIdentifier));
@@ -501,15 +507,18 @@ void API_PurchaseEventResource(const std::string& eventId, const ResourceValue& 
 // --- Mini-game ---
 
 void API_ZelvaStart(const request::ZelvaStart& start, Success<answer::ZelvaStart> onSuccess, ErrorCallback onError) {
-  Send<answer::ZelvaStart>(ZELVA_START, Major, I::Undefined, api::ToWire(start), std::move(onSuccess), std::move(onError));
+  Send<answer::ZelvaStart>(ZELVA_START, Major, I::Undefined, api::ToWire(start), std::move(onSuccess),
+                           std::move(onError));
 }
 
 void API_ZelvaSubmit(const request::ZelvaSubmit& submit, Success<answer::ZelvaState> onSuccess, ErrorCallback onError) {
-  Send<answer::ZelvaState>(ZELVA_SUBMIT, Major, I::Undefined, api::ToWire(submit), std::move(onSuccess), std::move(onError));
+  Send<answer::ZelvaState>(ZELVA_SUBMIT, Major, I::Undefined, api::ToWire(submit), std::move(onSuccess),
+                           std::move(onError));
 }
 
 void API_ZelvaRetry(const request::ZelvaRetry& retry, Success<answer::ZelvaRetry> onSuccess, ErrorCallback onError) {
-  Send<answer::ZelvaRetry>(ZELVA_RETRY, Major, I::Undefined, api::ToWire(retry), std::move(onSuccess), std::move(onError));
+  Send<answer::ZelvaRetry>(ZELVA_RETRY, Major, I::Undefined, api::ToWire(retry), std::move(onSuccess),
+                           std::move(onError));
 }
 
 void API_ZelvaClaim(Success<answer::ZelvaClaim> onSuccess, ErrorCallback onError) {
@@ -580,7 +589,10 @@ ManagedErrors IdentityServiceErrors(ErrorCallback onError) {
 }
 
 ApiCall External(std::string method, std::string url) {
-  return ApiCall{.method = std::move(method), .uri = std::move(url), .ignoreCache = true, .ignoreHeaders = true,
+  return ApiCall{.method = std::move(method),
+                 .uri = std::move(url),
+                 .ignoreCache = true,
+                 .ignoreHeaders = true,
                  .errorTag = "NETWORK_ERROR_Idrun"};
 }
 
@@ -616,8 +628,8 @@ void API_PostIdrunValidate(const std::string& fullUrl, const request::IdrunAcces
   call.answerName = "IdrunValidateTokenResponse";
   auto errors = IdentityServiceErrors(onError);
   m->EnqueueWebRequest<answer::IdrunValidateTokenResponse>(Major, I::Undefined, std::move(call), api::ToWire(validate),
-                                                           std::move(errors), std::move(onSuccess),
-                                                           std::move(onError), {}, true);
+                                                           std::move(errors), std::move(onSuccess), std::move(onError),
+                                                           {}, true);
 }
 
 }  // namespace ServerAPI

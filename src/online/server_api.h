@@ -46,12 +46,18 @@ bool UsesMockData(std::string_view path);
 
 // Account and profile.
 int32_t API_Signup(Priority priority, Success<answer::Signup> onSuccess, ErrorCallback onError);
-int32_t API_Login(Priority priority, const request::Login& login, Success<answer::Login> onSuccess, ErrorCallback onError);
+int32_t API_Login(Priority priority, const request::Login& login, Success<answer::Login> onSuccess,
+                  ErrorCallback onError);
 int32_t API_GetIdentity(Priority priority, Success<PlayerIdentity> onSuccess, ErrorCallback onError,
                         std::string debugIdentifier = {});
+// At Minor priority; answered from the cache when the player is cached.
+inline int32_t API_GetIdentity(Success<PlayerIdentity> onSuccess, ErrorCallback onError) {
+  return API_GetIdentity(Priority::Minor, std::move(onSuccess), std::move(onError));
+}
 int32_t API_GetIdentityIgnoreCache(Priority priority, Success<PlayerIdentity> onSuccess, ErrorCallback onError,
                                    std::string debugIdentifier = {});
-void API_UpdateIdentity(const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess, ErrorCallback onError);
+void API_UpdateIdentity(const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess,
+                        ErrorCallback onError);
 // With the player-name reasons 660 and 661.
 void API_UpdateName(Priority priority, const request::UpdateIdentity& update, Success<PlayerIdentity> onSuccess,
                     ErrorCallback onError);
@@ -69,13 +75,15 @@ void API_MarkFeatureTutorialShown(const std::vector<FeatureTutorial>& tutorials)
 void DevAPI_SkipFtue(const request::FtueSkip& skip, Success<answer::FtueUpdateState> onSuccess, ErrorCallback onError);
 
 // Cars, garage and mentors.
-void API_PurchaseFuel(const request::FuelPurchase& purchase, Success<answer::FuelPurchase> onSuccess, ErrorCallback onError);
+void API_PurchaseFuel(const request::FuelPurchase& purchase, Success<answer::FuelPurchase> onSuccess,
+                      ErrorCallback onError);
 void API_FlushCarModifications(Success<answer::CarModifications> onSuccess);
 void API_UnlockCar(const std::string& carId, Success<answer::UnlockCar> onSuccess, ErrorCallback onError,
                    std::string debugIdentifier = {});
-void API_ClaimCarRankingReward(const request::ClaimCarRankingReward& claim, Success<answer::ClaimCarRankingReward> onSuccess,
-                               ErrorCallback onError);
-void API_LevelUpMentor(const request::LevelUpMentor& levelUp, Success<answer::LevelUpMentor> onSuccess, ErrorCallback onError);
+void API_ClaimCarRankingReward(const request::ClaimCarRankingReward& claim,
+                               Success<answer::ClaimCarRankingReward> onSuccess, ErrorCallback onError);
+void API_LevelUpMentor(const request::LevelUpMentor& levelUp, Success<answer::LevelUpMentor> onSuccess,
+                       ErrorCallback onError);
 
 // Races.
 int32_t API_GetMatchmakingParams(const request::MatchmakingParams& params, Success<answer::MatchmakingParams> onSuccess,
@@ -89,14 +97,16 @@ void API_DoubleRaceRewards(Success<answer::RaceDouble> onSuccess, ErrorCallback 
 // Progress: league, season, licence, career, reputation, loyalty.
 void API_ClaimLeague(Success<answer::LeagueClaim> onSuccess);
 void API_GetLeaderboard(Success<answer::LeagueLeaderboard> onSuccess, ErrorCallback onError);
-void API_GetSeasonState(Success<answer::SeasonWrapper> onSuccess, ErrorCallback onError, std::string debugIdentifier = {});
+void API_GetSeasonState(Success<answer::SeasonWrapper> onSuccess, ErrorCallback onError,
+                        std::string debugIdentifier = {});
 void API_SeasonClaimReward(const request::SeasonClaimReward& claim, Success<answer::SeasonClaimReward> onSuccess,
                            ErrorCallback onError);
 void API_SeasonClaimMission(const request::SeasonClaimMission& claim, Success<answer::SeasonClaimMission> onSuccess,
                             ErrorCallback onError);
 void API_ReputationClaimReward(const request::ReputationClaimReward& claim,
                                Success<answer::ReputationClaimReward> onSuccess, ErrorCallback onError);
-void API_ClaimLicenseLevel(const request::LicenseClaim& claim, Success<answer::LicenseClaim> onSuccess, ErrorCallback onError);
+void API_ClaimLicenseLevel(const request::LicenseClaim& claim, Success<answer::LicenseClaim> onSuccess,
+                           ErrorCallback onError);
 void API_ClaimLicenseMission(const request::LicenseClaim& claim, Success<answer::LicenseClaim> onSuccess,
                              ErrorCallback onError);
 void API_ClaimCareerReward(const request::CareerRewardClaim& claim, Success<answer::CareerRewardClaim> onSuccess,
@@ -105,19 +115,23 @@ void API_GetLoyaltyTrackData(Success<answer::LoyaltyTrackData> onSuccess, ErrorC
 void API_ClaimLoyaltyTrackReward(Success<answer::LoyaltyTrackRewardClaim> onSuccess, ErrorCallback onError);
 
 // Teams.
-void API_GetTeamsTrack(Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError, std::string debugIdentifier = {});
+void API_GetTeamsTrack(Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError,
+                       std::string debugIdentifier = {});
 void API_JoinTeam(int64_t teamId, const std::string& name, Success<answer::TeamsTrackWrapper> onSuccess,
                   ErrorCallback onError, std::string debugIdentifier = {});
 void API_CreateTeam(const std::string& name, const std::string& description, const request::DataTeamIcon& icon,
-                    Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError, std::string debugIdentifier = {});
+                    Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError,
+                    std::string debugIdentifier = {});
 void API_SearchTeams(const std::string& searchTerms, Success<answer::AvailableTeams> onSuccess, ErrorCallback onError,
                      std::string debugIdentifier = {});
-void API_LeaveTeam(Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError, std::string debugIdentifier = {});
+void API_LeaveTeam(Success<answer::TeamsTrackWrapper> onSuccess, ErrorCallback onError,
+                   std::string debugIdentifier = {});
 void API_GetTeamLeaderboards(Success<answer::TeamsLeaderboard> onSuccess, ErrorCallback onError,
                              std::string debugIdentifier = {});
 void API_GetTeamOverview(int32_t teamId, Success<answer::TeamOverview> onSuccess, ErrorCallback onError);
-void API_GetTeamBoardLootbox(const request::TeamBoardLootboxClaim& claim, Success<answer::TeamBoardLootboxClaim> onSuccess,
-                             ErrorCallback onError, std::string debugIdentifier = {});
+void API_GetTeamBoardLootbox(const request::TeamBoardLootboxClaim& claim,
+                             Success<answer::TeamBoardLootboxClaim> onSuccess, ErrorCallback onError,
+                             std::string debugIdentifier = {});
 void API_ClaimMissionRewards(const std::vector<std::string>& missionRewardIds,
                              Success<answer::TeamMissionRewardsClaim> onSuccess, ErrorCallback onError,
                              std::string debugIdentifier = {});
@@ -130,8 +144,8 @@ void API_PromoteTeamMember(int32_t memberId, MemberRole targetRole, Success<answ
                            ErrorCallback onError, std::string debugIdentifier = {});
 void API_KickTeamMember(int32_t memberId, Success<answer::TeamMemberAction> onSuccess, ErrorCallback onError,
                         std::string debugIdentifier = {});
-void API_ClaimTeamsSeasonEnd(int32_t seasonNumber, Success<answer::TeamsSeasonEndClaim> onSuccess, ErrorCallback onError,
-                             std::string debugIdentifier = {});
+void API_ClaimTeamsSeasonEnd(int32_t seasonNumber, Success<answer::TeamsSeasonEndClaim> onSuccess,
+                             ErrorCallback onError, std::string debugIdentifier = {});
 void API_MultiplyTeamMissionProgress(Success<answer::TeamMultiplyProgress> onSuccess, ErrorCallback onError,
                                      std::string debugIdentifier = {});
 

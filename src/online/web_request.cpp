@@ -21,9 +21,17 @@ WebRequest::WebRequest(Priority priority, ItemSource source, ApiCall call, api::
                        ManagedErrors errors, AnswerHandler handler, std::optional<std::type_index> successType,
                        std::function<void(const std::any&)> onSuccess, Callback<int, std::string> onError,
                        WeakHandle owner, std::string debugIdentifier)
-    : id(idCounter++), source(source), priority(priority), call(std::move(call)), params(std::move(params)),
-      handler(std::move(handler)), successType(successType), onSuccess(std::move(onSuccess)),
-      onError(std::move(onError)), owner(owner), managedErrors(std::move(errors)),
+    : id(idCounter++),
+      source(source),
+      priority(priority),
+      call(std::move(call)),
+      params(std::move(params)),
+      handler(std::move(handler)),
+      successType(successType),
+      onSuccess(std::move(onSuccess)),
+      onError(std::move(onError)),
+      owner(owner),
+      managedErrors(std::move(errors)),
       debugIdentifier(std::move(debugIdentifier)) {}
 
 int32_t& WebRequest::SequenceNumberCounter() {

@@ -3,17 +3,16 @@
 // the popups, the host and the analytics sink. Handlers decide each answer; every request is recorded.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
-#include <httplib.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
-#include <fstream>
 #include <set>
 #include <thread>
 
@@ -23,24 +22,12 @@
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/network_hooks.h"
+#include "online/scripted_server.h"
 #include "online/server_api.h"
 #include "support/world_fixture.h"
 #include "toolbox/storage/secure_storage.h"
 
 namespace dravik::testing {
-
-struct Recorded {
-  std::string method;
-  std::string target;  // the raw request target, query included
-  std::string path;
-  httplib::Headers headers;
-  std::string body;
-
-  std::string Header(const std::string& name) const {
-    auto it = headers.find(name);
-    return it == headers.end() ? std::string() : it->second;
-  }
-};
 
 struct Popup {
   std::string title;
@@ -86,7 +73,9 @@ class RecordingSink : public Component, public INetworkEventSink {
   }
   void FirstSignup() override { signups++; }
   void FtueProgress(std::string_view) override {}
-  void CustomizationSet(std::string_view, std::string_view id, std::string_view) override { customizations.emplace_back(id); }
+  void CustomizationSet(std::string_view, std::string_view id, std::string_view) override {
+    customizations.emplace_back(id);
+  }
   void InventoryModified(std::string_view, int, std::string_view) override {}
   std::vector<std::string> errors, customizations;
   int signups = 0;
@@ -96,7 +85,7 @@ inline api::SigningKey TestKey() { return *api::SigningKey::FromHex(std::string(
 
 class OnlineTest : public WorldTest {
  protected:
-  using Handler = std::function<void(const Recorded&, httplib::Response&)>;
+  using Handler = std::function<void(const Recorded&, Reply&)>;
 
   OnlineTest() {
     storeDir = std::filesystem::temp_directory_path() / fmt::format("dravik_online_{}_{}", ::getpid(), counter++);
@@ -104,35 +93,30 @@ class OnlineTest : public WorldTest {
     SecureStorage::Initialize(storeDir);
     staticText = test::ReadFixture("static_data.json");
     playerText = test::ReadFixture("player_state.json");
-    auto route = [this](const httplib::Request& req, httplib::Response& res) {
-      Recorded r{req.method, req.target, req.path, req.headers, req.body};
+    server = std::make_unique<ScriptedServer>([this](const Recorded& r, Reply& res) {
       Handler handler;
       {
         std::lock_guard lock(mutex);
         received.push_back(r);
-        auto it = overrides.find(req.path);
+        auto it = overrides.find(r.path);
         if (it != overrides.end() && !it->second.empty()) {
           handler = it->second.front();
           if (it->second.size() > 1) it->second.erase(it->second.begin());
         }
       }
-      auto signature = req.get_header_value("Validation");
-      bool signedOk = req.method == "GET"
-                          ? api::VerifyUrlSignature(TestKey(), "GET", Url(req.target.substr(1)), req.body, signature)
-                          : api::VerifySignature(TestKey(), req.method, req.target, req.body, signature);
+      // Checked as the game server checks: API calls over their target, fetches over their whole address.
+      auto signature = r.Header("Validation");
+      bool signedOk = r.method == "GET"
+                          ? api::VerifyUrlSignature(TestKey(), "GET", Url(r.target.substr(1)), r.body, signature)
+                          : api::VerifySignature(TestKey(), r.method, r.target, r.body, signature);
       if (!signedOk) {
         res.status = 400;
         return;
       }
       if (handler) return handler(r, res);
       Default(r, res);
-    };
-    server.set_keep_alive_max_count(1);  // closes at once, so stopping does not wait for idle connections
-    server.Post(".*", route);
-    server.Get(".*", route);
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    port = server->Port();
     world.AddSystem(&http);
     StartManagers();
   }
@@ -141,8 +125,7 @@ class OnlineTest : public WorldTest {
     Object::Destroy(root);
     Step();
     world.RemoveSystem(&http);
-    server.stop();
-    thread.join();
+    server.reset();
     SecureStorage::Shutdown();
     std::filesystem::remove_all(storeDir);
   }
@@ -172,26 +155,26 @@ class OnlineTest : public WorldTest {
   std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}/{}", port, path); }
 
   // The answers of a plain account: sign-up, login, the two documents, the player.
-  void Default(const Recorded& r, httplib::Response& res) {
-    res.set_header("x-time", "1700000000");
-    if (r.path == "/v1/signup") return res.set_content(R"({"deviceLinkToken":"device-1"})", "application/json");
+  void Default(const Recorded& r, Reply& res) {
+    res.SetHeader("x-time", "1700000000");
+    if (r.path == "/v1/signup") return res.SetContent(R"({"deviceLinkToken":"device-1"})", "application/json");
     if (r.path == "/v1/login") {
       auto doc = fmt::format(R"({{"downloadUrl":"{}","identifier":"static_data","checksum":"{}"}})", Url("docs/static"),
                              api::Sha256Hex(staticText));
       auto text = fmt::format(R"({{"downloadUrl":"{}","identifier":"en","checksum":"{}"}})", Url("docs/en"),
                               api::Sha256Hex(TEXT_TABLE));
-      return res.set_content(fmt::format(R"({{"sessionToken":"session-{}","sequenceNumber":100,"requiresRefresh":false,)"
-                                         R"("assets":{},"localizations":[{}]}})",
-                                         ++logins, doc, text),
-                             "application/json");
+      return res.SetContent(fmt::format(R"({{"sessionToken":"session-{}","sequenceNumber":100,"requiresRefresh":false,)"
+                                        R"("assets":{},"localizations":[{}]}})",
+                                        ++logins, doc, text),
+                            "application/json");
     }
-    if (r.path == "/docs/static") return res.set_content(staticText, "application/json");
-    if (r.path == "/docs/en") return res.set_content(TEXT_TABLE, "text/csv");
-    if (r.path == "/v1/api/player/get") return res.set_content(playerText, "application/json");
-    if (r.path == "/v1/api/player/card") return res.set_content(R"({"playerName":"Other"})", "application/json");
-    if (r.path == "/v1/api/event") return res.set_content(R"({"events":[]})", "application/json");
-    if (r.path == "/v1/api/team") return res.set_content("{}", "application/json");
-    res.set_content("{}", "application/json");
+    if (r.path == "/docs/static") return res.SetContent(staticText, "application/json");
+    if (r.path == "/docs/en") return res.SetContent(TEXT_TABLE, "text/csv");
+    if (r.path == "/v1/api/player/get") return res.SetContent(playerText, "application/json");
+    if (r.path == "/v1/api/player/card") return res.SetContent(R"({"playerName":"Other"})", "application/json");
+    if (r.path == "/v1/api/event") return res.SetContent(R"({"events":[]})", "application/json");
+    if (r.path == "/v1/api/team") return res.SetContent("{}", "application/json");
+    res.SetContent("{}", "application/json");
   }
 
   // Answers the next requests to a path with these handlers, in turn (the last one stays).
@@ -234,7 +217,8 @@ class OnlineTest : public WorldTest {
   // Logs in and waits for the static data.
   void LogInFully() {
     login->LogIn(Priority::Critical);
-    ASSERT_TRUE(RunUntil([&] { return login->IsLoggedIn() && login->StaticData().Initialized() && manager->QueueSize() == 0; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return login->IsLoggedIn() && login->StaticData().Initialized() && manager->QueueSize() == 0; }));
   }
 
   static constexpr const char* TEXT_TABLE = "KEY,en\nHELLO,Hello\n";
@@ -243,9 +227,8 @@ class OnlineTest : public WorldTest {
   std::filesystem::path storeDir;
   std::string staticText;
   std::string playerText;  // "Mira", 1500 soft currency, car DRAVIK_BASIC
-  httplib::Server server;
+  std::unique_ptr<ScriptedServer> server;
   int port = 0;
-  std::thread thread;
   std::mutex mutex;
   std::vector<Recorded> received;
   std::map<std::string, std::vector<Handler>> overrides;

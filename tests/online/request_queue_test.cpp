@@ -2,7 +2,8 @@
 // re-login, refusals on status headers, and what the player is shown.
 #include <gtest/gtest.h>
 
-#include "online_fixture.h"
+#include "online/device_cookie.h"
+#include "online/online_fixture.h"
 
 namespace dravik::testing {
 namespace {
@@ -12,10 +13,8 @@ using namespace std::chrono_literals;
 TEST_F(OnlineTest, FreshProfileSignsUpLogsInDownloadsThenAsksForThePlayer) {
   LogInFully();
   bool got = false;
-  ServerAPI::API_GetIdentity(Priority::Minor, Success<PlayerIdentity>([&](const PlayerIdentity& id) {
-                               got = id.playerName == "Mira";
-                             }),
-                             {});
+  ServerAPI::API_GetIdentity(
+      Priority::Minor, Success<PlayerIdentity>([&](const PlayerIdentity& id) { got = id.playerName == "Mira"; }), {});
   ASSERT_TRUE(RunUntil([&] { return got; }));
 
   auto all = Received();
@@ -86,6 +85,26 @@ TEST_F(OnlineTest, HostileQueryValuesStayOneParameterAndStillVerify) {
   EXPECT_EQ(card[0].target, "/v1/api/player/card?publicId=a%26publicId=b%20%23c");
 }
 
+TEST_F(OnlineTest, ServerNamedDocumentsCannotReachTheLoginGroup) {
+  LogInFully();
+  ASSERT_EQ(DeviceCookie::DeviceLinkToken(), "device-1");
+  for (auto identifier : {"user_data", "apple_login", "../user_data"}) {
+    AssetUrl doc{Url("docs/en"), identifier, api::Sha256Hex(TEXT_TABLE)};
+    bool done = false;
+    ServerAPI::API_FetchDataFromURL(doc, false, Success<std::string>([&](const std::string&) { done = true; }), true);
+    ASSERT_TRUE(RunUntil([&] { return done; })) << identifier;
+  }
+  EXPECT_EQ(DeviceCookie::DeviceLinkToken(), "device-1");
+  // A second fetch of the same document is answered from its stored copy.
+  ClearReceived();
+  bool again = false;
+  ServerAPI::API_FetchDataFromURL({Url("docs/en"), "user_data", api::Sha256Hex(TEXT_TABLE)}, false,
+                                  Success<std::string>([&](const std::string& text) { again = text == TEXT_TABLE; }),
+                                  true);
+  ASSERT_TRUE(RunUntil([&] { return again; }));
+  EXPECT_TRUE(Received().empty());
+}
+
 TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) {
   LogInFully();
   PlugPopups();
@@ -94,10 +113,9 @@ TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) 
     s.timeoutSeconds = 0.2;
     return s;
   }());
-  Script("/v1/api/race/submit",
-         {[](const Recorded&, httplib::Response& res) {
+  Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) {
            std::this_thread::sleep_for(400ms);
-           res.set_content("{}", "application/json");
+           res.SetContent("{}", "application/json");
          }});
   int results = 0;
   ServerAPI::API_PostRaceResults(request::RaceResult{}, Success<answer::RaceResult>([&](auto&) { results++; }));
@@ -117,9 +135,9 @@ TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) 
   RunFor(3);
   EXPECT_EQ(Received("/v1/api/race/submit").size(), 4u) << "nothing is sent behind an open popup";
 
-  Script("/v1/api/race/submit", {[](const Recorded&, httplib::Response& res) {
-           res.set_header("x-time", "1700000100");
-           res.set_content("{}", "application/json");
+  Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) {
+           res.SetHeader("x-time", "1700000100");
+           res.SetContent("{}", "application/json");
          }});
   popup.second();
   ASSERT_TRUE(RunUntil([&] { return results > 0; }));
@@ -136,7 +154,7 @@ TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) 
 
 TEST_F(OnlineTest, ServerErrorsDrawANewSequenceNumberForEachResend) {
   LogInFully();
-  Script("/v1/api/race/submit", {[](const Recorded&, httplib::Response& res) { res.status = 500; }});
+  Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) { res.status = 500; }});
   ServerAPI::API_PostRaceResults(request::RaceResult{}, {});
   ASSERT_TRUE(RunUntil([&] { return Received("/v1/api/race/submit").size() == 4 && manager->QueueSize() == 0; }));
   std::set<std::string> numbers;
@@ -148,8 +166,8 @@ TEST_F(OnlineTest, UnauthorizedMidGameLogsInOnceAndResends) {
   LogInFully();
   ClearReceived();
   int identities = 0;
-  Script("/v1/api/player/get", {[](const Recorded&, httplib::Response& res) { res.status = 401; },
-                                [this](const Recorded& r, httplib::Response& res) { Default(r, res); }});
+  Script("/v1/api/player/get", {[](const Recorded&, Reply& res) { res.status = 401; },
+                                [this](const Recorded& r, Reply& res) { Default(r, res); }});
   ServerAPI::API_GetIdentity(Priority::Minor, Success<PlayerIdentity>([&](auto&) { identities++; }), {});
   ASSERT_TRUE(RunUntil([&] { return identities == 1; }));
   auto all = Received();
@@ -161,7 +179,7 @@ TEST_F(OnlineTest, UnauthorizedMidGameLogsInOnceAndResends) {
 
   // Unauthorized again right after the new login: the popup of a Major call.
   PlugPopups();
-  Script("/v1/api/player/get", {[](const Recorded&, httplib::Response& res) { res.status = 401; }});
+  Script("/v1/api/player/get", {[](const Recorded&, Reply& res) { res.status = 401; }});
   ErrorLog errors;
   ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, {}, errors.Callback());
   ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
@@ -175,33 +193,33 @@ TEST_F(OnlineTest, RefusalsArriveAsCodesAndTags) {
   LogInFully();
   PlugPopups();
   struct Case {
-    std::function<void(httplib::Response&)> answer;
+    std::function<void(Reply&)> answer;
     int code;
     std::string tag;
   };
   std::vector<Case> cases{
-      {[](httplib::Response& res) { res.status = 404; }, 404, "NETWORK_ERROR_NOT_FOUND"},
-      {[](httplib::Response& res) {
-         res.set_header("X-Status", "Custom_Error");
-         res.set_header("X-DetailedReason", "660");
-         res.set_content("{}", "application/json");
+      {[](Reply& res) { res.status = 404; }, 404, "NETWORK_ERROR_NOT_FOUND"},
+      {[](Reply& res) {
+         res.SetHeader("X-Status", "Custom_Error");
+         res.SetHeader("X-DetailedReason", "660");
+         res.SetContent("{}", "application/json");
        },
        660, "NETWORK_ERROR_CUSTOM_DUPLICATE_NAME"},
-      {[](httplib::Response& res) {
-         res.set_header("x-status", "custom_error");
-         res.set_header("x-detailedreason", "abc");
+      {[](Reply& res) {
+         res.SetHeader("x-status", "custom_error");
+         res.SetHeader("x-detailedreason", "abc");
        },
        599, "NETWORK_ERROR_UNKNOWN"},
-      {[](httplib::Response& res) {
-         res.set_header("x-status", "not_allowed");
-         res.set_content("{}", "application/json");
+      {[](Reply& res) {
+         res.SetHeader("x-status", "not_allowed");
+         res.SetContent("{}", "application/json");
        },
        602, "NETWORK_ERROR_NOT_ALLOWED"},
-      {[](httplib::Response& res) { res.set_content(R"({"playerId":"x"})", "application/json"); }, 550,
+      {[](Reply& res) { res.SetContent(R"({"playerId":"x"})", "application/json"); }, 550,
        "NETWORK_ERROR_PARSING_FAILED"},
   };
   for (auto& c : cases) {
-    Script("/v1/api/player/update", {[&c](const Recorded&, httplib::Response& res) { c.answer(res); }});
+    Script("/v1/api/player/update", {[&c](const Recorded&, Reply& res) { c.answer(res); }});
     ErrorLog errors;
     ServerAPI::API_UpdateName(Priority::Minor, request::UpdateIdentity::Create("Taken", "", {}, {}, {}, "", ""), {},
                               errors.Callback());
@@ -216,9 +234,9 @@ TEST_F(OnlineTest, RefusalsArriveAsCodesAndTags) {
 TEST_F(OnlineTest, RequiredUpdateStopsAllSendingBehindANoticeThatStays) {
   LogInFully();
   PlugPopups();
-  Script("/v1/api/player/get", {[](const Recorded&, httplib::Response& res) {
-           res.set_header("x-status", "custom_error");
-           res.set_header("x-detailedreason", "562");
+  Script("/v1/api/player/get", {[](const Recorded&, Reply& res) {
+           res.SetHeader("x-status", "custom_error");
+           res.SetHeader("x-detailedreason", "562");
          }});
   ErrorLog errors;
   ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, {}, errors.Callback());
@@ -237,11 +255,11 @@ TEST_F(OnlineTest, RequiredUpdateStopsAllSendingBehindANoticeThatStays) {
 
 TEST_F(OnlineTest, UpdateSoonAtLoginLeadsToRetryInsteadOfHanging) {
   PlugPopups();
-  Script("/v1/login", {[](const Recorded&, httplib::Response& res) {
-                         res.set_header("x-status", "custom_error");
-                         res.set_header("x-detailedreason", "563");
+  Script("/v1/login", {[](const Recorded&, Reply& res) {
+                         res.SetHeader("x-status", "custom_error");
+                         res.SetHeader("x-detailedreason", "563");
                        },
-                       [this](const Recorded& r, httplib::Response& res) { Default(r, res); }});
+                       [this](const Recorded& r, Reply& res) { Default(r, res); }});
   login->LogIn(Priority::Critical);
   ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
   ASSERT_TRUE(popups->shown.back().notice);
@@ -256,9 +274,9 @@ TEST_F(OnlineTest, UpdateSoonAtLoginLeadsToRetryInsteadOfHanging) {
 }
 
 TEST_F(OnlineTest, UpdateSoonWithoutPopupsEndsTheLogin) {
-  Script("/v1/login", {[](const Recorded&, httplib::Response& res) {
-           res.set_header("x-status", "custom_error");
-           res.set_header("x-detailedreason", "563");
+  Script("/v1/login", {[](const Recorded&, Reply& res) {
+           res.SetHeader("x-status", "custom_error");
+           res.SetHeader("x-detailedreason", "563");
          }});
   login->LogIn(Priority::Critical);
   ASSERT_TRUE(RunUntil([&] { return !login->IsLoggingIn(); }));
@@ -267,7 +285,7 @@ TEST_F(OnlineTest, UpdateSoonWithoutPopupsEndsTheLogin) {
 
 TEST_F(OnlineTest, CancelledDuringTheRetryDelayIsNotSentAgain) {
   LogInFully();
-  Script("/v1/api/event", {[](const Recorded&, httplib::Response& res) { res.status = 500; }});
+  Script("/v1/api/event", {[](const Recorded&, Reply& res) { res.status = 500; }});
   ErrorLog errors;
   ServerAPI::API_EventGet({}, errors.Callback());
   ASSERT_TRUE(RunUntil([&] { return Received("/v1/api/event").size() == 1 && manager->QueueSize() == 1; }));
@@ -291,6 +309,40 @@ TEST_F(OnlineTest, ForgedSignaturesAreRefusedByTheServerSide) {
   ServerAPI::API_Signup(Priority::Minor, {}, errors.Callback());
   ASSERT_TRUE(RunUntil([&] { return !errors.calls.empty(); }));
   EXPECT_EQ(errors.calls[0].first, 400);
+}
+
+}  // namespace
+}  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+TEST_F(OnlineTest, TheServerClockIsUnknownUntilAnAnswerCarriesItThenRunsWithRealTime) {
+  EXPECT_EQ(ConnectionManager::ServerTime(), -1);
+  LogInFully();
+  EXPECT_EQ(ConnectionManager::ServerTime(), 1700000000);
+  Step(104, 0.1);
+  EXPECT_EQ(ConnectionManager::ServerTime(), 1700000010);
+}
+
+TEST_F(OnlineTest, ResetFailsEveryQueuedRequestOnceAndDropsLateAnswers) {
+  LogInFully();
+  Script("/v1/api/event", {[](const Recorded&, Reply& res) {
+           std::this_thread::sleep_for(100ms);
+           res.SetContent(R"({"events":[]})", "application/json");
+         }});
+  ErrorLog errors;
+  int successes = 0;
+  for (int i = 0; i < 3; ++i)
+    ServerAPI::API_EventGet(Success<answer::GetEvents>([&](auto&) { successes++; }), errors.Callback());
+  ASSERT_TRUE(RunUntil([&] { return Received("/v1/api/event").size() == 1; }));  // the head is in flight
+  manager->Reset();
+  ASSERT_EQ(errors.calls.size(), 3u);
+  for (auto& [code, text] : errors.calls) EXPECT_EQ(code, 599);
+  RunFor(1);
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(manager->TryGetCache<answer::GetEvents>(), nullptr);
+  EXPECT_FALSE(login->StaticData().Initialized());
 }
 
 }  // namespace

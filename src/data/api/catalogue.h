@@ -23,11 +23,11 @@ enum class ParamsForm {
 };
 
 struct CallInfo {
-  std::string_view path;       // relative to the server's base address, case-sensitive
+  std::string_view path;  // relative to the server's base address, case-sensitive
   CallKind kind;
-  std::string_view errorTag;   // names the failed call in error popups
-  std::string_view infoTag;    // shown while the call runs; empty for none
-  std::string_view answer;     // name of the answer record
+  std::string_view errorTag;  // names the failed call in error popups
+  std::string_view infoTag;   // shown while the call runs; empty for none
+  std::string_view answer;    // name of the answer record
   ParamsForm params;
 
   bool NeedsToken() const { return kind != CallKind::Login; }

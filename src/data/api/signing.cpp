@@ -37,8 +37,8 @@ std::string Sign(const SigningKey& key, std::string_view text) {
   return HexEncode(crypto::HmacSha256(key.Bytes(), AsBytes(text)));
 }
 
-bool VerifySignature(const SigningKey& key, std::string_view method, std::string_view rawTarget,
-                     std::string_view body, std::string_view signature) {
+bool VerifySignature(const SigningKey& key, std::string_view method, std::string_view rawTarget, std::string_view body,
+                     std::string_view signature) {
   if (!key.Valid()) return false;
   std::string text;
   text += method;

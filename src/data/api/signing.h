@@ -36,8 +36,8 @@ std::string SigningText(std::string_view method, std::string_view pathWithQuery,
 std::string Sign(const SigningKey& key, std::string_view text);
 // Server side: the text from the raw request target ("/v1/api/race/start?x=1"), then a
 // constant-time comparison with the received signature.
-bool VerifySignature(const SigningKey& key, std::string_view method, std::string_view rawTarget,
-                     std::string_view body, std::string_view signature);
+bool VerifySignature(const SigningKey& key, std::string_view method, std::string_view rawTarget, std::string_view body,
+                     std::string_view signature);
 
 // Server side, for fetches of absolute addresses (documents, ghosts, images), which sign their whole
 // URL: the address as the client used it, "http://host:port/docs/x".

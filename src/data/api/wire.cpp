@@ -126,16 +126,21 @@ std::optional<Json> TreeFromQuery(const Json& shape, const std::map<std::string,
         std::string_view item = rest.substr(0, comma);
         int64_t n = 0;
         auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
-        if (ec == std::errc() && p == item.data() + item.size()) items.Push(Json(n));
-        else items.Push(Json(item));
+        if (ec == std::errc() && p == item.data() + item.size())
+          items.Push(Json(n));
+        else
+          items.Push(Json(item));
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
       }
       tree.Set(name, std::move(items));
     } else if (field->IsBool()) {
-      if (value == "True" || value == "true") tree.Set(name, Json(true));
-      else if (value == "False" || value == "false") tree.Set(name, Json(false));
-      else return fail(name, "expected True or False");
+      if (value == "True" || value == "true")
+        tree.Set(name, Json(true));
+      else if (value == "False" || value == "false")
+        tree.Set(name, Json(false));
+      else
+        return fail(name, "expected True or False");
     } else if (field->IsInt()) {
       int64_t n = 0;
       auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);

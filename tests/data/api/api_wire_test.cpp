@@ -17,16 +17,16 @@
 #include "data/api/answers/team.h"
 #include "data/api/catalogue.h"
 #include "data/api/deployment.h"
-#include "data/api/requests/development.h"
-#include "data/api/requests/identity_service.h"
-#include "data/api/requests/progress.h"
-#include "data/api/requests/shop.h"
 #include "data/api/requests/account.h"
 #include "data/api/requests/car.h"
+#include "data/api/requests/development.h"
 #include "data/api/requests/event.h"
 #include "data/api/requests/ftue.h"
+#include "data/api/requests/identity_service.h"
 #include "data/api/requests/minigame.h"
+#include "data/api/requests/progress.h"
 #include "data/api/requests/race.h"
+#include "data/api/requests/shop.h"
 #include "data/api/requests/team.h"
 #include "data/api/signing.h"
 
@@ -140,7 +140,8 @@ TEST(ApiRequests, CarModificationsMergeAndPatch) {
                                            ResourceType::SoftCurrency, 100, std::nullopt);
   auto pending = paint("p1").CombinedWith(upgrade);
   pending = paint("p2").CombinedWith(pending);
-  auto decal = CarModifications::Customize({.carId = "car", .customizationId = "d", .typeId = CustomizationType::Decal});
+  auto decal =
+      CarModifications::Customize({.carId = "car", .customizationId = "d", .typeId = CustomizationType::Decal});
   pending = decal.CombinedWith(pending);
   ASSERT_EQ(pending.serialized.size(), 3u);
   EXPECT_TRUE(pending.serialized[0].upgrade);
@@ -226,7 +227,9 @@ TEST(ApiDeployment, LocalKeyIsCreatedOnceAndReadBack) {
   ASSERT_TRUE(deployment);
   EXPECT_EQ(deployment->serverAddress, "https://game.example/");
   std::string error;
-  { std::ofstream(dir / "bad.json") << R"({"serverAddress":"x","signingKey":"00"})"; }
+  {
+    std::ofstream(dir / "bad.json") << R"({"serverAddress":"x","signingKey":"00"})";
+  }
   EXPECT_FALSE(api::ReadDeployment(dir / "bad.json", &error));
   EXPECT_NE(error.find("128"), std::string::npos);
   std::filesystem::remove_all(dir);

@@ -34,9 +34,9 @@ struct Login {
 
   const std::vector<AssetUrl>& Localizations() const { return localizations; }
   void Describe(json::Fields& f) {
-    f("sessionToken", sessionToken)("sequenceNumber", sequenceNumber)("requiresRefresh", requiresRefresh,
-                                                                       json::Presence::Optional)(
-        "assets", assets)("localizations", localizations, json::Presence::Optional);
+    f("sessionToken", sessionToken)("sequenceNumber", sequenceNumber)(
+        "requiresRefresh", requiresRefresh, json::Presence::Optional)("assets", assets)("localizations", localizations,
+                                                                                        json::Presence::Optional);
   }
 };
 

@@ -65,7 +65,7 @@ struct DataEventLeaderboardEntry {
   void Describe(json::Fields& f) {
     using enum json::Presence;
     f("publicId", publicId)("playerName", playerName, Optional)("raceTime", raceTime, Optional)("extra", extra,
-                                                                                              Optional);
+                                                                                                Optional);
   }
 };
 

@@ -47,9 +47,9 @@ struct SeasonData {
 
   void Describe(json::Fields& f) {
     using enum json::Presence;
-    f("id", id)("mainImageURL", mainImageURL, Optional)("number", number, Optional)("seasonNameTag", seasonNameTag,
-                                                                                  Optional)(
-        "startsAt", startsAt, Optional)("endsAt", endsAt, Optional)("seasonRewardTrack", seasonRewardTrack, Optional);
+    f("id", id)("mainImageURL", mainImageURL, Optional)("number", number, Optional)(
+        "seasonNameTag", seasonNameTag, Optional)("startsAt", startsAt, Optional)("endsAt", endsAt, Optional)(
+        "seasonRewardTrack", seasonRewardTrack, Optional);
   }
 };
 
@@ -106,7 +106,7 @@ struct LeagueLeaderboard {
   void Describe(json::Fields& f) {
     using enum json::Presence;
     f("leagueId", leagueId)("firstAchieved", firstAchieved, Optional)("highestAchievedLeague", highestAchievedLeague,
-                                                                        Optional)("startsAt", startsAt, Optional)(
+                                                                      Optional)("startsAt", startsAt, Optional)(
         "endsAt", endsAt, Optional)("placementRewards", placementRewards, Optional)("playerRow", playerRow, Optional)(
         "rows", rows, Optional);
   }

@@ -35,7 +35,7 @@ struct GhostQuery {
 };
 
 struct RaceStart {
-  RewardWrapper rewards;  // perks that fire at the start
+  RewardWrapper rewards;                 // perks that fire at the start
   std::optional<DataCarState> carState;  // the car after the race's fuel
 
   const DataPerkActivation* GetTriggeredPerk(ResourceType type) const { return rewards.GetTriggeredPerk(type); }

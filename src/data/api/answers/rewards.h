@@ -26,11 +26,13 @@ struct RewardWrapper {
   void Describe(json::Fields& f) {
     using enum json::Presence;
     f("rewards", rewards, Optional)("triggeredPerks", triggeredPerks, Optional)("triggeredOverflows",
-                                                                               triggeredOverflows, Optional);
+                                                                                triggeredOverflows, Optional);
   }
 };
 
-// The player's holdings as an answer carries them; each present list replaces the cached one.
+// The player's holdings as an answer carries them; each present list replaces the cached one. An
+// answer without an inventory has its countable rewards added and its cost taken by the client, so a
+// server sends either the holdings after the change or nothing, never both halves of one change.
 struct DataInventory {
   std::optional<std::vector<ResourceValue>> resources;
   std::optional<std::vector<IdValue<int32_t>>> blueprints;

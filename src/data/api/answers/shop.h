@@ -35,7 +35,9 @@ struct DataShopContent {
   void ReplaceBlock(const DataShopBlock& block);
   void ReplaceTab(const DataShopTab& tab);
 
-  void Describe(json::Fields& f) { f("tabs", tabs, json::Presence::Optional)("blocks", blocks, json::Presence::Optional); }
+  void Describe(json::Fields& f) {
+    f("tabs", tabs, json::Presence::Optional)("blocks", blocks, json::Presence::Optional);
+  }
 };
 
 struct ShopData {
@@ -53,9 +55,8 @@ struct ShopPurchase {
   std::optional<DataInventory> inventory;
 
   void Describe(json::Fields& f) {
-    f("cost", cost)("resourceReward", resourceReward, json::Presence::Optional)("purchaseStatistics",
-                                                                               purchaseStatistics)(
-        "refreshedBlock", refreshedBlock)("inventory", inventory);
+    f("cost", cost)("resourceReward", resourceReward, json::Presence::Optional)(
+        "purchaseStatistics", purchaseStatistics)("refreshedBlock", refreshedBlock)("inventory", inventory);
   }
 };
 

@@ -94,7 +94,9 @@ struct RegionalLeaderboardData {
   std::string region;
   std::vector<DataTeamInfo> teams;
 
-  void Describe(json::Fields& f) { f("region", region, json::Presence::Optional)("teams", teams, json::Presence::Optional); }
+  void Describe(json::Fields& f) {
+    f("region", region, json::Presence::Optional)("teams", teams, json::Presence::Optional);
+  }
 };
 
 struct TeamsLeaderboard {
@@ -113,7 +115,8 @@ struct DataTeamsNextBoard {
   DataTeamProgress teamProgress;
 
   void Describe(json::Fields& f) {
-    f("claimedRewards", claimedRewards, json::Presence::Optional)("teamProgress", teamProgress, json::Presence::Optional);
+    f("claimedRewards", claimedRewards, json::Presence::Optional)("teamProgress", teamProgress,
+                                                                  json::Presence::Optional);
   }
 };
 
@@ -149,7 +152,7 @@ struct TeamsSeasonEndClaim {
   void Describe(json::Fields& f) {
     using enum json::Presence;
     f("teamSeasonBadges", teamSeasonBadges, Optional)("resourceRewards", resourceRewards, Optional)("inventory",
-                                                                                                   inventory);
+                                                                                                    inventory);
   }
 };
 

@@ -20,7 +20,8 @@ std::optional<std::string> NonEmpty(std::string text) {
   return text;
 }
 
-const std::optional<std::string>& Newer(const std::optional<std::string>& newer, const std::optional<std::string>& older) {
+const std::optional<std::string>& Newer(const std::optional<std::string>& newer,
+                                        const std::optional<std::string>& older) {
   return newer && !newer->empty() ? newer : older;
 }
 

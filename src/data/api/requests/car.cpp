@@ -48,7 +48,8 @@ CarModifications CarModifications::CombinedWith(const CarModifications& older) c
     auto& c = *serialized.front().customization;
     for (size_t i = merged.serialized.size(); i-- > 0;) {
       auto& old = merged.serialized[i].customization;
-      if (old && old->carId == c.carId && old->typeId == c.typeId) merged.serialized.erase(merged.serialized.begin() + i);
+      if (old && old->carId == c.carId && old->typeId == c.typeId)
+        merged.serialized.erase(merged.serialized.begin() + i);
     }
   }
   merged.serialized.insert(merged.serialized.end(), serialized.begin(), serialized.end());
@@ -68,8 +69,10 @@ void CarModifications::RefreshCachedData(PlayerIdentity& identity) const {
     auto& part = *entry.installImportPart;
     identity.Refresh_AddResource(cost.id, -static_cast<int64_t>(cost.value));
     if (auto* car = identity.GetCarStateToRefresh(part.carId))
-      car->Refresh_InstalledImportParts(DataImportPart::Refresh_Create(part.rarity, part.tier, part.stat, installedCount));
-    identity.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(part.rarity, part.tier, part.stat, availableCount));
+      car->Refresh_InstalledImportParts(
+          DataImportPart::Refresh_Create(part.rarity, part.tier, part.stat, installedCount));
+    identity.Refresh_ImportPartsAvailable(
+        DataImportPart::Refresh_Create(part.rarity, part.tier, part.stat, availableCount));
   } else if (entry.starUp) {
     if (auto* car = identity.GetCarStateToRefresh(entry.starUp->carId)) car->rank = entry.starUp->toLevel;
     identity.Refresh_Blueprints(entry.starUp->carId, identity.GetCarBlueprints(entry.starUp->carId) - blueprintCount);

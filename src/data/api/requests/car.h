@@ -92,7 +92,8 @@ struct CarModifications {
   static CarModifications Install(TuningPurchase install, ResourceType currency, int32_t cost, int32_t availableCount,
                                   int32_t installedCount, std::optional<DataGarageState> garageState);
   static CarModifications Customize(CustomizationSelection customization);
-  static CarModifications StarUp(UpgradeRank starUp, int32_t blueprintCount, std::optional<DataGarageState> garageState);
+  static CarModifications StarUp(UpgradeRank starUp, int32_t blueprintCount,
+                                 std::optional<DataGarageState> garageState);
 
   // This (newer) change appended to an older pending one. A lone customisation first drops the older
   // entries of the same car and type. The older record keeps its cost, counts and garage state.

@@ -25,7 +25,8 @@ std::optional<ResourceValue> EventPurchaseResource::ParsePurchaseText(std::strin
 
 api::WireRequest EventPurchaseResource::Wire() const {
   api::WireRequest wire;
-  wire.query = "?eventId=" + api::EscapeQueryValue(eventId) + "&purchase=" + api::EscapeQueryValue(PurchaseText(purchase));
+  wire.query =
+      "?eventId=" + api::EscapeQueryValue(eventId) + "&purchase=" + api::EscapeQueryValue(PurchaseText(purchase));
   return wire;
 }
 

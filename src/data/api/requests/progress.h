@@ -36,9 +36,7 @@ struct ReputationClaimReward {
   std::vector<int32_t> reputationPoints;
   ResourceValue reward;
 
-  void Describe(json::Fields& f) {
-    f("reputationPoints", reputationPoints)("reward", reward, json::Presence::Omitted);
-  }
+  void Describe(json::Fields& f) { f("reputationPoints", reputationPoints)("reward", reward, json::Presence::Omitted); }
 };
 
 struct LicenseClaim {

@@ -81,15 +81,15 @@ struct RaceResult {
   std::string trackId;
   GameMode gameMode = GameMode::Undefined;
   std::string gameModeParameter;
-  std::string ghostBinaryData;                  // standard Base64 of the ghost file
-  std::map<std::string, int32_t> missionData;   // MissionParameter wire name -> count
+  std::string ghostBinaryData;                 // standard Base64 of the ghost file
+  std::map<std::string, int32_t> missionData;  // MissionParameter wire name -> count
   std::vector<PlayerResult> opponentData;
   PlayerResult playerData;
 
   void Describe(json::Fields& f) {
-    f("trackId", trackId)("gameMode", gameMode)("gameModeParameter", gameModeParameter)("ghostBinaryData",
-                                                                                         ghostBinaryData)(
-        "missionData", missionData)("opponentData", opponentData)("playerData", playerData);
+    f("trackId", trackId)("gameMode", gameMode)("gameModeParameter", gameModeParameter)(
+        "ghostBinaryData", ghostBinaryData)("missionData", missionData)("opponentData", opponentData)("playerData",
+                                                                                                      playerData);
   }
 };
 

@@ -12,7 +12,9 @@ struct ShopData {
   std::string playerJourneyGroup;
   std::string specialOfferGroup;
 
-  void Describe(json::Fields& f) { f("playerJourneyGroup", playerJourneyGroup)("specialOfferGroup", specialOfferGroup); }
+  void Describe(json::Fields& f) {
+    f("playerJourneyGroup", playerJourneyGroup)("specialOfferGroup", specialOfferGroup);
+  }
 };
 
 struct ShopRefresh {
