@@ -1,7 +1,10 @@
-// The real client against the real local server over a loopback socket, with faults injected into the
-// server. The game's clock is a manual one that stands still while an exchange is in flight, as in
+// The real client against the real local server over a loopback socket, on the built sample content,
+// with faults injected into the server. The game's clock is a manual one that stands still while an exchange is in flight, as in
 // scripted play, so waits between resends are measured in game seconds.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -14,12 +17,25 @@
 #include "online/network_hooks.h"
 #include "online/server_api.h"
 #include "server/local_server.h"
-#include "server_fixture.h"
 #include "support/world_fixture.h"
 #include "toolbox/storage/secure_storage.h"
 
-namespace dravik::server::testing {
+namespace dravik::testing {
 namespace {
+
+using server::AccountKind;
+using server::Fault;
+using server::LocalServer;
+using server::SeenRequest;
+
+const api::SigningKey KEY = api::SigningKey::Random();
+
+std::filesystem::path FreshFolder(int n) {
+  auto dir = std::filesystem::temp_directory_path() / fmt::format("dravik_client_server_{}_{}", ::getpid(), n);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 struct ShownPopup {
   std::string title;
@@ -40,11 +56,12 @@ class PopupRecorder : public Component, public INetworkPopupHandler {
   std::vector<ShownPopup> shown;
 };
 
-class ClientServer : public dravik::testing::WorldTest {
+class ClientServer : public WorldTest {
  protected:
-  ClientServer() : folder(FreshFolder("client_" + std::to_string(counter++))) {
+  ClientServer() : folder(FreshFolder(counter++)) {
     std::string error;
-    EXPECT_TRUE(server.Start(TestOptions(folder / "server"), &error)) << error;
+    // The sample static data and texts of the built content beside the test program.
+    EXPECT_TRUE(server.Start({.dataDir = folder / "server", .signingKeyHex = KEY.Hex()}, &error)) << error;
     SecureStorage::Initialize(folder / "client");
     world.AddSystem(&*http);
     Log::SetSink([this](LogLevel, std::string_view channel, std::string_view message) {
@@ -72,7 +89,7 @@ class ClientServer : public dravik::testing::WorldTest {
     login = root->Add<LoginManager>();
     popups = root->Add<PopupRecorder>();
     manager->Configure({.http = &*http, .serverAddress = server.BaseUrl(),
-                        .signingKey = *api::SigningKey::FromHex(TestKeyHex()), .appVersion = "0.1.0"});
+                        .signingKey = KEY, .appVersion = "0.1.0"});
     manager->SetForceOffline(false);
     login->Configure({.clientVersion = "0.1.0", .clientPlatform = "Android"});
   }
@@ -257,4 +274,4 @@ TEST_F(ClientServer, ASessionRefusedMidGameLogsInOnceAndResendsTheCall) {
 }
 
 }  // namespace
-}  // namespace dravik::server::testing
+}  // namespace dravik::testing
