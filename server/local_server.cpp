@@ -151,11 +151,10 @@ void LocalServer::Impl::Routes() {
   http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { HandlePost(req, res); });
   http.Get("/content/([0-9a-f]+\\.(json|csv))", [this](const httplib::Request& req, httplib::Response& res) {
     const Download* d = content->Find(req.matches[1].str());
-    if (!d) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(d->bytes, d->contentType);
+    res.status = d ? 200 : 404;
+    // Downloads are seen too, so tests can tell whether a start fetched the documents again.
+    Remember({.method = req.method, .path = "content/" + req.matches[1].str(), .status = res.status});
+    if (d) res.set_content(d->bytes, d->contentType);
   });
   http.Get("/ghosts/([0-9]{1,18})", [this](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard lock(callMutex);

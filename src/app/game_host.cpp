@@ -2,8 +2,19 @@
 
 #include "devtools/showcase/showcase_scene.h"
 #include "engine/render/renderer.h"
+#include "server/local_server.h"
 
 namespace dravik {
+
+namespace {
+
+AssetCatalogue OpenContent() {
+  auto catalogue = AssetCatalogue::Open(ContentDir());
+  if (!catalogue) throw StartUpError("cannot read the content in " + ContentDir().string() + ": " + catalogue.Error());
+  return std::move(catalogue).Value();
+}
+
+}  // namespace
 
 GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opts) {
   ApplicationOptions host;
@@ -13,16 +24,26 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   host.wallClock = setup.virtualClock;
   host.drawOnDemand = setup.drawOnDemand;
   app = std::make_unique<Application>(host);
+  auto& world = app->GetWorld();
   http = &static_cast<HttpSystem&>(app->AddSystem(std::make_unique<HttpSystem>()));
   ui = &static_cast<ui::UiSystem&>(app->AddSystem(std::make_unique<ui::UiSystem>()));
+  assets = &static_cast<Assets&>(app->AddSystem(std::make_unique<Assets>(OpenContent(), &world.Scenes())));
   app->GetRenderer().SetCanvasSource(ui);
-  physics = std::make_unique<PhysicsWorld>(app->GetWorld());
-  devtools::RegisterShowcaseScene(app->GetWorld().Scenes());
+  physics = std::make_unique<PhysicsWorld>(world);
+
+  startUp = WireToolbox(options, *app, *assets, *http);
+  gameServer = ConnectGameServer(options);
+  PrepareAccount(options, gameServer);
+  online = OnlineSession::Start(options, *http, gameServer.deployment);
+
+  devtools::RegisterShowcaseScene(world.Scenes());
 }
 
 GameHost::~GameHost() {
   physics.reset();  // physics goes before the world
   app->GetRenderer().SetCanvasSource(nullptr);
+  app.reset();  // the scene's managers and the HTTP exchanges go before the stores and the server
+  UnwireToolbox(startUp);
 }
 
 void GameHost::OpenFirstScene() { app->GetWorld().Scenes().Load(devtools::SHOWCASE_SCENE); }

@@ -1,10 +1,16 @@
-// The running game: the host window with the systems the game runs on (canvas, physics, HTTP) and the
-// game's scenes. The game's main() starts it in a window on the system's clocks; the script player
-// starts it off screen on a virtual clock and draws only when it takes a picture.
+// The running game: the host window with the systems the game runs on (canvas, physics, HTTP, assets),
+// the toolbox wired to them (see start_up.h), the game server (the local one unless --server is given)
+// with the client logged in to it, and the game's scenes. The game's main() starts it in a window on
+// the system's clocks; the script player starts it off screen on a virtual clock and draws only when
+// it takes a picture.
 #pragma once
 
 #include <memory>
 
+#include "app/game_server.h"
+#include "app/online_session.h"
+#include "app/start_up.h"
+#include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/host/application.h"
 #include "engine/net/http.h"
@@ -21,7 +27,8 @@ struct GameHostSetup {
 
 class GameHost {
  public:
-  // Throws HostError when there is no display (or no OpenGL ES 3).
+  // Throws HostError when there is no display (or no OpenGL ES 3), StartUpError when the data folder,
+  // the content or the local server is unusable; both carry one line for the user.
   GameHost(const LaunchOptions& options, GameHostSetup setup = {});
   ~GameHost();
   GameHost(const GameHost&) = delete;
@@ -31,6 +38,11 @@ class GameHost {
   World& GetWorld() { return app->GetWorld(); }
   ui::UiSystem& Ui() { return *ui; }
   HttpSystem& Http() { return *http; }
+  Assets& GetAssets() { return *assets; }
+  // The client's session with the game server.
+  Ref<OnlineSession> Online() const { return online; }
+  // The local server running inside the game; null with --server.
+  server::LocalServer* Server() const { return gameServer.local.get(); }
   const LaunchOptions& Options() const { return options; }
 
   // Opens the first scene: the engine showcase, until the game's start-up sequence exists.
@@ -41,7 +53,11 @@ class GameHost {
   std::unique_ptr<Application> app;
   ui::UiSystem* ui = nullptr;
   HttpSystem* http = nullptr;
+  Assets* assets = nullptr;
   std::unique_ptr<PhysicsWorld> physics;  // before the world goes
+  StartUpState startUp;
+  GameServerConnection gameServer;  // stops after the application has gone
+  Ref<OnlineSession> online;
 };
 
 }  // namespace dravik

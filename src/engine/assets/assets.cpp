@@ -33,9 +33,9 @@ Assets::Assets(AssetCatalogue c, SceneManager* s) : catalogue(std::move(c)), sce
   }
 }
 
-Assets::~Assets() {
-  if (scenes && unloadListener) scenes->onSceneUnloaded.Remove(unloadListener);
-}
+// The unload listener is bound to this system and drops with it. It is not removed here: the host
+// destroys the world, and its scene manager, before the systems.
+Assets::~Assets() = default;
 
 void Assets::SetLoader(AssetKind kind, std::type_index type, AnyLoader load) {
   loaders[kind] = Loader{type, std::move(load)};

@@ -1,0 +1,51 @@
+#include "app/online_session.h"
+
+#include "engine/core/log.h"
+#include "online/connection_manager.h"
+#include "online/login_manager.h"
+#include "online/server_api.h"
+#include "toolbox/core/build_info.h"
+#include "toolbox/core/global_data.h"
+#include "toolbox/core/logs.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/settings/settings.h"
+
+namespace dravik {
+
+Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem& http,
+                                        const api::ServerDeployment& deployment) {
+  auto online = GlobalData::CreatePersistentObject("Online");
+  auto connection = online->Add<ConnectionManager>();
+  connection->Configure({.http = &http,
+                         .serverAddress = deployment.serverAddress,
+                         .signingKey = deployment.signingKey,
+                         .appVersion = BuildInfo::AsShortString(),
+                         .development = options.flavor != Flavor::Production});
+  // This desktop always plays against a server (the local one by default), never forced offline.
+  connection->SetForceOffline(false);
+  Settings::SetConnectionModeChosen(true);
+  auto login = online->Add<LoginManager>();
+  login->Configure({.clientVersion = BuildInfo::AsShortString(),
+                    .clientPlatform = std::string(PlatformHelper::PlatformName(PlatformHelper::CurrentPlatform()))});
+  auto session = online->Add<OnlineSession>();
+  session->LogIn();
+  return session;
+}
+
+void OnlineSession::LogIn() {
+  auto self = Ref<OnlineSession>(this);
+  auto loggedIn = Success<answer::Login>(WeakHandle::Of(this), [self](const answer::Login&) {
+    ServerAPI::API_GetIdentity(Priority::Critical, Success<PlayerIdentity>(self.Handle(), [self](const PlayerIdentity& p) {
+                                 if (!self || !self->publicId.empty()) return;
+                                 self->publicId = p.publicId;
+                                 Log::Info(Logs::NETWORK, "logged in as {}", p.publicId);
+                               }),
+                               {});
+  });
+  auto failed = ErrorCallback(WeakHandle::Of(this), [](int code, std::string tag) {
+    Log::Error(Logs::NETWORK, "login failed: {} {}", code, tag);
+  });
+  LoginManager::Require().ConnectIdrun(Priority::Critical, {}, loggedIn, failed);
+}
+
+}  // namespace dravik

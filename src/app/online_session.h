@@ -1,0 +1,28 @@
+// The client's side of the game server for this run: the connection and login managers on an object
+// kept across scene loads, configured from the deployment, and the start's login followed by the
+// player's state. Once that arrives it logs "[Network] logged in as <public id>"; no token is logged.
+#pragma once
+
+#include "data/api/deployment.h"
+#include "engine/core/object.h"
+#include "platform/launch_options.h"
+
+namespace dravik {
+
+class HttpSystem;
+
+class OnlineSession : public Component {
+ public:
+  // Makes the managers (on a persistent object) and starts logging in.
+  static Ref<OnlineSession> Start(const LaunchOptions& options, HttpSystem& http, const api::ServerDeployment& deployment);
+
+  // The player's public id once the state has arrived; empty before.
+  const std::string& PublicId() const { return publicId; }
+  bool LoggedIn() const { return !publicId.empty(); }
+
+ private:
+  void LogIn();
+  std::string publicId;
+};
+
+}  // namespace dravik

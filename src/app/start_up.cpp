@@ -1,0 +1,161 @@
+#include "app/start_up.h"
+
+#include <system_error>
+
+#include "engine/assets/assets.h"
+#include "engine/core/files.h"
+#include "engine/core/preferences.h"
+#include "engine/core/world.h"
+#include "engine/host/asset_loaders.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "platform/launch_options.h"
+#include "toolbox/core/build_info.h"
+#include "toolbox/core/global_data.h"
+#include "toolbox/core/layers.h"
+#include "toolbox/core/logs.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/core/screen.h"
+#include "toolbox/fade/full_screen_fader.h"
+#include "toolbox/graphics/framerate_manager.h"
+#include "toolbox/graphics/graphics_detail_manager.h"
+#include "toolbox/localization/localization_helper.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "toolbox/settings/settings.h"
+#include "toolbox/storage/secure_storage.h"
+#include "toolbox/text/random_name.h"
+#include "toolbox/ui/android_back_listener.h"
+
+
+namespace dravik {
+namespace {
+
+// The desktop has no refresh-rate query through the host; 60 Hz is what its windows present at.
+constexpr float DISPLAY_REFRESH_RATE = 60;
+
+// What the graphics detail asks of the renderer: no post pass and no sun shadows at Low. Told again
+// after every scene load, so the lights of a new scene follow too.
+class RenderDetailApplier final : public IDetailChangeListener {
+ public:
+  void Apply(const RenderDetail& detail) {
+    if (!Renderer::Exists()) return;
+    Renderer::Get().post.enabled = detail.level != DetailLevel::Low;
+    if (detail.shadows) return;
+    for (auto& light : Light::All())
+      if (light->type == LightType::Directional) light->shadows = ShadowMode::None;
+  }
+  void OnGraphicsDetailChanged(DetailLevel) override {
+    if (GraphicsDetailManager::HasInstance()) Apply(GraphicsDetailManager::Instance()->Detail());
+  }
+};
+
+// The settings' graphics choices, applied by the detail and frame-rate managers.
+class SettingsGraphicsPlug final : public SettingsGraphics {
+ public:
+  void OnQualityChanged(int quality) override {
+    if (GraphicsDetailManager::HasInstance())
+      GraphicsDetailManager::Instance()->SetQuality(static_cast<Settings::Quality>(quality));
+  }
+  void OnPerformancePresetChanged(int preset) override {
+    FramerateManager::SetPreset(static_cast<Settings::Performance>(preset));
+  }
+};
+
+RenderDetailApplier renderDetail;
+SettingsGraphicsPlug settingsGraphics;
+
+// A text asset's content read at once (start-up needs it before the first frame); empty when absent.
+std::string ReadTextAsset(const Assets& assets, std::string_view address) {
+  auto* entry = assets.Catalogue().Find(address);
+  if (!entry) {
+    Log::Warning(Logs::ASSETS, "no \"{}\" in the content", address);
+    return {};
+  }
+  auto bytes = files::Read(assets.Catalogue().FileOf(*entry));
+  return bytes ? *bytes : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path ContentDir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  auto folder = ec ? std::filesystem::current_path() : exe.parent_path();
+  return folder.parent_path() / "content";
+}
+
+StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets& assets, HttpSystem& http) {
+  StartUpState state;
+  const auto& data = options.dataDir;
+
+  // Build flavour and platform, which every later step may read.
+  PlatformHelper::Initialize(options);
+  Logs::Initialize(data);
+
+  // The data folder: plain preferences (PrefsValue) and the encrypted store (login, settings).
+  state.preferences = std::make_unique<Preferences>(data / "preferences.json");
+  UsePreferences(state.preferences.get());
+  if (!SecureStorage::Initialize(data / "secure"))
+    throw StartUpError("cannot open the encrypted store in " + (data / "secure").string());
+  Settings::Load();
+  Settings::Plug(nullptr, nullptr, nullptr, &settingsGraphics);
+
+  // The game's names for the engine's layers, before any scene makes objects on them.
+  Layers::DefineGameLayers();
+
+  // Loading by address from the generated content: pictures, models, sounds, fonts and videos.
+  RegisterEngineAssetLoaders(assets);
+
+  // Managers that live for the whole run.
+  auto managers = GlobalData::CreatePersistentObject("Managers");
+  managers->Add<FramerateManager>();
+  managers->Add<GraphicsDetailManager>();
+  managers->Add<AndroidBackListener>();
+
+  // Screen turns resize the window: portrait and landscape swap its sides.
+  Screen::PlugOrientation([&app](Orientation orientation) {
+    auto size = app.WindowSize();
+    if ((orientation == Orientation::Landscape) != (size.x > size.y)) app.SetWindowSize({size.y, size.x});
+  });
+
+  // Text tables from the content ("texts/<code>") and, after login, from the server; keys on canvas
+  // widgets show through the loaded table.
+  LocalizationHelper::SetSources(&assets, &http);
+  LocalizationHelper::InstallTextResolver();
+  LocalizationHelper::SelectLanguage(LocalizationHelper::SelectedLanguage());
+
+  // Scene changes behind black.
+  FullScreenFader::Create();
+
+  // The frame-rate manager sets the host's target rate; the player's preset and quality apply now.
+  FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, [&app](float rate) { app.SetTargetFrameRate(rate); });
+  FramerateManager::SetPreset(Settings::PerformancePreset());
+  GraphicsDetailManager::PlugRenderer([](const RenderDetail& detail) { renderDetail.Apply(detail); });
+  GraphicsDetailManager::AddChangeListener(&renderDetail);
+  GraphicsDetailManager::Instance()->SetQuality(Settings::GfxQuality());
+
+  // The back key is never blocked until the first-time flow plugs in its own question.
+  AndroidBackListener::SetBlocker([] { return false; });
+
+  // Version texts and the made-up player names.
+  // Desktop builds have no build-server number: the commit count serves as both.
+  BuildInfo::Load(fmt::format("{}\n{}\n{}\n{}", DRAVIK_VERSION, DRAVIK_COMMITS, DRAVIK_COMMITS, DRAVIK_HASH));
+  RandomName::Load(ReadTextAsset(assets, "data/names"));
+  return state;
+}
+
+void UnwireToolbox(StartUpState& state) {
+  GraphicsDetailManager::RemoveChangeListener(&renderDetail);
+  GraphicsDetailManager::PlugRenderer({});
+  FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, {});
+  Screen::PlugOrientation({});
+  AndroidBackListener::SetBlocker({});
+  LocalizationHelper::SetSources(nullptr, nullptr);
+  Settings::Plug(nullptr, nullptr, nullptr, nullptr);
+  SecureStorage::Shutdown();
+  Logs::CloseLog();
+  UsePreferences(nullptr);
+  state.preferences.reset();
+}
+
+}  // namespace dravik
