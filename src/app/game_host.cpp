@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "engine/render/renderer.h"
 
@@ -18,6 +19,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   app->GetRenderer().SetCanvasSource(ui);
   physics = std::make_unique<PhysicsWorld>(app->GetWorld());
   devtools::RegisterShowcaseScene(app->GetWorld().Scenes());
+  devtools::RegisterPagesScene(app->GetWorld().Scenes());
 }
 
 GameHost::~GameHost() {

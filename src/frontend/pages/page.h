@@ -52,7 +52,7 @@ class Page : public Component, public IAndroidBackButtonListener {
     content.Fill();
     auto page = root.With<T>(std::forward<Args>(args)...);
     page->Setup(std::move(setup), {content.Obj()});
-    page->Build(content);
+    static_cast<Page&>(*page).Build(content);
     root.Obj()->SetActive(true);
     return page;
   }
