@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "engine/render/renderer.h"
 #include "server/local_server.h"
@@ -37,6 +38,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   online = OnlineSession::Start(options, *http, gameServer.deployment);
 
   devtools::RegisterShowcaseScene(world.Scenes());
+  devtools::RegisterPagesScene(world.Scenes());
 }
 
 GameHost::~GameHost() {

@@ -1,6 +1,8 @@
 #include <array>
 
+#include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_dialog.h"
+#include "engine/core/world.h"
 #include "engine/ui/theme.h"
 
 namespace dravik::devtools {
@@ -94,6 +96,9 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto kick = theme::PrimaryButton(actions, "Kick", "", Bind(&ShowcaseDialog::OnClick_Kick));
   SayOn(kick, "Kick the ball");
   ui::Node(kick->OwnerRef()).Size(400, -1).Flex(0);  // keeps its width whatever the status says
+  auto pages = theme::QuietButton(actions, "OpenPages", "", Bind([] { World::Get().Scenes().Load(PAGES_SCENE); }));
+  SayOn(pages, "Menus");
+  ui::Node(pages->OwnerRef()).Size(220, -1).Flex(0);
   status = theme::Caption(actions, "Status", "");
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);

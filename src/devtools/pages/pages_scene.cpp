@@ -1,0 +1,43 @@
+#include "devtools/pages/pages_scene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "devtools/pages/dev_page.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/input_page.h"
+#include "toolbox/localization/localization_helper.h"
+
+namespace dravik::devtools {
+namespace {
+// The built English table beside the program (build/<preset>/content), when no table is loaded yet.
+void LoadEnglishTexts() {
+  if (LocalizationHelper::Initialized()) return;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  std::ifstream file(exe.parent_path().parent_path() / "content" / "texts" / "en.csv");
+  if (!file) return;
+  std::stringstream csv;
+  csv << file.rdbuf();
+  LocalizationHelper::LoadTable(Language::English, csv.str());
+}
+}  // namespace
+
+void RegisterPagesScene(SceneManager& scenes) {
+  scenes.Register(PAGES_SCENE, [](Scene&) {
+    LoadEnglishTexts();
+    LocalizationHelper::InstallTextResolver();
+    Object::Create("BackKey")->Add<AndroidBackListener>();
+    auto manager = Object::Create("PageManager")->Add<PageManager>();
+    Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen});
+    Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
+    Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
+    manager->Push(DEV_PAGE_ID);
+  });
+}
+
+}  // namespace dravik::devtools

@@ -1,0 +1,46 @@
+#include "frontend/buttons/ui_bank.h"
+
+namespace dravik {
+namespace {
+template <class Table>
+auto FindIn(const Table& table, std::string_view id) -> decltype(&table.front().second) {
+  if (id.empty()) return nullptr;
+  for (auto& [key, value] : table)
+    if (!key.empty() && key == id) return &value;
+  return nullptr;
+}
+}  // namespace
+
+std::optional<ui::Sprite> UIBank::FindSprite(std::string_view id) const {
+  auto* s = FindIn(sprites, id);
+  return s ? std::optional<ui::Sprite>(*s) : std::nullopt;
+}
+
+Color UIBank::FindColor(std::string_view id) const {
+  auto* c = FindIn(colors, id);
+  return c ? *c : Color::Clear();
+}
+
+bool UIBank::HasColor(std::string_view id) const {
+  for (auto& entry : colors)
+    if (entry.first == id) return true;
+  return false;
+}
+
+std::shared_ptr<const Texture> UIBank::FindTexture(std::string_view id) const {
+  auto* t = FindIn(textures, id);
+  return t && *t ? *t : WhiteTexture();
+}
+
+const std::vector<ui::Sprite>* UIBank::FindSpriteSheet(std::string_view id) const { return FindIn(spriteSheets, id); }
+
+std::shared_ptr<const Texture> UIBank::WhiteTexture() {
+  static const std::shared_ptr<const Texture> white = [] {
+    Image picture(4, 4);
+    picture.Fill(Color::White());
+    return std::make_shared<Texture>(std::move(picture), "white");
+  }();
+  return white;
+}
+
+}  // namespace dravik

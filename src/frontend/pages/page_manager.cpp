@@ -1,0 +1,228 @@
+#include "frontend/pages/page_manager.h"
+
+#include <algorithm>
+
+#include "frontend/pages/page_ids.h"
+#include "frontend/popups/confirmation_page.h"
+#include "online/connection_manager.h"
+#include "toolbox/core/logs.h"
+#include "toolbox/ui/canvas_group_extension.h"
+
+namespace dravik {
+namespace {
+// A page that pushes another from its OnHide could refill the stack for ever while it is cleared.
+constexpr int CLEAR_LIMIT = 1000;
+}  // namespace
+
+void PageManager::Awake() {
+  script::SetPageStack(Ref<script::PageStack>(this));
+  if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->SetPopupHandler(Ref<INetworkPopupHandler>(this));
+}
+
+void PageManager::OnDestroy() { Singleton<PageManager>::OnDestroy(); }
+
+// --- The registry ---
+
+void PageManager::RegisterPage(Ref<Page> page) {
+  if (!page || page->PageId().empty()) return;
+  if (std::find(registeredPages.begin(), registeredPages.end(), page) != registeredPages.end()) return;
+  registeredPages.push_back(page);
+  ShowPendingDialog();
+}
+
+void PageManager::UnregisterPage(Page& page) {
+  Ref<Page> ref(&page);
+  auto at = std::find(registeredPages.begin(), registeredPages.end(), ref);
+  if (at == registeredPages.end()) return;
+  registeredPages.erase(at);
+  if (page.Type() == PageType::MainPage) {
+    auto tab = CurrentTab();
+    if (!tab || tab->PageId() != page.PageId()) return;
+    if (stack.empty()) Unfocus(ref);
+    page.OnHide();
+    return;
+  }
+  ClosePage(page);
+}
+
+Ref<Page> PageManager::Find(std::string_view pageId) const {
+  if (pageId.empty()) return {};
+  for (auto& p : registeredPages)
+    if (p && p->PageId() == pageId) return p;
+  return {};
+}
+
+std::vector<FeatureFlag> PageManager::GetRequiredFlags(std::string_view pageId) const {
+  auto page = Find(pageId);
+  return page ? page->RequiredFlags() : std::vector<FeatureFlag>{};
+}
+
+// --- The stack ---
+
+Ref<Page> PageManager::CurrentTab() const { return mainTabs ? mainTabs->CurrentUIPage() : Ref<Page>(); }
+
+Ref<Page> PageManager::TopmostPage() const {
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (*it) return *it;
+  return CurrentTab();
+}
+
+std::string PageManager::TopmostPageId() {
+  if (!HasInstance()) return {};
+  auto top = Instance()->TopmostPage();
+  return top ? top->PageId() : std::string();
+}
+
+bool PageManager::IsStacked(const Page& page) const {
+  return std::any_of(stack.begin(), stack.end(), [&](const Ref<Page>& p) { return p.Get() == &page; });
+}
+
+bool PageManager::IsInStack(std::initializer_list<std::string_view> pageIds) const {
+  for (auto& p : stack)
+    if (p && std::find(pageIds.begin(), pageIds.end(), std::string_view(p->PageId())) != pageIds.end()) return true;
+  return false;
+}
+
+void PageManager::Focus(const Ref<Page>& page) {
+  if (page && !page->focused) page->OnFocusGained();
+}
+
+void PageManager::Unfocus(const Ref<Page>& page) {
+  if (page && page->focused) page->OnFocusLost();
+}
+
+void PageManager::UpdateVisibility() {
+  std::erase_if(stack, [](const Ref<Page>& p) { return !p; });
+  bool covered = false;
+  for (size_t i = stack.size(); i-- > 0;) {
+    if (auto group = stack[i]->CanvasGroup()) CanvasGroupExtension::Ext_SetVisiblity(*group, !covered);
+    covered = covered || stack[i]->Type() == PageType::Fullscreen;
+  }
+  if (mainTabs) mainTabs->SetVisible(!covered);
+}
+
+Ref<Page> PageManager::Push(std::string_view pageId, std::string extraParam) {
+  auto page = Find(pageId);
+  if (!page || IsStacked(*page)) return {};
+  Unfocus(TopmostPage());
+  stack.push_back(page);
+  UpdateVisibility();
+  UpdateMenuCameraState(CurrentTab());
+  onPageChange.Invoke(page);
+  page->OnShow(extraParam);
+  // A page that opened another from its OnShow is no longer on top.
+  if (page && TopmostPage() == page) Focus(page);
+  if (analytics) analytics->MenuEntered(pageId);
+  return page;
+}
+
+void PageManager::Pop(std::string_view) {
+  if (stack.empty()) return;
+  auto page = stack.back();
+  stack.pop_back();
+  if (page) {
+    Unfocus(page);
+    page->OnHide();
+  }
+  UpdateVisibility();
+  Focus(TopmostPage());
+  UpdateMenuCameraState(CurrentTab());
+  onPageChange.Invoke(TopmostPage());
+  ShowPendingDialog();
+}
+
+bool PageManager::ClosePage(const Page& page) {
+  if (!IsStacked(page)) return false;
+  if (stack.back().Get() == &page) {
+    Pop(page.PageId());
+    return true;
+  }
+  Ref<Page> ref(const_cast<Page*>(&page));
+  std::erase(stack, ref);
+  Unfocus(ref);
+  ref->OnHide();
+  UpdateVisibility();
+  UpdateMenuCameraState(CurrentTab());
+  ShowPendingDialog();
+  return true;
+}
+
+void PageManager::Clear() {
+  // Dialogs of the session being cleared must not open over the next one.
+  pendingDialogs.clear();
+  for (int i = 0; !stack.empty() && i < CLEAR_LIMIT; ++i) {
+    auto top = stack.back();
+    Pop(top ? top->PageId() : std::string());
+  }
+}
+
+void PageManager::UpdateMenuCameraState(Ref<Page> activeTab) {
+  if (!camera || !activeTab) return;
+  bool blur = false;
+  bool reachedBottom = true;
+  for (size_t i = stack.size(); i-- > 0;) {
+    if (!stack[i]) continue;
+    blur = blur || stack[i]->BlurBackground();
+    if (stack[i]->Type() == PageType::Fullscreen) {
+      reachedBottom = false;
+      break;
+    }
+  }
+  if (reachedBottom) blur = blur || activeTab->BlurBackground();
+  auto top = TopmostPage();
+  bool orbit = stack.empty() ? activeTab->EnableTouchOrbit() : (top && top->EnableTouchOrbit());
+  if (!top || !top->HideCameraView())
+    camera->ShowCameraScene(orbit, blur);
+  else
+    camera->HideCameraScene(blur);
+}
+
+std::vector<std::string> PageManager::OpenPages() const {
+  std::vector<std::string> ids;
+  for (auto& p : stack)
+    if (p) ids.push_back(p->PageId());
+  return ids;
+}
+
+// --- Network dialogs ---
+
+void PageManager::ShowConfirmationPopup(std::string titleTag, std::vector<std::string> titleParams,
+                                        std::string contentTag, std::vector<std::string> contentParams,
+                                        std::function<void()> onFirstButton, std::string firstButtonTag,
+                                        std::function<void()> onSecondButton, std::string secondButtonTag) {
+  ShowDialog({std::move(titleTag), std::move(titleParams), std::move(contentTag), std::move(contentParams),
+              std::move(onFirstButton), std::move(firstButtonTag), std::move(onSecondButton),
+              std::move(secondButtonTag), true});
+}
+
+void PageManager::ShowNotice(std::string titleTag, std::string contentTag, std::string buttonTag,
+                             std::function<void()> onButton, bool keepOpen) {
+  ShowDialog({std::move(titleTag), {}, std::move(contentTag), {}, {}, {}, std::move(onButton), std::move(buttonTag),
+              !keepOpen});
+}
+
+void PageManager::ShowDialog(Dialog d) {
+  auto page = Find(PageIds::Popup::CONFIRMATION).As<ConfirmationPage>();
+  if (!page || IsStacked(*page)) {
+    // Held until the dialog that is up closes (or a confirmation page appears).
+    Log::Info(Logs::UI, "dialog {} waits for the confirmation page", d.contentTag);
+    pendingDialogs.push_back(std::move(d));
+    return;
+  }
+  page->SetNetworkDialog(true);
+  if (!Push(PageIds::Popup::CONFIRMATION)) return;
+  if (!page) return;
+  page->Initialize(d.titleTag, d.titleParams, d.contentTag, d.contentParams, std::move(d.onFirst), d.firstTag,
+                   std::move(d.onSecond), d.secondTag, d.closeOnClick, {});
+}
+
+void PageManager::ShowPendingDialog() {
+  if (pendingDialogs.empty()) return;
+  auto page = Find(PageIds::Popup::CONFIRMATION);
+  if (!page || IsStacked(*page)) return;
+  auto d = std::move(pendingDialogs.front());
+  pendingDialogs.pop_front();
+  ShowDialog(std::move(d));
+}
+
+}  // namespace dravik

@@ -1,0 +1,91 @@
+#include "frontend/popups/confirmation_page.h"
+
+#include "frontend/pages/page_manager.h"
+
+namespace dravik {
+namespace {
+FormatValues Format(const std::vector<std::string>& values) {
+  FormatValues out;
+  for (auto& v : values) out.emplace_back(v);
+  return out;
+}
+}  // namespace
+
+void ConfirmationPage::Initialize(const std::string& titleTag, const Values& titleParams,
+                                  const std::string& contentTag, const Values& contentParams,
+                                  Action onFirstButtonClick, const std::string& firstButtonTag,
+                                  Action onSecondButtonClick, const std::string& secondButtonTag, bool closeOnClick,
+                                  const std::vector<std::string>& multiline) {
+  textTitle->SetFormat(titleTag, Format(titleParams));
+  if (!multiline.empty())
+    textContent->SetTagWithMultiline(multiline);
+  else
+    textContent->SetFormat(contentTag, Format(contentParams));
+  Wire(buttonFirst, textFirst, firstButtonTag, std::move(onFirstButtonClick), closeOnClick);
+  Wire(buttonSecond, textSecond, secondButtonTag, std::move(onSecondButtonClick), closeOnClick);
+}
+
+void ConfirmationPage::Wire(const Ref<UIButtonData>& button, const Ref<TextLocalized>& label, const std::string& tag,
+                            Action action, bool closeOnClick) {
+  button->Owner().SetActive(!tag.empty());
+  label->SetTag(tag);
+  button->RemoveAllListeners();
+  if (tag.empty()) {
+    button->SetListener({});
+    return;
+  }
+  button->SetListener(Bind([this, action = std::move(action), closeOnClick] {
+    auto run = action;  // closing may re-initialise this page with the next dialog
+    if (closeOnClick) PopSelf();
+    if (run) run();
+  }));
+}
+
+void ConfirmationPage::InitOk(const std::string& titleTag, const Values& titleParams, const std::string& contentTag,
+                              const Values& contentParams, Action onButtonClick, bool closeOnClick,
+                              const std::vector<std::string>& multiline) {
+  Initialize(titleTag, titleParams, contentTag, contentParams, {}, {}, std::move(onButtonClick), "GENERAL_OK",
+             closeOnClick, multiline);
+}
+
+void ConfirmationPage::InitContinue(const std::string& titleTag, const Values& titleParams,
+                                    const std::string& contentTag, const Values& contentParams, Action onButtonClick,
+                                    bool closeOnClick) {
+  Initialize(titleTag, titleParams, contentTag, contentParams, {}, {}, std::move(onButtonClick), "GENERAL_CONTINUE",
+             closeOnClick, {});
+}
+
+void ConfirmationPage::InitNoYes(const std::string& titleTag, const Values& titleParams,
+                                 const std::string& contentTag, const Values& contentParams, Action onYesClick,
+                                 Action onNoClick) {
+  Initialize(titleTag, titleParams, contentTag, contentParams, std::move(onNoClick), "GENERAL_NO",
+             std::move(onYesClick), "GENERAL_YES", true, {});
+}
+
+void ConfirmationPage::InitYesNo(const std::string& titleTag, const Values& titleParams,
+                                 const std::string& contentTag, const Values& contentParams, Action onYesClick,
+                                 Action onNoClick) {
+  Initialize(titleTag, titleParams, contentTag, contentParams, std::move(onYesClick), "GENERAL_YES",
+             std::move(onNoClick), "GENERAL_NO", true, {});
+}
+
+void ConfirmationPage::InitRetryCancel(const std::string& titleTag, const Values& titleParams,
+                                       const std::string& contentTag, const Values& contentParams,
+                                       Action onRetryClick, Action onCancelClick) {
+  Initialize(titleTag, titleParams, contentTag, contentParams, std::move(onRetryClick), "GENERAL_RETRY",
+             std::move(onCancelClick), "GENERAL_CANCEL", true, {});
+}
+
+void ConfirmationPage::Debug_InitWithoutLocalization(const std::string& title, const std::string& content,
+                                                     Action onFinish) {
+  Initialize({}, {}, {}, {}, std::move(onFinish), "GENERAL_OK", {}, {}, true, {});
+  textTitle->Debug_SetText(title);
+  textContent->Debug_SetText(content);
+}
+
+void ConfirmationPage::OnHide() {
+  Page::OnHide();
+  networkDialog = false;
+}
+
+}  // namespace dravik

@@ -1,0 +1,47 @@
+#include "frontend/popups/input_page.h"
+
+namespace dravik {
+namespace {
+FormatValues Format(const std::vector<std::string>& values) {
+  FormatValues out;
+  for (auto& v : values) out.emplace_back(v);
+  return out;
+}
+}  // namespace
+
+void InputPage::Initialize(const std::string& titleTag, const std::vector<std::string>& titleParams,
+                           const std::string& contentTag, const std::vector<std::string>& contentParams,
+                           OnClose onClose, const std::string& firstButtonTag, const std::string& placeHolderTag,
+                           ui::ContentType type) {
+  textTitle->SetFormat(titleTag, Format(titleParams));
+  textContent->SetFormat(contentTag, Format(contentParams));
+  placeHolderText->SetTag(placeHolderTag);
+  inputText->contentType = type;
+  buttonFirst->Owner().SetActive(!firstButtonTag.empty());
+  textFirst->SetTag(firstButtonTag);
+  InitButtons(std::move(onClose));
+}
+
+void InputPage::Debug_InitWithoutLocalization(const std::string& title, const std::string& content,
+                                              OnClose onClose) {
+  textTitle->Debug_SetText(title);
+  textContent->Debug_SetText(content);
+  buttonFirst->Owner().SetActive(true);
+  InitButtons(std::move(onClose));
+}
+
+void InputPage::InitButtons(OnClose onClose) {
+  buttonFirst->onClick = std::make_shared<Event<>>();
+  buttonSecond->onClick = std::make_shared<Event<>>();
+  *buttonFirst->onClick += Bind([this, onClose] {
+    auto text = inputText->GetText();
+    PopSelf();
+    if (onClose) onClose(text);
+  });
+  *buttonSecond->onClick += Bind([this, onClose] {
+    PopSelf();
+    if (onClose) onClose(std::nullopt);
+  });
+}
+
+}  // namespace dravik

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "frontend_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+int Order(const Ref<Page>& page) { return page->Canvas()->sortingOrder; }
+bool Seen(const Ref<Page>& page) {
+  auto g = page->CanvasGroup();
+  return g->alpha > 0 && g->blocksRaycasts && page->IsContentActive();
+}
+
+TEST_F(FrontendTest, PopupFullscreenPopupDrawInOrderAndTwoBacksBringAllBack) {
+  auto tab = MakePage("MAIN", PageType::MainPage);
+  tabs->tab = tab;
+  auto a = MakePage("A", PageType::Popup);
+  auto b = MakePage("B", PageType::Fullscreen);
+  auto c = MakePage("C", PageType::Popup);
+
+  EXPECT_EQ(manager->Push("A"), a);
+  EXPECT_EQ(manager->Push("B"), b);
+  EXPECT_EQ(manager->Push("C"), c);
+  EXPECT_FALSE(manager->Push("C")) << "a page is never stacked twice";
+  EXPECT_FALSE(manager->Push("NOPE"));
+  EXPECT_EQ((std::vector<int>{Order(a), Order(b), Order(c)}), (std::vector<int>{51, 52, 53}));
+  EXPECT_EQ(tabs->entered, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_FALSE(Seen(a));
+  EXPECT_TRUE(Seen(b) && Seen(c));
+  EXPECT_FALSE(tabs->visible);
+  EXPECT_TRUE(c->HasFocus());
+  EXPECT_FALSE(b->HasFocus());
+  // The first page lies under the full-screen one and takes no touch; the top popup does.
+  EXPECT_TRUE(HitAt({540, 960})->IsChildOf(c->Owner()));
+
+  Back();
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_FALSE(Seen(a)) << "popping the popup stops at the full-screen page";
+  EXPECT_FALSE(tabs->visible);
+  EXPECT_TRUE(b->HasFocus());
+  Back();
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"A"}));
+  EXPECT_TRUE(Seen(a));
+  EXPECT_TRUE(tabs->visible);
+  EXPECT_TRUE(a->HasFocus());
+  EXPECT_TRUE(HitAt({540, 960})->IsChildOf(a->Owner()));
+  EXPECT_EQ(tabs->entered.size(), 3u) << "a pop sends no event";
+
+  // Popped and pushed again at depth one, a page draws at 51.
+  manager->Pop("A");
+  EXPECT_TRUE(tab->HasFocus());
+  manager->Push("C");
+  EXPECT_EQ(Order(c), 51);
+}
+
+// Pages that open and close others from their own show and hide.
+class ChainPage : public Page {
+ public:
+  std::string pushOnShow, pushOnHide;
+  bool popOnShow = false;
+  void OnShow(const std::string& extra) override {
+    Page::OnShow(extra);
+    if (!pushOnShow.empty()) PageManager::Instance()->Push(pushOnShow);
+    if (popOnShow) PopSelf();
+  }
+  void OnHide() override {
+    Page::OnHide();
+    if (!pushOnHide.empty()) PageManager::Instance()->Push(std::exchange(pushOnHide, {}));
+  }
+};
+
+TEST_F(FrontendTest, PushAndPopFromShowAndHideKeepTheStackWhole) {
+  auto a = MakePage<ChainPage>("A", PageType::Popup);
+  auto b = MakePage<ChainPage>("B", PageType::Popup);
+  auto c = MakePage<ChainPage>("C", PageType::Fullscreen);
+  a->pushOnShow = "B";
+  manager->Push("A");
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Order(a), 51);
+  EXPECT_EQ(Order(b), 52);
+  EXPECT_TRUE(b->HasFocus());
+  EXPECT_FALSE(a->HasFocus()) << "only the top page has focus";
+
+  b->pushOnHide = "C";
+  manager->Pop("B");
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_TRUE(c->HasFocus());
+  EXPECT_FALSE(a->HasFocus());
+  EXPECT_FALSE(Seen(a));
+
+  // Pop closes the top whatever the id; ClosePage closes only its own page, wherever it is.
+  manager->Pop("A");
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"A"}));
+  manager->Push("C");
+  EXPECT_TRUE(manager->ClosePage(*a));
+  EXPECT_FALSE(manager->ClosePage(*a));
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"C"}));
+  EXPECT_TRUE(c->HasFocus());
+
+  // A page that closes itself while opening leaves an empty, consistent stack.
+  manager->Clear();
+  b->popOnShow = true;
+  manager->Push("B");
+  EXPECT_TRUE(manager->OpenPages().empty());
+  EXPECT_FALSE(b->IsContentActive());
+
+  // Destroying a stacked page takes it off the stack.
+  manager->Push("C");
+  Object::Destroy(c->OwnerRef());
+  EXPECT_TRUE(manager->OpenPages().empty());
+  EXPECT_FALSE(manager->IsPageRegistered("C"));
+}
+
+}  // namespace
+}  // namespace dravik::testing

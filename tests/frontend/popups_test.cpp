@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "frontend/pages/page_ids.h"
+#include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/input_page.h"
+#include "frontend_fixture.h"
+#include "online/connection_manager.h"
+
+namespace dravik::testing {
+namespace {
+
+class PopupsTest : public FrontendTest {
+ protected:
+  PopupsTest() {
+    confirm = Page::Create<ConfirmationPage>(
+        {.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
+  }
+  void TapButton(const char* name) {
+    auto button = confirm->Owner().FindDeep(name, false);
+    ASSERT_TRUE(button) << name;
+    Tap(CentreOf(button));
+  }
+  Ref<ConfirmationPage> confirm;
+};
+
+TEST_F(PopupsTest, ButtonsAnswerByTouchAfterClosing) {
+  std::vector<std::string> log;
+  manager->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)
+      ->InitYesNo("T", {}, "C", {}, [&] { log.push_back(manager->OpenPages().empty() ? "yes, closed" : "yes, open"); },
+                  [&] { log.push_back("no"); });
+  EXPECT_TRUE(confirm->Owner().FindDeep("First", false));
+  TapButton("First");
+  EXPECT_EQ(log, (std::vector<std::string>{"yes, closed"}));
+
+  // One button uses the second slot; without closeOnClick the dialog stays up and the action runs.
+  manager->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)->InitOk("T", {}, "C", {}, [&] { log.push_back("ok"); },
+                                                                         false);
+  EXPECT_FALSE(confirm->Owner().FindDeep("First", false)) << "the first button is hidden";
+  TapButton("Second");
+  EXPECT_EQ(log.back(), "ok");
+  EXPECT_EQ(manager->Depth(), 1);
+  Back();
+  EXPECT_EQ(manager->Depth(), 0) << "an ordinary dialog closes by back";
+}
+
+TEST_F(PopupsTest, NetworkDialogsDrawAboveTheFlowCloseOnlyByButtonsAndQueue) {
+  // The first-time flow's dimmer covers the screen at 500.
+  auto dimmer = ui::Node::Root("Dimmer", 500);
+  dimmer.Panel("Shade", Color::Rgb(0, 0.5f)).Fill();
+  // Plugged in as the network layer's popup handler when it wakes.
+  auto connection = Object::Create("Connection")->Add<ConnectionManager>();
+  Object::Destroy(manager->OwnerRef());
+  Step();
+  manager = Object::Create("Pages2")->Add<PageManager>();
+  manager->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
+  MakePage("PLAIN", PageType::Popup);
+  confirm = Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
+
+  int retries = 0, restarts = 0, notices = 0;
+  INetworkPopupHandler& handler = *manager;
+  handler.ShowConfirmationPopup("NETWORK_ERROR_TITLE", {"500"}, "NETWORK_ERROR", {}, [&] { ++retries; },
+                                "GENERAL_RETRY", [&] { ++restarts; }, "GENERAL_RESTART");
+  EXPECT_TRUE(connection->ShowNotice("T", "C", "GENERAL_OK", [&] { ++notices; }, false));
+  EXPECT_EQ(manager->PendingDialogs(), 1u) << "the second dialog waits for the first";
+  EXPECT_GT(confirm->Canvas()->sortingOrder, 505);
+  EXPECT_TRUE(HitAt(CentreOf(confirm->Owner().FindDeep("First", false)))->IsChildOf(confirm->Owner()));
+
+  Back();
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"POPUP_CONFIRMATION"})) << "back leaves it up";
+  TapButton("First");
+  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"POPUP_CONFIRMATION"})) << "the notice followed";
+  TapButton("Second");
+  EXPECT_EQ(notices, 1);
+  EXPECT_TRUE(manager->OpenPages().empty());
+  EXPECT_EQ(restarts, 0);
+
+  // Opened by a screen afterwards, the same page is an ordinary popup again.
+  manager->Push("PLAIN");
+  manager->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)->InitOk("T", {}, "C", {}, {});
+  EXPECT_EQ(confirm->Canvas()->sortingOrder, 52);
+}
+
+TEST_F(PopupsTest, InputDialogHandsOverTheTypedTextOrNone) {
+  auto input = Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
+  std::vector<std::optional<std::string>> got;
+  auto open = [&] {
+    manager->Push<InputPage>(PageIds::Popup::INPUT_POPUP)
+        ->Initialize("T", {}, "C", {}, [&](std::optional<std::string> s) { got.push_back(s); }, "GENERAL_OK", "P");
+  };
+  open();
+  Tap(CentreOf(input->Field()->OwnerRef()));
+  Type("Ada");
+  Step();
+  Tap(CentreOf(input->Owner().FindDeep("First", false)));
+  open();
+  Tap(CentreOf(input->Owner().FindDeep("Second", false)));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], std::optional<std::string>("Ada"));
+  EXPECT_EQ(got[1], std::nullopt);
+  EXPECT_EQ(manager->Depth(), 0);
+}
+
+}  // namespace
+}  // namespace dravik::testing
