@@ -1,6 +1,7 @@
 // The player's own record: creation, the veteran profile, rewards, reading it and deleting it.
 #include <algorithm>
 
+#include "data/api/answers/account.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 #include "server/core/account_store.h"
@@ -122,28 +123,22 @@ void GrantRewards(PlayerIdentity& player, const std::vector<ResourceValue>& rewa
   for (auto& r : rewards) GrantReward(player, r);
 }
 
-Json RewardsJson(const std::vector<ResourceValue>& rewards) {
-  Json wrapper = Json::MakeObject();
-  Json list = Json::MakeArray();
-  for (auto r : rewards) list.Push(json::ToTree(r));
-  wrapper.Set("rewards", std::move(list));
+RewardWrapper Rewards(std::vector<ResourceValue> rewards) {
+  RewardWrapper wrapper;
+  wrapper.rewards = std::move(rewards);
   return wrapper;
 }
 
-Json InventoryJson(PlayerIdentity& p) {
-  Json inventory = Json::MakeObject();
-  inventory.Set("resources", json::ToTree(p.inventory));
-  inventory.Set("blueprints", json::ToTree(p.blueprints));
-  inventory.Set("availableImportParts", json::ToTree(p.availableImportParts));
-  return inventory;
+answer::DataInventory Holdings(const PlayerIdentity& p) {
+  return {p.inventory, p.blueprints, p.availableImportParts};
 }
 
-CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(json::ToTree(call.player)); }
+CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(call.player); }
 
 // Deletes the account with its devices, sessions, documents, answers and ghosts.
 CallAnswer DeletePlayerData(CallContext& call) {
   call.store.DeletePlayer(call.playerRow);
-  return CallAnswer::Empty();
+  return CallAnswer::Ok(answer::Empty{});
 }
 
 }  // namespace dravik::server

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/files.h"
-#include "server/core/request_checks.h"
-#include "engine/crypto/crypto.h"
+#include "data/api/signing.h"
 
 namespace dravik::server {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 Download MakeDownload(std::string identifier, std::string bytes, std::string_view extension,
                       std::string contentType) {
   Download d;
-  d.checksum = HexOf(crypto::Sha256(AsBytes(bytes)));
+  d.checksum = api::Sha256Hex(bytes);
   d.name = d.checksum + std::string(extension);
   d.identifier = std::move(identifier);
   d.bytes = std::move(bytes);

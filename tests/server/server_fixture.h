@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/io/json.h"
+#include "data/api/signing.h"
 #include "server/core/request_checks.h"
 #include "server/local_server.h"
 
@@ -55,12 +56,22 @@ struct Reply {
 // A player's client: keeps its device token, session and sequence counter.
 class Player {
  public:
-  explicit Player(int port) : port(port), key(*DecodeSigningKey(TestKeyHex())) {}
+  explicit Player(int port) : port(port), key(*api::SigningKey::FromHex(TestKeyHex())) {}
+
+  // The client's signature of a POST to a target ("/v1/api/..."), or of a GET of a server path,
+  // which signs the whole absolute address.
+  std::string Signature(const std::string& target, const std::string& body) const {
+    return api::Sign(key, api::SigningText("POST", target.substr(1), body));
+  }
+  std::string UrlSignature(const std::string& path) const {
+    return api::Sign(key, api::SigningText("GET", "http://127.0.0.1:" + std::to_string(port) + path, ""));
+  }
 
   Reply Send(const std::string& target, const std::string& body = {}, bool token = true,
              std::optional<int64_t> sequence = std::nullopt, std::string signature = {});
-  // A GET of a path on the server ("/content/x.json"); the status and the body.
-  Reply Get(const std::string& path);
+  // A GET of a path on the server ("/content/x.json"), signed as the client does unless a signature
+  // is given; the status and the body.
+  Reply Get(const std::string& path, std::optional<std::string> signature = std::nullopt);
   // A POST with exactly these headers.
   Reply PostRaw(const std::string& target, const std::multimap<std::string, std::string>& headers,
                 const std::string& body);
@@ -91,7 +102,7 @@ class Player {
   }
 
   int port;
-  Bytes key;
+  api::SigningKey key;
   std::string deviceToken;
   std::string session;
   int64_t nextSequence = 0;
