@@ -186,7 +186,8 @@ void LocalServer::Impl::Routes() {
 bool LocalServer::Impl::DownloadSigned(const httplib::Request& req) const {
   std::string host = req.get_header_value("Host");
   std::string url = host.empty() ? BaseUrl() + std::string(TargetPath(req.target)) : "http://" + host + req.target;
-  return api::VerifyUrlSignature(key, req.method, url, req.body, req.get_header_value(std::string(api::SIGNATURE_HEADER)));
+  return api::VerifyUrlSignature(key, req.method, url, req.body,
+                                 req.get_header_value(std::string(api::SIGNATURE_HEADER)));
 }
 
 void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Response& res) {
@@ -235,7 +236,8 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
 
 Answer LocalServer::Impl::Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log) {
   if (req.body.size() > options.maxBodyBytes) return Plain(400, "the body is too large");
-  if (!api::VerifySignature(key, req.method, req.target, req.body, req.get_header_value(std::string(api::SIGNATURE_HEADER))))
+  if (!api::VerifySignature(key, req.method, req.target, req.body,
+                            req.get_header_value(std::string(api::SIGNATURE_HEADER))))
     return Plain(400, "bad signature");
   Json body;
   if (!req.body.empty()) {
@@ -252,8 +254,7 @@ Answer LocalServer::Impl::Dispatch(const httplib::Request& req, std::string_view
 
     auto auth = req.get_header_value("Authorization");
     constexpr std::string_view BEARER = "Bearer ";
-    if (auth.size() <= BEARER.size() || auth.compare(0, BEARER.size(), BEARER) != 0)
-      return Plain(401, "no session");
+    if (auth.size() <= BEARER.size() || auth.compare(0, BEARER.size(), BEARER) != 0) return Plain(401, "no session");
     auto player = store->PlayerForSession(TokenHash(std::string_view(auth).substr(BEARER.size())), clock.Now());
     if (!player) return Plain(401, "no session");
     auto sequence = ParseInt(req.get_header_value("X-Sequence"));
@@ -317,7 +318,8 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   auto notes = notesText ? json::Parse<PlayerNotes>(*notesText, false) : PlayerNotes{};
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
-  CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store, player, BaseUrl()};
+  CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
+                   player,          BaseUrl()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;

@@ -23,7 +23,8 @@ CallAnswer ClaimCareerReward(CallContext& call) {
       if (mission.missionId == missionId) rewards = mission.claimableResources;
   available.erase(it);
   GrantRewards(call.player, rewards);
-  return CallAnswer::Ok(answer::CareerRewardClaim{Rewards(std::move(rewards)), call.player.career, Holdings(call.player)});
+  return CallAnswer::Ok(
+      answer::CareerRewardClaim{Rewards(std::move(rewards)), call.player.career, Holdings(call.player)});
 }
 
 }  // namespace dravik::server

@@ -61,7 +61,8 @@ PlayerIdentity NewPlayer(const StaticDataBlob& data, const std::string& playerId
   if (!data.license.levels.empty()) p.licenseState.currentLevel = data.license.levels.front().id;
   if (!data.careerData.empty()) {
     p.career.currentEpisode = data.careerData.front().episodeId;
-    if (!data.careerData.front().missions.empty()) p.career.currentMission = data.careerData.front().missions.front().missionId;
+    if (!data.careerData.front().missions.empty())
+      p.career.currentMission = data.careerData.front().missions.front().missionId;
   }
   if (!data.rewardTracks.tracks.empty()) {
     p.loyaltyTrackState.trackId = data.rewardTracks.tracks.front().id;
@@ -95,12 +96,13 @@ bool GrantReward(PlayerIdentity& p, const ResourceValue& reward) {
         p.Refresh_Blueprints(value->id, p.GetCarBlueprints(value->id) + value->value);
         return true;
       }
-      p.Refresh_Blueprints(p.selectedCarID, p.GetCarBlueprints(p.selectedCarID) +
-                                                static_cast<int32_t>(reward.ValueAsInteger()));
+      p.Refresh_Blueprints(p.selectedCarID,
+                           p.GetCarBlueprints(p.selectedCarID) + static_cast<int32_t>(reward.ValueAsInteger()));
       return true;
     }
     case ResourceType::Fuel: {
-      if (auto* car = p.GetCarStateToRefresh(p.selectedCarID)) car->fuel.value += static_cast<int32_t>(reward.ValueAsInteger());
+      if (auto* car = p.GetCarStateToRefresh(p.selectedCarID))
+        car->fuel.value += static_cast<int32_t>(reward.ValueAsInteger());
       return true;
     }
     case ResourceType::SoftCurrency:
@@ -111,11 +113,8 @@ bool GrantReward(PlayerIdentity& p, const ResourceValue& reward) {
     case ResourceType::GarageToken:
     case ResourceType::EventPoint:
     case ResourceType::Ticket:
-    case ResourceType::StoreToken:
-      p.Refresh_AddResource(type, reward.ValueAsInteger());
-      return true;
-    default:
-      return false;
+    case ResourceType::StoreToken: p.Refresh_AddResource(type, reward.ValueAsInteger()); return true;
+    default: return false;
   }
 }
 
@@ -129,9 +128,7 @@ RewardWrapper Rewards(std::vector<ResourceValue> rewards) {
   return wrapper;
 }
 
-answer::DataInventory Holdings(const PlayerIdentity& p) {
-  return {p.inventory, p.blueprints, p.availableImportParts};
-}
+answer::DataInventory Holdings(const PlayerIdentity& p) { return {p.inventory, p.blueprints, p.availableImportParts}; }
 
 CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(call.player); }
 

@@ -109,7 +109,8 @@ CallAnswer StartRace(CallContext& call) {
   auto& p = call.player;
   DataCarState* car = p.GetCarStateToRefresh(carId);
   // The first races run in the starter car before the player owns one.
-  if (!car && carId != call.data.sharedConfig.defaultCar) return CallAnswer::Refuse("not_allowed", 602, "car not owned");
+  if (!car && carId != call.data.sharedConfig.defaultCar)
+    return CallAnswer::Refuse("not_allowed", 602, "car not owned");
   answer::RaceStart a;
   if (car && SpendsFuel(call.data, mode, parameter)) {
     int32_t fuel = car->fuel.GetCurrentValue(call.now);
@@ -119,8 +120,8 @@ CallAnswer StartRace(CallContext& call) {
     car->fuel.epoch = call.now;
   }
   if (car) a.carState = *car;
-  call.notes.race = RaceInProgress{std::to_string(++call.notes.racesStarted), trackId, carId,
-                                   std::string(json::EnumToString(mode)), parameter, call.now};
+  call.notes.race = RaceInProgress{std::to_string(++call.notes.racesStarted), trackId,   carId,
+                                   std::string(json::EnumToString(mode)),     parameter, call.now};
   return CallAnswer::Ok(std::move(a));
 }
 
@@ -142,7 +143,8 @@ CallAnswer SubmitRace(CallContext& call) {
   std::vector<ResourceValue> rewards;
   auto mode = json::EnumFromString<GameMode>(race.gameMode).value_or(GameMode::Undefined);
   if (mode == GameMode::Career) {
-    if (auto* mission = FindMission(call.data, race.gameModeParameter); mission && won) rewards = mission->rewardResources;
+    if (auto* mission = FindMission(call.data, race.gameModeParameter); mission && won)
+      rewards = mission->rewardResources;
   } else if (finished) {
     rewards.push_back(ResourceValue::Create(ResourceType::SoftCurrency,
                                             std::to_string(won ? WIN_SOFT_CURRENCY : FINISH_SOFT_CURRENCY)));

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/files.h"
 #include "data/api/signing.h"
+#include "engine/core/files.h"
 
 namespace dravik::server {
 namespace {
 
-Download MakeDownload(std::string identifier, std::string bytes, std::string_view extension,
-                      std::string contentType) {
+Download MakeDownload(std::string identifier, std::string bytes, std::string_view extension, std::string contentType) {
   Download d;
   d.checksum = api::Sha256Hex(bytes);
   d.name = d.checksum + std::string(extension);

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/io/json.h"
 #include "data/api/signing.h"
+#include "engine/io/json.h"
 #include "server/core/request_checks.h"
 #include "server/local_server.h"
 
@@ -42,7 +42,7 @@ inline ServerOptions TestOptions(const std::filesystem::path& dataDir) {
 }
 
 struct Reply {
-  int status = 0;  // 0: no answer (connection failed)
+  int status = 0;                                   // 0: no answer (connection failed)
   std::multimap<std::string, std::string> headers;  // names as sent
   std::string body;
   Json json;
@@ -84,8 +84,7 @@ class Player {
     return true;
   }
   Reply LogIn() {
-    auto r = Send("/v1/login?deviceLinkToken=" + deviceToken + "&clientVersion=1.0&clientPlatform=Android", {},
-                  false);
+    auto r = Send("/v1/login?deviceLinkToken=" + deviceToken + "&clientVersion=1.0&clientPlatform=Android", {}, false);
     if (r.status == 200) {
       session = *r.json.Find("sessionToken")->GetString();
       nextSequence = *r.json.Find("sequenceNumber")->GetInt();

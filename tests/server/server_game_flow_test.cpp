@@ -86,9 +86,9 @@ TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   auto start = player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=PVP");
   ASSERT_EQ(start.status, 200);
   EXPECT_EQ(*start.json.Find("carState")->Find("fuel")->Find("value")->GetInt(), 4);
-  auto result = player.Send("/v1/api/race/submit",
-                            R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","ghostBinaryData":"AAEC",)"
-                            R"("playerData":{"racePosition":1,"raceTime":60000}})");
+  auto result =
+      player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","ghostBinaryData":"AAEC",)"
+                                         R"("playerData":{"racePosition":1,"raceTime":60000}})");
   ASSERT_EQ(result.status, 200) << result.body;
   EXPECT_TRUE(*result.json.Find("canDoubleRewards")->GetBool());
   EXPECT_EQ(player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","playerData":{}})").Header("x-status"),

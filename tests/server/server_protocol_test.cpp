@@ -83,10 +83,8 @@ TEST_F(ServerProtocolTest, RefusedRequestsChangeNothing) {
   std::vector<Case> cases = {
       {"bad signature", [&] { return player.Send(target, body, true, std::nullopt, std::string(64, '0')); }, 400},
       {"signature of another body",
-       [&] { return player.Send(target, body, true, std::nullopt, player.Signature(target, "{}")); },
-       400},
-      {"missing token",
-       [&] { return player.PostRaw(target, {{"Validation", player.Signature(target, body)}}, body); },
+       [&] { return player.Send(target, body, true, std::nullopt, player.Signature(target, "{}")); }, 400},
+      {"missing token", [&] { return player.PostRaw(target, {{"Validation", player.Signature(target, body)}}, body); },
        401},
       {"foreign token", [&] { return stranger.Send(target, body); }, 401},
       {"malformed body", [&] { return player.Send(target, R"({"shownTutorials":["STAR_UP"])"); }, 400},
@@ -115,7 +113,8 @@ TEST_F(ServerProtocolTest, EveryAnswerCarriesTheServerTime) {
 
 TEST_F(ServerProtocolTest, ARepeatedSequenceNumberReplaysTheAnswerWithoutApplyingTwice) {
   ASSERT_EQ(player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=PVP").status, 200);
-  std::string submit = R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","playerData":{"racePosition":1,"raceTime":60000}})";
+  std::string submit =
+      R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","playerData":{"racePosition":1,"raceTime":60000}})";
   int64_t sequence = player.nextSequence++;
   auto first = player.Send("/v1/api/race/submit", submit, true, sequence);
   ASSERT_EQ(first.status, 200) << first.body;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/io/json.h"
 #include "data/api/signing.h"
+#include "engine/io/json.h"
 #include "server/local_server.h"
 #include "tools/bench/bench.h"
 
@@ -18,7 +18,8 @@ constexpr int REPETITIONS = 200;
 
 class BenchClient {
  public:
-  BenchClient(int port, api::SigningKey key) : http("127.0.0.1", port), key(std::move(key)) { http.set_keep_alive(true);
+  BenchClient(int port, api::SigningKey key) : http("127.0.0.1", port), key(std::move(key)) {
+    http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
   }
 
