@@ -6,8 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#include "data/api/answers/account.h"
+#include "data/api/catalogue.h"
+#include "data/api/requests/account.h"
+#include "data/api/signing.h"
 #include "engine/core/files.h"
-#include "engine/crypto/crypto.h"
 #include "engine/io/json.h"
 #include "server/calls/player_rules.h"
 #include "server/core/account_store.h"
@@ -18,8 +21,6 @@
 namespace dravik::server {
 namespace {
 
-constexpr std::string_view SIGNUP = "v1/signup";
-constexpr std::string_view LOGIN = "v1/login";
 constexpr size_t SEEN_LIMIT = 1000;
 
 // The parts of an answer that a replay gives back unchanged.
@@ -100,7 +101,7 @@ bool ResolveOptions(ServerOptions& o, std::string* error) {
   }
   if (o.signingKeyHex.empty())
     return fail("no signing key: pass --signing-key or set \"signingKey\" in " + settingsPath.string());
-  if (!DecodeSigningKey(o.signingKeyHex)) return fail("the signing key must be 128 hexadecimal digits");
+  if (!api::SigningKey::FromHex(o.signingKeyHex)) return fail("the signing key must be 128 hexadecimal digits");
   if (o.contentDir.empty()) o.contentDir = ProgramFolder().parent_path() / "content";
   if (o.staticDataFile.empty()) o.staticDataFile = o.contentDir / "data" / "static_data.json";
   if (o.textsFolder.empty()) o.textsFolder = o.contentDir / "texts";
@@ -110,7 +111,7 @@ bool ResolveOptions(ServerOptions& o, std::string* error) {
 
 struct LocalServer::Impl {
   ServerOptions options;
-  Bytes key;
+  api::SigningKey key;
   std::unique_ptr<AccountStore> store;
   std::unique_ptr<Content> content;
   httplib::Server http;
@@ -133,10 +134,11 @@ struct LocalServer::Impl {
   void Routes();
   void HandlePost(const httplib::Request& req, httplib::Response& res);
   Answer Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log);
+  bool DownloadSigned(const httplib::Request& req) const;
   Answer Signup(const Json& body);
-  Answer Login(const std::map<std::string, std::string>& query);
-  Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req,
-              const std::map<std::string, std::string>& query, const Json& body, bool& replayed);
+  Answer Login(std::string_view query);
+  Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req, const Json& body,
+              bool& replayed);
   int64_t CreatePlayer(AccountKind kind, const std::string& deviceToken);
 };
 
@@ -150,6 +152,10 @@ void LocalServer::Impl::Routes() {
   });
   http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { HandlePost(req, res); });
   http.Get("/content/([0-9a-f]+\\.(json|csv))", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!DownloadSigned(req)) {
+      res.status = 400;
+      return;
+    }
     const Download* d = content->Find(req.matches[1].str());
     res.status = d ? 200 : 404;
     // Downloads are seen too, so tests can tell whether a start fetched the documents again.
@@ -157,6 +163,10 @@ void LocalServer::Impl::Routes() {
     if (d) res.set_content(d->bytes, d->contentType);
   });
   http.Get("/ghosts/([0-9]{1,18})", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!DownloadSigned(req)) {
+      res.status = 400;
+      return;
+    }
     std::lock_guard lock(callMutex);
     auto data = store->GhostData(*ParseInt(req.matches[1].str()));
     if (!data) {
@@ -171,12 +181,20 @@ void LocalServer::Impl::Routes() {
   });
 }
 
+// Downloads sit at absolute addresses that the client signs whole: "GET:/http://host:port/content/x:".
+bool LocalServer::Impl::DownloadSigned(const httplib::Request& req) const {
+  std::string host = req.get_header_value("Host");
+  std::string url = host.empty() ? BaseUrl() + std::string(TargetPath(req.target)) : "http://" + host + req.target;
+  return api::VerifyUrlSignature(key, req.method, url, req.body,
+                                 req.get_header_value(std::string(api::SIGNATURE_HEADER)));
+}
+
 void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Response& res) {
   std::string path(TargetPath(req.target));
   SeenRequest log;
   log.method = req.method;
   log.path = path;
-  if (auto q = ParseQuery(req.target)) log.queryPairs = static_cast<int>(q->size());
+  log.queryPairs = static_cast<int>(api::ParseQuery(TargetQuery(req.target)).size());
   log.bearer = req.has_header("Authorization");
   if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = *s;
   if (auto a = ParseInt(req.get_header_value("X-Attempt"))) log.attempt = static_cast<int>(*a);
@@ -217,10 +235,9 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
 
 Answer LocalServer::Impl::Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log) {
   if (req.body.size() > options.maxBodyBytes) return Plain(400, "the body is too large");
-  if (!SignatureMatches(key, req.method, req.target, req.body, req.get_header_value("Validation")))
+  if (!api::VerifySignature(key, req.method, req.target, req.body,
+                            req.get_header_value(std::string(api::SIGNATURE_HEADER))))
     return Plain(400, "bad signature");
-  auto query = ParseQuery(req.target);
-  if (!query) return Plain(400, "bad query");
   Json body;
   if (!req.body.empty()) {
     std::string parseError;
@@ -231,44 +248,44 @@ Answer LocalServer::Impl::Dispatch(const httplib::Request& req, std::string_view
 
   std::lock_guard lock(callMutex);
   try {
-    if (path == SIGNUP) return Signup(body);
-    if (path == LOGIN) return Login(*query);
+    if (path == api::endpoint::SIGNUP) return Signup(body);
+    if (path == api::endpoint::LOGIN) return Login(TargetQuery(req.target));
 
     auto auth = req.get_header_value("Authorization");
     constexpr std::string_view BEARER = "Bearer ";
-    if (auth.size() <= BEARER.size() || auth.compare(0, BEARER.size(), BEARER) != 0)
-      return Plain(401, "no session");
+    if (auth.size() <= BEARER.size() || auth.compare(0, BEARER.size(), BEARER) != 0) return Plain(401, "no session");
     auto player = store->PlayerForSession(TokenHash(std::string_view(auth).substr(BEARER.size())), clock.Now());
     if (!player) return Plain(401, "no session");
     auto sequence = ParseInt(req.get_header_value("X-Sequence"));
     if (!sequence) return Plain(400, "no sequence number");
     const CallRoute* route = FindRoute(path);
-    if (!route) return Plain(404, "no such call");
-    return Call(*route, *player, *sequence, req, *query, body, log.replayed);
+    if (!route) return Plain(404, api::FindCall(path) ? "this call is not served here" : "no such call");
+    return Call(*route, *player, *sequence, req, body, log.replayed);
   } catch (const StoreError&) {
     return Plain(500, "storage failure");
   }
 }
 
 Answer LocalServer::Impl::Signup(const Json& body) {
-  auto* metadata = body.IsObject() ? body.Find("metadata") : nullptr;
-  if (!metadata || !metadata->IsString()) return Plain(400, "sign-up needs a metadata text");
+  std::string error;
+  auto request = body.IsNull() ? std::nullopt : json::FromTree<request::Signup>(body, true, &error);
+  if (!request) return Plain(400, "sign-up needs a metadata text");
   std::string token = NewToken();
   AccountStore::Transaction t(*store);
   CreatePlayer(AccountKind::New, token);
   t.Commit();
-  Json answer = Json::MakeObject();
-  answer.Set("deviceLinkToken", token);
-  return {200, {}, {}, {}, answer.Dump()};
+  answer::Signup answer{token};
+  return {200, {}, {}, {}, json::ToJson(answer)};
 }
 
-Answer LocalServer::Impl::Login(const std::map<std::string, std::string>& query) {
-  auto device = query.find("deviceLinkToken");
-  if (device == query.end() || device->second.empty() || !query.contains("clientVersion") ||
-      !query.contains("clientPlatform"))
+Answer LocalServer::Impl::Login(std::string_view query) {
+  auto pairs = api::ParseQuery(query);
+  auto request = api::FromQuery<request::Login>(query);
+  if (!request || request->deviceLinkToken.empty() || !pairs.contains("clientVersion") ||
+      !pairs.contains("clientPlatform"))
     return Plain(400, "login needs deviceLinkToken, clientVersion and clientPlatform");
   AccountStore::Transaction t(*store);
-  auto player = store->PlayerForDevice(TokenHash(device->second));
+  auto player = store->PlayerForDevice(TokenHash(request->deviceLinkToken));
   if (!player) return Plain(401, "unknown device");
   std::string session = NewToken();
   int64_t now = clock.Now();
@@ -276,27 +293,18 @@ Answer LocalServer::Impl::Login(const std::map<std::string, std::string>& query)
   int64_t sequence = store->LastSequence(*player) + 1;
   t.Commit();
 
-  auto asset = [&](const Download& d) {
-    Json a = Json::MakeObject();
-    a.Set("downloadUrl", BaseUrl() + "content/" + d.name);
-    a.Set("identifier", d.identifier);
-    a.Set("checksum", d.checksum);
-    return a;
-  };
-  Json answer = Json::MakeObject();
-  answer.Set("sessionToken", session);
-  answer.Set("sequenceNumber", sequence);
-  answer.Set("requiresRefresh", false);
-  answer.Set("assets", asset(content->StaticData()));
-  Json texts = Json::MakeArray();
-  for (auto* d : content->Texts()) texts.Push(asset(*d));
-  answer.Set("localizations", std::move(texts));
-  return {200, {}, {}, {}, answer.Dump()};
+  auto asset = [&](const Download& d) { return AssetUrl{BaseUrl() + "content/" + d.name, d.identifier, d.checksum}; };
+  answer::Login answer;
+  answer.sessionToken = session;
+  answer.sequenceNumber = static_cast<int32_t>(sequence);
+  answer.assets = asset(content->StaticData());
+  for (auto* d : content->Texts()) answer.localizations.push_back(asset(*d));
+  return {200, {}, {}, {}, json::ToJson(answer)};
 }
 
 Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req,
-                               const std::map<std::string, std::string>& query, const Json& body, bool& replayed) {
-  std::string fingerprint = HexOf(crypto::Sha256(AsBytes(req.target + "\n" + req.body)));
+                               const Json& body, bool& replayed) {
+  std::string fingerprint = api::Sha256Hex(req.target + "\n" + req.body);
   AccountStore::Transaction t(*store);
   if (auto stored = store->Answer(player, sequence)) {
     if (stored->fingerprint != fingerprint) return Plain(400, "sequence number already used by another request");
@@ -309,14 +317,15 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   auto notes = notesText ? json::Parse<PlayerNotes>(*notesText, false) : PlayerNotes{};
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
-  CallContext call{content->Data(), clock.Now(), query, body, *identity, *notes, *store, player, BaseUrl()};
+  CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
+                   player,          BaseUrl()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;
   answer.xStatus = result.status;
   answer.reason = result.reason;
   answer.info = result.info;
-  answer.body = result.httpStatus == 200 ? result.body.Dump() : result.body.Dump();
+  answer.body = result.body.Dump();
   if (result.httpStatus != 200) return answer;  // rolled back: a failed call changes nothing
   if (!route.changesState) return answer;
   if (result.status.empty() && store->PlayerId(player)) {
@@ -351,7 +360,7 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   if (!ResolveOptions(options, error)) return false;
   auto fresh = std::make_unique<Impl>();
   fresh->options = options;
-  fresh->key = *DecodeSigningKey(options.signingKeyHex);
+  fresh->key = *api::SigningKey::FromHex(options.signingKeyHex);
   fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
   if (!fresh->content) return false;
   fresh->store = AccountStore::Open(options.dataDir / "accounts.sqlite", error);

@@ -1,13 +1,18 @@
 // The career: claiming the reward of a won mission, once.
 #include <algorithm>
 
+#include "data/api/answers/progress.h"
+#include "data/api/requests/progress.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 
 namespace dravik::server {
 
 CallAnswer ClaimCareerReward(CallContext& call) {
-  std::string missionId = call.Query("missionId");
+  std::string error;
+  auto request = call.Read<request::CareerRewardClaim>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  const std::string& missionId = request->missionId;
   if (missionId.empty()) return CallAnswer::BadRequest("career/claim needs missionId");
   auto& available = call.player.career.availableRewards;
   auto it = std::find(available.begin(), available.end(), missionId);
@@ -18,12 +23,8 @@ CallAnswer ClaimCareerReward(CallContext& call) {
       if (mission.missionId == missionId) rewards = mission.claimableResources;
   available.erase(it);
   GrantRewards(call.player, rewards);
-  Json a = Json::MakeObject();
-  a.Set("missionId", missionId);
-  a.Set("rewards", RewardsJson(rewards));
-  a.Set("careerState", json::ToTree(call.player.career));
-  a.Set("inventory", InventoryJson(call.player));
-  return CallAnswer::Ok(std::move(a));
+  return CallAnswer::Ok(
+      answer::CareerRewardClaim{Rewards(std::move(rewards)), call.player.career, Holdings(call.player)});
 }
 
 }  // namespace dravik::server

@@ -2,6 +2,8 @@
 // once), validation at start-up, the feature tutorials seen, and the development skip.
 #include <algorithm>
 
+#include "data/api/answers/ftue.h"
+#include "data/api/requests/ftue.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 
@@ -25,13 +27,8 @@ std::vector<ResourceValue> StepReward(const StaticDataBlob& data, FtueState stat
   return {ResourceValue::Create(ResourceType::Blueprint, json::ToJson(blueprints))};
 }
 
-Json FtueAnswer(PlayerIdentity& player, const std::vector<ResourceValue>& rewards) {
-  Json a = Json::MakeObject();
-  a.Set("ftueState", player.ftueState);
-  a.Set("flags", json::ToTree(player.flags));
-  a.Set("rewards", RewardsJson(rewards));
-  a.Set("inventory", InventoryJson(player));
-  return a;
+answer::FtueUpdateState FtueAnswer(const PlayerIdentity& player, std::vector<ResourceValue> rewards) {
+  return {player.ftueState, player.flags, Rewards(std::move(rewards)), Holdings(player)};
 }
 
 // Moves the player to a step at or after the current one; earlier steps are kept as they are.
@@ -52,16 +49,11 @@ std::vector<ResourceValue> MoveTo(PlayerIdentity& player, PlayerNotes& notes, co
 }  // namespace
 
 CallAnswer UpdateFtue(CallContext& call) {
-  auto state = json::EnumFromString<FtueState>(call.Query("ftueState"));
-  if (!state || *state == FtueState::Undefined) return CallAnswer::BadRequest("unknown ftueState");
-  int32_t rewardIndex = 0;
-  auto index = call.Query("rewardIndex");
-  if (!index.empty()) {
-    auto parsed = Json::Parse(index);
-    if (!parsed || !parsed->IsInt()) return CallAnswer::BadRequest("rewardIndex is not a number");
-    rewardIndex = static_cast<int32_t>(*parsed->GetInt());
-  }
-  auto rewards = MoveTo(call.player, call.notes, call.data, *state, rewardIndex);
+  std::string error;
+  auto request = call.Read<request::FtueUpdateState>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  if (request->ftueState == FtueState::Undefined) return CallAnswer::BadRequest("unknown ftueState");
+  auto rewards = MoveTo(call.player, call.notes, call.data, request->ftueState, request->rewardIndex);
   return CallAnswer::Ok(FtueAnswer(call.player, rewards));
 }
 
@@ -69,30 +61,26 @@ CallAnswer ValidateFtue(CallContext& call) { return CallAnswer::Ok(FtueAnswer(ca
 
 CallAnswer MarkTutorials(CallContext& call) {
   std::string error;
-  auto* list = call.body.IsObject() ? call.body.Find("shownTutorials") : nullptr;
-  auto tutorials = list ? json::FromTree<std::vector<std::string>>(*list, true, &error) : std::nullopt;
-  if (!tutorials) return CallAnswer::BadRequest("shownTutorials must be a list of names");
-  for (auto& t : *tutorials) {
-    if (!json::EnumFromString<FeatureTutorial>(t)) return CallAnswer::BadRequest("unknown tutorial " + t);
+  auto request = call.Read<request::MarkFeatureTutorial>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  for (auto t : request->shownTutorials) {
+    if (t == FeatureTutorial::Undefined) return CallAnswer::BadRequest("unknown tutorial");
+    std::string name(json::EnumToString(t));
     auto& shown = call.player.shownTutorials;
-    if (std::find(shown.begin(), shown.end(), t) == shown.end()) shown.push_back(t);
+    if (std::find(shown.begin(), shown.end(), name) == shown.end()) shown.push_back(name);
   }
-  Json a = Json::MakeObject();
-  a.Set("shownTutorials", json::ToTree(call.player.shownTutorials));
-  return CallAnswer::Ok(std::move(a));
+  return CallAnswer::Ok(answer::MarkFeatureTutorial{call.player.shownTutorials});
 }
 
 CallAnswer SkipFtue(CallContext& call) {
+  std::string error;
+  auto request = call.Read<request::FtueSkip>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
   std::vector<ResourceValue> rewards;
-  if (!call.body.IsNull()) {
-    auto* states = call.body.IsObject() ? call.body.Find("states") : nullptr;
-    auto names = states ? json::FromTree<std::vector<std::string>>(*states) : std::nullopt;
-    if (!names) return CallAnswer::BadRequest("states must be a list of names");
-    for (auto& n : *names) {
-      auto s = json::EnumFromString<FtueState>(n);
-      if (!s) return CallAnswer::BadRequest("unknown state " + n);
-      for (auto& r : MoveTo(call.player, call.notes, call.data, *s, 0)) rewards.push_back(r);
-    }
+  for (auto& n : request->states.value_or(std::vector<std::string>{})) {
+    auto s = json::EnumFromString<FtueState>(n);
+    if (!s) return CallAnswer::BadRequest("unknown state " + n);
+    for (auto& r : MoveTo(call.player, call.notes, call.data, *s, 0)) rewards.push_back(r);
   }
   for (auto& r : MoveTo(call.player, call.notes, call.data, FtueState::X_Complete, 0)) rewards.push_back(r);
   // A skipped flow never reached the car unlock: give the first starter car, so the menu has one.

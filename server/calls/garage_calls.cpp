@@ -1,4 +1,7 @@
 // Cars: unlocking one with its blueprints (which selects it and fills its fuel) and buying fuel.
+#include "data/api/answers/car.h"
+#include "data/api/requests/car.h"
+#include "data/api/requests/shop.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 
@@ -13,7 +16,10 @@ constexpr int32_t FUEL_PER_AD = 1;
 }  // namespace
 
 CallAnswer UnlockCar(CallContext& call) {
-  std::string carId = call.Query("carId");
+  std::string error;
+  auto request = call.Read<request::UnlockCar>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  const std::string& carId = request->carId;
   auto* config = call.data.GetDataWithID<DataCarConfig>(carId);
   if (!config) return CallAnswer::BadRequest("unknown car");
   auto& p = call.player;
@@ -25,27 +31,22 @@ CallAnswer UnlockCar(CallContext& call) {
   p.unlockedCars.push_back(NewCarState(*config, call.now));
   p.unlockedCars.back().rank = 1;
   p.selectedCarID = carId;
-  Json a = Json::MakeObject();
-  a.Set("selectedCarID", carId);
-  a.Set("carState", json::ToTree(p.unlockedCars.back()));
-  a.Set("garageState", json::ToTree(p.garageState));
-  a.Set("inventory", InventoryJson(p));
-  return CallAnswer::Ok(std::move(a));
+  return CallAnswer::Ok(answer::UnlockCar{carId, p.unlockedCars.back(), p.garageState, Holdings(p)});
 }
 
 CallAnswer PurchaseFuel(CallContext& call) {
-  auto* carId = call.body.IsObject() ? call.body.Find("carId") : nullptr;
-  auto* watchAd = call.body.IsObject() ? call.body.Find("watchAd") : nullptr;
-  if (!carId || !carId->GetString() || !watchAd || !watchAd->IsBool())
-    return CallAnswer::BadRequest("fuel needs carId and watchAd");
+  std::string error;
+  auto request = call.Read<request::FuelPurchase>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  if (request->carId.empty()) return CallAnswer::BadRequest("fuel needs carId");
   auto& p = call.player;
-  DataCarState* car = p.GetCarStateToRefresh(*carId->GetString());
+  DataCarState* car = p.GetCarStateToRefresh(request->carId);
   if (!car) return CallAnswer::Refuse("not_allowed", 602, "car not owned");
   int32_t current = car->fuel.GetCurrentValue(call.now);
   int32_t missing = car->fuel.generatedMax - current;
   if (missing <= 0) return CallAnswer::Refuse("not_allowed", 602, "the tank is full");
   int32_t added = missing;
-  if (*watchAd->GetBool()) {
+  if (request->watchAd) {
     added = std::min(missing, FUEL_PER_AD);
   } else {
     int64_t price = static_cast<int64_t>(missing) * FUEL_UNIT_PRICE;
@@ -55,10 +56,7 @@ CallAnswer PurchaseFuel(CallContext& call) {
   }
   car->fuel.value = current + added;
   car->fuel.epoch = call.now;
-  Json a = Json::MakeObject();
-  a.Set("carState", json::ToTree(*car));
-  a.Set("inventory", InventoryJson(p));
-  return CallAnswer::Ok(std::move(a));
+  return CallAnswer::Ok(answer::FuelPurchase{*car, Holdings(p), std::nullopt});
 }
 
 }  // namespace dravik::server

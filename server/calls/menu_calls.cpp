@@ -1,5 +1,9 @@
 // What the main menu reads: the team (none yet for anyone), the store, the season, the events and
 // the league standings. Each answers from the player's state; timers always lie in the future.
+#include "data/api/answers/event.h"
+#include "data/api/answers/progress.h"
+#include "data/api/answers/shop.h"
+#include "data/api/answers/team.h"
 #include "data/enums/feature_flag.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
@@ -15,47 +19,35 @@ int64_t WeekEnd(int64_t now) { return (now / WEEK + 1) * WEEK; }
 
 }  // namespace
 
-CallAnswer GetTeam(CallContext&) {
-  Json a = Json::MakeObject();
-  a.Set("teamsTrack", nullptr);
-  return CallAnswer::Ok(std::move(a));
-}
+CallAnswer GetTeam(CallContext&) { return CallAnswer::Ok(answer::TeamsTrackWrapper{}); }
 
 CallAnswer GetStore(CallContext& call) {
   if (!call.player.HasFlag(FeatureFlag::Shop)) return CallAnswer::Refuse("not_available", 601);
-  Json a = Json::MakeObject();
-  a.Set("sections", Json::MakeArray());
-  a.Set("refreshAt", WeekEnd(call.now));
-  return CallAnswer::Ok(std::move(a));
+  return CallAnswer::Ok(answer::ShopData{});
 }
 
+// The player's points in the running season; the daily missions renew at the next midnight (UTC).
 CallAnswer GetSeason(CallContext& call) {
-  Json a = Json::MakeObject();
-  a.Set("seasonState", nullptr);
-  a.Set("seasonEnds", WeekEnd(call.now));
+  DataSeasonState state;
+  state.missionsExpireAt = (call.now / DAY + 1) * DAY;
+  state.currentScore = static_cast<int32_t>(call.player.GetResourceCount(ResourceType::SeasonPoint));
+  answer::SeasonWrapper a;
+  a.seasonState = std::move(state);
   return CallAnswer::Ok(std::move(a));
 }
 
-CallAnswer GetEvents(CallContext& call) {
-  Json a = Json::MakeObject();
-  a.Set("events", Json::MakeArray());
-  a.Set("timer", call.now + DAY);
-  return CallAnswer::Ok(std::move(a));
-}
+CallAnswer GetEvents(CallContext&) { return CallAnswer::Ok(answer::GetEvents{}); }
 
+// The player alone in the first league, over the running week.
 CallAnswer GetLeague(CallContext& call) {
   if (!call.player.IsLeagueUnlocked()) return CallAnswer::Refuse("not_available", 601);
-  std::string league = call.data.leagueConfig.empty() ? std::string() : call.data.leagueConfig.front().leagueId;
-  Json a = Json::MakeObject();
-  a.Set("leagueId", league);
-  Json entry = Json::MakeObject();
-  entry.Set("publicId", call.player.publicId);
-  entry.Set("playerName", call.player.playerName);
-  entry.Set("score", call.player.statistics.multiplayerRacesWon);
-  Json entries = Json::MakeArray();
-  entries.Push(std::move(entry));
-  a.Set("entries", std::move(entries));
-  a.Set("roundEnds", WeekEnd(call.now));
+  answer::LeagueLeaderboard a;
+  if (!call.data.leagueConfig.empty()) a.leagueId = call.data.leagueConfig.front().leagueId;
+  a.endsAt = WeekEnd(call.now);
+  a.startsAt = a.endsAt - WEEK;
+  a.playerRow = {call.player.publicId, call.player.playerName, call.player.statistics.multiplayerRacesWon,
+                 call.player.playerIcon};
+  a.rows = {a.playerRow};
   return CallAnswer::Ok(std::move(a));
 }
 

@@ -1,6 +1,7 @@
 // The player's own record: creation, the veteran profile, rewards, reading it and deleting it.
 #include <algorithm>
 
+#include "data/api/answers/account.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 #include "server/core/account_store.h"
@@ -60,7 +61,8 @@ PlayerIdentity NewPlayer(const StaticDataBlob& data, const std::string& playerId
   if (!data.license.levels.empty()) p.licenseState.currentLevel = data.license.levels.front().id;
   if (!data.careerData.empty()) {
     p.career.currentEpisode = data.careerData.front().episodeId;
-    if (!data.careerData.front().missions.empty()) p.career.currentMission = data.careerData.front().missions.front().missionId;
+    if (!data.careerData.front().missions.empty())
+      p.career.currentMission = data.careerData.front().missions.front().missionId;
   }
   if (!data.rewardTracks.tracks.empty()) {
     p.loyaltyTrackState.trackId = data.rewardTracks.tracks.front().id;
@@ -94,12 +96,13 @@ bool GrantReward(PlayerIdentity& p, const ResourceValue& reward) {
         p.Refresh_Blueprints(value->id, p.GetCarBlueprints(value->id) + value->value);
         return true;
       }
-      p.Refresh_Blueprints(p.selectedCarID, p.GetCarBlueprints(p.selectedCarID) +
-                                                static_cast<int32_t>(reward.ValueAsInteger()));
+      p.Refresh_Blueprints(p.selectedCarID,
+                           p.GetCarBlueprints(p.selectedCarID) + static_cast<int32_t>(reward.ValueAsInteger()));
       return true;
     }
     case ResourceType::Fuel: {
-      if (auto* car = p.GetCarStateToRefresh(p.selectedCarID)) car->fuel.value += static_cast<int32_t>(reward.ValueAsInteger());
+      if (auto* car = p.GetCarStateToRefresh(p.selectedCarID))
+        car->fuel.value += static_cast<int32_t>(reward.ValueAsInteger());
       return true;
     }
     case ResourceType::SoftCurrency:
@@ -110,11 +113,8 @@ bool GrantReward(PlayerIdentity& p, const ResourceValue& reward) {
     case ResourceType::GarageToken:
     case ResourceType::EventPoint:
     case ResourceType::Ticket:
-    case ResourceType::StoreToken:
-      p.Refresh_AddResource(type, reward.ValueAsInteger());
-      return true;
-    default:
-      return false;
+    case ResourceType::StoreToken: p.Refresh_AddResource(type, reward.ValueAsInteger()); return true;
+    default: return false;
   }
 }
 
@@ -122,28 +122,20 @@ void GrantRewards(PlayerIdentity& player, const std::vector<ResourceValue>& rewa
   for (auto& r : rewards) GrantReward(player, r);
 }
 
-Json RewardsJson(const std::vector<ResourceValue>& rewards) {
-  Json wrapper = Json::MakeObject();
-  Json list = Json::MakeArray();
-  for (auto r : rewards) list.Push(json::ToTree(r));
-  wrapper.Set("rewards", std::move(list));
+RewardWrapper Rewards(std::vector<ResourceValue> rewards) {
+  RewardWrapper wrapper;
+  wrapper.rewards = std::move(rewards);
   return wrapper;
 }
 
-Json InventoryJson(PlayerIdentity& p) {
-  Json inventory = Json::MakeObject();
-  inventory.Set("resources", json::ToTree(p.inventory));
-  inventory.Set("blueprints", json::ToTree(p.blueprints));
-  inventory.Set("availableImportParts", json::ToTree(p.availableImportParts));
-  return inventory;
-}
+answer::DataInventory Holdings(const PlayerIdentity& p) { return {p.inventory, p.blueprints, p.availableImportParts}; }
 
-CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(json::ToTree(call.player)); }
+CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(call.player); }
 
 // Deletes the account with its devices, sessions, documents, answers and ghosts.
 CallAnswer DeletePlayerData(CallContext& call) {
   call.store.DeletePlayer(call.playerRow);
-  return CallAnswer::Empty();
+  return CallAnswer::Ok(answer::Empty{});
 }
 
 }  // namespace dravik::server

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/api/answers/rewards.h"
 #include "data/enums/ftue_state.h"
 #include "data/player/player_identity.h"
 #include "data/static/static_data_blob.h"
-#include "engine/io/json.h"
 #include "server/core/player_notes.h"
 
 namespace dravik::server {
@@ -30,8 +30,9 @@ void GrantRewards(PlayerIdentity& player, const std::vector<ResourceValue>& rewa
 // The feature flags open at a step of the first-time flow.
 std::vector<std::string> FlagsAt(FtueState state);
 
-// Pieces of answers.
-Json RewardsJson(const std::vector<ResourceValue>& rewards);
-Json InventoryJson(PlayerIdentity& player);
+// Pieces of answers. Every answer of a call that changes holdings carries them whole (Holdings), so
+// the client replaces its copy and never adds the listed rewards itself.
+RewardWrapper Rewards(std::vector<ResourceValue> rewards);
+answer::DataInventory Holdings(const PlayerIdentity& player);
 
 }  // namespace dravik::server

@@ -2,6 +2,8 @@
 // ghost, career and licence progress) and doubling the last race's rewards.
 #include <algorithm>
 
+#include "data/api/answers/race.h"
+#include "data/api/requests/race.h"
 #include "data/enums/game_mode.h"
 #include "engine/crypto/encoding.h"
 #include "server/calls/player_rules.h"
@@ -16,6 +18,7 @@ constexpr size_t MAX_GHOST_BYTES = 256u << 10;
 constexpr int32_t WIN_SOFT_CURRENCY = 150;
 constexpr int32_t FINISH_SOFT_CURRENCY = 50;
 constexpr std::string_view TUTORIAL_TRACK = "TUTORIAL_TRACK";
+constexpr int32_t MATCHMAKING_WAIT_SECONDS = 5;
 
 // Whether a race in this mode spends fuel: the first-time flow and fuel-free career missions do not.
 bool SpendsFuel(const StaticDataBlob& data, GameMode mode, std::string_view parameter) {
@@ -69,7 +72,8 @@ void AdvanceLicence(PlayerIdentity& player, const StaticDataBlob& data, bool won
 }  // namespace
 
 CallAnswer Matchmake(CallContext& call) {
-  std::string carId = call.Query("carId");
+  std::string error;
+  if (!call.Read<request::MatchmakingParams>(&error)) return CallAnswer::BadRequest(error);
   std::string trackId;
   for (auto& track : call.data.tracks)
     if (track.inUse && track.id != TUTORIAL_TRACK) {
@@ -77,72 +81,70 @@ CallAnswer Matchmake(CallContext& call) {
       break;
     }
   if (trackId.empty()) return CallAnswer::Refuse("not_available", 601);
-  Json a = Json::MakeObject();
-  a.Set("maxWait", 5);
-  a.Set("trackId", trackId);
-  a.Set("sqlFilter", "");
+  answer::MatchmakingParams a;
+  a.maxWait = MATCHMAKING_WAIT_SECONDS;
+  a.trackId = trackId;
   return CallAnswer::Ok(std::move(a));
 }
 
 CallAnswer FindGhosts(CallContext& call) {
-  Json urls = Json::MakeArray();
-  auto mode = json::EnumFromString<GameMode>(call.Query("gameMode")).value_or(GameMode::Undefined);
-  std::string trackId = call.Query("trackId");
-  if (mode != GameMode::FTUE && !trackId.empty() && trackId != TUTORIAL_TRACK)
+  std::string error;
+  auto request = call.Read<request::GhostQuery>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  answer::GhostQuery a;
+  auto& trackId = request->trackId;
+  if (request->gameMode != GameMode::FTUE && !trackId.empty() && trackId != TUTORIAL_TRACK)
     for (auto& ghost : call.store.FindGhosts(trackId, call.playerRow, GHOSTS_PER_QUERY))
-      urls.Push(call.baseUrl + "ghosts/" + std::to_string(ghost.id));
-  Json a = Json::MakeObject();
-  a.Set("ghostUrls", std::move(urls));
+      a.ghostUrls.push_back(call.baseUrl + "ghosts/" + std::to_string(ghost.id));
   return CallAnswer::Ok(std::move(a));
 }
 
 CallAnswer StartRace(CallContext& call) {
-  std::string carId = call.Query("carId"), trackId = call.Query("trackId");
-  auto mode = json::EnumFromString<GameMode>(call.Query("gameMode"));
-  if (carId.empty() || trackId.empty() || !mode || *mode == GameMode::Undefined)
+  std::string error;
+  auto request = call.Read<request::RaceStart>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  auto& [carId, trackId, mode, parameter] = *request;
+  if (carId.empty() || trackId.empty() || mode == GameMode::Undefined)
     return CallAnswer::BadRequest("race/start needs carId, trackId and gameMode");
-  std::string parameter = call.Query("gameModeParameter");
   auto& p = call.player;
   DataCarState* car = p.GetCarStateToRefresh(carId);
   // The first races run in the starter car before the player owns one.
-  if (!car && carId != call.data.sharedConfig.defaultCar) return CallAnswer::Refuse("not_allowed", 602, "car not owned");
-  Json a = Json::MakeObject();
-  if (car && SpendsFuel(call.data, *mode, parameter)) {
+  if (!car && carId != call.data.sharedConfig.defaultCar)
+    return CallAnswer::Refuse("not_allowed", 602, "car not owned");
+  answer::RaceStart a;
+  if (car && SpendsFuel(call.data, mode, parameter)) {
     int32_t fuel = car->fuel.GetCurrentValue(call.now);
     if (fuel <= 0) return CallAnswer::Refuse("not_allowed", 602, "no fuel");
     // Keep generating from now: store the current value less the race's unit.
     car->fuel.value = fuel - 1;
     car->fuel.epoch = call.now;
   }
-  if (car) a.Set("carState", json::ToTree(*car));
-  a.Set("rewards", RewardsJson({}));
-  call.notes.race = RaceInProgress{std::to_string(++call.notes.racesStarted), trackId, carId,
-                                   std::string(json::EnumToString(*mode)), parameter, call.now};
+  if (car) a.carState = *car;
+  call.notes.race = RaceInProgress{std::to_string(++call.notes.racesStarted), trackId,   carId,
+                                   std::string(json::EnumToString(mode)),     parameter, call.now};
   return CallAnswer::Ok(std::move(a));
 }
 
 CallAnswer SubmitRace(CallContext& call) {
-  auto& body = call.body;
-  auto* track = body.IsObject() ? body.Find("trackId") : nullptr;
-  auto* player = body.IsObject() ? body.Find("playerData") : nullptr;
-  if (!track || !track->GetString() || !player || !player->IsObject())
-    return CallAnswer::BadRequest("race/submit needs trackId and playerData");
+  std::string error;
+  auto request = call.Read<request::RaceResult>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  if (request->trackId.empty()) return CallAnswer::BadRequest("race/submit needs trackId");
   auto& notes = call.notes;
-  if (!notes.race || notes.race->trackId != *track->GetString())
+  if (!notes.race || notes.race->trackId != request->trackId)
     return CallAnswer::Refuse("not_allowed", 602, "no race started on this track");
   RaceInProgress race = *notes.race;
   notes.race.reset();
 
-  int64_t position = -1, raceTime = -1;
-  if (auto* v = player->Find("racePosition"); v && v->GetInt()) position = *v->GetInt();
-  if (auto* v = player->Find("raceTime"); v && v->GetInt()) raceTime = *v->GetInt();
+  int64_t position = request->playerData.racePosition, raceTime = request->playerData.raceTime;
   bool won = position == 1;
   bool finished = position >= 1;
 
   std::vector<ResourceValue> rewards;
   auto mode = json::EnumFromString<GameMode>(race.gameMode).value_or(GameMode::Undefined);
   if (mode == GameMode::Career) {
-    if (auto* mission = FindMission(call.data, race.gameModeParameter); mission && won) rewards = mission->rewardResources;
+    if (auto* mission = FindMission(call.data, race.gameModeParameter); mission && won)
+      rewards = mission->rewardResources;
   } else if (finished) {
     rewards.push_back(ResourceValue::Create(ResourceType::SoftCurrency,
                                             std::to_string(won ? WIN_SOFT_CURRENCY : FINISH_SOFT_CURRENCY)));
@@ -159,26 +161,22 @@ CallAnswer SubmitRace(CallContext& call) {
   notes.lastRaceDoubled = rewards.empty();
 
   // Keep the ghost of a finished race for other players (never the first-time flow's).
-  if (auto* ghost = body.Find("ghostBinaryData"); ghost && ghost->GetString() && !ghost->GetString()->empty() &&
-                                                  finished && mode != GameMode::FTUE) {
-    auto bytes = Base64Decode(*ghost->GetString());
+  if (!request->ghostBinaryData.empty() && finished && mode != GameMode::FTUE) {
+    auto bytes = Base64Decode(request->ghostBinaryData);
     if (!bytes.Ok()) return CallAnswer::BadRequest("ghostBinaryData is not Base64");
     if (bytes->size() > MAX_GHOST_BYTES) return CallAnswer::BadRequest("the ghost is too large");
     GhostRow row{0, call.playerRow, p.playerId, race.trackId, race.carId, race.gameMode, raceTime};
     call.store.AddGhost(row, ToText(*bytes));
   }
 
-  Json a = Json::MakeObject();
-  a.Set("rewards", RewardsJson(rewards));
-  a.Set("canDoubleRewards", !rewards.empty());
-  Json ranking = Json::MakeObject();
-  ranking.Set("carId", race.carId);
-  ranking.Set("carRankDelta", 0);
-  a.Set("ranking", std::move(ranking));
-  a.Set("inventory", InventoryJson(p));
-  if (auto* car = p.GetCarStateToRefresh(race.carId)) a.Set("carState", json::ToTree(*car));
-  a.Set("careerState", json::ToTree(p.career));
-  a.Set("licenseState", json::ToTree(p.licenseState));
+  answer::RaceResult a;
+  a.canDoubleRewards = !rewards.empty();
+  a.rewards = Rewards(std::move(rewards));
+  a.ranking = DataRankingResult{race.carId, 0, std::nullopt, std::nullopt};
+  a.inventory = Holdings(p);
+  if (auto* car = p.GetCarStateToRefresh(race.carId)) a.carState = *car;
+  a.careerState = p.career;
+  a.licenseState = p.licenseState;
   return CallAnswer::Ok(std::move(a));
 }
 
@@ -187,10 +185,7 @@ CallAnswer DoubleRace(CallContext& call) {
   if (notes.lastRaceDoubled) return CallAnswer::Refuse("not_allowed", 602, "nothing to double");
   notes.lastRaceDoubled = true;
   GrantRewards(call.player, notes.lastRaceRewards);
-  Json a = Json::MakeObject();
-  a.Set("rewards", RewardsJson(notes.lastRaceRewards));
-  a.Set("inventory", InventoryJson(call.player));
-  return CallAnswer::Ok(std::move(a));
+  return CallAnswer::Ok(answer::RaceDouble{Rewards(notes.lastRaceRewards), Holdings(call.player)});
 }
 
 }  // namespace dravik::server

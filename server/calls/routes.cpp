@@ -2,30 +2,35 @@
 
 #include <array>
 
+#include "data/api/catalogue.h"
+
 namespace dravik::server {
 namespace {
 
+namespace endpoint = api::endpoint;
+
+// Each path is one of the catalogue's; the catalogue's other calls answer 404 until they are built.
 constexpr std::array ROUTES = {
-    CallRoute{"v1/api/player/get", GetPlayer, false},
-    CallRoute{"v1/api/gdpr/delete", DeletePlayerData, true},
-    CallRoute{"v1/api/ftue/update", UpdateFtue, true},
-    CallRoute{"v1/api/ftue/validate", ValidateFtue, false},
-    CallRoute{"v1/api/ftue/tutorial", MarkTutorials, true},
-    CallRoute{"v1/api/ftue/skip", SkipFtue, true},
-    CallRoute{"v1/api/race/start", StartRace, true},
-    CallRoute{"v1/api/race/submit", SubmitRace, true},
-    CallRoute{"v1/api/race/double", DoubleRace, true},
-    CallRoute{"v1/api/race/ghosts", FindGhosts, false},
-    CallRoute{"v1/api/race/matchmaking", Matchmake, false},
-    CallRoute{"v1/api/car/unlock", UnlockCar, true},
-    CallRoute{"v2/api/store/fuel", PurchaseFuel, true},
-    CallRoute{"v1/api/career/claim", ClaimCareerReward, true},
-    CallRoute{"v1/api/message/new", NewMessages, true},
-    CallRoute{"v1/api/team", GetTeam, false},
-    CallRoute{"v1/api/store", GetStore, false},
-    CallRoute{"v1/api/season", GetSeason, false},
-    CallRoute{"v1/api/event", GetEvents, false},
-    CallRoute{"v1/api/league/leaderboard", GetLeague, false},
+    CallRoute{endpoint::IDENTITY_GET, GetPlayer, false},
+    CallRoute{endpoint::GDPR_DELETE_DATA, DeletePlayerData, true},
+    CallRoute{endpoint::FTUE_UPDATE_STATE, UpdateFtue, true},
+    CallRoute{endpoint::FTUE_VALIDATE, ValidateFtue, false},
+    CallRoute{endpoint::FTUE_FEATURE_TUTORIAL, MarkTutorials, true},
+    CallRoute{endpoint::FTUE_SKIP, SkipFtue, true},
+    CallRoute{endpoint::RACE_START, StartRace, true},
+    CallRoute{endpoint::RACE_RESULT, SubmitRace, true},
+    CallRoute{endpoint::RACE_DOUBLE, DoubleRace, true},
+    CallRoute{endpoint::RACE_GHOST_FIND, FindGhosts, false},
+    CallRoute{endpoint::RACE_MATCHMAKE, Matchmake, false},
+    CallRoute{endpoint::UNLOCK_CAR, UnlockCar, true},
+    CallRoute{endpoint::FUEL_PURCHASE, PurchaseFuel, true},
+    CallRoute{endpoint::CAREER_REWARD_CLAIM, ClaimCareerReward, true},
+    CallRoute{endpoint::PLAYER_MESSAGES, NewMessages, true},
+    CallRoute{endpoint::TEAMS_TRACK, GetTeam, false},
+    CallRoute{endpoint::SHOP_DATA, GetStore, false},
+    CallRoute{endpoint::SEASON_STATE, GetSeason, false},
+    CallRoute{endpoint::EVENT_GET, GetEvents, false},
+    CallRoute{endpoint::LEAGUE_LEADERBOARD, GetLeague, false},
 };
 
 }  // namespace
@@ -36,11 +41,6 @@ const CallRoute* FindRoute(std::string_view path) {
   for (auto& r : ROUTES)
     if (r.path == path) return &r;
   return nullptr;
-}
-
-std::string CallContext::Query(std::string_view key) const {
-  auto it = query.find(std::string(key));
-  return it == query.end() ? std::string() : it->second;
 }
 
 CallAnswer CallAnswer::BadRequest(std::string why) {

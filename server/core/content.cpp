@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
+#include "data/api/signing.h"
 #include "engine/core/files.h"
-#include "server/core/request_checks.h"
-#include "engine/crypto/crypto.h"
 
 namespace dravik::server {
 namespace {
 
-Download MakeDownload(std::string identifier, std::string bytes, std::string_view extension,
-                      std::string contentType) {
+Download MakeDownload(std::string identifier, std::string bytes, std::string_view extension, std::string contentType) {
   Download d;
-  d.checksum = HexOf(crypto::Sha256(AsBytes(bytes)));
+  d.checksum = api::Sha256Hex(bytes);
   d.name = d.checksum + std::string(extension);
   d.identifier = std::move(identifier);
   d.bytes = std::move(bytes);

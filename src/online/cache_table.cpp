@@ -352,8 +352,10 @@ std::vector<CacheRule> BuildRules() {
       [](const a::TeamContentAction& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<a::TeamsTrackWrapper>(cache, ctx, changed, [&](a::TeamsTrackWrapper& team) {
           if (!team.teamsTrack) return;
-          for (auto key : {"name", "description", "teamIcon"})
-            if (auto* v = answer.teamsTrack.teamContent.Find(key)) team.teamsTrack->teamContent.Set(key, *v);
+          auto& content = team.teamsTrack->teamContent;
+          content.name = answer.teamsTrack.teamContent.name;
+          content.description = answer.teamsTrack.teamContent.description;
+          content.teamIcon = answer.teamsTrack.teamContent.teamIcon;
         });
       }));
   rules.push_back(Rule<a::TeamMemberAction>(
@@ -362,8 +364,7 @@ std::vector<CacheRule> BuildRules() {
         On<a::TeamsTrackWrapper>(cache, ctx, changed, [&](a::TeamsTrackWrapper& team) {
           if (!team.teamsTrack) return;
           team.teamsTrack->memberPermissions = answer.teamsTrack.memberPermissions;
-          if (auto* members = answer.teamsTrack.teamContent.Find("members"))
-            team.teamsTrack->teamContent.Set("members", *members);
+          team.teamsTrack->teamContent.members = answer.teamsTrack.teamContent.members;
         });
       }));
   rules.push_back(Rule<a::GetPlayerMessages>(
@@ -372,7 +373,7 @@ std::vector<CacheRule> BuildRules() {
         std::vector<ResourceValue> rewards;
         for (auto& m : answer.messages)
           for (auto& item : m.items)
-            rewards.insert(rewards.end(), item.rewards.rewards.begin(), item.rewards.rewards.end());
+            if (item.rewards) rewards.insert(rewards.end(), item.rewards->rewards.begin(), item.rewards->rewards.end());
         On<PlayerIdentity>(cache, ctx, changed,
                            [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, rewards); });
       }));

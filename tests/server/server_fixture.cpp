@@ -33,14 +33,14 @@ Reply Player::Send(const std::string& target, const std::string& body, bool toke
     headers.emplace("Authorization", "Bearer " + session);
     headers.emplace("X-Sequence", std::to_string(sequence.value_or(nextSequence++)));
   }
-  headers.emplace("Validation", signature.empty() ? SignRequest(key, "POST", target, body) : signature);
+  headers.emplace("Validation", signature.empty() ? Signature(target, body) : signature);
   return PostRaw(target, headers, body);
 }
 
-Reply Player::Get(const std::string& path) {
+Reply Player::Get(const std::string& path, std::optional<std::string> signature) {
   httplib::Client client("127.0.0.1", port);
   client.set_tcp_nodelay(true);
-  return ToReply(client.Get(path));
+  return ToReply(client.Get(path, {{std::string(api::SIGNATURE_HEADER), signature.value_or(UrlSignature(path))}}));
 }
 
 }  // namespace dravik::server::testing

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "data/api/signing.h"
 #include "engine/io/json.h"
 #include "server/core/request_checks.h"
 #include "server/local_server.h"
@@ -41,7 +42,7 @@ inline ServerOptions TestOptions(const std::filesystem::path& dataDir) {
 }
 
 struct Reply {
-  int status = 0;  // 0: no answer (connection failed)
+  int status = 0;                                   // 0: no answer (connection failed)
   std::multimap<std::string, std::string> headers;  // names as sent
   std::string body;
   Json json;
@@ -55,12 +56,22 @@ struct Reply {
 // A player's client: keeps its device token, session and sequence counter.
 class Player {
  public:
-  explicit Player(int port) : port(port), key(*DecodeSigningKey(TestKeyHex())) {}
+  explicit Player(int port) : port(port), key(*api::SigningKey::FromHex(TestKeyHex())) {}
+
+  // The client's signature of a POST to a target ("/v1/api/..."), or of a GET of a server path,
+  // which signs the whole absolute address.
+  std::string Signature(const std::string& target, const std::string& body) const {
+    return api::Sign(key, api::SigningText("POST", target.substr(1), body));
+  }
+  std::string UrlSignature(const std::string& path) const {
+    return api::Sign(key, api::SigningText("GET", "http://127.0.0.1:" + std::to_string(port) + path, ""));
+  }
 
   Reply Send(const std::string& target, const std::string& body = {}, bool token = true,
              std::optional<int64_t> sequence = std::nullopt, std::string signature = {});
-  // A GET of a path on the server ("/content/x.json"); the status and the body.
-  Reply Get(const std::string& path);
+  // A GET of a path on the server ("/content/x.json"), signed as the client does unless a signature
+  // is given; the status and the body.
+  Reply Get(const std::string& path, std::optional<std::string> signature = std::nullopt);
   // A POST with exactly these headers.
   Reply PostRaw(const std::string& target, const std::multimap<std::string, std::string>& headers,
                 const std::string& body);
@@ -73,8 +84,7 @@ class Player {
     return true;
   }
   Reply LogIn() {
-    auto r = Send("/v1/login?deviceLinkToken=" + deviceToken + "&clientVersion=1.0&clientPlatform=Android", {},
-                  false);
+    auto r = Send("/v1/login?deviceLinkToken=" + deviceToken + "&clientVersion=1.0&clientPlatform=Android", {}, false);
     if (r.status == 200) {
       session = *r.json.Find("sessionToken")->GetString();
       nextSequence = *r.json.Find("sequenceNumber")->GetInt();
@@ -91,7 +101,7 @@ class Player {
   }
 
   int port;
-  Bytes key;
+  api::SigningKey key;
   std::string deviceToken;
   std::string session;
   int64_t nextSequence = 0;

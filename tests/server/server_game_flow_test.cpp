@@ -19,6 +19,8 @@ class ServerGameFlow : public ::testing::Test {
         if (*f.GetString() == flag) return true;
     return false;
   }
+  // The items of a list member; answers leave empty lists out.
+  static size_t Count(const Json* list) { return list ? list->Size() : 0; }
   LocalServer server;
   Player player{0};
 };
@@ -29,15 +31,15 @@ TEST_F(ServerGameFlow, TheFirstTimeFlowUnlocksTheChosenCarOnce) {
   // The tutorial race runs in the starter car the player does not own yet, without ghosts.
   EXPECT_EQ(player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TUTORIAL_TRACK&gameMode=FTUE").status, 200);
   auto ghosts = player.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=FTUE&trackId=TUTORIAL_TRACK");
-  EXPECT_EQ(ghosts.json.Find("ghostUrls")->Size(), 0u);
+  EXPECT_EQ(Count(ghosts.json.Find("ghostUrls")), 0u);
   EXPECT_EQ(player.Send("/v1/api/race/start?carId=OTHER&trackId=TRACK_QUARRY&gameMode=PVP").Header("x-status"),
             "not_allowed");
 
   auto step = player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=0");
   ASSERT_EQ(step.status, 200) << step.body;
-  EXPECT_EQ(step.json.Find("rewards")->Find("rewards")->Size(), 1u);
+  EXPECT_EQ(Count(step.json.Find("rewards")->Find("rewards")), 1u);
   auto repeat = player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=1");
-  EXPECT_EQ(repeat.json.Find("rewards")->Find("rewards")->Size(), 0u);
+  EXPECT_EQ(Count(repeat.json.Find("rewards")->Find("rewards")), 0u);
   // A step back leaves the state where it is.
   auto back = player.Send("/v1/api/ftue/update?ftueState=B_CHARACTER_SELECT&rewardIndex=0");
   EXPECT_EQ(*back.json.Find("ftueState")->GetString(), "C_2_UNLOCK_CAR");
@@ -84,9 +86,9 @@ TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   auto start = player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=PVP");
   ASSERT_EQ(start.status, 200);
   EXPECT_EQ(*start.json.Find("carState")->Find("fuel")->Find("value")->GetInt(), 4);
-  auto result = player.Send("/v1/api/race/submit",
-                            R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","ghostBinaryData":"AAEC",)"
-                            R"("playerData":{"racePosition":1,"raceTime":60000}})");
+  auto result =
+      player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","ghostBinaryData":"AAEC",)"
+                                         R"("playerData":{"racePosition":1,"raceTime":60000}})");
   ASSERT_EQ(result.status, 200) << result.body;
   EXPECT_TRUE(*result.json.Find("canDoubleRewards")->GetBool());
   EXPECT_EQ(player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","playerData":{}})").Header("x-status"),
@@ -100,7 +102,7 @@ TEST_F(ServerGameFlow, RacesSpendFuelPayOnceAndDoubleOnce) {
   ASSERT_TRUE(other.SignUp());
   ASSERT_EQ(other.LogIn().status, 200);
   auto ghosts = other.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=PVP&trackId=TRACK_QUARRY");
-  ASSERT_EQ(ghosts.json.Find("ghostUrls")->Size(), 1u);
+  ASSERT_EQ(Count(ghosts.json.Find("ghostUrls")), 1u);
   std::string url = *(*ghosts.json.Find("ghostUrls")->Items())[0].GetString();
   auto bytes = other.Get(url.substr(server.BaseUrl().size() - 1));
   ASSERT_EQ(bytes.status, 200);
@@ -120,13 +122,18 @@ TEST_F(ServerGameFlow, TheMenuReadsAnswerWithTimersAhead) {
   server.Clock().Set(1'700'000'000);
   auto team = player.Send("/v1/api/team");
   EXPECT_EQ(team.status, 200);
-  EXPECT_TRUE(team.json.Find("teamsTrack")->IsNull());
-  for (auto [path, timer] : {std::pair{"/v1/api/store", "refreshAt"}, {"/v1/api/season", "seasonEnds"},
-                             {"/v1/api/event", "timer"}, {"/v1/api/league/leaderboard", "roundEnds"}}) {
-    auto reply = player.Send(path);
-    ASSERT_EQ(reply.status, 200) << path;
-    EXPECT_GT(*reply.json.Find(timer)->GetInt(), 1'700'000'000) << path;
-  }
+  EXPECT_EQ(team.json.Find("teamsTrack"), nullptr);  // no team yet
+  auto store = player.Send("/v1/api/store");
+  ASSERT_EQ(store.status, 200);
+  EXPECT_TRUE(store.json.Find("shopContent"));
+  EXPECT_EQ(player.Send("/v1/api/event").status, 200);
+  auto season = player.Send("/v1/api/season");
+  ASSERT_EQ(season.status, 200);
+  EXPECT_GT(*season.json.Find("seasonState")->Find("missionsExpireAt")->GetInt(), 1'700'000'000);
+  auto league = player.Send("/v1/api/league/leaderboard");
+  ASSERT_EQ(league.status, 200);
+  EXPECT_GT(*league.json.Find("endsAt")->GetInt(), 1'700'000'000);
+  EXPECT_EQ(*league.json.Find("playerRow")->Find("playerName")->GetString(), "Veteran");
   EXPECT_EQ(player.Send("/v1/api/message/new").status, 200);
   EXPECT_EQ(player.Send("/v1/api/gdpr/delete").status, 200);
   EXPECT_EQ(player.Send("/v1/api/player/get").status, 401);

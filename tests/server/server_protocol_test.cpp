@@ -2,7 +2,8 @@
 // downloads, replay by sequence number, and two players kept apart.
 #include <gtest/gtest.h>
 
-#include "engine/crypto/crypto.h"
+#include "data/api/catalogue.h"
+#include "server/core/call.h"
 #include "server/server_fixture.h"
 
 namespace dravik::server::testing {
@@ -22,25 +23,24 @@ class ServerProtocolTest : public ::testing::Test {
   Player player{0};
 };
 
-TEST(ServerSigning, MatchesTheClientsKnownSignatures) {
-  auto key = *DecodeSigningKey(TestKeyHex());
-  EXPECT_EQ(SignRequest(key, "POST", "/v1/signup", R"({"metadata":""})"),
-            "dc56de7089197f007440b8dfe5a705ca9bb1832d1b79be083a30a07d6c1daf77");
-  EXPECT_EQ(SignRequest(key, "POST", "/v1/api/race/start?x=1", ""),
-            "5cbe59306f28363b23cc56a559d2876448305d621e18f15c5d5470c80737acc5");
-  EXPECT_FALSE(DecodeSigningKey("00ff"));
-  EXPECT_FALSE(DecodeSigningKey(std::string(128, 'g')));
+TEST(ServerSigning, AcceptsTheClientsKnownSignaturesOverTheRawTarget) {
+  auto key = *api::SigningKey::FromHex(TestKeyHex());
+  EXPECT_TRUE(api::VerifySignature(key, "POST", "/v1/signup", R"({"metadata":""})",
+                                   "dc56de7089197f007440b8dfe5a705ca9bb1832d1b79be083a30a07d6c1daf77"));
+  EXPECT_TRUE(api::VerifySignature(key, "POST", "/v1/api/race/start?x=1", "",
+                                   "5cbe59306f28363b23cc56a559d2876448305d621e18f15c5d5470c80737acc5"));
+  EXPECT_FALSE(api::VerifySignature(key, "POST", "/v1/api/race/start?x=2", "",
+                                    "5cbe59306f28363b23cc56a559d2876448305d621e18f15c5d5470c80737acc5"));
+  EXPECT_FALSE(api::SigningKey::FromHex("00ff"));
+  EXPECT_FALSE(api::SigningKey::FromHex(std::string(128, 'g')));
+  EXPECT_EQ(TargetPath("/v1/api/race/start?x=1"), "v1/api/race/start");
+  EXPECT_EQ(TargetQuery("/v1/api/race/start?x=1"), "?x=1");
+  EXPECT_EQ(TargetQuery("/v1/api/race/start"), "");
 }
 
-TEST(ServerQuery, SplitsPairsAndDecodesOnlyPercentEscapes) {
-  auto q = ParseQuery("/v1/login?a=1+2&b=x%26y&c&a=again");
-  ASSERT_TRUE(q);
-  EXPECT_EQ((*q)["a"], "1+2");
-  EXPECT_EQ((*q)["b"], "x&y");
-  EXPECT_EQ((*q)["c"], "");
-  EXPECT_FALSE(ParseQuery("/x?a=%4"));
-  EXPECT_FALSE(ParseQuery("/x?a=%zz"));
-  EXPECT_EQ(TargetPath("/v1/api/race/start?x=1"), "v1/api/race/start");
+// Every call the server answers is one of the shared catalogue's, under the same path.
+TEST(ServerRoutes, AreCallsOfTheCatalogue) {
+  for (auto& route : Routes()) EXPECT_TRUE(api::FindCall(route.path)) << route.path;
 }
 
 TEST_F(ServerProtocolTest, LoginGivesTheDocumentsWithTheirChecksums) {
@@ -53,7 +53,9 @@ TEST_F(ServerProtocolTest, LoginGivesTheDocumentsWithTheirChecksums) {
   ASSERT_EQ(url.rfind(server.BaseUrl(), 0), 0u) << url;
   auto doc = player.Get(url.substr(server.BaseUrl().size() - 1));
   EXPECT_EQ(doc.status, 200);
-  EXPECT_EQ(HexOf(crypto::Sha256(AsBytes(doc.body))), *assets->Find("checksum")->GetString());
+  EXPECT_EQ(api::Sha256Hex(doc.body), *assets->Find("checksum")->GetString());
+  // Downloads are signed over their whole address like every other request.
+  EXPECT_EQ(player.Get(url.substr(server.BaseUrl().size() - 1), std::string(64, '0')).status, 400);
   auto* texts = login.json.Find("localizations");
   ASSERT_TRUE(texts && texts->Size() >= 1);
   EXPECT_NE(*(*texts->Items())[0].Find("identifier")->GetString(), *assets->Find("identifier")->GetString());
@@ -81,10 +83,8 @@ TEST_F(ServerProtocolTest, RefusedRequestsChangeNothing) {
   std::vector<Case> cases = {
       {"bad signature", [&] { return player.Send(target, body, true, std::nullopt, std::string(64, '0')); }, 400},
       {"signature of another body",
-       [&] { return player.Send(target, body, true, std::nullopt, SignRequest(player.key, "POST", target, "{}")); },
-       400},
-      {"missing token",
-       [&] { return player.PostRaw(target, {{"Validation", SignRequest(player.key, "POST", target, body)}}, body); },
+       [&] { return player.Send(target, body, true, std::nullopt, player.Signature(target, "{}")); }, 400},
+      {"missing token", [&] { return player.PostRaw(target, {{"Validation", player.Signature(target, body)}}, body); },
        401},
       {"foreign token", [&] { return stranger.Send(target, body); }, 401},
       {"malformed body", [&] { return player.Send(target, R"({"shownTutorials":["STAR_UP"])"); }, 400},
@@ -113,7 +113,8 @@ TEST_F(ServerProtocolTest, EveryAnswerCarriesTheServerTime) {
 
 TEST_F(ServerProtocolTest, ARepeatedSequenceNumberReplaysTheAnswerWithoutApplyingTwice) {
   ASSERT_EQ(player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=PVP").status, 200);
-  std::string submit = R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","playerData":{"racePosition":1,"raceTime":60000}})";
+  std::string submit =
+      R"({"trackId":"TRACK_QUARRY","gameMode":"PVP","playerData":{"racePosition":1,"raceTime":60000}})";
   int64_t sequence = player.nextSequence++;
   auto first = player.Send("/v1/api/race/submit", submit, true, sequence);
   ASSERT_EQ(first.status, 200) << first.body;

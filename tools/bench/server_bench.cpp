@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/api/signing.h"
 #include "engine/io/json.h"
-#include "server/core/request_checks.h"
 #include "server/local_server.h"
 #include "tools/bench/bench.h"
 
@@ -18,12 +18,13 @@ constexpr int REPETITIONS = 200;
 
 class BenchClient {
  public:
-  BenchClient(int port, Bytes key) : http("127.0.0.1", port), key(std::move(key)) { http.set_keep_alive(true);
+  BenchClient(int port, api::SigningKey key) : http("127.0.0.1", port), key(std::move(key)) {
+    http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
   }
 
   std::optional<Json> Send(const std::string& target, const std::string& body = {}, bool token = true) {
-    httplib::Headers headers{{"Validation", server::SignRequest(key, "POST", target, body)}};
+    httplib::Headers headers{{"Validation", api::Sign(key, api::SigningText("POST", target.substr(1), body))}};
     if (token) {
       headers.emplace("Authorization", "Bearer " + session);
       headers.emplace("X-Sequence", std::to_string(sequence++));
@@ -34,7 +35,7 @@ class BenchClient {
   }
 
   httplib::Client http;
-  Bytes key;
+  api::SigningKey key;
   std::string session;
   int64_t sequence = 0;
 };
@@ -56,7 +57,8 @@ void Run(Recorder& r) {
   std::filesystem::remove_all(folder);
   server::ServerOptions options;
   options.dataDir = folder;
-  options.signingKeyHex = server::HexOf(Bytes(64, 7));
+  auto key = api::SigningKey::Random();
+  options.signingKeyHex = key.Hex();
   options.staticDataFile = std::filesystem::path(DRAVIK_SOURCE_DIR) / "tests/data/fixtures/static_data.json";
   options.textsFolder = std::filesystem::path(DRAVIK_SOURCE_DIR) / "content/texts";
   server::LocalServer local;
@@ -65,7 +67,7 @@ void Run(Recorder& r) {
     r.Figure("server.failed", 1, error);
     return;
   }
-  BenchClient client(local.Port(), Bytes(64, 7));
+  BenchClient client(local.Port(), key);
   auto token = local.CreateAccount(server::AccountKind::Veteran);
   auto login = client.Send("/v1/login?deviceLinkToken=" + token + "&clientVersion=1&clientPlatform=Android", {}, false);
   if (!login) {

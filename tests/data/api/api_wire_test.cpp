@@ -200,7 +200,15 @@ TEST(ApiAnswers, StrictParsingNeedsTheRequiredFields) {
   auto team = json::Parse<answer::TeamsTrackWrapper>("{}", true);
   ASSERT_TRUE(team);
   EXPECT_FALSE(team->teamsTrack);
-  EXPECT_TRUE(json::Parse<answer::GetEvents>(R"({"events":[{"id":"e","endTime":10}]})", true));
+  // Events are the full event records: a bare id and end time is not one.
+  EXPECT_FALSE(json::Parse<answer::GetEvents>(R"({"events":[{"id":"e","endTime":10}]})", true));
+  auto events = json::Parse<answer::GetEvents>(
+      R"({"events":[{"id":"e","type":"TIME_TRIAL","startTime":0,"endTime":10,"phases":[],)"
+      R"("parameters":{"trackParams":[],"ticketParams":{"ticketsUsed":0},"raceParams":[]},)"
+      R"("uiDefinition":{"common":{"eventName":"E"}}}]})",
+      true, &error);
+  ASSERT_TRUE(events) << error;
+  EXPECT_EQ(events->ActiveEvents(5).size(), 1u);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "data/api/answers/rewards.h"
 #include "data/common/asset_url.h"
 #include "data/common/player_icon.h"
+#include "data/messages/player_messages.h"
 #include "data/player/player_identity.h"
+#include "data/teams/team_track.h"
 
 namespace dravik::answer {
 
@@ -49,7 +51,7 @@ struct PlayerCardData {
   DataAvatarState avatar;
   std::vector<DataCarState> cars;
   std::vector<DataMentorState> mentors;
-  std::optional<Json> teamsTrack;
+  std::optional<DataTeamsTrack> teamsTrack;
   std::optional<std::string> leagueId;
   std::optional<std::string> licenseId;
 
@@ -59,26 +61,6 @@ struct PlayerCardData {
         "seasonBadges", seasonBadges, Optional)("avatar", avatar, Optional)("cars", cars, Optional)(
         "mentors", mentors, Optional)("teamsTrack", teamsTrack)("leagueId", leagueId)("licenseId", licenseId);
   }
-};
-
-struct DataPlayerMessageItem {
-  std::string titleTag;
-  std::string contentTag;
-  std::string imageAddress;
-  RewardWrapper rewards;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("titleTag", titleTag, Optional)("contentTag", contentTag, Optional)("imageAddress", imageAddress, Optional)(
-        "rewards", rewards, Optional);
-  }
-};
-
-struct DataPlayerMessage {
-  std::string id;
-  std::vector<DataPlayerMessageItem> items;
-
-  void Describe(json::Fields& f) { f("id", id)("items", items, json::Presence::Optional); }
 };
 
 // New messages; their rewards are already in the player's inventory on the server.

@@ -6,23 +6,10 @@
 #include <vector>
 
 #include "data/api/answers/rewards.h"
+#include "data/events/event_definition.h"
 #include "data/events/event_player_state.h"
 
 namespace dravik::answer {
-
-// One timed event; the screens read the rest of it.
-struct DataEvent {
-  std::string id;
-  std::string type;
-  int64_t startTime = 0, endTime = 0;  // Unix seconds
-  Json content;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("id", id)("type", type, Optional)("startTime", startTime, Optional)("endTime", endTime, Optional)(
-        "content", content, Optional);
-  }
-};
 
 // The cached event list. Lives about a minute in the cache.
 struct GetEvents {
@@ -53,19 +40,6 @@ struct EventClaimReward {
 
   void Describe(json::Fields& f) {
     f("eventState", eventState)("reward", reward, json::Presence::Optional)("inventory", inventory);
-  }
-};
-
-struct DataEventLeaderboardEntry {
-  std::string publicId;
-  std::string playerName;
-  int32_t raceTime = 0;  // ms
-  Json extra;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("publicId", publicId)("playerName", playerName, Optional)("raceTime", raceTime, Optional)("extra", extra,
-                                                                                                Optional);
   }
 };
 

@@ -7,25 +7,12 @@
 
 #include "data/api/answers/rewards.h"
 #include "data/common/asset_url.h"
+#include "data/leagues/league_leaderboard.h"
 #include "data/player/progress_states.h"
+#include "data/season/season.h"
 #include "data/static/reward_tracks.h"
 
 namespace dravik::answer {
-
-struct DataSeasonState {
-  int64_t missionsExpireAt = 0;  // Unix seconds: the daily missions renew
-  int32_t currentScore = 0;
-  std::vector<int32_t> freeTrackUnclaimed;
-  std::vector<int32_t> paidTrackUnclaimed;
-  std::vector<Json> missions;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("missionsExpireAt", missionsExpireAt, Optional)("currentScore", currentScore, Optional)(
-        "freeTrackUnclaimed", freeTrackUnclaimed, Optional)("paidTrackUnclaimed", paidTrackUnclaimed, Optional)(
-        "missions", missions, Optional);
-  }
-};
 
 // The cached season answer: where the season's document is, and the player's state in it.
 struct SeasonWrapper {
@@ -34,23 +21,6 @@ struct SeasonWrapper {
   std::optional<DataSeasonState> seasonState;
 
   void Describe(json::Fields& f) { f("seasonDataUrl", seasonDataUrl)("seasonState", seasonState); }
-};
-
-// The season's document, fetched from the wrapper's address.
-struct SeasonData {
-  std::string id;
-  std::string mainImageURL;
-  int32_t number = 0;
-  std::string seasonNameTag;
-  int64_t startsAt = 0, endsAt = 0;  // Unix seconds
-  std::vector<Json> seasonRewardTrack;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("id", id)("mainImageURL", mainImageURL, Optional)("number", number, Optional)(
-        "seasonNameTag", seasonNameTag, Optional)("startsAt", startsAt, Optional)("endsAt", endsAt, Optional)(
-        "seasonRewardTrack", seasonRewardTrack, Optional);
-  }
 };
 
 struct SeasonClaimReward {
@@ -71,25 +41,6 @@ struct SeasonClaimMission {
   void Describe(json::Fields& f) {
     f("rewards", rewards, json::Presence::Optional)("seasonState", seasonState)("inventory", inventory);
   }
-};
-
-struct DataLeaderboardItem {
-  std::string publicId;
-  std::string playerName;
-  int32_t score = 0;
-  Json extra;  // icon, car and the rest of the row
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("publicId", publicId)("playerName", playerName, Optional)("score", score, Optional)("extra", extra, Optional);
-  }
-};
-
-struct DataPlacementReward {
-  int32_t maxIndex = 0;
-  ResourceValue reward;
-
-  void Describe(json::Fields& f) { f("maxIndex", maxIndex)("reward", reward); }
 };
 
 struct LeagueLeaderboard {

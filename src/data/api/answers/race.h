@@ -10,6 +10,7 @@
 #include "data/events/event_player_state.h"
 #include "data/player/car_state.h"
 #include "data/player/progress_states.h"
+#include "data/race/race_results.h"
 
 namespace dravik::answer {
 
@@ -40,29 +41,6 @@ struct RaceStart {
 
   const DataPerkActivation* GetTriggeredPerk(ResourceType type) const { return rewards.GetTriggeredPerk(type); }
   void Describe(json::Fields& f) { f("rewards", rewards, json::Presence::Optional)("carState", carState); }
-};
-
-struct DataVPResult {
-  int32_t totalPoints = 0, basePoints = 0, bonusPoints = 0, starPoints = 0;
-  float bonusModifier = 0, starModifier = 0;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("totalPoints", totalPoints)("basePoints", basePoints, Optional)("bonusPoints", bonusPoints, Optional)(
-        "starPoints", starPoints, Optional)("bonusModifier", bonusModifier, Optional)("starModifier", starModifier,
-                                                                                      Optional);
-  }
-};
-
-struct DataRankingResult {
-  std::string carId;
-  int32_t carRankDelta = 0;
-  std::optional<int32_t> carRankDeduction;
-  std::optional<int32_t> hiddenRank;
-
-  void Describe(json::Fields& f) {
-    f("carId", carId)("carRankDelta", carRankDelta)("carRankDeduction", carRankDeduction)("hiddenRank", hiddenRank);
-  }
 };
 
 struct RaceResult {

@@ -1,5 +1,4 @@
-// What answers give: rewards with the perks and overflows they triggered, and the inventory parts an
-// answer may carry whole.
+// What answers give: rewards (the shared reward record) and the inventory parts an answer may carry whole.
 #pragma once
 
 #include <optional>
@@ -7,28 +6,9 @@
 
 #include "data/common/import_part.h"
 #include "data/common/resource_value.h"
+#include "data/common/reward_wrapper.h"
 
 namespace dravik::answer {
-
-struct RewardWrapper {
-  std::vector<ResourceValue> rewards;
-  std::vector<DataPerkActivation> triggeredPerks;
-  std::vector<DataOverflowActivation> triggeredOverflows;
-
-  const std::vector<ResourceValue>& Rewards() const { return rewards; }
-  // The first triggered perk whose gain has that type, or null.
-  const DataPerkActivation* GetTriggeredPerk(ResourceType type) const {
-    for (auto& p : triggeredPerks)
-      if (p.resourceGain.ID() == type) return &p;
-    return nullptr;
-  }
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("rewards", rewards, Optional)("triggeredPerks", triggeredPerks, Optional)("triggeredOverflows",
-                                                                                triggeredOverflows, Optional);
-  }
-};
 
 // The player's holdings as an answer carries them; each present list replaces the cached one. An
 // answer without an inventory has its countable rewards added and its cost taken by the client, so a

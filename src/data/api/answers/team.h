@@ -7,35 +7,9 @@
 
 #include "data/api/answers/rewards.h"
 #include "data/player/account_records.h"
+#include "data/teams/team_track.h"
 
 namespace dravik::answer {
-
-struct DataTeamProgress {
-  Json boardProgress;  // {tierId, boardId, round}
-  Json missionProgresses;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("boardProgress", boardProgress, Optional)("missionProgresses", missionProgresses, Optional);
-  }
-};
-
-// The player's team as the screens read it.
-struct DataTeamsTrack {
-  std::vector<std::string> claimedRewardIds;
-  DataTeamProgress teamProgress;
-  Json teamContent;  // id, name, region, description, teamIcon, maxSize, trophies, members, score
-  Json memberPermissions;
-  std::vector<DataTeamSeasonBadges> seasonBadges;
-  std::optional<Json> unclaimedState;
-
-  void Describe(json::Fields& f) {
-    using enum json::Presence;
-    f("claimedRewardIds", claimedRewardIds, Optional)("teamProgress", teamProgress, Optional)(
-        "teamContent", teamContent, Optional)("memberPermissions", memberPermissions, Optional)(
-        "seasonBadges", seasonBadges, Optional)("unclaimedState", unclaimedState);
-  }
-};
 
 // The cached team answer; no track for a teamless player. Lives about a minute in the cache.
 struct TeamsTrackWrapper {
@@ -48,14 +22,6 @@ struct TeamsTrackWrapper {
   }
 };
 
-struct DataTeamInfo {
-  int32_t id = 0;
-  std::string name;
-  Json content;  // the rest of the summary
-
-  void Describe(json::Fields& f) { f("id", id)("name", name)("content", content, json::Presence::Optional); }
-};
-
 struct AvailableTeams {
   std::vector<DataTeamInfo> teams;
 
@@ -64,7 +30,7 @@ struct AvailableTeams {
 
 struct TeamOverview {
   DataTeamProgress teamProgress;
-  Json teamContent;
+  DataTeamContent teamContent;
 
   void Describe(json::Fields& f) {
     f("teamProgress", teamProgress, json::Presence::Optional)("teamContent", teamContent, json::Presence::Optional);
