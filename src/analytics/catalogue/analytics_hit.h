@@ -1,0 +1,130 @@
+// The game's analytics vocabulary: one call per kind of game event, made at the moment it happens.
+// Each call names its events with the wire texts the dashboards know and hands them to the manager.
+// Calls marked "common" start their parameters with the common player parameters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/dispatch/analytics_event.h"
+#include "data/enums/ftue_state.h"
+#include "data/enums/item_source.h"
+#include "data/enums/login_method.h"
+#include "data/enums/login_source.h"
+#include "data/enums/resource_type.h"
+
+namespace dravik::AnalyticsHit {
+
+// The common player parameters; the player-state part of analytics plugs in its builder. Until then
+// (and before the player is known) the sixteen keys carry -1 and empty texts.
+void SetCommonParamsSource(std::function<AnalyticsParams()> source);
+AnalyticsParams CommonParams();
+AnalyticsParams FallbackCommonParams();
+
+// Member names as analytics sends them.
+std::string_view Name(LoginMethod method);
+std::string_view Name(LoginSource source);
+std::string_view Name(ItemSource source);
+std::string_view Name(FtueState state);
+// Parts joined by "__".
+std::string ParseName(std::initializer_list<std::string_view> parts);
+
+void CurrentPlatform();
+
+// Login (common).
+void FirstSignup();
+void StartLoginFlow(LoginSource source);
+void LoginStart(LoginMethod method, LoginSource source);
+void LoginSuccess(LoginMethod method, LoginSource source);
+void LoginFail(LoginMethod method, LoginSource source, std::string reason);
+void LoginEnd(LoginMethod method, LoginSource source, int result, std::optional<std::string> reason);
+void LoginLogout(LoginMethod method, LoginSource source);
+void LoginCancel(LoginSource source);
+void LoginSkip(LoginSource source);
+void LoginRefreshSuccess();
+void LoginRefreshFailed();
+void LoginDuplicateRefreshTokenRetrieved();
+
+// First-time flow and daily track.
+void FTUEProgress(FtueState state);
+// By the state's wire string, as the online services report it; unknown states send nothing.
+void FTUEProgress(std::string_view wireState);
+void DailyTrackClaimed(std::string trackId, int32_t rewardIndex);
+void DailyTrackFTUE(int32_t index);
+
+// Cars, garage, mentors, licence (common unless said).
+void CarUpgrade(std::string carId, std::string upgradeType, int32_t targetLevel);
+void CarUnlock(std::string carId);
+void CarClassUnlock(std::string carClass);
+void CarRankingClaim(std::string carId, std::string rewardId);
+void CustomizationSet(std::string carId, std::string customizationId, std::string typeId);
+void MentorLevelUp(std::string mentorId, int32_t level);
+void MentorSocialMediaLink(std::string mentorId, std::string mediaId);  // no common parameters
+void LicenseMissionClaimed(std::string mission);
+void LicenseLevelClaimed(std::string level);
+void GarageLevelUp(int32_t level);
+
+// Resources, loot boxes, unlocks (common). Resource kinds outside the currencies and items send nothing.
+void InventoryModified(ResourceType type, int32_t amount, std::string source,
+                       std::optional<std::string> selectedCarId = std::nullopt);
+void InventoryModified(std::string_view wireType, int32_t amount, std::string source);
+void LootBoxOpen(ItemSource source, std::string lootboxId, std::string rewards);
+void FeatureUnlocked(std::string featureName, ItemSource source, const AnalyticsParams* extras = nullptr);
+
+// Shop (common).
+void EnterShop();
+// Also "SpecialOfferShownFirst" the first time this product is shown (remembered in the local files).
+void SpecialOfferShown(std::string productId, std::string offerId);
+void SpecialOfferClicked(std::string productId, std::string offerId);
+void SponsorBoxOpen(std::string priceTypeName);
+
+// Rewarded adverts (common): the ad location's name and its network placement with the extra texts.
+void VideoAdStarted(std::string location, std::string placement, std::vector<std::string> extras = {});
+// Records the placement as watched.
+void VideoAdFinished(std::string location, std::string placement, std::optional<std::pair<double, std::string>> reward,
+                     std::vector<std::string> extras = {});
+void VideoAdNotAvailable(std::string location, std::string placement, std::vector<std::string> extras = {});
+void VideoAdFailure(std::string location, std::string placement, int32_t code, std::string message,
+                    std::vector<std::string> extras = {});
+
+// Teams, seasons, leagues (common).
+void JoinTeam(int64_t teamId, std::string teamName, int32_t tier, int32_t board, int32_t round, int32_t players);
+void LeaveTeam(int32_t teamId, std::string teamName, int32_t tier, int32_t board, int32_t round, int32_t players);
+void TeamClaimBoard(int32_t board, int32_t tier, int32_t round);
+void SeasonClaimMission(std::string seasonId, std::string missionId);
+void SeasonClaimReward(std::string seasonId, int32_t rewardId, bool isPro);
+void ReputationClaimReward(int32_t score);
+void LeaguePromote(std::string league, int32_t index, std::string placement, int32_t score, bool firstAchieved);
+void LeagueDemote(std::string league, int32_t index, std::string placement, int32_t score);
+
+// Matchmaking (no common parameters). Ranks: those of the room's players that carry one.
+void MatchmakingStarted();
+void MatchmakingFailed(std::string message, int32_t players, float duration);
+void MatchmakingFinished(int32_t players, float duration, std::string carId, const std::vector<int32_t>& ranks,
+                         std::optional<int32_t> carHiddenRank);
+
+// Menus, settings, rating, notifications (common).
+void EnterMenu(std::string pageId);
+void SettingChanged(std::string name, std::string value);
+void GiveRating(bool given);
+void ReportProblem(bool reported);
+enum class NotificationPermission { Undefined, Enabled, DisabledFromClient, DisabledFromDevice };
+void NotificationsState(LoginSource source, NotificationPermission state);
+
+// Errors and data rights. Texts are cleaned of anything shaped like a token before they leave.
+void NetworkError(int64_t code, std::string message);
+void Exception(std::string exceptionText, int32_t code);
+void UserDataRequested();
+void UserDataDeleted();
+
+// The rev-timing mini-game (common).
+void ZelvaStart(bool extraAttempt);
+void ZelvaStepSubmit(int32_t index, bool success, bool jackpot);
+void ZelvaRetry(int32_t index, int32_t cost);
+void ZelvaGiveUp(int32_t index, int32_t cost);
+void ZelvaClaim(int32_t index);
+
+}  // namespace dravik::AnalyticsHit

@@ -1,0 +1,115 @@
+#include "analytics/dispatch/analytics_manager.h"
+
+#include "analytics/cache/analytics_cache.h"
+#include "analytics/catalogue/analytics_hit.h"
+#include "analytics/dispatch/secret_filter.h"
+#include "data/player/player_identity.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "online/connection_manager.h"
+#include "toolbox/core/logs.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/settings/settings.h"
+
+namespace dravik {
+
+void AnalyticsManager::Start() {
+  quitListener = World::Get().onQuit.Add(Bind([this] { FlushAll(); }));
+  StartTask(task_Start());
+}
+
+void AnalyticsManager::Update() {
+  double now = Time::Realtime();
+  for (auto& b : backends)
+    if (b->Initialized()) b->Update(now);
+}
+
+void AnalyticsManager::OnDestroy() {
+  FlushAll();
+  if (quitListener) World::Get().onQuit.Remove(quitListener);
+  Singleton<AnalyticsManager>::OnDestroy();
+}
+
+void AnalyticsManager::FlushAll() {
+  if (flushed) return;
+  flushed = true;
+  for (auto& b : backends) b->Flush();
+}
+
+void AnalyticsManager::SendAnalyticsEvent(std::string name, std::optional<double> value,
+                                          std::optional<std::string> text, SharedParams data) {
+  if (!HasInstance()) return;
+  Instance()->Dispatch(AnalyticsEvent{std::move(name), value, std::move(text), std::move(data)});
+}
+
+void AnalyticsManager::Dispatch(AnalyticsEvent event) {
+  auto clean = SecretFilter::Clean(std::move(event));
+  double now = Time::Realtime();
+  for (auto& b : backends) b->TrackEvent(clean, now);
+}
+
+AnalyticsBackend& AnalyticsManager::AddBackend(std::unique_ptr<AnalyticsBackend> backend) {
+  backend->SetConsentSource(*consent);
+  backends.push_back(std::move(backend));
+  return *backends.back();
+}
+
+void AnalyticsManager::SetConsentSource(const IAnalyticsConsent& source) {
+  consent = &source;
+  for (auto& b : backends) b->SetConsentSource(source);
+  ConsentsChanged();
+}
+
+void AnalyticsManager::ConsentsChanged() {
+  for (auto& b : backends) b->ConsentsChanged();
+}
+
+std::optional<std::string> AnalyticsManager::DefaultGate() const {
+  auto connection = ConnectionManager::Instance();
+  if (!connection || !connection->IsModeSelected()) return std::nullopt;
+  if (!consent->Ready() || !Settings::IsReady() || !Settings::TermsAccepted()) return std::nullopt;
+  auto* identity = connection->TryGetCache<PlayerIdentity>();
+  if (!identity) return std::nullopt;
+  return identity->playerId;
+}
+
+Task AnalyticsManager::task_Start() {
+  std::optional<std::string> playerId;
+  co_await Until([&] {
+    playerId = startGate ? startGate() : DefaultGate();
+    return playerId.has_value();
+  });
+  AnalyticsCache::Load();
+  double now = Time::Realtime();
+  for (auto& b : backends) b->Initialize(*playerId, now);
+  started = true;
+  SendAppStart();
+}
+
+void AnalyticsManager::SendAppStart() {
+  if (!PlatformHelper::IsEditor()) SendAnalyticsEvent("AppStart");
+  AnalyticsHit::CurrentPlatform();
+}
+
+void AnalyticsManager::NetworkError(int code, std::string_view answerType) {
+  AnalyticsHit::NetworkError(code, std::string(answerType));
+}
+void AnalyticsManager::FirstSignup() { AnalyticsHit::FirstSignup(); }
+void AnalyticsManager::FtueProgress(std::string_view state) { AnalyticsHit::FTUEProgress(std::string(state)); }
+void AnalyticsManager::CustomizationSet(std::string_view carId, std::string_view customizationId,
+                                        std::string_view type) {
+  AnalyticsHit::CustomizationSet(std::string(carId), std::string(customizationId), std::string(type));
+}
+void AnalyticsManager::InventoryModified(std::string_view resourceType, int delta, std::string_view source) {
+  AnalyticsHit::InventoryModified(std::string(resourceType), delta, std::string(source));
+}
+
+bool PlugAnalyticsIntoNetwork() {
+  auto analytics = AnalyticsManager::Instance();
+  auto connection = ConnectionManager::Instance();
+  if (!analytics || !connection) return false;
+  connection->SetEventSink(Ref<INetworkEventSink>(analytics.Get()));
+  return true;
+}
+
+}  // namespace dravik
