@@ -79,26 +79,26 @@ TEST_F(CarLineup, DrawsTheLineUp) {
   auto ground = Object::Create("Ground");
   ground->Add<MeshRenderer>(shapes::Plane({200, 200}), Colored("lit", Color::Rgb(0xC9A878)));
 
-  // Two rows of four, each car turned three quarters to the camera.
+  // Two rows of four, each car's nose turned three quarters towards the camera.
   int i = 0;
   for (auto car : CARS) {
-    float x = static_cast<float>(i % 4) * 5.2f - 7.8f, z = i < 4 ? 6.0f : 0.0f;
+    float x = static_cast<float>(i % 4) * 5.6f - 8.4f + (i < 4 ? 0.0f : 1.4f), z = i < 4 ? 0.0f : 7.0f;
     auto holder = Assemble(car, {x, 0, z}, i % 2 == 1);
-    holder->SetLocalEulerAngles({0, -35, 0});
+    holder->SetLocalEulerAngles({0, 150, 0});
     ++i;
   }
   auto sun = Object::Create("Sun");
-  sun->SetLocalEulerAngles({45, -30, 0});
+  sun->SetLocalEulerAngles({50, 30, 0});
   auto light = sun->Add<Light>();
   light->shadows = ShadowMode::Soft;
   light->intensity = 1.15f;
   light->color = Color::Rgb(0xfff0d8);
 
   auto camera = Object::Create("Camera");
-  camera->SetPosition({0, 11, -14});
-  camera->LookAt({0, 0.8f, 3.2f});
+  camera->SetPosition({-2, 9, -16});
+  camera->LookAt({-0.6f, 0.6f, 3.2f});
   auto cam = camera->Add<Camera>();
-  cam->fieldOfView = 38;
+  cam->fieldOfView = 40;
   app.SetWindowSize({1280, 720});
   Shot();
   Image picture = Shot();
