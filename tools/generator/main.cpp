@@ -23,6 +23,9 @@
 #include "tools/generator/kit/sound.h"
 #include "tools/generator/kit/texts.h"
 #include "tools/generator/kit/sound_design.h"
+#include "tools/generator/drawings.h"
+#include "tools/generator/drivers.h"
+#include "tools/generator/vehicles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -94,13 +97,37 @@ std::optional<Sound> MakeSound(const std::string& builder, const Json& item, uin
   return sound;
 }
 
-// Builds one item of a generate file; returns the catalogue entry.
-CatalogueEntry Generate(const Json& item, const fs::path& out) {
+// Builds one item of a generate file; returns its catalogue entries. A drawing's "shapes" may name a
+// list in the file's "drawings", so that an icon and its banner share one scene.
+std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs::path& out) {
   auto address = item.at("address").get<std::string>();
   if (!IsValidAddress(address)) throw std::runtime_error("bad address \"" + address + "\"");
   auto builder = item.at("builder").get<std::string>();
   uint64_t seed = item.value("seed", 1ull);
   CatalogueEntry entry{address, "", AssetKind::Bytes, Labels(item)};
+
+  if (builder == "car") {
+    std::vector<CatalogueEntry> made;
+    for (auto& a : MakeCar(item, out)) made.push_back({a, a + ".gltf", AssetKind::Model, Labels(item)});
+    return made;
+  }
+  if (builder == "wheel" || builder == "clothing" || builder == "driver_rig") {
+    if (builder == "wheel")
+      MakeWheel(item, out);
+    else
+      MakeDriverPart(item, out);
+    entry.path = address + ".gltf";
+    entry.kind = AssetKind::Model;
+    return {entry};
+  }
+  if (builder == "drawing") {
+    const Json* shapes = &item.at("shapes");
+    if (shapes->is_string()) shapes = &doc.at("drawings").at(shapes->get<std::string>());
+    entry.path = address + ".png";
+    entry.kind = AssetKind::Picture;
+    WritePng(out / entry.path, Drawing(*shapes, item.value("width", 128), item.value("height", 128), seed));
+    return {entry};
+  }
 
   if (builder == "icon" || builder == "gradient") {
     int size = item.value("size", 128);
@@ -123,23 +150,19 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
     entry.path = address + ".png";
     entry.kind = AssetKind::Picture;
     WritePng(out / entry.path, image);
-    return entry;
+    return {entry};
   }
 
   if (auto sound = MakeSound(builder, item, seed)) {
     entry.path = address + ".ogg";
     entry.kind = AssetKind::Sound;
     WriteOgg(out / entry.path, *sound, item.value("quality", 0.4f), static_cast<int>(seed));
-    return entry;
+    return {entry};
   }
 
   Mesh mesh;
   if (builder == "rock") {
     mesh = Rock(item.value("radius", 1.0f), seed, ColorOf(item, "color", Color::Rgb(0x8A8478)));
-  } else if (builder == "wheel") {
-    mesh = Wheel(item.value("radius", 0.4f), item.value("width", 0.3f), item.value("treads", 16),
-                 item.value("depth", 0.04f), ColorOf(item, "tyre", Color::Rgb(0x26262A)),
-                 ColorOf(item, "rim", Color::Rgb(0xC8CCD2)));
   } else if (builder == "box") {
     auto s = item.value("size", std::vector<float>{1, 1, 1});
     mesh = RoundedBox({s.at(0), s.at(1), s.at(2)}, item.value("radius", 0.0f), item.value("steps", 2),
@@ -156,7 +179,7 @@ CatalogueEntry Generate(const Json& item, const fs::path& out) {
   entry.path = address + ".gltf";
   entry.kind = AssetKind::Model;
   WriteGltf(out / entry.path, mesh, fs::path(address).filename().string());
-  return entry;
+  return {entry};
 }
 
 AssetKind KindOfFile(const fs::path& path) {
@@ -236,7 +259,7 @@ int Run(const fs::path& source, const fs::path& out, bool requireArt) {
     if (doc.is_discarded() || !doc.contains("items")) throw std::runtime_error(spec.string() + ": not a generate file");
     for (const auto& item : doc["items"]) {
       try {
-        add(Generate(item, out));
+        for (auto& entry : Generate(item, doc, out)) add(std::move(entry));
       } catch (const std::exception& e) {
         throw std::runtime_error(spec.filename().string() + ": " + e.what());
       }

@@ -4,10 +4,15 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace dravik::kit {
 namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr int ARRAY_BUFFER = 34962, ELEMENT_ARRAY_BUFFER = 34963, FLOAT = 5126, UNSIGNED_INT = 5125,
+              UNSIGNED_SHORT = 5123;
 
 void Put(std::vector<uint8_t>& bin, const void* data, size_t size) {
   const auto* b = static_cast<const uint8_t*>(data);
@@ -21,16 +26,36 @@ void WriteFile(const std::filesystem::path& path, const void* data, size_t size)
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace
+// The buffer, its views and accessors, filled part by part.
+struct Buffers {
+  std::vector<uint8_t> bin;
+  Json views = Json::array();
+  Json accessors = Json::array();
 
-void WriteGltf(const std::filesystem::path& gltfPath, const Mesh& mesh, const std::string& name,
-               const GltfMaterial& material) {
-  if (mesh.indices.empty()) throw std::runtime_error("mesh " + name + " is empty");
-  using Json = nlohmann::ordered_json;
+  size_t View(const void* data, size_t size, int target) {
+    size_t offset = bin.size();
+    Put(bin, data, size);
+    Json v = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}};
+    if (target) v["target"] = target;
+    views.push_back(v);
+    return views.size() - 1;
+  }
+  size_t Accessor(Json a) {
+    accessors.push_back(std::move(a));
+    return accessors.size() - 1;
+  }
+};
+
+Json Primitive(Buffers& b, const GltfPart& part, size_t material) {
+  const Mesh& mesh = part.mesh;
   size_t count = mesh.positions.size();
   std::vector<float> positions, normals, colors;
+  glm::vec3 lo(1e30f), hi(-1e30f);
   for (size_t i = 0; i < count; ++i) {
-    positions.insert(positions.end(), {-mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z});
+    glm::vec3 p(-mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    positions.insert(positions.end(), {p.x, p.y, p.z});
     normals.insert(normals.end(), {-mesh.normals[i].x, mesh.normals[i].y, mesh.normals[i].z});
     const Color& c = mesh.colors[i];
     colors.insert(colors.end(), {c.r, c.g, c.b, c.a});
@@ -38,62 +63,130 @@ void WriteGltf(const std::filesystem::path& gltfPath, const Mesh& mesh, const st
   std::vector<uint32_t> indices = mesh.indices;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
 
-  std::vector<uint8_t> bin;
-  Json views = Json::array();
-  auto view = [&](const void* data, size_t size, int target) {
-    size_t offset = bin.size();
-    Put(bin, data, size);
-    views.push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}, {"target", target}});
-    return views.size() - 1;
-  };
-  constexpr int ARRAY_BUFFER = 34962, ELEMENT_ARRAY_BUFFER = 34963, FLOAT = 5126, UNSIGNED_INT = 5125;
-  size_t pv = view(positions.data(), positions.size() * 4, ARRAY_BUFFER);
-  size_t nv = view(normals.data(), normals.size() * 4, ARRAY_BUFFER);
-  size_t cv = view(colors.data(), colors.size() * 4, ARRAY_BUFFER);
-  size_t iv = view(indices.data(), indices.size() * 4, ELEMENT_ARRAY_BUFFER);
-
-  glm::vec3 lo(1e30f), hi(-1e30f);
-  for (size_t i = 0; i < count; ++i) {
-    glm::vec3 p(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]);
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
+  Json attributes;
+  attributes["POSITION"] = b.Accessor({{"bufferView", b.View(positions.data(), positions.size() * 4, ARRAY_BUFFER)},
+                                       {"componentType", FLOAT},
+                                       {"count", count},
+                                       {"type", "VEC3"},
+                                       {"min", {lo.x, lo.y, lo.z}},
+                                       {"max", {hi.x, hi.y, hi.z}}});
+  attributes["NORMAL"] = b.Accessor({{"bufferView", b.View(normals.data(), normals.size() * 4, ARRAY_BUFFER)},
+                                     {"componentType", FLOAT},
+                                     {"count", count},
+                                     {"type", "VEC3"}});
+  attributes["COLOR_0"] = b.Accessor({{"bufferView", b.View(colors.data(), colors.size() * 4, ARRAY_BUFFER)},
+                                      {"componentType", FLOAT},
+                                      {"count", count},
+                                      {"type", "VEC4"}});
+  if (!part.joints.empty()) {
+    if (part.joints.size() != count) throw std::runtime_error("a skinned part needs one joint a vertex");
+    std::vector<uint16_t> joints;
+    std::vector<float> weights;
+    for (auto j : part.joints) {
+      joints.insert(joints.end(), {j, 0, 0, 0});
+      weights.insert(weights.end(), {1, 0, 0, 0});
+    }
+    attributes["JOINTS_0"] = b.Accessor({{"bufferView", b.View(joints.data(), joints.size() * 2, ARRAY_BUFFER)},
+                                         {"componentType", UNSIGNED_SHORT},
+                                         {"count", count},
+                                         {"type", "VEC4"}});
+    attributes["WEIGHTS_0"] = b.Accessor({{"bufferView", b.View(weights.data(), weights.size() * 4, ARRAY_BUFFER)},
+                                          {"componentType", FLOAT},
+                                          {"count", count},
+                                          {"type", "VEC4"}});
   }
-  Json accessors = Json::array({
-      {{"bufferView", pv},
-       {"componentType", FLOAT},
-       {"count", count},
-       {"type", "VEC3"},
-       {"min", {lo.x, lo.y, lo.z}},
-       {"max", {hi.x, hi.y, hi.z}}},
-      {{"bufferView", nv}, {"componentType", FLOAT}, {"count", count}, {"type", "VEC3"}},
-      {{"bufferView", cv}, {"componentType", FLOAT}, {"count", count}, {"type", "VEC4"}},
-      {{"bufferView", iv}, {"componentType", UNSIGNED_INT}, {"count", indices.size()}, {"type", "SCALAR"}},
-  });
+  size_t iv = b.View(indices.data(), indices.size() * 4, ELEMENT_ARRAY_BUFFER);
+  size_t ia = b.Accessor({{"bufferView", iv}, {"componentType", UNSIGNED_INT}, {"count", indices.size()}, {"type", "SCALAR"}});
+  return {{"attributes", attributes}, {"indices", ia}, {"material", material}};
+}
 
+Json MaterialJson(const GltfMaterial& m) {
+  Json j = {{"name", m.name},
+            {"pbrMetallicRoughness",
+             {{"baseColorFactor", {m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a}},
+              {"metallicFactor", m.metallic},
+              {"roughnessFactor", m.roughness}}}};
+  if (m.emissive.r + m.emissive.g + m.emissive.b > 0) j["emissiveFactor"] = {m.emissive.r, m.emissive.g, m.emissive.b};
+  return j;
+}
+
+}  // namespace
+
+void WriteGltf(const std::filesystem::path& gltfPath, const GltfScene& scene) {
+  if (scene.nodes.empty()) throw std::runtime_error("scene " + gltfPath.stem().string() + " has no node");
+  Buffers b;
+  Json nodes = Json::array(), meshes = Json::array(), materials = Json::array(), roots = Json::array();
+  std::map<std::string, size_t> materialIndex;
+  std::vector<Json> children(scene.nodes.size(), Json::array());
+  std::vector<glm::vec3> world(scene.nodes.size());
+  bool skinned = false;
+  for (size_t n = 0; n < scene.nodes.size(); ++n) {
+    const GltfNode& node = scene.nodes[n];
+    if (node.parent >= static_cast<int>(n)) throw std::runtime_error("node " + node.name + " comes before its parent");
+    world[n] = node.position + (node.parent >= 0 ? world[static_cast<size_t>(node.parent)] : glm::vec3(0));
+    Json j = {{"name", node.name}};
+    if (node.position != glm::vec3(0)) j["translation"] = {-node.position.x, node.position.y, node.position.z};
+    Json primitives = Json::array();
+    for (const auto& part : node.parts) {
+      if (part.mesh.indices.empty()) continue;
+      auto [it, added] = materialIndex.try_emplace(part.material.name, materials.size());
+      if (added) materials.push_back(MaterialJson(part.material));
+      primitives.push_back(Primitive(b, part, it->second));
+      skinned |= !part.joints.empty();
+    }
+    if (!primitives.empty()) {
+      meshes.push_back({{"name", node.name}, {"primitives", primitives}});
+      j["mesh"] = meshes.size() - 1;
+      bool anySkin = false;
+      for (const auto& part : node.parts) anySkin |= !part.joints.empty();
+      if (anySkin) j["skin"] = 0;
+    }
+    nodes.push_back(j);
+    if (node.parent >= 0)
+      children[static_cast<size_t>(node.parent)].push_back(n);
+    else
+      roots.push_back(n);
+  }
+  for (size_t n = 0; n < nodes.size(); ++n)
+    if (!children[n].empty()) nodes[n]["children"] = children[n];
   std::string binName = gltfPath.stem().string() + ".bin";
-  Json doc = {
-      {"asset", {{"version", "2.0"}, {"generator", "dravik-content"}}},
-      {"scene", 0},
-      {"scenes", Json::array({{{"nodes", {0}}}})},
-      {"nodes", Json::array({{{"name", name}, {"mesh", 0}}})},
-      {"meshes",
-       Json::array({{{"name", name},
-                     {"primitives", Json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"COLOR_0", 2}}},
-                                                  {"indices", 3},
-                                                  {"material", 0}}})}}})},
-      {"materials", Json::array({{{"name", material.name},
-                                  {"pbrMetallicRoughness",
-                                   {{"baseColorFactor", {1, 1, 1, 1}},
-                                    {"metallicFactor", material.metallic},
-                                    {"roughnessFactor", material.roughness}}}}})},
-      {"accessors", accessors},
-      {"bufferViews", views},
-      {"buffers", Json::array({{{"uri", binName}, {"byteLength", bin.size()}}})},
-  };
+  Json doc = {{"asset", {{"version", "2.0"}, {"generator", "dravik-content"}}},
+              {"scene", 0},
+              {"scenes", Json::array({{{"nodes", roots}}})},
+              {"nodes", nodes}};
+  if (!meshes.empty()) doc["meshes"] = meshes;
+  if (!materials.empty()) doc["materials"] = materials;
+  if (skinned) {
+    // Joints carry no rotation, so each inverse bind matrix is a translation back from the joint.
+    std::vector<float> inverse;
+    for (int j : scene.skinJoints) {
+      glm::vec3 p = world.at(static_cast<size_t>(j));
+      float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p.x, -p.y, -p.z, 1};  // mirrored x: -(-x) = x
+      inverse.insert(inverse.end(), m, m + 16);
+    }
+    size_t ib = b.Accessor({{"bufferView", b.View(inverse.data(), inverse.size() * 4, 0)},
+                            {"componentType", FLOAT},
+                            {"count", scene.skinJoints.size()},
+                            {"type", "MAT4"}});
+    doc["skins"] = Json::array({{{"joints", scene.skinJoints}, {"inverseBindMatrices", ib}, {"skeleton", scene.skinJoints.at(0)}}});
+  }
+  if (!b.accessors.empty()) {
+    doc["accessors"] = b.accessors;
+    doc["bufferViews"] = b.views;
+    doc["buffers"] = Json::array({{{"uri", binName}, {"byteLength", b.bin.size()}}});
+  }
   std::filesystem::create_directories(gltfPath.parent_path());
-  WriteFile(gltfPath.parent_path() / binName, bin.data(), bin.size());
+  if (!b.bin.empty()) WriteFile(gltfPath.parent_path() / binName, b.bin.data(), b.bin.size());
   std::string text = doc.dump(1) + "\n";
   WriteFile(gltfPath, text.data(), text.size());
+}
+
+void WriteGltf(const std::filesystem::path& gltfPath, const Mesh& mesh, const std::string& name,
+               const GltfMaterial& material) {
+  if (mesh.indices.empty()) throw std::runtime_error("mesh " + name + " is empty");
+  GltfScene scene;
+  scene.nodes.push_back({name, -1, glm::vec3(0), {GltfPart{mesh, material, {}}}});
+  WriteGltf(gltfPath, scene);
 }
 
 }  // namespace dravik::kit

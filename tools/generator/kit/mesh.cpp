@@ -11,10 +11,6 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-Color Shade(Color c, float f) {
-  return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
-}
-
 uint64_t Hash(int64_t x, int64_t y, uint64_t seed) {
   uint64_t h =
       seed ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full);
@@ -99,6 +95,10 @@ glm::vec3 Mesh::Max() const {
   glm::vec3 m(std::numeric_limits<float>::lowest());
   for (auto p : positions) m = glm::max(m, p);
   return m;
+}
+
+Color Shade(Color c, float f) {
+  return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
 }
 
 Mesh Box(glm::vec3 size, Color color) { return RoundedBox(size, 0, 0, color); }

@@ -55,6 +55,8 @@ Mesh Tree(float height, uint64_t seed, Color trunk, Color leaves);
 // A square heightfield of size x size metres in cells x cells quads, heights from smooth noise.
 Mesh Terrain(float size, int cells, float height, uint64_t seed, Color low, Color high);
 
+// The colour scaled by f, each channel at most 1.
+Color Shade(Color c, float f);
 // Smooth value noise in 0..1, repeatable for a seed.
 float ValueNoise(float x, float y, uint64_t seed);
 
