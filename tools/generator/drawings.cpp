@@ -1,5 +1,7 @@
 #include "tools/generator/drawings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -75,6 +77,10 @@ Image Drawing(const Json& shapes, int width, int height, uint64_t seed) {
     }
   }
   return image;
+}
+
+Image Drawing(const std::string& shapesJson, int width, int height, uint64_t seed) {
+  return Drawing(Json::parse(shapesJson), width, height, seed);
 }
 
 }  // namespace dravik::kit

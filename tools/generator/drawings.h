@@ -3,13 +3,14 @@
 // shorter side.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <string>
 
 #include "engine/render/image.h"
 
 namespace dravik::kit {
 
-// Draws the shapes in order on a transparent picture of width x height pixels; throws on an unknown shape.
-Image Drawing(const nlohmann::json& shapes, int width, int height, uint64_t seed);
+// Draws the shapes (a JSON array, as text) in order on a transparent picture of width x height pixels; throws on an unknown shape.
+Image Drawing(const std::string& shapesJson, int width, int height, uint64_t seed);
 
 }  // namespace dravik::kit

@@ -1,5 +1,7 @@
 #include "tools/generator/drivers.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <stdexcept>
@@ -197,6 +199,10 @@ void MakeDriverPart(const Json& item, const std::filesystem::path& out) {
     scene.nodes.push_back({name + "_mesh", 0, glm::vec3(0), std::move(outfit.parts)});
   }
   WriteGltf(out / (address + ".gltf"), scene);
+}
+
+void MakeDriverPart(const std::string& itemJson, const std::filesystem::path& out) {
+  MakeDriverPart(Json::parse(itemJson), out);
 }
 
 }  // namespace dravik::kit

@@ -108,14 +108,14 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
 
   if (builder == "car") {
     std::vector<CatalogueEntry> made;
-    for (auto& a : MakeCar(item, out)) made.push_back({a, a + ".gltf", AssetKind::Model, Labels(item)});
+    for (auto& a : MakeCar(item.dump(), out)) made.push_back({a, a + ".gltf", AssetKind::Model, Labels(item)});
     return made;
   }
   if (builder == "wheel" || builder == "clothing" || builder == "driver_rig") {
     if (builder == "wheel")
-      MakeWheel(item, out);
+      MakeWheel(item.dump(), out);
     else
-      MakeDriverPart(item, out);
+      MakeDriverPart(item.dump(), out);
     entry.path = address + ".gltf";
     entry.kind = AssetKind::Model;
     return {entry};
@@ -125,7 +125,7 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
     if (shapes->is_string()) shapes = &doc.at("drawings").at(shapes->get<std::string>());
     entry.path = address + ".png";
     entry.kind = AssetKind::Picture;
-    WritePng(out / entry.path, Drawing(*shapes, item.value("width", 128), item.value("height", 128), seed));
+    WritePng(out / entry.path, Drawing(shapes->dump(), item.value("width", 128), item.value("height", 128), seed));
     return {entry};
   }
 

@@ -1,5 +1,7 @@
 #include "tools/generator/vehicles.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -198,5 +200,11 @@ void MakeWheel(const Json& item, const std::filesystem::path& out) {
   parts.push_back({hub, {"Hub", 0.5f, 0.5f, ColorText(item.value("hub", std::string("#3A3D44"))), Color::Black()}, {}});
   WriteGltf(out / (address + ".gltf"), scene);
 }
+
+std::vector<std::string> MakeCar(const std::string& itemJson, const std::filesystem::path& out) {
+  return MakeCar(Json::parse(itemJson), out);
+}
+
+void MakeWheel(const std::string& itemJson, const std::filesystem::path& out) { MakeWheel(Json::parse(itemJson), out); }
 
 }  // namespace dravik::kit

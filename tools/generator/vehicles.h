@@ -2,7 +2,6 @@
 // rig that places the body, four wheels and the driver, and treaded wheels.
 #pragma once
 
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -10,9 +9,10 @@
 
 namespace dravik::kit {
 
+// Each takes its item of the generate file as JSON text.
 // Writes <address>/body.gltf and <address>/combiner.gltf; returns the two addresses made.
-std::vector<std::string> MakeCar(const nlohmann::json& item, const std::filesystem::path& out);
+std::vector<std::string> MakeCar(const std::string& itemJson, const std::filesystem::path& out);
 // Writes <address>.gltf: a tyre with two staggered rows of tread blocks, a rim with spokes and a hub.
-void MakeWheel(const nlohmann::json& item, const std::filesystem::path& out);
+void MakeWheel(const std::string& itemJson, const std::filesystem::path& out);
 
 }  // namespace dravik::kit
