@@ -248,13 +248,14 @@ void PhysicsWorld::Rebuild(Object& o) {
     Collider& c = *ref;
     RemoveNative(c, false);
     if (c.physics != this) continue;
-    bool joins = body && !shape && !dynamic_cast<MeshCollider*>(&c);
-    if (joins) shape = &c;
     c.native = std::make_unique<ColliderNative>();
-    c.native->link = {&c, joins ? body : nullptr, c.id};
     ShapeBuilder builder(*c.native);
     c.BuildShape(builder);
+    // A collider with nothing to build yet (a hull before its points) stays out until it changes.
     if (!c.native->shape) continue;
+    bool joins = body && !shape && !dynamic_cast<MeshCollider*>(&c);
+    if (joins) shape = &c;
+    c.native->link = {&c, joins ? body : nullptr, c.id};
     Vec3 scale = glm::abs(o.LossyScale());
     if (scale != Vec3(1)) c.native->shape->setLocalScaling(ToBt(scale));
     c.native->builtScale = scale;
