@@ -40,6 +40,16 @@ void CarLogic::SetTargetLane(float lane) {
   if (!v.lockTargetLane) v.targetLane = lane;
 }
 
+int CarLogic::CornerDirectionHere() const {
+  const auto* corner = FeatureAt(v.activeCorner);
+  return corner ? corner->direction : 0;
+}
+
+bool CarLogic::IsOnFreshTrackBoost() const {
+  const auto* boost = FeatureAt(v.activeBoost);
+  return boost && std::find(v.usedBoosts.begin(), v.usedBoosts.end(), boost->boostId) == v.usedBoosts.end();
+}
+
 bool CarLogic::IsFeatureOpen(RaceFeature feature) const {
   if (!race || !race->IsSessionActive()) return false;
   if (feature == RaceFeature::BoostOff) return true;

@@ -83,6 +83,10 @@ class CarLogic : public Component {
   bool IsDrifting() const { return v.driftStartTimestamp > 0; }
   bool IsFlipping() const { return Airborne() && v.flipRequestedTimestamp > 0; }
   bool IsInCorner() const { return v.activeCorner >= 0; }
+  // The corner the car is in, Left +1 or Right −1 as the drift reads it; 0 outside corners.
+  int CornerDirectionHere() const;
+  // On a track boost pad this car has not taken yet.
+  bool IsOnFreshTrackBoost() const;
   bool IsParking() const { return parkingSpot && parkingSpot->state > ParkingSpot::State::Breaking; }
   bool IsRespawning() const { return v.isRespawning; }
   virtual bool IsCollectingNitro() const;
