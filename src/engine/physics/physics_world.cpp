@@ -612,9 +612,15 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
 }
 
 void PhysicsWorld::DeliverEvents() {
-  // Listeners may destroy anything, add forces or end pairs: work on a copy, check each receiver.
-  auto events = std::move(native->events);
-  native->events.clear();
+  // Listeners may destroy anything, add forces or end pairs: work on the step's list while new events
+  // gather in the other, and check each receiver.
+  auto& events = native->delivering;
+  if (!events.empty()) return;  // a listener stepped the world: the outer delivery goes on
+  std::swap(events, native->events);
+  struct Done {
+    std::vector<PhysicsNative::Pending>& list;
+    ~Done() { list.clear(); }
+  } done{events};
   using Kind = PhysicsNative::Kind;
   for (auto& e : events) {
     Collider* r = e.receiver.Get();
