@@ -24,6 +24,7 @@ namespace dravik {
 
 class CarColliderSphere;
 class SharedCarLogic;
+class TriggerMudpit;
 
 // Corner and drift directions: Left is +1 although lanes are positive to the right.
 enum class CornerDirection { Right = -1, Undefined = 0, Left = 1 };
@@ -161,7 +162,9 @@ class CarLogic : public Component {
   virtual void OnTrigger_NitroGain(float amount);
   virtual void OnTrigger_Kill(std::optional<float> locationOnSpline, bool tutorialGiveMaxNitro);
   void OnTrigger_Slowdown(std::optional<float> modifier) { v.overrideDrag = modifier; }
-  // A mud pit's drag multiplier for this car; none on leaving.
+  // The mud pit the wheels are in, or none once the last wheel left; the drag asks it every step.
+  void OnTrigger_Mudpit(Ref<TriggerMudpit> pit) { mudpit = pit; }
+  // A fixed mud multiplier in place of a pit (tests and tools); none to clear.
   void OnTrigger_Mudpit(std::optional<float> dragMultiplier) { v.mudpitMultiplier = dragMultiplier; }
   // A reset pad may be taken again by this car.
   void ForgetBoost(int boostId);
@@ -239,6 +242,7 @@ class CarLogic : public Component {
   std::shared_ptr<ParkingSpot> parkingSpot;
   std::optional<SmoothFloat> parkingAngle;
   TaskHandle respawnTask;
+  Ref<TriggerMudpit> mudpit;
 
  private:
   static inline int logicIdCounter = 0;

@@ -55,6 +55,12 @@ void ConfigureCarLayerCollisions() {
     Physics::SetLayerCollision(body, other, other == body);
     if (other != body) Physics::SetLayerCollision(car, other, (Layers::CarCollisionLayerMask() | Layers::Bit(Layers::LayerObstaclesDynamic())) & Layers::Bit(other));
   }
+  // Sensors: the sphere enters trigger volumes, and the wheels (triggers themselves) meet only them.
+  if (int triggers = Layers::NameToLayer("Triggers"); triggers >= 0) {
+    for (int other = 0; other < Layers::COUNT; ++other)
+      if (other != car && other != body) Physics::SetLayerCollision(triggers, other, other == triggers);
+    Physics::SetLayerCollision(car, triggers, true);
+  }
 }
 
 SimpleTrack::SimpleTrack(std::vector<Piece> pieces, Vec3 origin, Vec3 startDirection, float halfWidthMetres,
