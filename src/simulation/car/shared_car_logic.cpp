@@ -2,6 +2,7 @@
 
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/car_colliders.h"
+#include "simulation/car/car_room_stream.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/remote_car_logic.h"
 #include "engine/physics/collider.h"
@@ -20,6 +21,7 @@ void SharedCarLogic::Build(const Template& shape) {
   colliderBody = bodyObject->Add<CarColliderBody>();
   colliderBody->Build(shape.hullSize, shape.sphereRadius);
   cameraTarget = Object::Create("VirtualCameraTarget", OwnerRef());
+  Owner().GetOrAdd<CarRoomStream>();
   sphereObject->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(this));
   // The wheels ride on the body, which takes the sphere's place and the car's heading (+x) each step:
   // front and rear along x, left (+z) and right, at the bottom of the sphere.
