@@ -210,6 +210,7 @@ Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const Dat
       LockedPlayerState::Create_Dynamic("Racer " + std::to_string(slot), {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
   PlayerDetails details = type == PlayerDetails::Type::LocalPlayer ? PlayerDetails::Create_LocalPlayer(state, slot)
                           : type == PlayerDetails::Type::LocalBot   ? PlayerDetails::Create_Bot(false, state, slot, nullptr)
+                          : type == PlayerDetails::Type::LocalGhost ? PlayerDetails::Create_Bot(true, state, slot, nullptr)
                                                                     : PlayerDetails::Create_Remote("remote" + std::to_string(slot), false, slot, state);
   // Grid slots at ±0.2 and ±0.6 of the half width, in two staggered rows.
   const float horizontal[] = {-0.2f, 0.2f, -0.6f, 0.6f};

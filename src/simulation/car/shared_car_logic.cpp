@@ -3,6 +3,7 @@
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/car_room_stream.h"
+#include "simulation/car/ghost_car_logic.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/remote_car_logic.h"
 #include "engine/physics/collider.h"
@@ -50,6 +51,7 @@ bool SharedCarLogic::IsLocalPlayer() const { return carLogic && carLogic->Detail
 int SharedCarLogic::StartPosition() const { return carLogic ? carLogic->Details().StartPosition() : 0; }
 float SharedCarLogic::RelativeSplinePosition() const { return carLogic ? carLogic->RelativeSplinePosition() : 0; }
 Vec3 SharedCarLogic::Position() const { return physicsSphere ? physicsSphere->Position() : Owner().Position(); }
+bool SharedCarLogic::IsLocalGhost() const { return carLogic && carLogic->Details().IsLocalGhost(); }
 bool SharedCarLogic::IsBoosting() const { return carLogic && carLogic->IsBoosting(); }
 bool SharedCarLogic::IsUsingNitro() const { return carLogic && carLogic->IsNitroing(); }
 bool SharedCarLogic::IsDrifting() const { return carLogic && carLogic->IsDrifting(); }
@@ -76,6 +78,7 @@ Ref<CarLogic> SharedCarLogic::Initialize(PlayerDetails::Type playerType) {
   switch (playerType) {
     case PlayerDetails::Type::LocalPlayer: added = Owner().Add<PlayerCarLogic>(); break;
     case PlayerDetails::Type::LocalBot: added = Owner().Add<BotCarLogic>(); break;
+    case PlayerDetails::Type::LocalGhost: added = Owner().Add<GhostCarLogic>(); break;
     case PlayerDetails::Type::RemotePlayer:
     case PlayerDetails::Type::RemoteAI: added = Owner().Add<RemoteCarLogic>(); break;
     default: return carLogic;

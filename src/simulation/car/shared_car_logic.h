@@ -52,7 +52,7 @@ class SharedCarLogic final : public Component, public TriggerCar {
   void OnTrigger_NitroGain(float amount) override;
   void OnTrigger_Slowdown(std::optional<float> drag) override;
   void OnTrigger_Mudpit(Ref<TriggerMudpit> pit) override;
-  bool IsLocalGhost() const override { return false; }
+  bool IsLocalGhost() const override;
   Vec3 Position() const override;
   bool IsBoosting() const override;
   bool IsUsingNitro() const override;
