@@ -94,6 +94,9 @@ TEST_F(TouchDriving, TheDriverBeatsAHandsOffCarOnEveryTrack) {
     std::printf("[ drive ] %s: hands off %.2f s, driven %.2f s (%d drifts, %d pads, %d nitros)\n", name, *handsOff,
                 *driven, drifts, pads, nitros);
     EXPECT_LT(*driven, *handsOff * 0.95f) << "by at least 5 %";
+    int padsOnTrack = 0;
+    for (const auto& f : view->Features()) padsOnTrack += f.kind == CarTrack::Feature::Kind::Boost && !f.autoTrigger;
+    EXPECT_EQ(pads, padsOnTrack) << "every pad taken by a tap";
     EXPECT_GT(drifts, 0);
     EXPECT_GT(nitros, 0);
     Object::Destroy(trackObject);  // the next track lies where this one was
