@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/files.h"
 #include "engine/input/input.h"
@@ -99,6 +100,11 @@ TEST_F(TouchDriving, TheDriverBeatsAHandsOffCarOnEveryTrack) {
     EXPECT_EQ(pads, padsOnTrack) << "every pad taken by a tap";
     EXPECT_GT(drifts, 0);
     EXPECT_GT(nitros, 0);
+    if (std::string(name) == "track_TutorialB") {
+      auto again = Race(view, true);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(*again, *driven) << "the same touches give the same race";
+    }
     Object::Destroy(trackObject);  // the next track lies where this one was
     Step(1, 1.0 / 45);
   }
