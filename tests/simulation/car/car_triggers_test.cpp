@@ -83,5 +83,26 @@ TEST_F(CarTriggers, WheelSensorsRideUnderTheCarAndMeetTriggers) {
   EXPECT_EQ(counter->entered, SharedCarLogic::WHEEL_COUNT);
 }
 
+TEST_F(CarTriggers, SensorsReadTheSurfaceOfTheVolumesTheyAreIn) {
+  MakeTrack({{600, 0}});
+  auto car = Add(PlayerDetails::Type::LocalPlayer, 0);
+  auto shared = car->SharedLogic();
+  auto mud = Volume<TriggerMatOverride>(100, {14, 4, 40});  // 80 to 120 m
+  mud->materialOverride = MaterialType::Mud;
+  auto water = Volume<TriggerSlowdown>(130, {14, 4, 40});  // 110 to 150 m, over the mud's end
+  water->materialOverride = MaterialType::Water;
+  auto sensor = shared->WheelSensor(0)->Get<TriggerSensor>();
+  Launch();
+  const std::pair<float, MaterialType> along[] = {{70, MaterialType::Undefined},  // no track properties: no default
+                                                  {95, MaterialType::Mud},
+                                                  {115, MaterialType::Water},  // the newest wins
+                                                  {125, MaterialType::Water},  // leaving the mud keeps the water
+                                                  {160, MaterialType::Undefined}};
+  for (auto [z, surface] : along) {
+    DriveTo(shared, z);
+    EXPECT_EQ(sensor->SurfaceType(), surface) << "at " << z << " m";
+  }
+}
+
 }  // namespace
 }  // namespace dravik::testing
