@@ -9,7 +9,7 @@
 #include "simulation/car/track_root_view.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/input/touch_driver.h"
-#include "../car/car_fixture.h"
+#include "simulation/car/car_fixture.h"
 
 namespace dravik::testing {
 namespace {
