@@ -1,7 +1,10 @@
 // Simulation: four bots race a whole generated track (and a flat circuit) with no drawing; how many
 // times faster than real time the race runs.
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "engine/core/clock.h"
 #include "engine/core/object.h"
@@ -13,15 +16,32 @@
 #include "simulation/car/track_root_view.h"
 #include "tools/bench/bench.h"
 
+// Every allocation through operator new in this program is counted, so that the bench can show what
+// a steady step of the race costs in allocations.
+namespace {
+std::atomic<long long> allocationCount{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace dravik::bench {
 namespace {
 
 struct RaceFigures {
-  double realtime = 0, raceSeconds = 0, stepMicros = 0;
+  double realtime = 0, raceSeconds = 0, stepMicros = 0, allocationsPerStep = 0;
   int finished = 0;
 };
 
+double lastAllocationsPerStep = 0;
+
 RaceFigures RunRace(bool generated) {
+  lastAllocationsPerStep = 0;
   ManualClock clock;
   World world({.realClock = &clock, .wallClock = &clock, .seed = 7});
   world.Scenes().Register("Bench", [](Scene&) {});
@@ -55,14 +75,25 @@ RaceFigures RunRace(bool generated) {
   const double STEP = 1.0 / 45;
   int steps = 0;
   auto begin = std::chrono::steady_clock::now();
+  // Allocations are counted over the middle of the race, once every car runs.
+  long long allocationsAtStart = 0;
+  int countedSteps = 0;
   while (!race->AllFinished() && race->RaceTime() < 180) {
     clock.Advance(STEP);
     world.Frame();
     ++steps;
+    float t = race->RaceTime();
+    if (t >= 10 && allocationsAtStart == 0) allocationsAtStart = allocationCount.load();
+    if (t >= 10 && t < 30) ++countedSteps;
+    if (t >= 30 && countedSteps > 0 && allocationsAtStart > 0) {
+      double per = static_cast<double>(allocationCount.load() - allocationsAtStart) / countedSteps;
+      allocationsAtStart = -1;
+      lastAllocationsPerStep = per;
+    }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   double simulated = steps * STEP;
-  return {simulated / wall, race->RaceTime(), wall / steps * 1e6, race->FinishedCount()};
+  return {simulated / wall, race->RaceTime(), wall / steps * 1e6, lastAllocationsPerStep, race->FinishedCount()};
 }
 
 void Run(Recorder& r) {
@@ -80,6 +111,7 @@ void Run(Recorder& r) {
   r.Figure("simulation.race_seconds", desert.raceSeconds, "s");
   r.Figure("simulation.finished", desert.finished, "cars");
   r.Figure("simulation.step", desert.stepMicros, "us");
+  r.Figure("simulation.allocations_per_step", desert.allocationsPerStep, "allocations");
   // A flat circuit with one ground mesh of a few triangles: the cost of the cars alone.
   r.Figure("simulation.flat_circuit_x_realtime", circuit.realtime, "x");
   r.Figure("simulation.flat_circuit_step", circuit.stepMicros, "us");

@@ -92,6 +92,7 @@ struct PhysicsNative {
     Collision collision;
   };
   std::vector<Pending> events;  // delivered after the next step
+  std::vector<Pending> delivering;  // the events being delivered; kept to reuse its storage
 };
 
 // Reads the private state of colliders and bodies for the physics .cpp files.

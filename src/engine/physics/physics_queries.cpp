@@ -1,5 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 
+#include <optional>
+
 #include "engine/physics/native.h"
 
 namespace dravik {
@@ -36,10 +38,15 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     int triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     m_collisionObject = o;
+    if (nearestOnly) {
+      // The solver only reports hits nearer than the last one returned.
+      if (!nearest || r.m_hitFraction < nearest->fraction) nearest = Hit{o, r.m_hitFraction, normal, triangle};
+      m_closestHitFraction = nearest->fraction;
+      return m_closestHitFraction;
+    }
     auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.object == o; });
     if (it == hits.end()) hits.push_back({o, r.m_hitFraction, normal, triangle});
     else if (r.m_hitFraction < it->fraction) *it = {o, r.m_hitFraction, normal, triangle};
-    if (nearestOnly) m_closestHitFraction = r.m_hitFraction;
     return m_closestHitFraction;
   }
 
@@ -47,6 +54,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   bool triggers;
   bool nearestOnly;
   std::vector<Hit> hits;
+  std::optional<Hit> nearest;  // in nearest-only mode, without touching the heap
 };
 
 // The second texture coordinates at a point on a mesh triangle, from its corners' barycentric weights.
@@ -93,7 +101,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   Vec3 dir = Normalize(direction);
   float length = std::min(maxDistance, Physics::MAX_RAY_DISTANCE);
   if (SqrMagnitude(dir) == 0 || !(length > 0) || maxHits <= 0) return out;
-  RayCollector collector(layerMask, includeTriggers, maxHits == 1);
+  if (maxHits == 1) {
+    if (auto hit = Raycast(origin, direction, maxDistance, layerMask, includeTriggers)) out.push_back(*hit);
+    return out;
+  }
+  RayCollector collector(layerMask, includeTriggers, false);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   native->world->rayTest(from, to, collector);
   std::sort(collector.hits.begin(), collector.hits.end(),
@@ -108,9 +120,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                                 bool includeTriggers) const {
-  auto hits = RaycastAll(origin, direction, maxDistance, layerMask, 1, includeTriggers);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  Vec3 dir = Normalize(direction);
+  float length = std::min(maxDistance, Physics::MAX_RAY_DISTANCE);
+  if (SqrMagnitude(dir) == 0 || !(length > 0)) return std::nullopt;
+  RayCollector collector(layerMask, includeTriggers, true);
+  native->world->rayTest(ToBt(origin), ToBt(origin + dir * length), collector);
+  if (!collector.nearest) return std::nullopt;
+  const auto& h = *collector.nearest;
+  float distance = h.fraction * length;
+  return MakeHit(h.object, origin + dir * distance, FromBt(h.normal), distance, h.triangle);
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,

@@ -85,6 +85,11 @@ std::optional<btVector3> FaceNormal(const btCollisionObject* o, const btCollisio
 // old place to its new one, and the body is put back where the sweep first meets a surface it would
 // have gone deep into. The solver's own sweeps take the raw normals of mesh edges and throw a fast
 // sphere off the seams of a hilly road; grazing the ground here is left to the discrete contacts.
+// The swept sphere is this share of the body's bounding radius; a hit counts when the body would have
+// gone deeper than SWEEP_DEEP of the radius into the surface. The core sweep is a little wider than the
+// exact bound so that triangle edges, where the two can differ, still reach the full sweep.
+constexpr btScalar SWEEP_SCALE = 0.9f, SWEEP_DEEP = 0.5f, CORE_SLACK = 0.05f;
+
 struct ContinuousSweep final : btCollisionWorld::ClosestConvexResultCallback {
   ContinuousSweep(const btRigidBody& body, const btVector3& from, const btVector3& to, btScalar deepLimit)
       : ClosestConvexResultCallback(from, to), self(body), motion(to - from), deepLimit(deepLimit) {
@@ -248,13 +253,14 @@ void PhysicsWorld::Rebuild(Object& o) {
     Collider& c = *ref;
     RemoveNative(c, false);
     if (c.physics != this) continue;
-    bool joins = body && !shape && !dynamic_cast<MeshCollider*>(&c);
-    if (joins) shape = &c;
     c.native = std::make_unique<ColliderNative>();
-    c.native->link = {&c, joins ? body : nullptr, c.id};
     ShapeBuilder builder(*c.native);
     c.BuildShape(builder);
+    // A collider with nothing to build yet (a hull before its points) stays out until it changes.
     if (!c.native->shape) continue;
+    bool joins = body && !shape && !dynamic_cast<MeshCollider*>(&c);
+    if (joins) shape = &c;
+    c.native->link = {&c, joins ? body : nullptr, c.id};
     Vec3 scale = glm::abs(o.LossyScale());
     if (scale != Vec3(1)) c.native->shape->setLocalScaling(ToBt(scale));
     c.native->builtScale = scale;
@@ -478,12 +484,19 @@ void PhysicsWorld::FinishBodies(float dt) {
     const btTransform& t = body.getWorldTransform();
     float radius = b->native->sweepRadius;
     if (radius > 0 && !b->kinematic && body.isActive() &&
-        SqrMagnitude(FromBt(t.getOrigin()) - b->positionBeforeStep) > radius * radius * 0.25f) {
+        SqrMagnitude(FromBt(t.getOrigin()) - b->positionBeforeStep) > radius * radius * SWEEP_DEEP * SWEEP_DEEP) {
       btVector3 from = ToBt(b->positionBeforeStep), to = t.getOrigin();
-      ContinuousSweep sweep(body, from, to, radius * 0.5f);
-      btSphereShape sphere(radius * 0.9f);
       btQuaternion none(0, 0, 0, 1);
-      native->world->convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), sweep);
+      // A thin core first: it meets only what the full sweep would count as deep (on a plane the two
+      // agree exactly), so the road a rolling sphere grazes never enters it and the common step is cheap.
+      ContinuousSweep core(body, from, to, 0);
+      btSphereShape coreSphere(radius * (SWEEP_SCALE - SWEEP_DEEP) + CORE_SLACK * radius);
+      native->world->convexSweepTest(&coreSphere, btTransform(none, from), btTransform(none, to), core);
+      ContinuousSweep sweep(body, from, to, radius * SWEEP_DEEP);
+      if (core.hasHit()) {
+        btSphereShape sphere(radius * SWEEP_SCALE);
+        native->world->convexSweepTest(&sphere, btTransform(none, from), btTransform(none, to), sweep);
+      }
       if (sweep.hasHit()) {
         btTransform clamped = t;
         clamped.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
@@ -599,9 +612,15 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
 }
 
 void PhysicsWorld::DeliverEvents() {
-  // Listeners may destroy anything, add forces or end pairs: work on a copy, check each receiver.
-  auto events = std::move(native->events);
-  native->events.clear();
+  // Listeners may destroy anything, add forces or end pairs: work on the step's list while new events
+  // gather in the other, and check each receiver.
+  auto& events = native->delivering;
+  if (!events.empty()) return;  // a listener stepped the world: the outer delivery goes on
+  std::swap(events, native->events);
+  struct Done {
+    std::vector<PhysicsNative::Pending>& list;
+    ~Done() { list.clear(); }
+  } done{events};
   using Kind = PhysicsNative::Kind;
   for (auto& e : events) {
     Collider* r = e.receiver.Get();

@@ -15,6 +15,10 @@
 namespace dravik {
 
 namespace {
+constexpr uint32_t ROAD_COLLIDER_STRIDE = 4;  // cross-sections a quarter metre apart
+}  // namespace
+
+namespace {
 
 using Kind = TrackPlan::TriggerKind;
 using FType = TrackFeature::Type;
@@ -350,11 +354,20 @@ TrackPlan GenerateTrack(std::string_view description) {
       if (metres > g.x && metres < g.y) return true;
     return false;
   };
-  plan.road.vertices = strip.vertices;
-  for (uint32_t k = 0; k + 1 < samples.size(); ++k) {
-    float a = samples[k] * plan.length, b = samples[k + 1] * plan.length;
+  // The collider keeps every fourth cross-section, about a metre apart: on the tightest crest that
+  // leaves the surface within a few millimetres of the spline, and a rolling sphere meets a quarter
+  // of the triangles.
+  std::vector<uint32_t> kept;
+  for (uint32_t k = 0; k < samples.size(); k += ROAD_COLLIDER_STRIDE) kept.push_back(k);
+  if (!samples.empty() && kept.back() != samples.size() - 1) kept.push_back(static_cast<uint32_t>(samples.size() - 1));
+  for (uint32_t k : kept) {
+    plan.road.vertices.push_back(strip.vertices[2 * k]);
+    plan.road.vertices.push_back(strip.vertices[2 * k + 1]);
+  }
+  for (uint32_t i = 0; i + 1 < kept.size(); ++i) {
+    float a = samples[kept[i]] * plan.length, b = samples[kept[i + 1]] * plan.length;
     if (inGap(a) || inGap(b) || inGap((a + b) * 0.5f)) continue;
-    uint32_t v = 2 * k;
+    uint32_t v = 2 * i;
     plan.road.indices.insert(plan.road.indices.end(), {v, v + 3, v + 1, v, v + 2, v + 3});
   }
 

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "simulation/car/car_colliders.h"
+#include "simulation/car/car_room_stream.h"
 #include "simulation/car/shared_car_logic.h"
 #include "toolbox/core/layers.h"
 
@@ -38,6 +39,16 @@ bool CarLogic::IsCollectingNitro() const { return Time::Now() - v.nitroCollectTi
 
 void CarLogic::SetTargetLane(float lane) {
   if (!v.lockTargetLane) v.targetLane = lane;
+}
+
+int CarLogic::CornerDirectionHere() const {
+  const auto* corner = FeatureAt(v.activeCorner);
+  return corner ? corner->direction : 0;
+}
+
+bool CarLogic::IsOnFreshTrackBoost() const {
+  const auto* boost = FeatureAt(v.activeBoost);
+  return boost && std::find(v.usedBoosts.begin(), v.usedBoosts.end(), boost->boostId) == v.usedBoosts.end();
 }
 
 bool CarLogic::IsFeatureOpen(RaceFeature feature) const {
@@ -89,6 +100,7 @@ void CarLogic::InitializeSimulation(Setup setup) {
 
   auto shared = SharedLogic();
   shared->ColliderBody()->Initialize(shared, sphere, details->PlayerId().value_or(std::to_string(logicId)));
+  if (auto stream = Owner().Get<CarRoomStream>()) stream->SetViewId(details->PlayerId().value_or(std::to_string(logicId)));
   sphere->Initialize(IsLocalPlayer(), OwnerRef(), shared->ColliderBody(), carData.hiddenStats.mass);
   sphere->SetKinematic(true);
 

@@ -24,6 +24,7 @@ namespace dravik {
 
 class CarColliderSphere;
 class SharedCarLogic;
+class TriggerMudpit;
 
 // Corner and drift directions: Left is +1 although lanes are positive to the right.
 enum class CornerDirection { Right = -1, Undefined = 0, Left = 1 };
@@ -83,6 +84,10 @@ class CarLogic : public Component {
   bool IsDrifting() const { return v.driftStartTimestamp > 0; }
   bool IsFlipping() const { return Airborne() && v.flipRequestedTimestamp > 0; }
   bool IsInCorner() const { return v.activeCorner >= 0; }
+  // The corner the car is in, Left +1 or Right −1 as the drift reads it; 0 outside corners.
+  int CornerDirectionHere() const;
+  // On a track boost pad this car has not taken yet.
+  bool IsOnFreshTrackBoost() const;
   bool IsParking() const { return parkingSpot && parkingSpot->state > ParkingSpot::State::Breaking; }
   bool IsRespawning() const { return v.isRespawning; }
   virtual bool IsCollectingNitro() const;
@@ -157,7 +162,9 @@ class CarLogic : public Component {
   virtual void OnTrigger_NitroGain(float amount);
   virtual void OnTrigger_Kill(std::optional<float> locationOnSpline, bool tutorialGiveMaxNitro);
   void OnTrigger_Slowdown(std::optional<float> modifier) { v.overrideDrag = modifier; }
-  // A mud pit's drag multiplier for this car; none on leaving.
+  // The mud pit the wheels are in, or none once the last wheel left; the drag asks it every step.
+  void OnTrigger_Mudpit(Ref<TriggerMudpit> pit) { mudpit = pit; }
+  // A fixed mud multiplier in place of a pit (tests and tools); none to clear.
   void OnTrigger_Mudpit(std::optional<float> dragMultiplier) { v.mudpitMultiplier = dragMultiplier; }
   // A reset pad may be taken again by this car.
   void ForgetBoost(int boostId);
@@ -235,6 +242,7 @@ class CarLogic : public Component {
   std::shared_ptr<ParkingSpot> parkingSpot;
   std::optional<SmoothFloat> parkingAngle;
   TaskHandle respawnTask;
+  Ref<TriggerMudpit> mudpit;
 
  private:
   static inline int logicIdCounter = 0;

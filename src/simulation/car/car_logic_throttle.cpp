@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/car_logic.h"
+#include "simulation/triggers/trigger_mudpit.h"
 #include "simulation/car/shared_car_logic.h"
 
 namespace dravik {
@@ -73,10 +74,12 @@ void CarLogic::LogicDrag() {
   auto sphere = PhysicsSphere();
   float speed = Magnitude(sphere->Velocity());
   float d = v.defaultDrag;
-  if (v.mudpitMultiplier) {
+  std::optional<float> mud = v.mudpitMultiplier;
+  if (mudpit) mud = mudpit->GetDragMultiplier(logicId, v.wheelCount, sphere->Position());
+  if (mud) {
     float b = IsBoostingOrNitroing() ? carData.base.staticValues.MudDampingBoostModifier() : 1.0f;
     float k = SharedLogic()->MudDampingCurve().Evaluate(std::min(speed * speed / 10000, 1.0f));
-    d = std::max(v.defaultDrag, v.defaultDrag + b * *v.mudpitMultiplier * (carData.mudDamping - v.defaultDrag) * k);
+    d = std::max(v.defaultDrag, v.defaultDrag + b * *mud * (carData.mudDamping - v.defaultDrag) * k);
   }
   if (IsInCorner()) {
     float f = std::min(speed, 100.0f) / 42;

@@ -55,6 +55,12 @@ void ConfigureCarLayerCollisions() {
     Physics::SetLayerCollision(body, other, other == body);
     if (other != body) Physics::SetLayerCollision(car, other, (Layers::CarCollisionLayerMask() | Layers::Bit(Layers::LayerObstaclesDynamic())) & Layers::Bit(other));
   }
+  // Sensors: the sphere enters trigger volumes, and the wheels (triggers themselves) meet only them.
+  if (int triggers = Layers::NameToLayer("Triggers"); triggers >= 0) {
+    for (int other = 0; other < Layers::COUNT; ++other)
+      if (other != car && other != body) Physics::SetLayerCollision(triggers, other, other == triggers);
+    Physics::SetLayerCollision(car, triggers, true);
+  }
 }
 
 SimpleTrack::SimpleTrack(std::vector<Piece> pieces, Vec3 origin, Vec3 startDirection, float halfWidthMetres,
@@ -204,6 +210,7 @@ Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const Dat
       LockedPlayerState::Create_Dynamic("Racer " + std::to_string(slot), {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
   PlayerDetails details = type == PlayerDetails::Type::LocalPlayer ? PlayerDetails::Create_LocalPlayer(state, slot)
                           : type == PlayerDetails::Type::LocalBot   ? PlayerDetails::Create_Bot(false, state, slot, nullptr)
+                          : type == PlayerDetails::Type::LocalGhost ? PlayerDetails::Create_Bot(true, state, slot, nullptr)
                                                                     : PlayerDetails::Create_Remote("remote" + std::to_string(slot), false, slot, state);
   // Grid slots at ±0.2 and ±0.6 of the half width, in two staggered rows.
   const float horizontal[] = {-0.2f, 0.2f, -0.6f, 0.6f};

@@ -16,7 +16,8 @@ namespace dravik {
 // The driving values served today (all stats 500 give a top speed of about 43 m/s).
 DataBaseGameplayValues StandardDrivingValues();
 
-// Car layer meets the ground and obstacles, never cars; car bodies meet only car bodies.
+// Car layer meets the ground, obstacles and trigger volumes, never cars; car bodies meet only car
+// bodies; triggers meet the car layer and each other.
 void ConfigureCarLayerCollisions();
 
 class SimpleTrack final : public CarTrack {

@@ -13,6 +13,18 @@ void PlayerCarLogic::InitializeSimulation(Setup setup) {
   recording = {};
   recording.inputs.minigameResult = launchResult;
   physicsTick = 0;
+  RaceControls::Register(this);
+}
+
+void PlayerCarLogic::OnFinishLineCrossed() {
+  if (state == State::Finished) return;
+  CarLogic::OnFinishLineCrossed();
+  RaceControls::Unregister(this);
+}
+
+void PlayerCarLogic::OnDestroy() {
+  RaceControls::Unregister(this);
+  CarLogic::OnDestroy();
 }
 
 void PlayerCarLogic::OnTouchDown(Vec2 /*point*/) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/car/car_logic.h"
+#include "simulation/input/race_controls.h"
 
 namespace dravik {
 
@@ -17,20 +18,22 @@ struct GhostRecording {
   BotInputData inputs;
 };
 
-class PlayerCarLogic : public CarLogic {
+class PlayerCarLogic : public CarLogic, public ControlListener {
  public:
   static constexpr float TAP_SENSITIVITY = 0.2f, DOUBLE_TAP_SENSITIVITY = 0.45f;
   // Used when the screen reports no density.
   static constexpr float FALLBACK_DPI = 160;
 
-  // Screen points in pixels; a swipe direction is −1 (left) or +1 (right).
-  void OnTouchDown(Vec2 point);
-  void OnTouchHeld(Vec2 point, Vec2 delta);
-  void OnTouchUp(Vec2 point);
-  void OnSwipe(Vec2 point, int direction);
+  // From the race's controls, which the car listens to from set-up to the finish. Screen points in
+  // pixels; a swipe direction is −1 (left) or +1 (right).
+  void OnTouchDown(Vec2 point) override;
+  void OnTouchHeld(Vec2 point, Vec2 delta) override;
+  void OnTouchUp(Vec2 point) override;
+  void OnSwipe(Vec2 point, int direction) override;
 
   // Finger travel that moves the lane by dragSensitivity × 8 m per 1.25 inch.
   void SetDragSensitivity(float value) { dragSensitivity = value; }
+  float DragSensitivity() const { return dragSensitivity; }
   // The screen's density in dots per inch; zero or less reads as the fallback.
   void SetScreenDpi(float value) { dpi = value; }
   float ScreenDpi() const { return dpi > 0 ? dpi : FALLBACK_DPI; }
@@ -39,7 +42,9 @@ class PlayerCarLogic : public CarLogic {
   const GhostRecording& Recording() const { return recording; }
 
   void InitializeSimulation(Setup setup) override;
+  void OnFinishLineCrossed() override;
   void FixedUpdate() override;
+  void OnDestroy() override;
 
  protected:
   void OnLaunch() override { ActivateLogic(); }

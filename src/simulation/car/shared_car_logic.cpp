@@ -2,8 +2,12 @@
 
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/car_colliders.h"
+#include "simulation/car/car_room_stream.h"
+#include "simulation/car/ghost_car_logic.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/remote_car_logic.h"
+#include "engine/physics/collider.h"
+#include "simulation/triggers/trigger_mudpit.h"
 #include "toolbox/core/layers.h"
 
 namespace dravik {
@@ -18,6 +22,55 @@ void SharedCarLogic::Build(const Template& shape) {
   colliderBody = bodyObject->Add<CarColliderBody>();
   colliderBody->Build(shape.hullSize, shape.sphereRadius);
   cameraTarget = Object::Create("VirtualCameraTarget", OwnerRef());
+  Owner().GetOrAdd<CarRoomStream>();
+  sphereObject->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(this));
+  // The wheels ride on the body, which takes the sphere's place and the car's heading (+x) each step:
+  // front and rear along x, left (+z) and right, at the bottom of the sphere.
+  int triggers = Layers::NameToLayer("Triggers");
+  float along = shape.hullSize.z * 0.5f - shape.wheelSensorRadius, across = shape.hullSize.x * 0.5f - shape.wheelSensorRadius;
+  const Vec3 corners[WHEEL_COUNT] = {{along, 0, across}, {along, 0, -across}, {-along, 0, across}, {-along, 0, -across}};
+  for (int i = 0; i < WHEEL_COUNT; ++i) {
+    auto wheel = Object::Create("WheelSensor" + std::to_string(i), bodyObject);
+    if (triggers >= 0) wheel->SetLayer(triggers);
+    wheel->SetLocalPosition(corners[i] - Vec3(0, shape.sphereRadius, 0));
+    auto collider = wheel->Add<SphereCollider>();
+    collider->SetRadius(shape.wheelSensorRadius);
+    collider->SetTrigger(true);
+    wheel->Add<TriggerSensor>(TriggerSensor::Type::Wheel, Ref<Component>(this), i);
+    wheelSensors.push_back(wheel);
+  }
+}
+
+Ref<Object> SharedCarLogic::WheelSensor(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < wheelSensors.size() ? wheelSensors[static_cast<size_t>(index)]
+                                                                          : Ref<Object>();
+}
+
+int SharedCarLogic::LogicId() const { return carLogic ? carLogic->LogicId() : -1; }
+bool SharedCarLogic::IsLocalPlayer() const { return carLogic && carLogic->Details().IsLocalPlayer(); }
+int SharedCarLogic::StartPosition() const { return carLogic ? carLogic->Details().StartPosition() : 0; }
+float SharedCarLogic::RelativeSplinePosition() const { return carLogic ? carLogic->RelativeSplinePosition() : 0; }
+Vec3 SharedCarLogic::Position() const { return physicsSphere ? physicsSphere->Position() : Owner().Position(); }
+bool SharedCarLogic::IsLocalGhost() const { return carLogic && carLogic->Details().IsLocalGhost(); }
+bool SharedCarLogic::IsBoosting() const { return carLogic && carLogic->IsBoosting(); }
+bool SharedCarLogic::IsUsingNitro() const { return carLogic && carLogic->IsNitroing(); }
+bool SharedCarLogic::IsDrifting() const { return carLogic && carLogic->IsDrifting(); }
+bool SharedCarLogic::IsAirControlEngaged() const { return carLogic && carLogic->IsAirControlling(); }
+
+void SharedCarLogic::OnTrigger_Kill(std::optional<float> respawnAt, bool fullNitro) {
+  if (carLogic) carLogic->OnTrigger_Kill(respawnAt, fullNitro);
+}
+void SharedCarLogic::OnTrigger_NitroGain(float amount) {
+  if (carLogic) carLogic->OnTrigger_NitroGain(amount);
+}
+void SharedCarLogic::OnTrigger_Slowdown(std::optional<float> drag) {
+  if (carLogic) carLogic->OnTrigger_Slowdown(drag);
+}
+void SharedCarLogic::OnTrigger_Mudpit(Ref<TriggerMudpit> pit) {
+  if (carLogic) carLogic->OnTrigger_Mudpit(pit);
+}
+void SharedCarLogic::FillTutorialNitro() {
+  if (carLogic) carLogic->FillTutorialNitro();
 }
 
 Ref<CarLogic> SharedCarLogic::Initialize(PlayerDetails::Type playerType) {
@@ -25,6 +78,7 @@ Ref<CarLogic> SharedCarLogic::Initialize(PlayerDetails::Type playerType) {
   switch (playerType) {
     case PlayerDetails::Type::LocalPlayer: added = Owner().Add<PlayerCarLogic>(); break;
     case PlayerDetails::Type::LocalBot: added = Owner().Add<BotCarLogic>(); break;
+    case PlayerDetails::Type::LocalGhost: added = Owner().Add<GhostCarLogic>(); break;
     case PlayerDetails::Type::RemotePlayer:
     case PlayerDetails::Type::RemoteAI: added = Owner().Add<RemoteCarLogic>(); break;
     default: return carLogic;

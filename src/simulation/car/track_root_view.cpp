@@ -15,6 +15,8 @@ std::shared_ptr<TrackRootView> TrackRootView::Create(Ref<TrackRoot> root) {
   using Kind = Feature::Kind;
   for (const auto& source : root->SortedFeatures()) {
     if (!source) continue;
+    // Lengths and indices come from the prepared spline; a feature nobody has set up yet reads 0 m.
+    source->Initialize();
     Feature f;
     f.splineStart = source->SplineStart();
     f.splineEnd = source->SplineEnd();

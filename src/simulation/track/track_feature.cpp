@@ -64,7 +64,6 @@ void TrackFeature::ResetFeature(std::string_view, bool) { passed = false; }
 
 void TrackBoost::Start() {
   TrackFeature::Start();
-  boostId = boostCounter++;
 }
 
 void TrackBoost::Update() {

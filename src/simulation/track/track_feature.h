@@ -113,7 +113,8 @@ class TrackBoost : public TrackFeature {
 
  private:
   static inline int boostCounter = 0;  // ids stay unique for the whole run
-  int boostId = -1;
+  // Given when the pad is made, so that whoever reads the track before the first frame sees it.
+  int boostId = boostCounter++;
   double triggeredTimestamp = 0;
   bool triggered = false;
   float offset = 0;

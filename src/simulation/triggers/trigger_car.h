@@ -4,11 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "data/enums/surface_material.h"
 #include "engine/core/object.h"
 
 namespace dravik {
 
+class Collider;
 class TriggerMudpit;
 
 class TriggerCar {
@@ -54,8 +57,19 @@ class TriggerSensor : public Component {
   TriggerCar* Car() const { return car ? dynamic_cast<TriggerCar*>(car.Get()) : nullptr; }
   void SetCar(Ref<Component> value) { car = value; }
   Ref<Component> CarComponent() const { return car; }
+  // The ground the sensor is on: the surface of the volume it entered last and is still in (mud, water,
+  // a painted override), else the track's default.
+  MaterialType SurfaceType() const;
+
+  // Listens to the trigger events of the collider on its own object.
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
+  void OnVolumeEnter(Ref<Collider> other);
+  void OnVolumeExit(Ref<Collider> other);
+
+  std::vector<MaterialType> surfaceOverrides;  // in the order entered
   Type type = Type::PhysicsSphere;
   Ref<Component> car;  // a component that implements TriggerCar
   int wheel = -1;

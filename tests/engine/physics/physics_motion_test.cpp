@@ -166,5 +166,22 @@ TEST_F(PhysicsMotion, ContinuousCollisionStopsAFastSphereAtAThinWall) {
   }
 }
 
+// A body may join before its hull has points: it moves shapeless until the points arrive, then collides.
+TEST_F(PhysicsMotion, BodyBeforeItsHullPointsWaitsForThem) {
+  Box({0, -0.5f, 0}, {20, 1, 20}, false, "Floor");
+  auto o = Object::Create("Crate");
+  o->SetPosition({0, 2, 0});
+  auto body = o->Add<Rigidbody>();
+  auto hull = o->Add<ConvexHullCollider>();
+  Steps(3);
+  std::vector<Vec3> points;
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) points.push_back({x, y, z});
+  hull->SetPoints(points);
+  Steps(90);
+  EXPECT_NEAR(body->Position().y, 0.5f, 0.1f) << "rests on the floor";
+}
+
 }  // namespace
 }  // namespace dravik::testing

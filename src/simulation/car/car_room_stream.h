@@ -1,0 +1,54 @@
+// A car's share of the multiplayer room: the local player's car sends its state a dozen times a second
+// as a 45-byte relay message, and a remote racer's car takes the messages its owner sent, dates them by
+// their transit time on the room's shared clock and hands them to its driver. The room service
+// implements RoomTransport and delivers received messages to the car's stream; without one, nothing flows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/io/bytes.h"
+
+namespace dravik {
+
+class RoomTransport {
+ public:
+  virtual ~RoomTransport() = default;
+
+  // The transport of the room the race runs in, or null outside multiplayer.
+  static RoomTransport* Current() { return current; }
+  static void SetCurrent(RoomTransport* transport) { current = transport; }
+
+  // Seconds on the room's shared clock, the same on every device.
+  virtual double RoomTime() const = 0;
+  // Relays a message of this type for this car's view to the other players, stamped with the room time.
+  virtual void Send(const std::string& viewId, uint8_t typeCode, ByteView payload, double sentAt) = 0;
+
+ private:
+  static inline RoomTransport* current = nullptr;
+};
+
+class CarRoomStream final : public Component {
+ public:
+  static constexpr float SEND_INTERVAL = 1.0f / 12;  // real seconds
+
+  // The car's view in the room: the racer's id.
+  void SetViewId(std::string id) { viewId = std::move(id); }
+  const std::string& ViewId() const { return viewId; }
+  int Sent() const { return sent; }
+  int Dropped() const { return dropped; }
+
+  // A relay message for this car's view, with the room time at which its owner sent it. Messages that
+  // are not car states, or are cut short, are dropped and counted.
+  void OnReceived(uint8_t typeCode, ByteView payload, double sentAt);
+
+  void Update() override;
+
+ private:
+  std::string viewId;
+  double lastSend = -1;  // real seconds
+  int sent = 0, dropped = 0;
+};
+
+}  // namespace dravik

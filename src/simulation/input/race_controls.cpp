@@ -1,0 +1,99 @@
+#include "simulation/input/race_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace dravik {
+
+void RaceControls::Register(ControlListener* listener) {
+  auto self = Instance();
+  if (!self || !listener) return;
+  if (std::find(self->listeners.begin(), self->listeners.end(), listener) == self->listeners.end())
+    self->listeners.push_back(listener);
+}
+
+void RaceControls::Unregister(ControlListener* listener) {
+  if (auto self = Instance()) std::erase(self->listeners, listener);
+}
+
+double RaceControls::Since(double stamp) {
+  return stamp == 0 ? std::numeric_limits<double>::infinity() : Time::Realtime() - stamp;
+}
+
+double RaceControls::TimeSinceLastTouchDown() {
+  auto self = Instance();
+  return self ? Since(self->lastTouchDown) : std::numeric_limits<double>::infinity();
+}
+
+double RaceControls::TimeSinceLastTouchUp() {
+  auto self = Instance();
+  return self ? Since(self->lastTouchUp) : std::numeric_limits<double>::infinity();
+}
+
+double RaceControls::TimeSinceLastSwipe() {
+  auto self = Instance();
+  return self ? Since(self->lastSwipe) : std::numeric_limits<double>::infinity();
+}
+
+float RaceControls::PadPixels() {
+  // A screen that reports no density reads as an ordinary phone's.
+  float dpi = Input::Exists() && Input::Get().Dpi() > 0 ? Input::Get().Dpi() : 160;
+  return std::floor(dpi * 1.25f);
+}
+
+template <class F>
+void RaceControls::Dispatch(F call) {
+  // A listener may unregister itself (or another) while it is called: walk by index over the live list.
+  for (size_t i = 0; i < listeners.size(); ++i) call(*listeners[i]);
+}
+
+void RaceControls::Update() {
+  if (listeners.empty() || !Input::Exists()) return;
+  const Input& input = Input::Get();
+  double now = Time::Realtime();
+  const Touch* primary = input.Touches().empty() ? nullptr : &input.Touches().front();
+  bool pressed = primary && primary->phase != TouchPhase::Ended && primary->phase != TouchPhase::Canceled;
+  Vec2 p = primary ? primary->position : input.PointerPosition();
+  bool was = controlDown;
+  controlDown = pressed;
+
+  if (was || pressed) {
+    if (lastX) {
+      dx.Add(p.x - *lastX);
+      float sum = 0;
+      for (size_t i = 0; i < dx.Length(); ++i) sum += dx[i];
+      float average = sum / static_cast<float>(dx.Length());
+      float pad = PadPixels();
+      if (std::abs(average) > pad * 0.0001f && std::abs(sum) > std::floor(pad * SWIPE_PAD_SHARE) &&
+          Since(lastSwipe) > SWIPE_INTERVAL) {
+        int direction = sum < 0 ? -1 : 1;
+        Dispatch([&](ControlListener& l) { l.OnSwipe(p, direction); });
+        lastSwipe = now;
+      }
+    }
+    lastX = p.x;
+  }
+  if (pressed) {
+    if (was) {
+      Vec2 delta = p - lastPosition;
+      Dispatch([&](ControlListener& l) { l.OnTouchHeld(p, delta); });
+    } else {
+      Dispatch([&](ControlListener& l) { l.OnTouchDown(p); });
+      lastTouchDown = now;
+    }
+    lastPosition = p;
+  } else {
+    if (was) {
+      lastX.reset();
+      Dispatch([&](ControlListener& l) { l.OnTouchUp(p); });
+      lastTouchUp = now;
+    }
+    dx.Clear();
+  }
+}
+
+}  // namespace dravik

@@ -1,0 +1,58 @@
+// The race's single-finger input: each frame it turns the primary touch of the engine's Input into
+// touch down, held, up and left or right swipes for its listeners (the player's car, the start game,
+// tutorial pauses). It keeps the real-time stamps that listeners read to tell taps and double taps.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "toolbox/core/singleton.h"
+#include "toolbox/math/scrolling_array.h"
+
+namespace dravik {
+
+// Points are window pixels (y up); a swipe's direction is −1 (left) or +1 (right).
+class ControlListener {
+ public:
+  virtual ~ControlListener() = default;
+  virtual void OnTouchDown(Vec2 point) = 0;
+  virtual void OnTouchHeld(Vec2 point, Vec2 delta) = 0;
+  virtual void OnTouchUp(Vec2 point) = 0;
+  virtual void OnSwipe(Vec2 point, int direction) = 0;
+};
+
+class RaceControls final : public Singleton<RaceControls> {
+ public:
+  static constexpr float SWIPE_INTERVAL = 0.25f;   // seconds between two swipes at least
+  static constexpr float SWIPE_PAD_SHARE = 0.15f;  // of the pad, summed over the last frames
+  static constexpr int SWIPE_FRAMES = 3;
+
+  // Listeners are kept in registration order; each one once. A listener unregisters before it dies.
+  static void Register(ControlListener* listener);
+  static void Unregister(ControlListener* listener);
+  // Real seconds since the last touch down, up or swipe; infinite when there was none.
+  static double TimeSinceLastTouchDown();
+  static double TimeSinceLastTouchUp();
+  static double TimeSinceLastSwipe();
+  // The pad, in pixels: 1.25 inch of the screen.
+  static float PadPixels();
+
+  // Runs before the cars' frame work so that their fixed steps see this frame's touches.
+  int ExecutionOrder() const override { return -100; }
+  void Update() override;
+
+ private:
+  static double Since(double stamp);
+  template <class F>
+  void Dispatch(F call);
+
+  std::vector<ControlListener*> listeners;
+  ScrollingArray<float> dx{SWIPE_FRAMES};
+  std::optional<float> lastX;
+  Vec2 lastPosition{0};
+  bool controlDown = false;
+  double lastSwipe = 0, lastTouchDown = 0, lastTouchUp = 0;
+};
+
+}  // namespace dravik

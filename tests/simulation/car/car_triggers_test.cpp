@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "simulation/car/car_colliders.h"
+#include "simulation/triggers/trigger_base.h"
+#include "toolbox/core/layers.h"
+#include "car_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+class CarTriggers : public CarTest {
+ protected:
+  // A trigger volume across the straight road, `metres` from the start.
+  template <class T>
+  Ref<T> Volume(float metres, Vec3 size = {14, 4, 3}) {
+    auto o = Object::Create("Volume");
+    o->SetLayer(Layers::NameToLayer("Triggers"));
+    o->SetPosition({0, 1, metres});
+    auto box = o->Add<BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return o->Add<T>();
+  }
+  void DriveTo(const Ref<SharedCarLogic>& car, float z) {
+    for (int i = 0; i < 45 * 60 && car->Position().z < z; ++i) Step(1, 1.0 / 45);
+  }
+};
+
+// Pickups and kill zones reach the car through its sensors, also after its driver was replaced.
+TEST_F(CarTriggers, VolumesReachTheCurrentDriverThroughTheSensors) {
+  MakeTrack({{900, 0}});
+  auto first = Add(PlayerDetails::Type::LocalPlayer, 0);  // never burns what it collects
+  auto shared = first->SharedLogic();
+  auto pickup = Volume<TriggerNitroGain>(150);
+  pickup->nitroAmount = 1.5f;
+  pickup->singleUse = true;
+  Volume<TriggerKill>(500);
+  Launch();
+  DriveTo(shared, 170);
+  EXPECT_NEAR(first->NitroLeft(), 1.5f, 1e-4f) << "the sphere collected the pickup once";
+
+  // A leaver turned into a bot: the sensors answer for the new driver.
+  auto second = shared->Initialize(PlayerDetails::Type::LocalBot);
+  Step(1, 1.0 / 45);
+  ASSERT_FALSE(first);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(shared->LogicId(), second->LogicId());
+  // A bot is put back where it is, on the centre line and at rest.
+  float slowest = 1000;
+  while (shared->Position().z < 530 && race->RaceTime() < 60) {
+    Step(1, 1.0 / 45);
+    if (shared->Position().z > 495) slowest = std::min(slowest, FlatSpeed(second));
+  }
+  EXPECT_LT(slowest, 5) << "the kill zone reached the new driver";
+}
+
+TEST_F(CarTriggers, WheelSensorsRideUnderTheCarAndMeetTriggers) {
+  MakeTrack({{600, 0}});
+  auto car = Add(PlayerDetails::Type::LocalBot, 0);
+  auto shared = car->SharedLogic();
+  Launch();
+  DriveTo(shared, 100);
+  for (int i = 0; i < SharedCarLogic::WHEEL_COUNT; ++i) {
+    auto wheel = shared->WheelSensor(i);
+    ASSERT_TRUE(wheel);
+    Vec3 offset = wheel->Position() - car->Position();
+    EXPECT_LT(offset.y, 0) << "below the sphere's centre";
+    EXPECT_LT(Magnitude(offset), 2.5f) << "within the hull";
+    auto sensor = wheel->Get<TriggerSensor>();
+    ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->SensorType(), TriggerSensor::Type::Wheel);
+    EXPECT_EQ(sensor->Car(), static_cast<TriggerCar*>(shared.Get()));
+  }
+  // Wheels are triggers: a volume that only wheels target (a mud pit does) sees them enter.
+  struct WheelCounter final : TriggerBase {
+    int entered = 0;
+    bool Targets(TriggerSensor::Type type) const override { return type == TriggerSensor::Type::Wheel; }
+    void ApplyEffect(TriggerSensor&) override { ++entered; }
+  };
+  auto counter = Volume<WheelCounter>(200);
+  DriveTo(shared, 220);
+  EXPECT_EQ(counter->entered, SharedCarLogic::WHEEL_COUNT);
+}
+
+TEST_F(CarTriggers, SensorsReadTheSurfaceOfTheVolumesTheyAreIn) {
+  MakeTrack({{600, 0}});
+  auto car = Add(PlayerDetails::Type::LocalPlayer, 0);
+  auto shared = car->SharedLogic();
+  auto mud = Volume<TriggerMatOverride>(100, {14, 4, 40});  // 80 to 120 m
+  mud->materialOverride = MaterialType::Mud;
+  auto water = Volume<TriggerSlowdown>(130, {14, 4, 40});  // 110 to 150 m, over the mud's end
+  water->materialOverride = MaterialType::Water;
+  auto sensor = shared->WheelSensor(0)->Get<TriggerSensor>();
+  Launch();
+  const std::pair<float, MaterialType> along[] = {{70, MaterialType::Undefined},  // no track properties: no default
+                                                  {95, MaterialType::Mud},
+                                                  {115, MaterialType::Water},  // the newest wins
+                                                  {125, MaterialType::Water},  // leaving the mud keeps the water
+                                                  {160, MaterialType::Undefined}};
+  for (auto [z, surface] : along) {
+    DriveTo(shared, z);
+    EXPECT_EQ(sensor->SurfaceType(), surface) << "at " << z << " m";
+  }
+}
+
+}  // namespace
+}  // namespace dravik::testing
