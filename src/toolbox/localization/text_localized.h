@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/text/text_mesh.h"
 #include "engine/ui/text.h"
 #include "toolbox/localization/localization_helper.h"
 
@@ -65,6 +66,12 @@ class TextLocalizedBase : public Component {
     if (auto t = Target()) t->SetEnabled(on);
   }
 
+  // Every text goes to the route instead of the label while the route's owner lives (a typewriter on
+  // the same object reveals it); LocalizedString() still gives the whole text.
+  void RouteTo(Callback<std::string> to) { route = std::move(to); }
+  // The text component written to (added when missing).
+  Ref<T> TextComponent() const { return Target(); }
+
   // Shows the current table's text again (a table load does this by itself).
   void Relocalize() {
     if (literal) return;
@@ -113,7 +120,17 @@ class TextLocalizedBase : public Component {
         t->SetStyle(style);
       }
     }
-    t->SetText(std::move(text));
+    if constexpr (requires(T& x) { x.style.language; }) {
+      auto code = std::string(LocalizationHelper::ActiveLanguageCode());
+      if (t->style.language != code) {
+        t->style.language = code;
+        t->Changed();
+      }
+    }
+    if (route)
+      route(std::move(text));
+    else
+      t->SetText(std::move(text));
   }
 
   std::string key;
@@ -123,9 +140,13 @@ class TextLocalizedBase : public Component {
   bool literal = false;
   uint64_t version = 0;
   Event<>::Id listener = 0;
+  Callback<std::string> route;
 };
 
-// The canvas label.
+// The canvas label; it shows rich text, and hands every text to a TextPrompter on its object.
 using TextLocalized = TextLocalizedBase<ui::Text>;
+using TextLocalizedRichText = TextLocalized;
+// The text in the 3D world.
+using TextLocalized3D = TextLocalizedBase<TextMesh>;
 
 }  // namespace dravik
