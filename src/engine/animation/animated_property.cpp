@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect.h"
 
 namespace dravik {
@@ -34,6 +35,20 @@ void AddCanvasProperties(Table& t) {
                                         });
   t[{"Image", "fillAmount"}] = AnimatedProperties::Of<Image>([](const Image& g) { return g.FillAmount(); },
                                                              [](Image& g, float v) { g.SetFillAmount(v); });
+  // A size hint that moves reflows its group (an animated tab width).
+  using Hint = float ui::LayoutElement::*;
+  const std::pair<const char*, Hint> hints[] = {{"preferredWidth", &ui::LayoutElement::preferredWidth},
+                                                {"preferredHeight", &ui::LayoutElement::preferredHeight},
+                                                {"minWidth", &ui::LayoutElement::minWidth},
+                                                {"minHeight", &ui::LayoutElement::minHeight}};
+  for (auto [name, hint] : hints)
+    t[{"LayoutElement", name}] =
+        AnimatedProperties::Of<ui::LayoutElement>([hint](const ui::LayoutElement& e) { return e.*hint; },
+                                                  [hint](ui::LayoutElement& e, float v) {
+                                                    if (e.*hint == v) return;
+                                                    e.*hint = v;
+                                                    e.Changed();
+                                                  });
   for (int axis = 0; axis < 2; ++axis) {
     std::string suffix = axis == 0 ? ".x" : ".y";
     t[{"Rect", "anchoredPosition" + suffix}] =

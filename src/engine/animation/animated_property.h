@@ -7,7 +7,8 @@
 // A clip then says `.Property("Panel", "Fader", "alpha", curve)`. Colours register one property per
 // channel ("color.r", "color.a"); flags read above 0.5 as on. An object without the component is left
 // alone. The canvas's own are always there: CanvasGroup alpha, interactable, blocksRaycasts; Graphic
-// color.r/g/b/a; Image fillAmount; Rect anchoredPosition.x/y, sizeDelta.x/y.
+// color.r/g/b/a; Image fillAmount; Rect anchoredPosition.x/y, sizeDelta.x/y; LayoutElement
+// preferredWidth, preferredHeight, minWidth, minHeight (the group reflows).
 #pragma once
 
 #include <functional>

@@ -283,11 +283,28 @@ TEST_F(Animation, ClipsDriveTheCanvasOwnPropertiesOutOfTheBox) {
   EXPECT_FLOAT_EQ(group->alpha, 1);
   EXPECT_TRUE(group->blocksRaycasts);
   EXPECT_FLOAT_EQ(card->Get<ui::Rect>()->AnchoredPosition().y, 0);
-  // Tweens reach them too (on an object no animator holds).
+  // Tweens reach them too (on an object no animator holds); a tab's width reflows its row.
   auto other = Object::Create("Toast")->Add<ui::CanvasGroup>();
   tween::Fade(other->OwnerRef(), "CanvasGroup", "alpha", 0, 0.5f, {.ease = Ease::Linear});
+  auto screen = Object::Create("Screen");
+  screen->Add<ui::Canvas>();
+  auto row = Object::Create("Tabs", screen);
+  row->Add<ui::Rect>()->SetSizeDelta({400, 100});
+  row->Add<ui::HorizontalLayout>();
+  auto tab = Object::Create("Tab", row);
+  tab->Add<ui::Rect>();
+  auto hint = tab->Add<ui::LayoutElement>();
+  hint->SetPreferred(100, 100);
+  auto next = Object::Create("Next", row)->Add<ui::Rect>();
+  next->Owner().Add<ui::LayoutElement>()->SetPreferred(100, 100);
+  ui::EnsureLayout();
+  EXPECT_NEAR(next->AnchoredPosition().x - tab->Get<ui::Rect>()->AnchoredPosition().x, 100, 0.5f);
+  tween::Fade(tab, "LayoutElement", "preferredWidth", 200, 0.5f, {.ease = Ease::Linear});
   StepSeconds(0.6);
   EXPECT_FLOAT_EQ(other->alpha, 0);
+  EXPECT_FLOAT_EQ(hint->preferredWidth, 200);
+  ui::EnsureLayout();
+  EXPECT_NEAR(next->AnchoredPosition().x - tab->Get<ui::Rect>()->AnchoredPosition().x, 150, 0.5f);
 }
 
 }  // namespace
