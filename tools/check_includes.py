@@ -48,7 +48,7 @@ HEADER_SUFFIXES = {".h", ".hpp", ".inl"}
 THIRD_PARTY_DIRS = {
     "SDL2", "GL", "GLES", "GLES2", "GLES3", "EGL", "KHR", "bullet", "BulletCollision", "BulletDynamics",
     "LinearMath", "AL", "freetype", "freetype2", "harfbuzz", "fontconfig", "curl", "openssl", "enet",
-    "theora", "ogg", "vorbis", "spdlog", "nlohmann", "stb", "CLI",
+    "theora", "ogg", "vorbis", "spdlog", "nlohmann", "stb", "CLI", "unicode",
 }
 THIRD_PARTY_FILES = re.compile(
     r"^(SDL.*\.h|btBulletDynamicsCommon\.h|btBulletCollisionCommon\.h|ft2build\.h|hb\.h|hb-.*\.h|raqm\.h"

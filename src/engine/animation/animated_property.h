@@ -1,11 +1,14 @@
 // Float properties that clips and tweens may drive without knowing the component that holds them.
 // A folder that owns a component registers its properties once, at start-up, by (type name, property):
 //
-//   AnimatedProperties::Register<CanvasGroup>("CanvasGroup", "alpha",
-//       [](const CanvasGroup& g) { return g.Alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); });
+//   AnimatedProperties::Register<Fader>("Fader", "alpha",
+//       [](const Fader& f) { return f.alpha; }, [](Fader& f, float v) { f.alpha = v; });
 //
-// A clip then says `.Property("Panel", "CanvasGroup", "alpha", curve)`. Colours register one
-// property per channel ("color.r", "color.a"). An object without the component is left alone.
+// A clip then says `.Property("Panel", "Fader", "alpha", curve)`. Colours register one property per
+// channel ("color.r", "color.a"); flags read above 0.5 as on. An object without the component is left
+// alone. The canvas's own are always there: CanvasGroup alpha, interactable, blocksRaycasts; Graphic
+// color.r/g/b/a; Image fillAmount; Rect anchoredPosition.x/y, sizeDelta.x/y; LayoutElement
+// preferredWidth, preferredHeight, minWidth, minHeight (the group reflows).
 #pragma once
 
 #include <functional>
@@ -28,15 +31,19 @@ class AnimatedProperties {
   static void Register(std::string type, std::string property, PropertyAccess access);
   template <class C, class Get, class Set>
   static void Register(std::string type, std::string property, Get get, Set set) {
-    Register(std::move(type), std::move(property),
-             PropertyAccess{[get](Object& o) -> std::optional<float> {
-                              auto c = o.Get<C>();
-                              if (!c) return std::nullopt;
-                              return static_cast<float>(get(*c));
-                            },
-                            [set](Object& o, float v) {
-                              if (auto c = o.Get<C>()) set(*c, v);
-                            }});
+    Register(std::move(type), std::move(property), Of<C>(get, set));
+  }
+  // The access to a property of the first component of type C on an object.
+  template <class C, class Get, class Set>
+  static PropertyAccess Of(Get get, Set set) {
+    return {[get](Object& o) -> std::optional<float> {
+              auto c = o.Get<C>();
+              if (!c) return std::nullopt;
+              return static_cast<float>(get(*c));
+            },
+            [set](Object& o, float v) {
+              if (auto c = o.Get<C>()) set(*c, v);
+            }};
   }
   // Null when nothing is registered under the pair.
   static const PropertyAccess* Find(std::string_view type, std::string_view property);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/errors.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/object.h"
 
 namespace dravik {
@@ -119,6 +120,7 @@ void World::Frame() {
   time.time += time.deltaTime;
 
   scenes->ProcessPending();
+  MainThread::RunPosted();
   for (auto* s : systems) CatchAtEdge("input", [&] { s->BeginFrame(); });
   RunStarts();
   for (auto* s : systems) CatchAtEdge("events", [&] { s->DispatchEvents(); });

@@ -1,6 +1,6 @@
 // The world runs the game: its clocks, random source, scenes, tasks, the components' steps and the
 // engine's systems, frame by frame. One frame:
-//   time -> scene loads -> systems' input -> starts -> systems' UI events ->
+//   time -> scene loads -> main-thread actions -> systems' input -> starts -> systems' UI events ->
 //   fixed steps (FixedUpdate, systems' physics step and its callbacks, fixed waits) ->
 //   systems' after-fixed hook (drawn poses interpolated) -> Update -> task waits -> LateUpdate -> systems' late step (layout, sound) -> drawing ->
 //   end-of-frame waits -> destruction.

@@ -66,19 +66,23 @@ std::optional<Bounds> MeshRenderer::WorldBounds() const {
   return mesh->LocalBounds().Transformed(Owner().LocalToWorld());
 }
 
-void MeshRenderer::Submit(DrawList& out, const Camera&) const {
-  if (!mesh || materials.empty()) return;
-  const Mat4& model = Owner().LocalToWorld();
-  for (int i = 0; i < mesh->SubMeshCount(); ++i) {
+void RenderComponent::SubmitSubmeshes(DrawList& out, const Mesh& mesh,
+                                      const std::vector<std::shared_ptr<dravik::Material>>& materials, DrawItem item) {
+  if (materials.empty()) return;
+  item.mesh = &mesh;
+  for (int i = 0; i < mesh.SubMeshCount(); ++i) {
     const auto& m = materials[std::min(static_cast<size_t>(i), materials.size() - 1)];
     if (!m) continue;
-    out.Add({.mesh = mesh.get(),
-             .submesh = i,
-             .material = m.get(),
-             .model = model,
-             .castShadows = castShadows,
-             .receiveShadows = receiveShadows});
+    item.submesh = i;
+    item.material = m.get();
+    out.Add(item);
   }
+}
+
+void MeshRenderer::Submit(DrawList& out, const Camera&) const {
+  if (!mesh) return;
+  SubmitSubmeshes(out, *mesh, materials,
+                  {.model = Owner().LocalToWorld(), .castShadows = castShadows, .receiveShadows = receiveShadows});
 }
 
 void InstancedMeshRenderer::Changed() {

@@ -67,6 +67,12 @@ class RenderComponent : public Component {
   // The renderer reports what it drew.
   void SetVisible(bool value);
 
+ protected:
+  // Adds one draw per submesh of the mesh, each with its material (the last one repeats for submeshes
+  // beyond the list; an empty slot draws nothing), filling in mesh, submesh and material of `item`.
+  static void SubmitSubmeshes(DrawList& out, const Mesh& mesh,
+                              const std::vector<std::shared_ptr<dravik::Material>>& materials, DrawItem item);
+
  private:
   bool visible = false;
 };

@@ -68,19 +68,12 @@ void SkinnedMeshRenderer::Submit(DrawList& out, const Camera&) const {
   bool skinned = !mesh->boneWeights.empty() && mesh->boneWeights.size() == mesh->positions.size() &&
                  mesh->boneIndices.size() == mesh->positions.size();
   if (skinned) UpdateBones();
-  const Mat4& model = Owner().LocalToWorld();
-  for (int i = 0; i < mesh->SubMeshCount(); ++i) {
-    const auto& m = materials[std::min(static_cast<size_t>(i), materials.size() - 1)];
-    if (!m) continue;
-    out.Add({.mesh = mesh.get(),
-             .submesh = i,
-             .material = m.get(),
-             .model = model,
-             .overrides = skinned ? &boneValues : nullptr,
-             .skinned = skinned,
-             .castShadows = castShadows,
-             .receiveShadows = receiveShadows});
-  }
+  SubmitSubmeshes(out, *mesh, materials,
+                  {.model = Owner().LocalToWorld(),
+                   .overrides = skinned ? &boneValues : nullptr,
+                   .skinned = skinned,
+                   .castShadows = castShadows,
+                   .receiveShadows = receiveShadows});
 }
 
 }  // namespace dravik

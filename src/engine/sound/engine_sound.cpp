@@ -143,8 +143,9 @@ void EngineSound::OnDestroy() {
 }
 
 void EngineSound::LateUpdate() {
+  // Sound runs on real time, as the mixer does: slow motion does not slow the limiter's cut.
   if (Limiting())
-    limiterPhase = std::fmod(limiterPhase + Time::Delta() * settings.limiterHz, 1.0f);
+    limiterPhase = std::fmod(limiterPhase + Time::UnscaledDelta() * settings.limiterHz, 1.0f);
   else
     limiterPhase = 0;
   for (int i = 0; i < LAYERS; ++i) {

@@ -32,25 +32,26 @@ Node Node::Child(std::string name) const {
   return Node(child);
 }
 
+namespace {
+// A line's spec on its group: it stretches children across the line and expands them along it.
+void Configure(LinearLayout& g, const LineSpec& spec, bool horizontal) {
+  g.spacing = spec.gap;
+  g.padding = spec.padding;
+  g.childAlignment = spec.align;
+  (horizontal ? g.expandHeight : g.expandWidth) = spec.stretch;
+  (horizontal ? g.expandWidth : g.expandHeight) = spec.expand;
+}
+}  // namespace
+
 Node Node::Row(std::string name, LineSpec spec) const {
   Node n = Child(std::move(name));
-  auto g = n.With<HorizontalLayout>();
-  g->spacing = spec.gap;
-  g->padding = spec.padding;
-  g->childAlignment = spec.align;
-  g->expandHeight = spec.stretch;
-  g->expandWidth = spec.expand;
+  Configure(*n.With<HorizontalLayout>(), spec, true);
   return n;
 }
 
 Node Node::Column(std::string name, LineSpec spec) const {
   Node n = Child(std::move(name));
-  auto g = n.With<VerticalLayout>();
-  g->spacing = spec.gap;
-  g->padding = spec.padding;
-  g->childAlignment = spec.align;
-  g->expandWidth = spec.stretch;
-  g->expandHeight = spec.expand;
+  Configure(*n.With<VerticalLayout>(), spec, false);
   return n;
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/animation/tween.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "support/world_fixture.h"
 
 namespace dravik {
@@ -254,6 +256,55 @@ TEST_F(Animation, TweensEaseToTheirTargetAndCancelAllStopsThem) {
   EXPECT_EQ(fader->alpha, stopped);
   EXPECT_FLOAT_EQ(Eased(Ease::OutBack, 1), 1);
   EXPECT_FLOAT_EQ(Eased(Ease::InOutCubic, 0.5f), 0.5f);
+}
+
+// Screens fade groups, tint graphics and slide nodes from clips without registering anything.
+TEST_F(Animation, ClipsDriveTheCanvasOwnPropertiesOutOfTheBox) {
+  auto page = Object::Create("Dialog");
+  auto card = Object::Create("Card", page);
+  auto group = card->Add<ui::CanvasGroup>();
+  auto image = card->Add<ui::Image>();
+  auto clip = std::make_shared<AnimationClip>("Show", 1.0f);
+  clip->Property("Card", "CanvasGroup", "alpha", Curve::Linear(0, 0, 1, 1))
+      .Property("Card", "CanvasGroup", "blocksRaycasts", Curve::Linear(0, 0, 1, 1))
+      .Property("Card", "Graphic", "color.g", Curve::Linear(0, 1, 1, 0))
+      .Property("Card", "Image", "fillAmount", Curve::Linear(0, 0, 1, 1))
+      .Property("Card", "Rect", "anchoredPosition.y", Curve::Linear(0, -200, 1, 0));
+  auto c = std::make_shared<AnimatorController>();
+  c->State("Show", clip);
+  page->Add<Animator>(c);
+  StepSeconds(0.25);
+  EXPECT_NEAR(group->alpha, 0.25f, 0.03f);
+  EXPECT_FALSE(group->blocksRaycasts);
+  EXPECT_NEAR(image->GetColor().g, 0.75f, 0.03f);
+  EXPECT_NEAR(image->FillAmount(), 0.25f, 0.03f);
+  EXPECT_NEAR(card->Get<ui::Rect>()->AnchoredPosition().y, -150, 6);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_TRUE(group->blocksRaycasts);
+  EXPECT_FLOAT_EQ(card->Get<ui::Rect>()->AnchoredPosition().y, 0);
+  // Tweens reach them too (on an object no animator holds); a tab's width reflows its row.
+  auto other = Object::Create("Toast")->Add<ui::CanvasGroup>();
+  tween::Fade(other->OwnerRef(), "CanvasGroup", "alpha", 0, 0.5f, {.ease = Ease::Linear});
+  auto screen = Object::Create("Screen");
+  screen->Add<ui::Canvas>();
+  auto row = Object::Create("Tabs", screen);
+  row->Add<ui::Rect>()->SetSizeDelta({400, 100});
+  row->Add<ui::HorizontalLayout>();
+  auto tab = Object::Create("Tab", row);
+  tab->Add<ui::Rect>();
+  auto hint = tab->Add<ui::LayoutElement>();
+  hint->SetPreferred(100, 100);
+  auto next = Object::Create("Next", row)->Add<ui::Rect>();
+  next->Owner().Add<ui::LayoutElement>()->SetPreferred(100, 100);
+  ui::EnsureLayout();
+  EXPECT_NEAR(next->AnchoredPosition().x - tab->Get<ui::Rect>()->AnchoredPosition().x, 100, 0.5f);
+  tween::Fade(tab, "LayoutElement", "preferredWidth", 200, 0.5f, {.ease = Ease::Linear});
+  StepSeconds(0.6);
+  EXPECT_FLOAT_EQ(other->alpha, 0);
+  EXPECT_FLOAT_EQ(hint->preferredWidth, 200);
+  ui::EnsureLayout();
+  EXPECT_NEAR(next->AnchoredPosition().x - tab->Get<ui::Rect>()->AnchoredPosition().x, 150, 0.5f);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
+#include "engine/core/world.h"
+
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/errors.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "support/world_fixture.h"
 
 namespace dravik {
@@ -58,7 +63,8 @@ TEST_F(WorldFrame, FocusLossAndClosingRaisePauseOnce) {
 
 TEST_F(WorldFrame, StepsKeepExecutionOrderWhenTheLastComponentLeaves) {
   struct Ordered : Component {
-    Ordered(int order, std::string name, std::vector<std::string>* seen) : order(order), name(std::move(name)), seen(seen) {}
+    Ordered(int order, std::string name, std::vector<std::string>* seen)
+        : order(order), name(std::move(name)), seen(seen) {}
     int ExecutionOrder() const override { return order; }
     void Update() override { seen->push_back(name); }
     int order;
@@ -76,6 +82,27 @@ TEST_F(WorldFrame, StepsKeepExecutionOrderWhenTheLastComponentLeaves) {
   seen.clear();
   Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "d", "b"}));
+}
+
+// Answers from other threads run on the main thread, in order, at the next frame and not before.
+TEST_F(WorldFrame, ActionsPostedFromOtherThreadsRunInOrderAtTheNextFrame) {
+  std::vector<int> ran;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) MainThread::Post([&ran, i] { ran.push_back(i); });
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty());
+  // One that posts again waits a frame; one that throws does not stop the rest.
+  MainThread::Post([&] { MainThread::Post([&] { ran.push_back(-1); }); });
+  Step();
+  ASSERT_EQ(ran.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], i);
+  EXPECT_EQ(MainThread::PendingCount(), 1u);
+  MainThread::Post([] { throw std::runtime_error("answer"); });
+  Step();
+  EXPECT_EQ(ran.back(), -1);
+  EXPECT_EQ(CaughtExceptionCount(), 1);
+  ResetCaughtExceptionCount();
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ TEST_F(Sound, EngineSoundStateWithoutADevice) {
   engine->SetRevLimiter(true, 6500);
   engine->SetNormalizedRpm(1);
   EXPECT_TRUE(engine->Limiting());
+  Time::SetScale(0);  // sound ignores the time scale
   float lowest = 7000;
   for (int i = 0; i < 10; ++i) {
     Step();
@@ -158,6 +159,7 @@ TEST_F(Sound, EngineSoundStateWithoutADevice) {
     EXPECT_LE(engine->Rpm(), 6500);
   }
   EXPECT_LT(lowest, 6500);
+  Time::SetScale(1);
   EXPECT_TRUE(engine->IsPlaying());
   EXPECT_EQ(sound.PlayingCount(), 3u);
   car->SetActive(false);
