@@ -152,6 +152,11 @@ void LoginManager::FetchStaticData(const AssetUrl& assets) {
 
 void LoginManager::FetchTextTables(const std::vector<AssetUrl>& tables) {
   for (auto& table : tables) {
+    // Only the player's language is wanted: loading every table would leave the last one showing.
+    if (!textTableLoader) {
+      auto language = LanguageOf(table.identifier);
+      if (!language || *language != LocalizationHelper::ActiveLanguage()) continue;
+    }
     auto self = Ref<LoginManager>(this);
     ServerAPI::API_FetchDataFromURL(
         table, false,

@@ -18,6 +18,7 @@
 #include "online/server_api.h"
 #include "server/local_server.h"
 #include "support/world_fixture.h"
+#include "toolbox/localization/localization_helper.h"
 #include "toolbox/storage/secure_storage.h"
 
 namespace dravik::testing {
@@ -171,8 +172,11 @@ TEST_F(ClientServer, AFreshProfileSignsUpLogsInDownloadsThenGetsThePlayer) {
   EXPECT_EQ(seen[1].queryPairs, 3);
   EXPECT_FALSE(seen[1].bearer);
   auto downloads = SeenPaths("content/");
-  EXPECT_EQ(downloads.size(), 1 + answer->localizations.size()) << "the static document and every text table";
+  ASSERT_GT(answer->localizations.size(), 1u);
+  EXPECT_EQ(downloads.size(), 2u) << "the static document and the player's own text table, not every language";
   for (auto& d : downloads) EXPECT_EQ(d.status, 200) << d.path;
+  Step(5);
+  EXPECT_EQ(LocalizationHelper::Find("GENERAL_YES"), "Yes");
   auto gets = SeenPaths("v1/api/player/get");
   ASSERT_EQ(gets.size(), 1u);
   EXPECT_TRUE(gets[0].bearer);
