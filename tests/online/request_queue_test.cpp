@@ -2,6 +2,7 @@
 // re-login, refusals on status headers, and what the player is shown.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "online/device_cookie.h"
 #include "online/online_fixture.h"
 
@@ -150,6 +151,28 @@ TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) 
   // Failure reports name the answer type, never its text.
   ASSERT_FALSE(sink->errors.empty());
   EXPECT_EQ(sink->errors.front(), "555:RaceResult");
+}
+
+TEST_F(OnlineTest, AnUnreadableLoginAnswerReachesNoEventOrLogWithItsToken) {
+  std::string logLines;
+  Log::SetSink([&](LogLevel, std::string_view channel, std::string_view message) {
+    logLines += fmt::format("[{}] {}\n", channel, message);
+  });
+  // A session token, but no sequence number: the answer cannot be read.
+  Script("/v1/login", {[](const Recorded&, Reply& res) {
+           res.SetHeader("x-time", "1700000000");
+           res.SetContent(R"({"sessionToken":"secret-session-77","requiresRefresh":false})", "application/json");
+         }});
+  login->LogIn(Priority::Critical);
+  bool ended = RunUntil([&] { return !login->IsLoggingIn() && manager->QueueSize() == 0; });
+  Log::SetSink({});
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(login->IsLoggedIn());
+  ASSERT_FALSE(sink->errors.empty());
+  for (auto& e : sink->errors) EXPECT_EQ(e, "550:Login");
+  EXPECT_NE(logLines.find("550"), std::string::npos) << logLines;
+  EXPECT_EQ(logLines.find("secret-session-77"), std::string::npos) << logLines;
+  EXPECT_EQ(logLines.find("device-1"), std::string::npos) << "the device link in the login's query";
 }
 
 TEST_F(OnlineTest, ServerErrorsDrawANewSequenceNumberForEachResend) {
