@@ -525,5 +525,54 @@ TEST_F(ClientServer, NoFrameWaitsForASlowAnswer) {
   EXPECT_LT(longest, std::chrono::milliseconds(100));
 }
 
+TEST_F(ClientServer, WonCareerMissionsAdvanceTheCareerAndTheirRewardIsClaimedOnce) {
+  LogInAsVeteran();
+  ASSERT_EQ(identity->career.currentMission, "E1_M1");
+  // The sample career: the third mission of the first episode gives blueprints when claimed.
+  for (std::string mission : {"E1_M1", "E1_M2", "E1_M3"}) {
+    bool started = false, finished = false;
+    ServerAPI::API_PostRaceStart({.carId = "DRAVIK_BASIC",
+                                  .trackId = "track_Desert",
+                                  .gameMode = GameMode::Career,
+                                  .gameModeParameter = mission},
+                                 Success<answer::RaceStart>([&](const answer::RaceStart&) { started = true; }), {});
+    ASSERT_TRUE(RunUntil([&] { return started; })) << mission;
+    auto result = WonRace();
+    result.trackId = "track_Desert";
+    result.gameMode = GameMode::Career;
+    result.gameModeParameter = mission;
+    ServerAPI::API_PostRaceResults(result,
+                                   Success<answer::RaceResult>([&](const answer::RaceResult&) { finished = true; }));
+    ASSERT_TRUE(RunUntil([&] { return finished; })) << mission;
+  }
+  int32_t blueprints = identity->GetCarBlueprints("KESTREL_DUNE");
+  std::optional<answer::CareerRewardClaim> claimed;
+  std::vector<int> refusals;
+  auto claim = [&] {
+    ServerAPI::API_ClaimCareerReward(
+        {.missionId = "E1_M3"},
+        Success<answer::CareerRewardClaim>([&](const answer::CareerRewardClaim& c) { claimed = c; }),
+        ErrorCallback([&](int code, std::string) { refusals.push_back(code); }));
+  };
+  claim();
+  ASSERT_TRUE(RunUntil([&] { return claimed || !refusals.empty(); }));
+  ASSERT_TRUE(claimed);
+  EXPECT_EQ(claimed->careerState.currentEpisode, "EPISODE_2");
+  EXPECT_TRUE(claimed->careerState.availableRewards.empty());
+  claim();  // again: refused, behind the popup of a Major call
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  EXPECT_EQ(popups->shown.back().titleParams, std::vector<std::string>{"602"});
+  popups->shown.back().first();
+  EXPECT_EQ(refusals, std::vector<int>{602});
+  bool got = false;
+  ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical, Success<PlayerIdentity>([&](const PlayerIdentity& p) {
+                                          identity = p;
+                                          got = true;
+                                        }),
+                                        {});
+  ASSERT_TRUE(RunUntil([&] { return got; }));
+  EXPECT_EQ(identity->GetCarBlueprints("KESTREL_DUNE"), blueprints + 2);
+}
+
 }  // namespace
 }  // namespace dravik::testing
