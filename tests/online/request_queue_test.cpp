@@ -321,6 +321,20 @@ TEST_F(OnlineTest, CancelledDuringTheRetryDelayIsNotSentAgain) {
   EXPECT_EQ(errors.calls[0].first, 599);
 }
 
+TEST_F(OnlineTest, CancelledWhileWaitingForTheLoginIsNotSent) {
+  Script("/v1/login", {[this](const Recorded& r, Reply& res) {
+           std::this_thread::sleep_for(300ms);
+           Default(r, res);
+         }});
+  // Needs a session: waits for the login it starts, and is cancelled meanwhile.
+  int32_t id = ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return Received("/v1/login").size() == 1; }));
+  manager->CancelRequest(id);
+  ASSERT_TRUE(RunUntil([&] { return login->IsLoggedIn(); }));
+  RunFor(2);
+  EXPECT_TRUE(Received("/v1/api/player/get").empty());
+}
+
 TEST_F(OnlineTest, ForgedSignaturesAreRefusedByTheServerSide) {
   // The fixture's server checks every request like the real one: a wrong key is a 400.
   manager->Configure([&] {
