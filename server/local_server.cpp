@@ -22,6 +22,7 @@ namespace dravik::server {
 namespace {
 
 constexpr size_t SEEN_LIMIT = 1000;
+constexpr size_t SEEN_BODY_BYTES = 4096;
 
 // The parts of an answer that a replay gives back unchanged.
 struct Answer {
@@ -198,6 +199,7 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
   log.bearer = req.has_header("Authorization");
   if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = *s;
   if (auto a = ParseInt(req.get_header_value("X-Attempt"))) log.attempt = static_cast<int>(*a);
+  log.body = req.body.substr(0, SEEN_BODY_BYTES);
 
   auto drop = [&] {
     // Headers go out, the promised body never does: the client sees a broken connection.

@@ -21,10 +21,10 @@ struct ServerOptions {
   std::filesystem::path dataDir;
   // Deployment values; an empty one is read from "server_settings.json" in the data folder
   // (members "signingKey", "staticData", "texts").
-  std::string signingKeyHex;               // 128 hex digits
-  std::filesystem::path staticDataFile;    // default: <content>/data/static_data.json
-  std::filesystem::path textsFolder;       // default: <content>/texts
-  std::filesystem::path contentDir;        // default: the "content" folder beside the program's folder
+  std::string signingKeyHex;             // 128 hex digits
+  std::filesystem::path staticDataFile;  // default: <content>/data/static_data.json
+  std::filesystem::path textsFolder;     // default: <content>/texts
+  std::filesystem::path contentDir;      // default: the "content" folder beside the program's folder
   size_t maxBodyBytes = 1u << 20;
   int64_t sessionSeconds = 24 * 3600;
 };
@@ -48,6 +48,8 @@ struct SeenRequest {
   int status = 0;  // the HTTP status answered; 0 for a dropped connection
   std::string xStatus;
   bool replayed = false;
+  // The request's first 4 KiB of body (the game's calls carry no token in their bodies).
+  std::string body;
 };
 
 class LocalServer {

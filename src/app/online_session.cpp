@@ -1,5 +1,6 @@
 #include "app/online_session.h"
 
+#include "analytics/dispatch/analytics_manager.h"
 #include "engine/core/log.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
@@ -27,6 +28,9 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
   auto login = online->Add<LoginManager>();
   login->Configure({.clientVersion = BuildInfo::AsShortString(),
                     .clientPlatform = std::string(PlatformHelper::PlatformName(PlatformHelper::CurrentPlatform()))});
+  // Analytics lives as long as the connection it reports on, and hears its events.
+  online->Add<AnalyticsManager>();
+  PlugAnalyticsIntoNetwork();
   auto session = online->Add<OnlineSession>();
   session->LogIn();
   return session;
@@ -35,11 +39,13 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
 void OnlineSession::LogIn() {
   auto self = Ref<OnlineSession>(this);
   auto loggedIn = Success<answer::Login>(WeakHandle::Of(this), [self](const answer::Login&) {
-    ServerAPI::API_GetIdentity(Priority::Critical, Success<PlayerIdentity>(self.Handle(), [self](const PlayerIdentity& p) {
-                                 if (!self || !self->publicId.empty()) return;
-                                 self->publicId = p.publicId;
-                                 Log::Info(Logs::NETWORK, "logged in as {}", p.publicId);
-                               }),
+    ServerAPI::API_GetIdentity(Priority::Critical,
+                               Success<PlayerIdentity>(self.Handle(),
+                                                       [self](const PlayerIdentity& p) {
+                                                         if (!self || !self->publicId.empty()) return;
+                                                         self->publicId = p.publicId;
+                                                         Log::Info(Logs::NETWORK, "logged in as {}", p.publicId);
+                                                       }),
                                {});
   });
   auto failed = ErrorCallback(WeakHandle::Of(this), [](int code, std::string tag) {

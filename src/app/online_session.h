@@ -1,6 +1,7 @@
-// The client's side of the game server for this run: the connection and login managers on an object
-// kept across scene loads, configured from the deployment, and the start's login followed by the
-// player's state. Once that arrives it logs "[Network] logged in as <public id>"; no token is logged.
+// The client's side of the game server for this run: the connection, login and analytics managers on
+// an object kept across scene loads (analytics hears the connection's events), configured from the
+// deployment, and the start's login followed by the player's state. Once that arrives it logs
+// "[Network] logged in as <public id>"; no token is logged.
 #pragma once
 
 #include "data/api/deployment.h"
@@ -14,7 +15,8 @@ class HttpSystem;
 class OnlineSession : public Component {
  public:
   // Makes the managers (on a persistent object) and starts logging in.
-  static Ref<OnlineSession> Start(const LaunchOptions& options, HttpSystem& http, const api::ServerDeployment& deployment);
+  static Ref<OnlineSession> Start(const LaunchOptions& options, HttpSystem& http,
+                                  const api::ServerDeployment& deployment);
 
   // The player's public id once the state has arrived; empty before.
   const std::string& PublicId() const { return publicId; }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "analytics/cache/analytics_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
@@ -25,7 +26,6 @@
 #include "toolbox/storage/secure_storage.h"
 #include "toolbox/text/random_name.h"
 #include "toolbox/ui/android_back_listener.h"
-
 
 namespace dravik {
 namespace {
@@ -99,6 +99,8 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
     throw StartUpError("cannot open the encrypted store in " + (data / "secure").string());
   Settings::Load();
   Settings::Plug(nullptr, nullptr, nullptr, &settingsGraphics);
+  // The small analytics lists kept across runs, read once analytics may start.
+  AnalyticsCache::SetDataFolder(data);
 
   // The game's names for the engine's layers, before any scene makes objects on them.
   Layers::DefineGameLayers();
@@ -152,6 +154,8 @@ void UnwireToolbox(StartUpState& state) {
   AndroidBackListener::SetBlocker({});
   LocalizationHelper::SetSources(nullptr, nullptr);
   Settings::Plug(nullptr, nullptr, nullptr, nullptr);
+  AnalyticsCache::Reset();
+  AnalyticsCache::SetDataFolder({});
   SecureStorage::Shutdown();
   Logs::CloseLog();
   UsePreferences(nullptr);

@@ -1,20 +1,23 @@
 // The real client against the real local server over a loopback socket, on the built sample content,
-// with faults injected into the server. The game's clock is a manual one that stands still while an exchange is in flight, as in
-// scripted play, so waits between resends are measured in game seconds.
+// with faults injected into the server. The game's clock is a manual one that stands still while an exchange is in
+// flight, as in scripted play, so waits between resends are measured in game seconds.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/io/json.h"
 #include "online/connection_manager.h"
 #include "online/device_cookie.h"
 #include "online/login_manager.h"
 #include "online/network_hooks.h"
+#include "online/refresh_handler.h"
 #include "online/server_api.h"
 #include "server/local_server.h"
 #include "support/world_fixture.h"
@@ -42,17 +45,20 @@ struct ShownPopup {
   std::string title;
   std::vector<std::string> titleParams;
   std::function<void()> first, second;
+  std::string secondTag;
+  bool notice = false, keepOpen = false;
 };
 
 class PopupRecorder : public Component, public INetworkPopupHandler {
  public:
   void ShowConfirmationPopup(std::string titleTag, std::vector<std::string> titleParams, std::string,
                              std::vector<std::string>, std::function<void()> onFirst, std::string,
-                             std::function<void()> onSecond, std::string) override {
-    shown.push_back({titleTag, titleParams, onFirst, onSecond});
+                             std::function<void()> onSecond, std::string secondTag) override {
+    shown.push_back({titleTag, titleParams, onFirst, onSecond, secondTag});
   }
-  void ShowNotice(std::string titleTag, std::string, std::string, std::function<void()> onButton, bool) override {
-    shown.push_back({titleTag, {}, onButton, {}});
+  void ShowNotice(std::string titleTag, std::string, std::string, std::function<void()> onButton,
+                  bool keepOpen) override {
+    shown.push_back({titleTag, {}, onButton, {}, {}, true, keepOpen});
   }
   std::vector<ShownPopup> shown;
 };
@@ -89,8 +95,7 @@ class ClientServer : public WorldTest {
     manager = root->Add<ConnectionManager>();
     login = root->Add<LoginManager>();
     popups = root->Add<PopupRecorder>();
-    manager->Configure({.http = &*http, .serverAddress = server.BaseUrl(),
-                        .signingKey = KEY, .appVersion = "0.1.0"});
+    manager->Configure({.http = &*http, .serverAddress = server.BaseUrl(), .signingKey = KEY, .appVersion = "0.1.0"});
     manager->SetForceOffline(false);
     login->Configure({.clientVersion = "0.1.0", .clientPlatform = "Android"});
   }
@@ -120,14 +125,42 @@ class ClientServer : public WorldTest {
     std::optional<PlayerIdentity> player;
     login->ConnectIdrun(Priority::Critical, {}, Success<answer::Login>([&](const answer::Login& a) {
                           answer = a;
-                          ServerAPI::API_GetIdentity(Priority::Critical,
-                                                     Success<PlayerIdentity>([&](const PlayerIdentity& p) { player = p; }),
-                                                     {});
+                          ServerAPI::API_GetIdentity(
+                              Priority::Critical, Success<PlayerIdentity>([&](const PlayerIdentity& p) { player = p; }),
+                              {});
                         }),
                         {});
     EXPECT_TRUE(RunUntil([&] { return player && login->StaticData().Initialized() && manager->QueueSize() == 0; }));
     identity = player;
     return answer;
+  }
+
+  // Logs in as a veteran with the popups plugged in, and starts a race in the first car.
+  void LogInAsVeteran() {
+    ASSERT_TRUE(DeviceCookie::SetDeviceLinkToken(server.CreateAccount(AccountKind::Veteran)));
+    manager->SetPopupHandler(Ref<INetworkPopupHandler>(popups.Get()));
+    ASSERT_TRUE(LogInAndGetPlayer());
+  }
+  void StartRace() {
+    bool started = false;
+    ServerAPI::API_PostRaceStart({.carId = "DRAVIK_BASIC", .trackId = "TRACK_QUARRY", .gameMode = GameMode::PvP},
+                                 Success<answer::RaceStart>([&](const answer::RaceStart&) { started = true; }), {});
+    ASSERT_TRUE(RunUntil([&] { return started; }));
+  }
+  static request::RaceResult WonRace() {
+    request::RaceResult result{.trackId = "TRACK_QUARRY", .gameMode = GameMode::PvP, .ghostBinaryData = "AAEC"};
+    result.playerData.racePosition = 1;
+    result.playerData.raceTime = 60000;
+    return result;
+  }
+  int64_t SoftCurrencyOnServer() {
+    std::optional<int64_t> soft;
+    ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical, Success<PlayerIdentity>([&](const PlayerIdentity& p) {
+                                            soft = p.GetResourceCount(ResourceType::SoftCurrency);
+                                          }),
+                                          {});
+    EXPECT_TRUE(RunUntil([&] { return soft.has_value(); }));
+    return soft.value_or(-1);
   }
 
   std::vector<SeenRequest> SeenPaths(std::string_view prefix) {
@@ -275,6 +308,274 @@ TEST_F(ClientServer, ASessionRefusedMidGameLogsInOnceAndResendsTheCall) {
   EXPECT_EQ(seen.front().status, 401);
   EXPECT_EQ(seen.back().status, 200);
   EXPECT_TRUE(popups->shown.empty());
+}
+
+TEST_F(ClientServer, AfterARefusedSessionTheHeaderKeepsUpdatingAndASecondRefusalShowsThePopup) {
+  LogInAsVeteran();
+  // The header watches the player's currencies.
+  std::vector<int64_t> header;
+  auto screen = Object::Create("Header", root);
+  RefreshHandler::Create<PlayerIdentity>(screen, Callback<const PlayerIdentity*>([&](const PlayerIdentity* p) {
+                                           if (p) header.push_back(p->GetResourceCount(ResourceType::SoftCurrency));
+                                         }));
+  ASSERT_FALSE(header.empty());
+  int64_t soft = header.back();
+
+  // Another screen's call finds the session refused: one login, the call resent, the header refilled.
+  server.ClearSeen();
+  server.Faults().Add({.kind = Fault::Kind::HttpStatus, .path = "v1/api/event", .code = 401});
+  bool events = false;
+  ServerAPI::API_EventGet(Success<answer::GetEvents>([&](const answer::GetEvents&) { events = true; }), {});
+  ASSERT_TRUE(RunUntil([&] { return events && manager->QueueSize() == 0; }));
+  EXPECT_EQ(SeenPaths("v1/login").size(), 1u);
+  EXPECT_EQ(SeenPaths("v1/api/event").size(), 2u);
+  EXPECT_NE(manager->TryGetCache<PlayerIdentity>(), nullptr) << "the watched player is fetched again";
+  EXPECT_EQ(header.back(), soft);
+  // Later changes still reach it: a won race pays into the header.
+  StartRace();
+  bool paid = false;
+  ServerAPI::API_PostRaceResults(WonRace(),
+                                 Success<answer::RaceResult>([&](const answer::RaceResult&) { paid = true; }));
+  ASSERT_TRUE(RunUntil([&] { return paid; }));
+  EXPECT_EQ(header.back(), soft + 150);
+  EXPECT_TRUE(popups->shown.empty());
+
+  // Refused again right after the new login: the popup, and no third login.
+  server.ClearSeen();
+  server.Faults().Add({.kind = Fault::Kind::HttpStatus, .path = "v1/api/player/get", .code = 401, .times = 2});
+  std::vector<std::pair<int, std::string>> errors;
+  ServerAPI::API_GetIdentityIgnoreCache(
+      Priority::Major, {}, ErrorCallback([&](int code, std::string tag) { errors.emplace_back(code, tag); }));
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  EXPECT_EQ(popups->shown.back().titleParams, std::vector<std::string>{"401"});
+  EXPECT_EQ(SeenPaths("v1/login").size(), 1u);
+  EXPECT_EQ(SeenPaths("v1/api/player/get").size(), 2u);
+  popups->shown.back().first();  // cancel
+  EXPECT_EQ(errors, (std::vector<std::pair<int, std::string>>{{401, "NETWORK_ERROR_UNAUTHORIZED"}}));
+}
+
+TEST_F(ClientServer, MinorFailuresReachTheCallerAsCodesAndTagsAndShowNothing) {
+  LogInAsVeteran();
+  struct Case {
+    std::optional<Fault> fault;  // none: the server's own answer (renaming is not served yet)
+    int code;
+    std::string tag;
+  };
+  std::vector<Case> cases{
+      {std::nullopt, 404, "NETWORK_ERROR_NOT_FOUND"},
+      {Fault{.kind = Fault::Kind::Refusal, .path = "v1/api/player/update", .code = 660}, 660,
+       "NETWORK_ERROR_CUSTOM_DUPLICATE_NAME"},
+      {Fault{.kind = Fault::Kind::Refusal, .path = "v1/api/player/update", .code = 661}, 661,
+       "NETWORK_ERROR_CUSTOM_INVALID_NAME"},
+  };
+  for (auto& c : cases) {
+    if (c.fault) server.Faults().Add(*c.fault);
+    server.ClearSeen();
+    std::vector<std::pair<int, std::string>> errors;
+    ServerAPI::API_UpdateName(Priority::Minor, request::UpdateIdentity::Create("Taken", "", {}, {}, {}, "", ""), {},
+                              ErrorCallback([&](int code, std::string tag) { errors.emplace_back(code, tag); }));
+    ASSERT_TRUE(RunUntil([&] { return !errors.empty(); })) << c.code;
+    EXPECT_EQ(errors, (std::vector<std::pair<int, std::string>>{{c.code, c.tag}}));
+    EXPECT_EQ(SeenPaths("v1/api/player/update").size(), 1u) << c.code << ": not resent";
+  }
+  EXPECT_TRUE(popups->shown.empty());
+}
+
+TEST_F(ClientServer, ARequiredUpdateKeepsItsNoticeAndSendsNothingMore) {
+  LogInAsVeteran();
+  server.Faults().Add({.kind = Fault::Kind::Refusal, .path = "v1/api/player/get", .code = 562});
+  server.ClearSeen();
+  bool called = false;
+  ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, Success<PlayerIdentity>([&](auto&) { called = true; }),
+                                        ErrorCallback([&](int, std::string) { called = true; }));
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  auto notice = popups->shown.back();
+  EXPECT_TRUE(notice.notice && notice.keepOpen) << "only the store can take the player on";
+  EXPECT_TRUE(manager->Paused());
+  notice.first();
+  ServerAPI::API_EventGet({}, {});
+  RunFor(5);
+  EXPECT_EQ(server.Seen().size(), 1u) << "nothing after the refusal";
+  EXPECT_EQ(popups->shown.size(), 1u);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(ClientServer, AnUpdateSoonAtLoginLeadsToRetryAndTheLoginEnds) {
+  manager->SetPopupHandler(Ref<INetworkPopupHandler>(popups.Get()));
+  server.Faults().Add({.kind = Fault::Kind::Refusal, .path = "v1/login", .code = 563});
+  bool loggedIn = false;
+  login->ConnectIdrun(Priority::Critical, {}, Success<answer::Login>([&](const answer::Login&) { loggedIn = true; }),
+                      {});
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  ASSERT_TRUE(popups->shown.back().notice);
+  EXPECT_EQ(popups->shown.back().title, "NETWORK_ERROR_TITLE_UPDATE_SOON");
+  popups->shown.back().first();  // continue
+  ASSERT_TRUE(RunUntil([&] { return popups->shown.size() == 2; }, 5));
+  EXPECT_EQ(popups->shown.back().secondTag, "GENERAL_RETRY");
+  popups->shown.back().second();
+  ASSERT_TRUE(RunUntil([&] { return loggedIn && login->IsLoggedIn(); }));
+  EXPECT_EQ(SeenPaths("v1/login").size(), 2u);
+  EXPECT_EQ(SeenPaths("v1/signup").size(), 1u);
+}
+
+TEST_F(ClientServer, AServerErrorOnRaceSubmitDrawsANewNumberForEachSendAndPaysOnce) {
+  LogInAsVeteran();
+  int64_t softBefore = identity->GetResourceCount(ResourceType::SoftCurrency);
+  StartRace();
+  server.Faults().Add({.kind = Fault::Kind::HttpStatus, .path = "v1/api/race/submit", .code = 500, .times = 4});
+  server.ClearSeen();
+  int results = 0;
+  ServerAPI::API_PostRaceResults(WonRace(), Success<answer::RaceResult>([&](const answer::RaceResult&) { results++; }));
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }, 30));
+  auto sends = server.Seen();
+  ASSERT_EQ(sends.size(), 4u);
+  std::set<int64_t> numbers;
+  for (size_t i = 0; i < sends.size(); ++i) {
+    EXPECT_EQ(sends[i].status, 500);
+    EXPECT_EQ(sends[i].attempt, static_cast<int>(i + 1));
+    numbers.insert(sends[i].sequence.value_or(-1));
+  }
+  EXPECT_EQ(numbers.size(), 4u) << "each resend under a new number";
+  EXPECT_EQ(popups->shown.back().titleParams, std::vector<std::string>{"500"});
+
+  popups->shown.back().second();  // retry
+  ASSERT_TRUE(RunUntil([&] { return results == 1; }));
+  sends = server.Seen();
+  ASSERT_EQ(sends.size(), 5u);
+  EXPECT_EQ(sends[4].attempt, 5);
+  EXPECT_FALSE(numbers.contains(sends[4].sequence.value_or(-1)));
+  EXPECT_FALSE(sends[4].replayed);
+  RunFor(2);
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(SoftCurrencyOnServer() - softBefore, 150) << "the failed sends changed nothing";
+}
+
+TEST_F(ClientServer, GarageChangesShowAtOnceAndLeaveAsOneArrayOnClosing) {
+  LogInAsVeteran();
+  const DataCarState* car = identity->FindCarState("DRAVIK_BASIC");
+  ASSERT_TRUE(car && !car->stats.empty());
+  StatId stat = car->stats.front().id;
+  int32_t level = car->stats.front().value;
+  int64_t soft = identity->GetResourceCount(ResourceType::SoftCurrency);
+  int refreshed = 0;
+  RefreshHandler::Create<PlayerIdentity>(Object::Create("Garage", root),
+                                         Callback<const PlayerIdentity*>([&](const PlayerIdentity*) { refreshed++; }));
+  server.ClearSeen();
+
+  using namespace request;
+  manager->DeferWebRequest(CarModifications::Upgrade({.carId = "DRAVIK_BASIC", .stat = stat, .toLevel = level + 1},
+                                                     ResourceType::SoftCurrency, 500, std::nullopt),
+                           ItemSource::StatUpgrade);
+  for (auto paint : {"red", "blue"})
+    manager->DeferWebRequest(CarModifications::Customize(
+        {.carId = "DRAVIK_BASIC", .customizationId = paint, .typeId = CustomizationType::Paint}));
+  EXPECT_EQ(refreshed, 1 + 3) << "the first delivery, then one for each change";
+  auto* cached = manager->TryGetCache<PlayerIdentity>();
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached->GetResourceCount(ResourceType::SoftCurrency), soft - 500);
+  EXPECT_EQ(cached->FindCarState("DRAVIK_BASIC")->GetStatLevel(stat), level + 1);
+  EXPECT_EQ(cached->FindCarState("DRAVIK_BASIC")->CurrentCustomizationsMapped().at(CustomizationType::Paint), "blue");
+  RunFor(1);
+  EXPECT_TRUE(server.Seen().empty()) << "no request before the garage closes";
+
+  ServerAPI::API_FlushCarModifications({});
+  RunFor(1);
+  auto sent = SeenPaths("v1/api/car/upgrade");
+  ASSERT_EQ(sent.size(), 1u);
+  auto body = Json::Parse(sent[0].body);
+  ASSERT_TRUE(body && body->Items()) << sent[0].body;
+  ASSERT_EQ(body->Items()->size(), 2u);
+  EXPECT_TRUE((*body->Items())[0].Find("upgrade"));
+  auto* paint = (*body->Items())[1].Find("customization");
+  ASSERT_TRUE(paint && paint->Find("customizationId"));
+  EXPECT_EQ(*paint->Find("customizationId")->GetString(), "blue");
+}
+
+TEST_F(ClientServer, TheVeteranHasFinishedTheFlowWithEveryFeatureSeveralCarsAndMoney) {
+  LogInAsVeteran();
+  EXPECT_EQ(identity->ftueState, "X_COMPLETE");
+  using enum FeatureFlag;
+  for (auto flag : {Events, Teams, Shop, Career, PvpLeague, Garage, DailyTrack, Season, Profile})
+    EXPECT_TRUE(identity->HasFlag(flag)) << json::EnumToString(flag);
+  EXPECT_FALSE(identity->HasFlag(FtuePvp));
+  EXPECT_GE(identity->UnlockedCars().size(), 3u);
+  auto& configs = login->StaticData().Blob().configData;
+  for (auto& car : identity->UnlockedCars())
+    EXPECT_TRUE(std::any_of(configs.begin(), configs.end(), [&](auto& c) { return c.id == car.id; })) << car.id;
+  EXPECT_TRUE(identity->IsCarUnlocked(identity->selectedCarID));
+  EXPECT_GT(identity->GetResourceCount(ResourceType::SoftCurrency), 0);
+  EXPECT_GT(identity->GetResourceCount(ResourceType::HardCurrency), 0);
+}
+
+TEST_F(ClientServer, NoFrameWaitsForASlowAnswer) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  server.Faults().Add({.kind = Fault::Kind::Delay, .path = "v1/api/player/get", .delaySeconds = 0.5});
+  bool got = false;
+  ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, Success<PlayerIdentity>([&](auto&) { got = true; }), {});
+  using Clock = std::chrono::steady_clock;
+  auto begin = Clock::now();
+  Clock::duration longest{};
+  int frames = 0;
+  while (!got && Clock::now() - begin < std::chrono::seconds(10)) {
+    auto start = Clock::now();
+    Step(1, 0.016);
+    longest = std::max(longest, Clock::now() - start);
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(got);
+  EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(500));
+  EXPECT_GT(frames, 20) << "frames went on while the answer was held";
+  EXPECT_LT(longest, std::chrono::milliseconds(100));
+}
+
+TEST_F(ClientServer, WonCareerMissionsAdvanceTheCareerAndTheirRewardIsClaimedOnce) {
+  LogInAsVeteran();
+  ASSERT_EQ(identity->career.currentMission, "E1_M1");
+  // The sample career: the third mission of the first episode gives blueprints when claimed.
+  for (std::string mission : {"E1_M1", "E1_M2", "E1_M3"}) {
+    bool started = false, finished = false;
+    ServerAPI::API_PostRaceStart({.carId = "DRAVIK_BASIC",
+                                  .trackId = "track_Desert",
+                                  .gameMode = GameMode::Career,
+                                  .gameModeParameter = mission},
+                                 Success<answer::RaceStart>([&](const answer::RaceStart&) { started = true; }), {});
+    ASSERT_TRUE(RunUntil([&] { return started; })) << mission;
+    auto result = WonRace();
+    result.trackId = "track_Desert";
+    result.gameMode = GameMode::Career;
+    result.gameModeParameter = mission;
+    ServerAPI::API_PostRaceResults(result,
+                                   Success<answer::RaceResult>([&](const answer::RaceResult&) { finished = true; }));
+    ASSERT_TRUE(RunUntil([&] { return finished; })) << mission;
+  }
+  int32_t blueprints = identity->GetCarBlueprints("KESTREL_DUNE");
+  std::optional<answer::CareerRewardClaim> claimed;
+  std::vector<int> refusals;
+  auto claim = [&] {
+    ServerAPI::API_ClaimCareerReward(
+        {.missionId = "E1_M3"},
+        Success<answer::CareerRewardClaim>([&](const answer::CareerRewardClaim& c) { claimed = c; }),
+        ErrorCallback([&](int code, std::string) { refusals.push_back(code); }));
+  };
+  claim();
+  ASSERT_TRUE(RunUntil([&] { return claimed || !refusals.empty(); }));
+  ASSERT_TRUE(claimed);
+  EXPECT_EQ(claimed->careerState.currentEpisode, "EPISODE_2");
+  EXPECT_TRUE(claimed->careerState.availableRewards.empty());
+  claim();  // again: refused, behind the popup of a Major call
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  EXPECT_EQ(popups->shown.back().titleParams, std::vector<std::string>{"602"});
+  popups->shown.back().first();
+  EXPECT_EQ(refusals, std::vector<int>{602});
+  bool got = false;
+  ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical, Success<PlayerIdentity>([&](const PlayerIdentity& p) {
+                                          identity = p;
+                                          got = true;
+                                        }),
+                                        {});
+  ASSERT_TRUE(RunUntil([&] { return got; }));
+  EXPECT_EQ(identity->GetCarBlueprints("KESTREL_DUNE"), blueprints + 2);
 }
 
 }  // namespace

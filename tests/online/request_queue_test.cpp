@@ -2,6 +2,7 @@
 // re-login, refusals on status headers, and what the player is shown.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "online/device_cookie.h"
 #include "online/online_fixture.h"
 
@@ -152,6 +153,28 @@ TEST_F(OnlineTest, DroppedConnectionOnRaceSubmitRetriesWithOneSequenceThenAsks) 
   EXPECT_EQ(sink->errors.front(), "555:RaceResult");
 }
 
+TEST_F(OnlineTest, AnUnreadableLoginAnswerReachesNoEventOrLogWithItsToken) {
+  std::string logLines;
+  Log::SetSink([&](LogLevel, std::string_view channel, std::string_view message) {
+    logLines += fmt::format("[{}] {}\n", channel, message);
+  });
+  // A session token, but no sequence number: the answer cannot be read.
+  Script("/v1/login", {[](const Recorded&, Reply& res) {
+           res.SetHeader("x-time", "1700000000");
+           res.SetContent(R"({"sessionToken":"secret-session-77","requiresRefresh":false})", "application/json");
+         }});
+  login->LogIn(Priority::Critical);
+  bool ended = RunUntil([&] { return !login->IsLoggingIn() && manager->QueueSize() == 0; });
+  Log::SetSink({});
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(login->IsLoggedIn());
+  ASSERT_FALSE(sink->errors.empty());
+  for (auto& e : sink->errors) EXPECT_EQ(e, "550:Login");
+  EXPECT_NE(logLines.find("550"), std::string::npos) << logLines;
+  EXPECT_EQ(logLines.find("secret-session-77"), std::string::npos) << logLines;
+  EXPECT_EQ(logLines.find("device-1"), std::string::npos) << "the device link in the login's query";
+}
+
 TEST_F(OnlineTest, ServerErrorsDrawANewSequenceNumberForEachResend) {
   LogInFully();
   Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) { res.status = 500; }});
@@ -296,6 +319,20 @@ TEST_F(OnlineTest, CancelledDuringTheRetryDelayIsNotSentAgain) {
   EXPECT_EQ(Received("/v1/api/event").size(), 1u);
   ASSERT_EQ(errors.calls.size(), 1u);
   EXPECT_EQ(errors.calls[0].first, 599);
+}
+
+TEST_F(OnlineTest, CancelledWhileWaitingForTheLoginIsNotSent) {
+  Script("/v1/login", {[this](const Recorded& r, Reply& res) {
+           std::this_thread::sleep_for(300ms);
+           Default(r, res);
+         }});
+  // Needs a session: waits for the login it starts, and is cancelled meanwhile.
+  int32_t id = ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return Received("/v1/login").size() == 1; }));
+  manager->CancelRequest(id);
+  ASSERT_TRUE(RunUntil([&] { return login->IsLoggedIn(); }));
+  RunFor(2);
+  EXPECT_TRUE(Received("/v1/api/player/get").empty());
 }
 
 TEST_F(OnlineTest, ForgedSignaturesAreRefusedByTheServerSide) {
