@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -135,7 +136,7 @@ struct Renderer::Impl {
   RenderStats stats;
   PostSettings* post = nullptr;
 
-  std::shared_ptr<Shader> skyShader, casterShader, postShader, blitShader, blurShader, canvasShader;
+  std::shared_ptr<Shader> skyShader, casterShader, postShader, blitShader, blurShader, canvasShader, stampShader;
   std::shared_ptr<Texture> sceneTarget, frameTarget, blurA, blurB, white, featureCopy;
   ShaderProperties postValues, featurePass;
   // Meshes code asked to draw this frame, by one camera or all.
@@ -228,6 +229,7 @@ struct Renderer::Impl {
   // Draws a canvas batch: in screen pixels, or placed in the current camera's pass by toWorld.
   void DrawCanvasBatch(const CanvasBatch& batch, const Mat4* toWorld);
   void BlitInto(const Texture& source, Texture* target, const Material& material);
+  bool StampInto(const Texture& target, const BrushStamp& stamp);  // false when its program failed
 };
 
 void Renderer::Impl::Init() {
@@ -244,7 +246,9 @@ void Renderer::Impl::Init() {
   blitShader = Shader::Find("blit");
   blurShader = Shader::Find("blur");
   canvasShader = Shader::Find("canvas");
-  for (auto* s : {skyShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get()})
+  stampShader = Shader::Find("stamp");
+  for (auto* s :
+       {skyShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(), stampShader.get()})
     ProgramFor(*s, "", true);
   ProgramFor(*casterShader, "", true);
   ProgramFor(*casterShader, "INSTANCED ", true);
@@ -296,7 +300,8 @@ void Renderer::Impl::Shutdown() {
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
   for (auto* s :
-       {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get()})
+       {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(),
+        stampShader.get()})
     if (s) {
       for (auto& [k, p] : s->DeviceVariants().programs)
         if (p->id) glDeleteProgram(p->id);
@@ -1053,6 +1058,52 @@ void Renderer::Impl::BlitInto(const Texture& source, Texture* target, const Mate
   Fullscreen(*p);
 }
 
+bool Renderer::Impl::StampInto(const Texture& target, const BrushStamp& stamp) {
+  bool replace = stamp.blend == StampBlend::Replace;
+  const GlProgram* p = ProgramFor(*stampShader, replace ? "REPLACE " : "");
+  if (!p || p->failed) return false;
+  // The unit square of the brush, placed and turned in pixels (so a turn keeps its shape on a
+  // target that is not square), then taken to the target's clip space.
+  Vec2 pixels(static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+  float turn = glm::radians(stamp.rotation);
+  Vec2 across(std::cos(turn), std::sin(turn));
+  Vec2 up(-across.y, across.x);
+  Vec2 axisX = across * stamp.size.x * pixels.x;
+  Vec2 axisY = up * stamp.size.y * pixels.y;
+  Vec2 origin = stamp.center * pixels - (axisX + axisY) * 0.5f;
+  Mat4 model(1);
+  model[0] = Vec4(axisX / pixels * 2.0f, 0, 0);
+  model[1] = Vec4(axisY / pixels * 2.0f, 0, 0);
+  model[3] = Vec4(origin / pixels * 2.0f - 1.0f, 0, 1);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
+  glViewport(0, 0, target.Width(), target.Height());
+  glDisable(GL_SCISSOR_TEST);
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  UseProgram(p);
+  Material values(stampShader);
+  values.SetFloat("strength", stamp.strength);
+  ApplyMaterial(*p, &values, stamp.brush.get());
+  boundMaterial = nullptr;
+  glUniformMatrix4fv(p->builtins.model, 1, GL_FALSE, glm::value_ptr(model));
+  glEnable(GL_BLEND);
+  blendState = -1;  // set here outside the material modes
+  switch (stamp.blend) {
+    case StampBlend::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+    case StampBlend::Max:
+      glBlendFunc(GL_ONE, GL_ONE);
+      glBlendEquation(GL_MAX);
+      break;
+    case StampBlend::Replace: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+  }
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++stats.drawCalls;
+  glBlendEquation(GL_FUNC_ADD);
+  return true;
+}
+
 void Renderer::Impl::DrawCanvas() {
   if (!canvas) return;
   const CanvasBatch& batch = canvas->OverlayBatch();
@@ -1244,6 +1295,16 @@ void Renderer::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
   impl->ResetStateCache();
   impl->BlitInto(*source, target.get(), material);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::SupportsStamps() const { return halfFloatTargets; }
+
+bool Renderer::Stamp(const std::shared_ptr<Texture>& target, const BrushStamp& stamp) {
+  if (!SupportsStamps() || !target || !target->IsRenderTarget() || !stamp.brush) return false;
+  impl->ResetStateCache();
+  bool drawn = impl->StampInto(*target, stamp);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return drawn;
 }
 
 void Renderer::DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Mat4& pose,

@@ -51,6 +51,25 @@ struct CubemapOptions {
   Color clearColor = Color::Black();
 };
 
+// How a brush stamp meets what a paint target already holds. The stamp's value is the brush's
+// coverage times its strength.
+enum class StampBlend {
+  Add,      // summed; 16-bit targets keep values above 1, 8-bit ones clamp
+  Max,      // the larger of the two
+  Replace,  // moved toward the strength by the coverage
+};
+
+// One brush stamp into a paint target (splat, mud or height maps).
+struct BrushStamp {
+  std::shared_ptr<Texture> brush;  // its coverage is red times alpha
+  // In the target's 0..1 coordinates as it is sampled: (0, 0) is its first pixel row's left end.
+  Vec2 center{0.5f};
+  Vec2 size{0.1f};     // the brush rectangle, in fractions of the target's width and height
+  float rotation = 0;  // degrees, anticlockwise
+  float strength = 1;
+  StampBlend blend = StampBlend::Add;
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int culled = 0;  // renderers left out by the frustum, masks or distance
@@ -108,6 +127,15 @@ class Renderer final : public EngineSystem {
   // Whether render targets of this format work on this device. Without support an R16 target falls
   // back to Rgba8 (its red channel holding the value at 8 bits).
   bool SupportsTarget(PixelFormat format) const;
+
+  // Whether brushes can be stamped: it takes 16-bit single-channel targets that blend. Without them
+  // painted features keep their fallback (no trails) rather than paint at 8 bits.
+  bool SupportsStamps() const;
+  // Draws a brush into a render target at once, over what it holds (the renderer's context is
+  // current while it exists, as for Blit). A fresh target holds nothing defined: clear it first by a
+  // blit. False, drawing nothing, when stamps are unsupported, the target is not a render target or
+  // the stamp has no brush.
+  bool Stamp(const std::shared_ptr<Texture>& target, const BrushStamp& stamp);
 
   struct Impl;
 

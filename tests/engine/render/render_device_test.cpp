@@ -69,6 +69,38 @@ TEST_F(RenderDevice, CamerasDrawIntoTargetsThatMaterialsAndBlitsRead) {
   EXPECT_TRUE(Near(app.GetRenderer().Capture().GetPixel(5, 5), Color::Rgb(0x20c040)));
 }
 
+TEST_F(RenderDevice, BrushStampsSumIntoSingleChannelTargetsWhereTheyArePlaced) {
+  Renderer& renderer = app.GetRenderer();
+  ASSERT_TRUE(renderer.SupportsStamps());
+  auto paint = Texture::RenderTarget(64, 64, PixelFormat::R16, false, "paint");
+  Image black(1, 1);
+  black.Fill(Color{0, 0, 0, 1});
+  Material copy(Shader::Find("blit"));
+  renderer.Blit(std::make_shared<Texture>(std::move(black)), paint, copy);
+
+  Image solid(1, 1);
+  solid.Fill(Color::White());
+  auto brush = std::make_shared<Texture>(std::move(solid), "brush");
+  BrushStamp stamp{.brush = brush, .center = {0.5f, 0.5f}, .size = {0.2f, 0.2f}, .rotation = 30, .strength = 0.3f};
+  EXPECT_TRUE(renderer.Stamp(paint, stamp));
+  EXPECT_TRUE(renderer.Stamp(paint, stamp));
+  stamp.blend = StampBlend::Max;
+  EXPECT_TRUE(renderer.Stamp(paint, stamp));  // below what is there: no change
+  // Off centre and replacing, to show where (0, 0) lies.
+  EXPECT_TRUE(renderer.Stamp(paint, {.brush = brush, .center = {0.25f, 0.75f}, .strength = 0.9f,
+                                     .blend = StampBlend::Replace}));
+  EXPECT_FALSE(renderer.Stamp(brush, stamp));  // not a render target
+  EXPECT_FALSE(renderer.Stamp(paint, {}));     // no brush
+
+  // The target stretched over the 270 x 480 frame, read back through its red channel.
+  renderer.Blit(paint, nullptr, copy);
+  Image frame = renderer.Capture();
+  EXPECT_NEAR(frame.GetPixel(135, 240).r, 0.6f, 0.02f);
+  EXPECT_NEAR(frame.GetPixel(67, 360).r, 0.9f, 0.02f);
+  EXPECT_NEAR(frame.GetPixel(67, 120).r, 0, 0.02f);
+  EXPECT_NEAR(frame.GetPixel(266, 4).r, 0, 0.02f);  // a far corner
+}
+
 TEST_F(RenderDevice, CanvasDrawsTextCoverageClipsAndGreyscale) {
   PlainCamera();
   CanvasOf canvas;
