@@ -189,6 +189,7 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
   return r;
 }
 
+dravik::ShopPrefabDatabase* DataManager::ShopPrefabDatabase() { return HasInstance() ? &Instance()->shopPrefabs : nullptr; }
 const NPCDatabase* DataManager::NpcDatabase() { return HasTables() ? &Instance()->tables->npcs : nullptr; }
 const ImageDatabase* DataManager::CarImageDatabase() { return HasTables() ? &Instance()->tables->carImages : nullptr; }
 const ClothingDatabase* DataManager::ClothingsDatabase() { return HasTables() ? &Instance()->tables->clothing : nullptr; }

@@ -18,6 +18,7 @@
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/singleton.h"
 #include "toolbox/definitions/databases.h"
+#include "toolbox/definitions/shop_prefab_database.h"
 
 namespace dravik {
 
@@ -79,6 +80,8 @@ class DataManager : public Singleton<DataManager> {
   static const ProfileDatabase* TeamProfileDatabase();
   static const dravik::LocaleIconDatabase* LocaleIconDatabase();
   static const dravik::NotificationDatabase* NotificationDatabase();
+  // The shop's tile templates, which the shop screen registers; kept while the tables reload.
+  static dravik::ShopPrefabDatabase* ShopPrefabDatabase();
 
  private:
   struct Tables {
@@ -97,6 +100,7 @@ class DataManager : public Singleton<DataManager> {
   Task task_Load();
 
   std::optional<Tables> tables;
+  dravik::ShopPrefabDatabase shopPrefabs;
   bool loaded = false;
   std::string loadError;
 };

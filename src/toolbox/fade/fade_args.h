@@ -8,6 +8,7 @@
 
 #include "engine/core/task.h"
 #include "engine/host/application.h"
+#include "toolbox/fade/fade_camera.h"
 
 namespace dravik {
 
@@ -29,6 +30,9 @@ struct FadeArgs {
   FadeVisual Visual = FadeVisual::Black;
   std::function<bool()> CustomFadeOutDelay;  // the fade back waits until this is true
   std::optional<Orientation> ScreenOrientation;  // applied at black
+  // Where the plugged race camera is put, in Path state, once the screen is black; nothing without
+  // a camera plugged.
+  std::optional<FadeCameraView> CameraView;
 };
 
 }  // namespace dravik

@@ -45,6 +45,10 @@ bool FullScreenFader::IsTransitioning() {
   return HasInstance() && (Instance()->fadeIn.IsRunning() || Instance()->fadeOut.IsRunning());
 }
 
+void FullScreenFader::PlugCamera(Ref<IFadeCamera> camera) {
+  if (HasInstance()) Instance()->camera = camera;
+}
+
 void FullScreenFader::TransitionToScene(std::string scene, std::optional<FadeArgs> args) {
   if (!HasInstance()) {
     Log::Warning(Logs::UI, "no screen fader: loading {} without a fade", scene);
@@ -92,6 +96,10 @@ Task FullScreenFader::task_FadeIn(std::function<void()> action, std::optional<st
   co_await FadeHelper::WaitForPreDelay(args.PreDelay);
   ShowVisual(args.Visual, scene.has_value());
   co_await FadeHelper::FadeIn(group, args.FadeInDuration);
+  if (args.CameraView && camera) {
+    camera->EnterPathState();
+    camera->SetView(args.CameraView->position, args.CameraView->forward);
+  }
   if (args.OnFadeToBlack) args.OnFadeToBlack();
   if (args.OnBlackAction) co_await args.OnBlackAction();
   if (args.ScreenOrientation) {

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "toolbox/core/singleton.h"
 #include "toolbox/fade/fade_args.h"
+#include "toolbox/fade/fade_camera.h"
 
 namespace dravik {
 
@@ -42,6 +43,10 @@ class FullScreenFader : public Singleton<FullScreenFader> {
   static bool TransitionWithAction(TransitionPriority priority, std::function<void()> action,
                                    std::optional<FadeArgs> args = std::nullopt);
 
+  // The camera that fades with a CameraView place; it must be a component. It unplugs itself by being
+  // destroyed; a null camera unplugs. Without a fader nothing is kept.
+  static void PlugCamera(Ref<IFadeCamera> camera);
+
   // The fade to black (and the work at black) runs; false while the fade back waits for its delay.
   static bool IsFadingIn();
   static bool IsTransitioning();
@@ -61,6 +66,7 @@ class FullScreenFader : public Singleton<FullScreenFader> {
   void NextHint();
 
   Ref<ui::CanvasGroup> group;
+  Ref<IFadeCamera> camera;
   Ref<Object> logo;
   Ref<Object> image;
   Ref<ui::Text> hint;

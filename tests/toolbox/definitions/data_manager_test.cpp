@@ -134,3 +134,29 @@ TEST(DataManagerAbsent, GettersGiveNoneAndValidationSaysWhy) {
 
 }  // namespace
 }  // namespace dravik
+
+namespace dravik {
+namespace {
+
+TEST_F(DataManagerTest, ShopTileTemplatesAreFoundByIdAndOutliveATableReload) {
+  auto prefabs = DataManager::ShopPrefabDatabase();
+  ASSERT_TRUE(prefabs);
+  auto tile = [](std::string name) { return [name](ui::Node parent) { return parent.Child(name); }; };
+  EXPECT_TRUE(prefabs->Register("offer_small", tile("Old")));
+  EXPECT_TRUE(prefabs->Register("offer_small", tile("Small")));  // a rebuilt screen registers again
+  EXPECT_TRUE(prefabs->Register("offer_wide", tile("Wide")));
+  EXPECT_FALSE(prefabs->Register("", tile("Nameless")));
+  EXPECT_FALSE(prefabs->Register("offer_empty", nullptr));
+  EXPECT_EQ(prefabs->FindPrefab("offer_missing"), nullptr);
+  EXPECT_EQ(prefabs->FindPrefab("offer_empty"), nullptr);
+
+  ASSERT_TRUE(manager->LoadTexts(SampleTables()));
+  auto build = DataManager::ShopPrefabDatabase()->FindPrefab("offer_small");
+  ASSERT_TRUE(build);
+  auto parent = ui::Node::Root("Column");
+  EXPECT_EQ((*build)(parent).Obj()->Name(), "Small");
+  EXPECT_EQ(DataManager::ShopPrefabDatabase()->Count(), 2u);
+}
+
+}  // namespace
+}  // namespace dravik

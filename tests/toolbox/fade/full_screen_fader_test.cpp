@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "support/world_fixture.h"
@@ -88,6 +89,47 @@ TEST_F(FaderTest, PrioritiesRefuseLowerAndReplaceEqual) {
   EXPECT_TRUE(FullScreenFader::TransitionWithAction(TransitionPriority::Low, [&] { ran += 1000; }));
   StepSeconds(1);
   EXPECT_EQ(ran, 1100);
+}
+
+}  // namespace
+}  // namespace dravik
+
+namespace dravik {
+namespace {
+
+class FakeRaceCamera : public Component, public IFadeCamera {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void EnterPathState() override { log->push_back("path"); }
+  void SetView(Vec3 position, Vec3 forward) override {
+    log->push_back(fmt::format("view {} {} {} along {}", position.x, position.y, position.z, forward.z));
+  }
+};
+
+TEST_F(FaderTest, APluggedCameraIsPlacedAtBlackOnlyWhenTheFadeAsks) {
+  auto camera = Object::Create("RaceCamera")->Add<FakeRaceCamera>();
+  camera->log = &log;
+  FullScreenFader::PlugCamera(camera);
+
+  auto args = Logged(0.25f);
+  args.CameraView = FadeCameraView{{1, 2, 3}, {0, 0, 1}};
+  released = true;
+  FullScreenFader::TransitionWithAction(TransitionPriority::Medium, [this] { log.push_back("action"); }, args);
+  EXPECT_TRUE(log.empty());  // nothing moves while the screen is still visible
+  StepSeconds(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"path", "view 1 2 3 along 1", "black", "action", "from black"}));
+
+  log.clear();
+  FullScreenFader::TransitionWithAction(TransitionPriority::Medium, [this] { log.push_back("action"); }, Logged(0.25f));
+  StepSeconds(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"black", "action", "from black"}));
+
+  log.clear();
+  Object::Destroy(camera->OwnerRef());
+  Step();
+  FullScreenFader::TransitionWithAction(TransitionPriority::Medium, [this] { log.push_back("action"); }, args);
+  StepSeconds(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"black", "action", "from black"}));
 }
 
 }  // namespace
