@@ -46,7 +46,10 @@ bool MenuRedirect::SetRedirect(std::string pageId, std::string extraParam) {
 void MenuRedirect::ScheduleRetry() {
   if (Retry().IsRunning() || !PageManager::HasInstance()) return;
   // On the page manager, so the retry ends with the menu scene.
-  Retry() = PageManager::Instance()->Invoke(RETRY_SECONDS, [] { CheckRedirect(); });
+  Retry() = PageManager::Instance()->Invoke(RETRY_SECONDS, [] {
+    Retry() = {};
+    CheckRedirect();
+  });
 }
 
 void MenuRedirect::CheckRedirect() {
@@ -54,7 +57,12 @@ void MenuRedirect::CheckRedirect() {
   if (World::Get().Scenes().ActiveName() != Scenes::START_MENU || !PageManager::HasInstance()) return;
   auto& pages = *PageManager::Instance();
   auto* tabs = pages.MainTabs();
-  if (!tabs || !tabs->CurrentUIPage()) return;
+  if (!tabs) return;
+  // A tab switch is running: try again once it has ended.
+  if (!tabs->CurrentUIPage()) {
+    ScheduleRetry();
+    return;
+  }
   const std::string id = redirectData->pageId;
   bool isTab = PageIds::IsPageType<PageIds::Main>(id);
   bool isOverlay = PageIds::IsPageType<PageIds::Overlay>(id);

@@ -1,5 +1,6 @@
 #include "frontend/ui/toggle_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/time.h"
@@ -42,8 +43,10 @@ void ToggleWidget::OnEndDrag(ui::PointerEvent&) {
 float ToggleWidget::NotchX(Vec2 screen) const {
   auto local = background->ScreenToLocal(screen);
   if (!local) return notch->AnchoredPosition().x;
-  float reach = background->Size().x * target.x;
-  return std::clamp(local->x, -std::abs(reach), std::abs(reach));
+  float reach = std::abs(background->Size().x * target.x);
+  // Never past the track's ends.
+  reach = std::min(reach, std::max(0.0f, (background->Size().x - notch->Size().x) * 0.5f));
+  return std::clamp(local->x, -reach, reach);
 }
 
 Task ToggleWidget::task_Animate() {

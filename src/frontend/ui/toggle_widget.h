@@ -7,6 +7,7 @@
 #include "engine/core/curve.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/node.h"
 #include "engine/ui/rect.h"
 
 namespace dravik {
@@ -23,6 +24,9 @@ class ToggleWidget : public Component, public ui::BeginDragHandler, public ui::D
   Ref<ui::Image> notchImage;
   Color bgOnColor = Color::Black(), bgOffColor = Color::Black();
   Color onColor{1, 0.92156863f, 0.015686275f, 1}, offColor{0.5f, 0.5f, 0.5f, 1};
+
+  // The theme's switch: a rounded track that turns accent when on, and a light notch.
+  static Ref<ToggleWidget> Create(ui::Node parent, std::string name, bool on);
 
   void SetOnValueChanged(std::function<void(bool)> callback) { onValueChanged = std::move(callback); }
   bool IsOn() const { return isOn; }
