@@ -55,7 +55,8 @@ void DevPage::OnClick_MessageBox() {
 
 void DevPage::OnClick_Spinner() {
   spinner->SetButtonState(SpinnerButton::State::Processing);
-  Invoke(SPINNER_SECONDS, [this] { spinner->SetButtonState(SpinnerButton::State::Active); }, true);
+  Invoke(
+      SPINNER_SECONDS, [this] { spinner->SetButtonState(SpinnerButton::State::Active); }, true);
 }
 
 }  // namespace dravik::devtools

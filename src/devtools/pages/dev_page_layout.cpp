@@ -28,7 +28,7 @@ void DevPage::Build(ui::Node content) {
   dialogs.Fill();
   theme::Caption(dialogs, "Hint", "DEV_PAGES_HINT");
   theme::PrimaryButton(dialogs, "OpenConfirm", "DEV_OPEN_CONFIRM", Bind(&DevPage::OnClick_Confirm));
-  theme::PrimaryButton(dialogs, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
+  theme::QuietButton(dialogs, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
   theme::QuietButton(dialogs, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
   theme::QuietButton(dialogs, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
   theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));

@@ -33,7 +33,7 @@ void HowToPlayComicPage::Build(ui::Node content) {
   }
   content.Panel("Dimmer", DIMMER).Fill();
   auto comic = content.Child("Comic");
-  comic.Anchor(ui::Align::Center).Size(820, 1360);
+  comic.Anchor(ui::Align::Center).Size(820, 1280);
   comicTransform = comic.Obj();
   auto card = theme::Card(comic, "Card", PANEL);
   card.Fill();

@@ -38,6 +38,7 @@ void TabGroupItem::OnTabChange(bool selected) {
 Ref<TabGroupItem> TabGroup::GenerateTab(const std::string& id, Callback<> onActivate, Callback<> onDeactivate) {
   auto tab = protoTabItem(ui::Node(OwnerRef()));
   tab->InternalInit(id, std::move(onActivate), std::move(onDeactivate));
+  tab->Owner().SetName("Tab_" + id);  // found by name in scripts
   if (auto button = tab->Button()) {
     Ref<TabGroupItem> self = tab;
     auto click = Bind([this, self] { SelectTab(self); });

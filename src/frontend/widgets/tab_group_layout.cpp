@@ -5,17 +5,18 @@ namespace dravik {
 
 Ref<TabGroup> TabGroup::Create(ui::Node parent, std::string name) {
   auto row = parent.Row(std::move(name), {.gap = 12, .expand = true});
-  row.Size(-1, theme::BUTTON_HEIGHT);
+  row.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
   return row.With<TabGroup>();
 }
 
 Ref<TabGroupItem> TabGroup::ThemeTab(ui::Node parent) {
   using namespace theme::palette;
   auto tab = ui::Node(Object::CreateInactive("Tab", parent.Obj()));
-  auto card = theme::Card(tab, "Panel", SUNKEN);
-  card.Fill();
+  auto panel = tab.With<ui::Image>();
+  panel->SetSprite(theme::RoundedSprite());
+  panel->SetType(ui::ImageType::Sliced);
   auto item = tab.With<TabGroupItem>();
-  item->background = card.Obj()->Get<ui::Image>();
+  item->background = panel;
   item->bgInactive = SUNKEN;
   item->bgActive = RAISED;
   auto muted = theme::ButtonStyle();
@@ -40,7 +41,7 @@ Ref<TabGroupItem> TabGroup::ThemeTab(ui::Node parent) {
   item->buttonData = tab.With<UIButtonData>();
   item->buttonData->isDynamic = true;
   item->buttonData->buttonId = "TAB_";
-  tab.Flex(1);
+  tab.Size(-1, theme::BUTTON_HEIGHT).MinSize(200, theme::BUTTON_HEIGHT).Flex(1);
   item->OnTabChange(false);
   return item;
 }
