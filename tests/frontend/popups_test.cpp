@@ -2,7 +2,11 @@
 
 #include "frontend/pages/page_ids.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
+#include "frontend/popups/landscape_select_page.h"
+#include "frontend/popups/message_box_popup.h"
+#include "toolbox/settings/settings.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
 
@@ -98,6 +102,79 @@ TEST_F(PopupsTest, InputDialogHandsOverTheTypedTextOrNone) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], std::optional<std::string>("Ada"));
   EXPECT_EQ(got[1], std::nullopt);
+  EXPECT_EQ(manager->Depth(), 0);
+}
+
+}  // namespace
+}  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+TEST_F(PopupsTest, TheGoAheadChoiceWearsTheAccentWhereverItSits) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool firstLeads, secondLeads;
+  };
+  for (auto c : {Case{"GENERAL_RETRY", "GENERAL_CANCEL", true, false}, Case{"GENERAL_NO", "GENERAL_YES", false, true},
+                 Case{"GENERAL_YES", "GENERAL_NO", true, false}, Case{"", "GENERAL_OK", false, true},
+                 Case{"GENERAL_RETRY", "GENERAL_RESTART", true, false},
+                 Case{"GENERAL_CANCEL", "GENERAL_CLOSE", false, true}}) {
+    confirm->Initialize("T", {}, "C", {}, {}, c.first, {}, c.second, true, {});
+    EXPECT_EQ(confirm->IsEmphasised(true), c.firstLeads) << c.first << " / " << c.second;
+    EXPECT_EQ(confirm->IsEmphasised(false), c.secondLeads) << c.first << " / " << c.second;
+  }
+}
+
+TEST_F(PopupsTest, OrientationComicAndMessageBox) {
+  Settings::SetLandscapeRacing(true);
+  auto orientation = Page::Create<LandscapeSelectPage>(
+      {.id = std::string(PageIds::Overlay::LANDSCAPE_SELECT), .type = PageType::Popup, .backButtonEnabled = false});
+  manager->Push(PageIds::Overlay::LANDSCAPE_SELECT);
+  EXPECT_TRUE(orientation->Portrait()->Selected()) << "portrait is preselected whatever is stored";
+  Tap(CentreOf(orientation->Landscape()->OwnerRef()));
+  EXPECT_FALSE(orientation->Portrait()->Selected());
+  Tap(CentreOf(orientation->Portrait()->OwnerRef()));
+  Tap(CentreOf(orientation->Owner().FindDeep("Continue", false)));
+  EXPECT_FALSE(Settings::LandscapeRacing());
+  EXPECT_EQ(manager->Depth(), 0);
+
+  // The comic keeps its proportions: scaled by the screen's height, or its width on a narrow phone.
+  auto comic = Page::Create<HowToPlayComicPage>({.id = std::string(PageIds::Popup::HOWTOPLAY_COMIC),
+                                                 .type = PageType::Popup});
+  int closed = 0;
+  input.SetScreenSize({2000, 3000});
+  manager->Push<HowToPlayComicPage>(PageIds::Popup::HOWTOPLAY_COMIC)->Initialize([&] { ++closed; });
+  EXPECT_FLOAT_EQ(comic->Comic()->LocalScale().x, 2);
+  Back();
+  EXPECT_EQ(closed, 1);
+  input.SetScreenSize({1080, 2400});
+  Step();
+  manager->Push(PageIds::Popup::HOWTOPLAY_COMIC);
+  Step();
+  auto box = comic->Comic()->Get<ui::Rect>()->ScreenRect();
+  EXPECT_GE(box.min.x, 0);
+  EXPECT_LE(box.max.x, 1080);
+  Back();
+  input.SetScreenSize({1080, 1920});
+  Step();
+
+  auto message = Page::Create<MessageBoxPopup>({.id = "MESSAGE", .type = PageType::Popup});
+  std::vector<std::string> log;
+  auto open = [&](MessageBoxPopup::Buttons buttons) {
+    auto page = manager->Push<MessageBoxPopup>("MESSAGE");
+    page->SetContent("H", "C", {}, {}, buttons, [&] { log.push_back("ok"); }, [&] { log.push_back("cancel"); });
+    page->SetToggle("T", [&] { log.push_back("never again"); });
+  };
+  open(MessageBoxPopup::Buttons::Ok);
+  Back();
+  EXPECT_EQ(manager->Depth(), 1) << "an OK-only box ignores back";
+  Tap(CentreOf(message->Toggle()->OwnerRef()));
+  Tap(CentreOf(message->Owner().FindDeep("Ok", false)));
+  open(MessageBoxPopup::Buttons::OkCancel);
+  Back();
+  EXPECT_EQ(log, (std::vector<std::string>{"never again", "ok", "cancel"}));
   EXPECT_EQ(manager->Depth(), 0);
 }
 

@@ -1,11 +1,28 @@
 #include "devtools/pages/dev_page.h"
 
+#include "devtools/pages/pages_scene.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
+#include "frontend/popups/message_box_popup.h"
 
 namespace dravik::devtools {
+namespace {
+constexpr float SPINNER_SECONDS = 2;
+}  // namespace
+
+void DevPage::OnShow(const std::string& extraParam) {
+  Page::OnShow(extraParam);
+  if (tabs->Tabs().empty()) {
+    tabs->GenerateTab("DIALOGS", Bind([this] { views->SetActiveIndex(0); }), {})->SetTitle("DEV_TAB_DIALOGS", {});
+    tabs->GenerateTab("WIDGETS", Bind([this] { views->SetActiveIndex(1); }), {})->SetTitle("DEV_TAB_WIDGETS", {});
+  }
+  tabs->SelectTab(extraParam.empty() ? tabs->Tabs().front()->TabId() : extraParam);
+}
+
+void DevPage::Navigate(const std::string& extraParam) { tabs->SelectTab(extraParam); }
 
 void DevPage::OnClick_Confirm() {
   if (auto page = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))
@@ -20,6 +37,26 @@ void DevPage::OnClick_Input() {
 void DevPage::OnClick_Retry() {
   PageManager::Require().ShowConfirmationPopup("NETWORK_ERROR_TITLE", {"503"}, "DEV_RETRY_TEXT", {}, {},
                                                "GENERAL_RETRY", {}, "GENERAL_CANCEL");
+}
+
+void DevPage::OnClick_Orientation() { PageManager::Require().Push(PageIds::Overlay::LANDSCAPE_SELECT); }
+
+void DevPage::OnClick_Comic() {
+  if (auto page = PageManager::Require().Push<HowToPlayComicPage>(PageIds::Popup::HOWTOPLAY_COMIC))
+    page->Initialize({});
+}
+
+void DevPage::OnClick_MessageBox() {
+  if (auto page = PageManager::Require().Push<MessageBoxPopup>(DEV_MESSAGE_BOX_ID)) {
+    page->SetContent("DEV_MESSAGE_TITLE", "DEV_MESSAGE_TEXT", {}, {}, MessageBoxPopup::Buttons::OkCancel, {}, {});
+    page->SetToggle("DEV_MESSAGE_TOGGLE", {});
+  }
+}
+
+void DevPage::OnClick_Spinner() {
+  spinner->SetButtonState(SpinnerButton::State::Processing);
+  Invoke(
+      SPINNER_SECONDS, [this] { spinner->SetButtonState(SpinnerButton::State::Active); }, true);
 }
 
 }  // namespace dravik::devtools

@@ -1,18 +1,36 @@
-// The development page of the pages scene: three buttons, one for each kind of dialog.
+// The development page of the pages scene: a tab strip over two views. "Dialogs" opens each kind of
+// dialog; "Widgets" shows the sliding switch, icon values and the spinner button.
 #pragma once
 
+#include "frontend/buttons/ui_button.h"
 #include "frontend/pages/page.h"
+#include "frontend/ui/layout_view.h"
+#include "frontend/ui/toggle_widget.h"
+#include "frontend/widgets/tab_group.h"
 
 namespace dravik::devtools {
 
 class DevPage : public Page {
  public:
+  void OnShow(const std::string& extraParam) override;
+  void Navigate(const std::string& extraParam) override;
+
   void OnClick_Confirm();
   void OnClick_Input();
   void OnClick_Retry();
+  void OnClick_Orientation();
+  void OnClick_Comic();
+  void OnClick_MessageBox();
+  void OnClick_Spinner();
 
  protected:
   void Build(ui::Node content) override;
+
+ private:
+  Ref<TabGroup> tabs;
+  Ref<LayoutView> views;
+  Ref<SpinnerButton> spinner;
+  Ref<ToggleWidget> toggle;
 };
 
 }  // namespace dravik::devtools

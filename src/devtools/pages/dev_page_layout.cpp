@@ -2,16 +2,53 @@
 #include "engine/ui/theme.h"
 
 namespace dravik::devtools {
+namespace {
+// A labelled row of the widgets view: the caption on the left, the widget on the right.
+ui::Node WidgetRow(ui::Node column, std::string name, std::string_view captionKey) {
+  auto row = theme::ListRow(column, std::move(name));
+  auto caption = theme::Body(row, "Caption", captionKey);
+  ui::Node(caption->OwnerRef()).Flex(1);
+  return row;
+}
+}  // namespace
 
 void DevPage::Build(ui::Node content) {
-  content.Panel("Background", theme::palette::BACKGROUND).Fill();
+  using namespace theme::palette;
+  content.Panel("Background", BACKGROUND).Fill();
   auto column = content.Column("Column", {.gap = theme::GAP, .padding = ui::Padding::All(theme::MARGIN)});
   column.Fill();
   theme::Heading(column, "Title", "DEV_PAGES_TITLE");
-  theme::Caption(column, "Hint", "DEV_PAGES_HINT");
-  theme::PrimaryButton(column, "OpenConfirm", "DEV_OPEN_CONFIRM", Bind(&DevPage::OnClick_Confirm));
-  theme::PrimaryButton(column, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
-  theme::QuietButton(column, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
+  tabs = TabGroup::Create(column, "Tabs");
+  auto body = column.Child("Views");
+  body.Flex(-1, 1);
+  views = body.With<LayoutView>();
+  views->useSetActive = true;
+
+  auto dialogs = body.Column("Dialogs", {.gap = theme::GAP});
+  dialogs.Fill();
+  theme::Caption(dialogs, "Hint", "DEV_PAGES_HINT");
+  theme::PrimaryButton(dialogs, "OpenConfirm", "DEV_OPEN_CONFIRM", Bind(&DevPage::OnClick_Confirm));
+  theme::QuietButton(dialogs, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
+  theme::QuietButton(dialogs, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
+  theme::QuietButton(dialogs, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
+  theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
+  theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
+
+  auto widgets = body.Column("Widgets", {.gap = theme::GAP});
+  widgets.Fill();
+  auto switchRow = WidgetRow(widgets, "SwitchRow", "DEV_WIDGET_SWITCH");
+  toggle = ToggleWidget::Create(switchRow, "Switch", true);
+  auto values = WidgetRow(widgets, "Values", "DEV_WIDGET_VALUES");
+  theme::IconLabel(values, "CoinIcon", theme::Icon::Coin, 56, ACCENT);
+  values.Literal("Coins", "12 500", theme::BodyStyle());
+  theme::IconLabel(values, "FuelIcon", theme::Icon::Fuel, 56, GOOD);
+  values.Literal("Fuel", "8/10", theme::BodyStyle());
+  theme::Caption(widgets, "SpinnerHint", "DEV_WIDGET_SPINNER_HINT");
+  spinner = SpinnerButton::Create(widgets, "Spinner", Bind(&DevPage::OnClick_Spinner));
+  spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
+
+  views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>()};
+  views->SetActiveIndex(0);
 }
 
 }  // namespace dravik::devtools

@@ -8,7 +8,10 @@
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
+#include "frontend/popups/landscape_select_page.h"
+#include "frontend/popups/message_box_popup.h"
 #include "toolbox/localization/localization_helper.h"
 
 namespace dravik::devtools {
@@ -36,6 +39,10 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen});
     Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
     Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
+    Page::Create<LandscapeSelectPage>(
+        {.id = std::string(PageIds::Overlay::LANDSCAPE_SELECT), .type = PageType::Popup, .backButtonEnabled = false});
+    Page::Create<HowToPlayComicPage>({.id = std::string(PageIds::Popup::HOWTOPLAY_COMIC), .type = PageType::Popup});
+    Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
     manager->Push(DEV_PAGE_ID);
   });
 }

@@ -1,6 +1,8 @@
 #include "frontend/popups/confirmation_page.h"
 
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/popup_layout.h"
+#include "engine/ui/theme.h"
 
 namespace dravik {
 namespace {
@@ -23,6 +25,16 @@ void ConfirmationPage::Initialize(const std::string& titleTag, const Values& tit
     textContent->SetFormat(contentTag, Format(contentParams));
   Wire(buttonFirst, textFirst, firstButtonTag, std::move(onFirstButtonClick), closeOnClick);
   Wire(buttonSecond, textSecond, secondButtonTag, std::move(onSecondButtonClick), closeOnClick);
+  // The accent goes to the go-ahead choice wherever it sits; with no such word, to the second slot.
+  bool firstLeads = popup_layout::IsAffirmative(firstButtonTag) && !popup_layout::IsAffirmative(secondButtonTag);
+  bool secondLeads = !firstLeads && !secondButtonTag.empty();
+  popup_layout::SetEmphasis(buttonFirst->Button(), firstLeads || secondButtonTag.empty());
+  popup_layout::SetEmphasis(buttonSecond->Button(), secondLeads);
+}
+
+bool ConfirmationPage::IsEmphasised(bool first) const {
+  auto button = (first ? buttonFirst : buttonSecond)->Button();
+  return button->colors.normal == theme::palette::ACCENT;
 }
 
 void ConfirmationPage::Wire(const Ref<UIButtonData>& button, const Ref<TextLocalized>& label, const std::string& tag,

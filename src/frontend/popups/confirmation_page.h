@@ -48,6 +48,9 @@ class ConfirmationPage : public Page {
   // The first-time flow's highlight draws at 505; network dialogs stay above it.
   static constexpr int NETWORK_SORT_BASE = 600;
 
+  // Whether the first (or second) button wears the accent.
+  bool IsEmphasised(bool first) const;
+
   void OnHide() override;
 
  protected:

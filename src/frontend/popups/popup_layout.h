@@ -1,5 +1,8 @@
-// Pieces the popups' layouts share: localised labels on theme texts, and the row of dialog buttons.
+// Pieces the popups' layouts share: localised labels on theme texts, the row of dialog buttons, and
+// the emphasis that gives the affirmative choice of a dialog the accent.
 #pragma once
+
+#include <string_view>
 
 #include "engine/ui/node.h"
 #include "engine/ui/selectable.h"
@@ -14,5 +17,9 @@ Ref<TextLocalized> Localized(Ref<Object> textObject);
 ui::Node ButtonRow(ui::Node card);
 // The button's decorator, and its label as a localised text.
 Ref<UIButtonData> Decorate(const Ref<ui::Button>& button, Ref<TextLocalized>& label);
+// Gives a theme button the accent (the choice a player is led to) or the quiet look.
+void SetEmphasis(const Ref<ui::Button>& button, bool primary);
+// A button key that says "go ahead": retry, yes, OK, continue, confirm, buy and the like.
+bool IsAffirmative(std::string_view buttonKey);
 
 }  // namespace dravik::popup_layout
