@@ -9,7 +9,7 @@
 namespace dravik::test {
 
 inline std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / name);
+  std::ifstream in(std::filesystem::path(DRAVIK_TESTS_DIR) / "data" / "fixtures" / name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -13,7 +13,7 @@
 namespace dravik {
 namespace {
 
-const std::filesystem::path SAMPLE = std::filesystem::path(__FILE__).parent_path() / "../../content/data";
+const std::filesystem::path SAMPLE = std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data";
 
 SampleGame ReadSample() {
   std::string error;

@@ -55,6 +55,11 @@ BotCarLogic::Location BotCarLogic::PlayerLocation() const {
 
 void BotCarLogic::FixedUpdate() {
   SimulationStep();
+  Drive();
+  UpdateVisualization();
+}
+
+void BotCarLogic::Drive() {
   if (state == State::Undefined || state == State::Inactive || state == State::Ended) return;
   if (state != State::Running) return;
   float dt = Time::FixedDelta();

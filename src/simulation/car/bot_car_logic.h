@@ -45,6 +45,8 @@ class BotCarLogic : public CarLogic {
   float GetLaunchBoostValue() const override { return inputData ? inputData->minigameResult : 0.5f; }
 
  private:
+  // The bot's own inputs after the base step.
+  void Drive();
   void UpdateTargetOpponent();
   void UpdateBehavior();
   void UpdateValuesFromData();

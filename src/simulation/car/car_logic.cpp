@@ -96,7 +96,8 @@ void CarLogic::InitializeSimulation(Setup setup) {
   v.dravikRange = track ? track->LaneRange() : 0;
   v.stuckSplineLimit = track && track->Length() > 0 ? 1 / track->Length() : 1;
   v.records.Add({setup.startPosition, Vec3(0), 0});
-  v.wheelCount = 4;
+  auto view = SharedLogic()->View();
+  v.wheelCount = view ? view->WheelCount() : SharedCarLogic::WHEEL_COUNT;
 
   auto shared = SharedLogic();
   shared->ColliderBody()->Initialize(shared, sphere, details->PlayerId().value_or(std::to_string(logicId)));
@@ -211,7 +212,16 @@ VisualizationPacket CarLogic::GenerateCurrentUpdateData() const {
   return p;
 }
 
-void CarLogic::FixedUpdate() { SimulationStep(); }
+void CarLogic::UpdateVisualization() const {
+  if (!initialized) return;
+  auto shared = SharedLogic();
+  if (auto view = shared ? shared->View() : Ref<CarView>()) view->SetUpdateData(GenerateCurrentUpdateData());
+}
+
+void CarLogic::FixedUpdate() {
+  SimulationStep();
+  UpdateVisualization();
+}
 
 void CarLogic::OnDestroy() { respawnTask.Stop(); }
 

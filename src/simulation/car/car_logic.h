@@ -135,6 +135,8 @@ class CarLogic : public Component {
   virtual float GetRelativeProgress(int startIndex) const;
   float GetRecentAverageSpeed() const;
   VisualizationPacket GenerateCurrentUpdateData() const;
+  // Hands this step's state to the car's view, when it has one; drivers call it after their step.
+  void UpdateVisualization() const;
 
   // Driver requests.
   void StartDrifting(CornerDirection direction);

@@ -117,6 +117,7 @@ void CarLogic::RespawnAction(std::optional<float> splineLocation) {
     }
   }
   SetPosition(t);
+  if (auto view = SharedLogic()->View()) view->ResetVisualization();
 }
 
 void CarLogic::EndRespawnView() {

@@ -120,6 +120,7 @@ void CarLogic::LogicJump(const std::optional<GroundContact>& hit) {
     if (v.inJump) {
       v.inJump = false;
       EvaluateLanding(v.readout.t);
+      if (auto view = SharedLogic()->View()) view->OnLand(std::abs(PhysicsSphere()->Velocity().y));
     }
     v.airControlEngaged = false;
     if (v.flipRequestedTimestamp > 0 && Time::Now() - v.flipRequestedTimestamp > FLIP_CANCEL_TIME)

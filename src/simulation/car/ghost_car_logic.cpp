@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "simulation/car/car_colliders.h"
+#include "simulation/car/shared_car_logic.h"
 
 namespace dravik {
 
@@ -77,6 +78,7 @@ void GhostCarLogic::ShowCurrent() {
   const auto& p = playback.Current();
   PhysicsSphere()->SetPosition(p.common.physicsPosition);
   Owner().SetRotation(p.common.physicsOrientation);
+  if (auto view = SharedLogic()->View()) view->SetUpdateData(p);
   // The track progress follows the shown place, so the HUD's placing sees the ghost move.
   if (track) {
     v.splineIndex = track->NearestApproxIndex(v.splineIndex, p.common.physicsPosition);

@@ -76,6 +76,7 @@ void PlayerCarLogic::FixedUpdate() {
   if (!touchHeld && (state == State::Running || state == State::Finished) && !v.lockTargetLane)
     v.targetLane += (v.laneOffset - v.targetLane) * 0.125f;
   if (state == State::Running) RecordGhost();
+  UpdateVisualization();
 }
 
 void PlayerCarLogic::RecordGhost() {

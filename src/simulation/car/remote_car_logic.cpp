@@ -61,6 +61,11 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
 
 void RemoteCarLogic::FixedUpdate() {
   SimulationStep();
+  CorrectOffsets();
+  UpdateVisualization();
+}
+
+void RemoteCarLogic::CorrectOffsets() {
   if (state == State::Undefined || state == State::Inactive || state == State::Ended || state == State::Finished) return;
   auto sphere = PhysicsSphere();
   Vec3 b = positionOffset * OFFSET_CORRECTION_STEP;

@@ -27,6 +27,8 @@ class RemoteCarLogic : public CarLogic {
   void OnLaunch() override { ActivateLogic(); }
 
  private:
+  // Bleeds the correction toward the owner's state into the sphere, a share each step.
+  void CorrectOffsets();
   VisualizationPacket latest;
   bool hasPacket = false;
   Vec3 positionOffset{0}, velocityOffset{0};

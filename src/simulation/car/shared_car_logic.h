@@ -10,6 +10,7 @@
 #include "data/identity/player_details.h"
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
+#include "simulation/car/car_view.h"
 #include "simulation/triggers/trigger_car.h"
 
 namespace dravik {
@@ -43,6 +44,10 @@ class SharedCarLogic final : public Component, public TriggerCar {
   const Curve& MudDampingCurve() const { return mudDampingCurve; }
   Ref<Object> WheelSensor(int index) const;
 
+  // The car's visual, plugged in by the visuals once they are built; none in a headless race.
+  void SetView(Ref<CarView> value) { view = value; }
+  Ref<CarView> View() const { return view; }
+
   // Triggers, for the current driver; without one they do nothing.
   int LogicId() const override;
   bool IsLocalPlayer() const override;
@@ -65,6 +70,7 @@ class SharedCarLogic final : public Component, public TriggerCar {
   Ref<CarColliderBody> colliderBody;
   Ref<Object> cameraTarget;
   Ref<CarLogic> carLogic;
+  Ref<CarView> view;
   std::vector<Ref<Object>> wheelSensors;
   Curve visualDriftCurve = Curve::Linear(-1000, -1000, 1000, 1000);  // slope 1
   Curve mudDampingCurve = Curve::Constant(1);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using TrackCatalogue = WorldTest;
 
 TEST_F(TrackCatalogue, ShippedTracksLoadByAddressAndBrokenOnesNameIt) {
-  fs::path content = fs::path(__FILE__).parent_path() / "../../../content";
+  fs::path content = fs::path(DRAVIK_TESTS_DIR) / "../content";
   // The catalogue as the content generator writes it for the tracks folder, plus one missing file.
   AssetCatalogue catalogue;
   for (const char* id : {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"})

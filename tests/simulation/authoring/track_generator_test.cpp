@@ -21,7 +21,7 @@ using FType = TrackFeature::Type;
 
 const char* TRACKS[] = {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"};
 
-fs::path ContentDir() { return fs::path(__FILE__).parent_path() / "../../../content/tracks"; }
+fs::path ContentDir() { return fs::path(DRAVIK_TESTS_DIR) / "../content/tracks"; }
 
 TrackPlan Load(const std::string& name) {
   auto text = files::Read(ContentDir() / (name + ".track"));

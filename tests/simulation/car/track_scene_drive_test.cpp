@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class TrackSceneDrive : public CarTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TrackSceneDrive, FourBotsStayOnTheRoadToTheFinish) {
-  auto text = files::Read(fs::path(__FILE__).parent_path() / "../../../content/tracks" / (std::string(GetParam()) + ".track"));
+  auto text = files::Read(fs::path(DRAVIK_TESTS_DIR) / "../content/tracks" / (std::string(GetParam()) + ".track"));
   ASSERT_TRUE(text);
   TrackPlan plan = GenerateTrack(*text);
   auto root = BuildTrackScene(plan);

@@ -15,7 +15,7 @@ using Texts = std::map<std::string, std::string, std::less<>>;
 // The sample tables as shipped.
 Texts SampleTables() {
   Texts texts;
-  fs::path folder = fs::path(__FILE__).parent_path() / "../../../content/data/definitions";
+  fs::path folder = fs::path(DRAVIK_TESTS_DIR) / "../content/data/definitions";
   for (auto& address : DataManager::TableAddresses()) {
     std::ifstream in(folder / (fs::path(address).filename().string() + ".csv"));
     texts[address] = std::string(std::istreambuf_iterator<char>(in), {});

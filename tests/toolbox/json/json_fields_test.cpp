@@ -56,7 +56,7 @@ struct Car {
 };
 
 std::string Fixture() {
-  auto text = files::Read(std::filesystem::path(__FILE__).parent_path() / "wire_form.json");
+  auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "toolbox/json" / "wire_form.json");
   EXPECT_TRUE(text) << "fixture missing";
   return text.value_or("");
 }
