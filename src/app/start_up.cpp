@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/layers.h"
@@ -113,6 +114,7 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   managers->Add<FramerateManager>();
   managers->Add<GraphicsDetailManager>();
   managers->Add<AndroidBackListener>();
+  managers->Add<AddressablesManager>(assets);
 
   // Screen turns resize the window: portrait and landscape swap its sides.
   Screen::PlugOrientation([&app](Orientation orientation) {

@@ -54,7 +54,8 @@ class CarStage : public Component, public VisualRaceContext {
   void Awake() override { VisualRaceContext::SetCurrent(this); }
   // The cars once the asset packs can be read.
   Task Populate() {
-    co_await Until([] { return AssetPackLoader::AssetPacksReady(); });
+    // Opened straight from the showcase, before any start-up has checked the packs.
+    if (!AssetPackLoader::AssetPacksReady()) AssetPackLoader::CheckPacks({}, {});
   for (int slot = 0; slot < 4; ++slot) {
     auto logic = race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
     auto racer = Object::Create(std::string("Racer_") + CARS[slot])->Add<PlayerVisualization>();
