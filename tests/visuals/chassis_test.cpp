@@ -24,10 +24,11 @@ TEST(ChassisMaths, ZeroOrientationAndNormalStayFiniteAndUnit) {
     ASSERT_TRUE(Finite(q));
     EXPECT_NEAR(glm::length(glm::vec4(q.x, q.y, q.z, q.w)), 1.0f, 1e-5f);
   }
-  // Flat ground, no tilt: the body keeps the simulated heading.
+  // Flat ground, no tilt: the rig's nose (+z) lies along the simulated heading (the car's +x).
   Quat heading = AngleAxis(30, axis::UP);
   Quat q = Chassis::BodyRotation(axis::UP, heading, 0, 0, 0);
-  EXPECT_NEAR(glm::dot(q * axis::FORWARD, heading * axis::FORWARD), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(q * axis::FORWARD, heading * axis::RIGHT), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(q * axis::UP, axis::UP), 1.0f, 1e-5f);
 }
 
 TEST(ChassisMaths, SupportTriangle) {

@@ -1,7 +1,25 @@
 #include "visuals/car/car_visualization.h"
 
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "engine/render/render_component.h"
+#include "simulation/track/track_root.h"
+
 namespace dravik {
 namespace {
+
+// The development switches that silence one kind of car effect; plain preferences, off by default.
+PrefsBool disableParticles{"DisableParticles"}, disableBoost{"DisableParticlesBoost"}, disableNitro{"DisableParticlesNitro"},
+    disableCollect{"DisableParticlesCollect"}, disableDownforce{"DisableParticlesDownforce"}, disableTires{"DisableParticlesTires"},
+    disableDrift{"DisableParticlesDrift"};
+
+bool Switched(const PrefsBool& value) {
+  try {
+    return value.Value();
+  } catch (const NullInstanceException&) {
+    return false;  // no preferences in use (a test): every effect is on
+  }
+}
 
 // An assembly point as streamed: its slot and its first part.
 struct CarPart : IAssembly {
@@ -17,10 +35,13 @@ struct CarPart : IAssembly {
 void CarVisualization::Awake() {
   rigTransform = Object::Create("RigTransform", OwnerRef());
   avatarSet = Owner().GetOrAdd<AvatarSet>();
+  effects = AddCarEffects(OwnerRef());
 }
 
 void CarVisualization::OnDestroy() {
   if (loadedCombiner) loadedCombiner->Release();
+  // Detached into world space: it goes with the car.
+  if (effects.tyreTrailController) Object::Destroy(effects.tyreTrailController->OwnerRef());
 }
 
 Task CarVisualization::task_Initialize(DataCarAssembly assembly, Racer who) {
@@ -55,6 +76,7 @@ Task CarVisualization::task_Initialize(DataCarAssembly assembly, Racer who) {
   if (chassis) chassis->Initialize(OwnerRef(), rigTransform, racer.sphereRadius, racer.localPlayer, racer.remote);
   engine = rig->Add<EngineSimulation>();
   engine->Initialize(chassis, racer.localPlayer, !racer.visualOnly);
+  InitializeEffects();
   StartTask(task_Stream());
 }
 
@@ -84,9 +106,90 @@ float CarVisualization::CurrentSpeed() const {
   return chassis ? glm::length(chassis->LatestData().common.physicsVelocity) : 0.0f;
 }
 
+void CarVisualization::InitializeEffects() {
+  if (!chassis || !combiner) return;
+  auto addTrail = [](Ref<Object> parent, const StripStyle& style, float time) {
+    auto trail = parent->Add<TrailRenderer>();
+    trail->style = style;
+    trail->time = time;
+    trail->minVertexDistance = 0.25f;
+    trail->castShadows = trail->receiveShadows = false;
+    return trail;
+  };
+  if (effects.tireFeedback) {
+    std::vector<Ref<TrailRenderer>> trails;
+    for (auto& anchor : combiner->WheelTrails())
+      if (anchor) trails.push_back(addTrail(anchor, effects.driftTrail, effects.driftTrailTime));
+    effects.tireFeedback->Initialize(0.5f, trails);
+  }
+  if (effects.downforceFeedback && combiner->topTrail) {
+    // The roof trail lies on its side and a little wider.
+    combiner->topTrail->SetLocalRotation(combiner->topTrail->LocalRotation() * AngleAxis(90, axis::FORWARD));
+    combiner->topTrail->SetLocalScale(Vec3(1.5f));
+    effects.downforceFeedback->Initialize(1, {addTrail(combiner->topTrail, effects.downforceTrail, effects.downforceTrailTime)});
+  }
+  if (effects.boostFeedback) effects.boostFeedback->Initialize(chassis->boostEmitters, chassis->vfxBinder);
+  if (effects.driftFeedback) effects.driftFeedback->Initialize(chassis->driftRenderers);
+  if (effects.doubleBoostFeedback) effects.doubleBoostFeedback->Initialize(chassis->doubleBoostRenderers);
+  if (effects.nitroCollectFeedback)
+    effects.nitroCollectFeedback->Initialize(chassis->nitroCollectRenderers, chassis->nitroCollectParticles);
+  // Everything starts hidden until the first packet asks for it.
+  for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.tireFeedback.Get()), static_cast<ColorFeedbackDriver*>(effects.downforceFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.driftFeedback.Get()), static_cast<ColorFeedbackDriver*>(effects.doubleBoostFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get())})
+    if (d) d->SetVisible(false);
+
+  if (auto trails = effects.tyreTrailController) {
+    MaterialType surface = TrackProperties::HasInstance() ? TrackProperties::Instance()->defaultSurfaceMaterial : MaterialType::Undefined;
+    bool local = racer.localPlayer;
+    const auto& materials = effects.trailMaterials ? effects.trailMaterials->materials : std::vector<TyreTrailMaterialConfig::TrailMaterial>{};
+    if (trails->Initialize(local ? 0.2f : 0.5f, local ? 128 : 2048, surface, materials, effects.skidMaterial)) {
+      for (auto& index : tyreIndexes)
+        index = trails->AddSkidMark(Owner().Position(), axis::UP, 0.75f, trails->GetNextTrailIndex(),
+                                    chassis->LatestData().local.cornerDrifting);
+    } else {
+      Object::Destroy(trails->OwnerRef());
+      effects.tyreTrailController = {};
+    }
+  }
+}
+
 void CarVisualization::SetUpdateData(const VisualizationPacket& packet) {
   if (StreamingError() || !chassis) return;
   chassis->SetUpdateData(packet);
+  if (PlatformHelper::EnableDev() && Switched(disableParticles)) return;
+  DriveFeedback(packet);
+}
+
+void CarVisualization::DriveFeedback(const VisualizationPacket& packet) {
+  const auto& c = packet.common;
+  auto on = [](const PrefsBool& value) { return !Switched(value); };
+  if (effects.boostFeedback && on(disableBoost)) effects.boostFeedback->Emit(c.boostEngaged || c.nitroEngaged);
+  if (effects.doubleBoostFeedback && on(disableNitro))
+    effects.doubleBoostFeedback->Emit(c.nitroEngaged, DoubleBoostFeedbackDriver::COLOR_BOOST);
+  if (effects.nitroCollectFeedback && on(disableCollect))
+    effects.nitroCollectFeedback->Emit(c.nitroCollected || c.nitroEngaged, c.nitroEngaged ? NitroCollectFeedbackDriver::COLOR_NITRO
+                                                                                           : NitroCollectFeedbackDriver::COLOR_COLLECT);
+  if (!chassis->Simplified() && effects.downforceFeedback && on(disableDownforce)) {
+    bool air = c.airborne && c.airControlEngaged;
+    effects.downforceFeedback->Emit(air, TrailFeedbackDriver::COLOR_DOWNFORCE);
+    if (effects.driftFeedback && on(disableDrift)) effects.driftFeedback->Emit(air, DriftFeedbackDriver::COLOR_DOWNFORCE);
+  }
+  if (c.airborne) return;  // tyre trails keep their state in the air
+  if (effects.tireFeedback && on(disableTires)) effects.tireFeedback->Emit(c.driftEngaged, TrailFeedbackDriver::COLOR_DRIFT);
+  if (effects.driftFeedback && on(disableDrift)) effects.driftFeedback->Emit(c.driftEngaged, DriftFeedbackDriver::COLOR_DRIFT);
+}
+
+void CarVisualization::LateUpdate() {
+  if (!initialized || racer.visualOnly || !chassis || StreamingError()) return;
+  if (auto trails = effects.tyreTrailController) {
+    bool skid = chassis->LatestData().local.cornerDrifting;
+    for (int w = 0; w < 4; ++w) {
+      auto contact = chassis->GetWheelContactData(w, TYRE_TRAIL_TOLERANCE);
+      auto& index = tyreIndexes[static_cast<size_t>(w)];
+      index = contact ? trails->AddSkidMark(contact->point, contact->normal, 1, index, skid) : -1;
+    }
+  }
 }
 
 void CarVisualization::OnLand(float) {
@@ -100,6 +203,15 @@ void CarVisualization::ResetVisualization() {
 void CarVisualization::PrepareForStaticDisplay() {
   SetEnabled(false);
   if (chassis) chassis->PrepareForStaticDisplay();  // a car without a rig has nothing to still
+  if (effects.boostFeedback) effects.boostFeedback->Emit(false, true);
+  for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.doubleBoostFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.driftFeedback.Get())})
+    if (d) d->SetVisible(false);
+  // Still on the podium: no trail keeps streaming.
+  for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.tireFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.downforceFeedback.Get())})
+    if (d) d->SetVisible(false);
 }
 
 std::vector<Vec3> CarVisualization::ColliderPoints() const {

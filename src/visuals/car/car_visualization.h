@@ -3,6 +3,7 @@
 // simulation: each step's state goes to the chassis. It is the simulation's view of the car.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/render/model.h"
 #include "simulation/car/car_view.h"
 #include "toolbox/assets/addressables_manager.h"
+#include "visuals/car/car_effects.h"
 #include "visuals/car/chassis.h"
 #include "visuals/car/combine_info.h"
 #include "visuals/car/engine_simulation.h"
@@ -45,10 +47,16 @@ class CarVisualization : public Component, public CarView {
   Ref<Object> RigTransform() const override { return rigTransform; }
   std::vector<Vec3> ColliderPoints() const override;
 
+  static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
+  const CarEffects& Effects() const { return effects; }
+
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
+  void InitializeEffects();
+  void DriveFeedback(const VisualizationPacket& packet);
   void FinalizeStreaming(std::optional<std::string> error);
   Task task_Stream();
 
@@ -60,6 +68,8 @@ class CarVisualization : public Component, public CarView {
   std::optional<AssetInstance<Model>> loadedCombiner;
   std::vector<std::shared_ptr<const IAssembly>> parts;
   Racer racer;
+  CarEffects effects;
+  std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
   bool initialized = false;
   std::optional<std::string> streamingError;
 };

@@ -31,8 +31,10 @@ Quat Chassis::BodyRotation(Vec3 normal, Quat orientation, float tiltX, float til
   Quat up = n > 1e-6f ? FromToRotation(axis::UP, normal / n) : Quat(IDENTITY);
   float qn = glm::length(glm::vec4(orientation.x, orientation.y, orientation.z, orientation.w));
   Quat base = qn > 1e-6f ? orientation / qn : Quat(IDENTITY);
-  // Tilt about the nose (z) and the nose's dip about the lateral axis (x), then the drift yaw.
-  Quat q = up * base * AngleAxis(tiltX, axis::FORWARD) * AngleAxis(-tiltY, axis::RIGHT) * AngleAxis(drift, axis::UP);
+  // The simulation's car frame has its nose along +x: the tilts turn about its x and z axes, then the
+  // drift yaw, and a quarter turn brings the rig's +z nose onto that frame's +x.
+  Quat q = up * base * AngleAxis(tiltX, axis::RIGHT) * AngleAxis(tiltY, axis::FORWARD) * AngleAxis(drift, axis::UP) *
+           AngleAxis(90, axis::UP);
   return Normalize(q);
 }
 

@@ -20,6 +20,9 @@
 namespace dravik {
 
 class CombineInfo;
+class ParticleSystem;
+class RenderComponent;
+class VfxBinder;
 
 class Chassis : public Component {
  public:
@@ -55,6 +58,11 @@ class Chassis : public Component {
   std::vector<Ref<Object>> frontWheelPivots;
   Ref<Object> chassisJoint, chassisPivot, flipTransform;
   std::vector<Ref<Object>> boostEmitters;
+  // The glow meshes of drifts and air control, the flow meshes of nitro and pickups, the burst of a
+  // pickup, and the boost particle systems.
+  std::vector<Ref<RenderComponent>> driftRenderers, doubleBoostRenderers, nitroCollectRenderers;
+  Ref<ParticleSystem> nitroCollectParticles;
+  Ref<VfxBinder> vfxBinder;
   std::vector<Vec3> colliderMesh;
   float wheelRadius = 0.5f, wheelTravel = 0.3f, axleDamping = 0.07f, rideHeight = 0;
   float chassisDamping = 3.5f, chassisStiffness = 30;
