@@ -1,12 +1,15 @@
 #include "devtools/cars/car_scene.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
+#include "devtools/cars/track_dressing.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "devtools/cars/track_dressing.h"
-#include "engine/core/time.h"
+#include "online/login_manager.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/camera/game_camera.h"
 #include "simulation/car/headless_race.h"
@@ -20,6 +23,12 @@ namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
+// A different look for each: shared decals and paints, and one car's own second colour.
+const CarCustomizer::Choices LOOKS[] = {
+    {{CustomizationType::Decal, "DECAL_FLAMES"}, {CustomizationType::Paint, "PAINT_METALLIC"}},
+    {{CustomizationType::Decal, "DECAL_STRIPES"}},
+    {{CustomizationType::Decal, "DECAL_CHECKER"}, {CustomizationType::Paint, "PAINT_MATTE"}},
+    {}};
 const char* const OUTFIT[][2] = {{"HELMET", "helmet/helmet_full"}, {"JACKET", "jacket/jacket_racing"},
                                  {"PANTS", "pants/pants_racing"}, {"GLOVES", "gloves/gloves_rally"},
                                  {"BOOTS", "boots/boots_racing"}};
@@ -79,6 +88,15 @@ class CarStage : public Component, public VisualRaceContext {
       Log::Error("Cars", "Asset error: {}", TRACK);
       co_return;
     }
+    // The static data of the login, when it comes in time: the real assemblies and customisations.
+    double asked = Time::Now();
+    co_await Until([asked] {
+      return (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()) || Time::Now() - asked > 5;
+    });
+    const StaticDataBlob* data = LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()
+                                     ? &LoginManager::Instance()->StaticData().Blob()
+                                     : nullptr;
+    if (!data) Log::Warning("Cars", "no static data: cars unpainted, with their built-in assemblies");
     TrackPlan plan = GenerateTrack(*text.GetAsset());
     auto root = BuildTrackScene(plan);
     DressTrack(plan, root);
@@ -104,7 +122,15 @@ class CarStage : public Component, public VisualRaceContext {
       }
       CarVisualization::Racer who;
       who.localPlayer = slot == 0;
-      racer->Initialize(Assembly(car, truck), who, slot % 2 ? Gender::Female : Gender::Male, clothing);
+      who.carId = car;
+      std::transform(who.carId.begin(), who.carId.end(), who.carId.begin(), [](unsigned char c) { return std::toupper(c); });
+      DataCarAssembly assembly = Assembly(car, truck);
+      if (data) {
+        if (auto* served = data->GetDataWithID<DataCarAssembly>(who.carId)) assembly = *served;
+        who.customizationItems = &data->carCustomizations;
+        who.customizations = LOOKS[slot];
+      }
+      racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
       if (logic) logic->SharedLogic()->SetView(racer->Visualization());
       racers.push_back(racer);
       if (slot == 0 && raceCamera) raceCamera->AssignCarToFollow(logic);

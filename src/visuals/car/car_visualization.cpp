@@ -1,6 +1,8 @@
 #include "visuals/car/car_visualization.h"
 
+#include "engine/render/material.h"
 #include "toolbox/core/platform_helper.h"
+#include "visuals/car/paint_config.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "engine/render/render_component.h"
 #include "simulation/track/track_root.h"
@@ -85,7 +87,14 @@ Task CarVisualization::task_Stream() {
   co_await Until([this] { return !avatarSet->IsStreaming(); });
   FinalizeStreaming(std::nullopt);
   if (StreamingError()) co_return;
+  PostInitialize();
   if (racer.visualOnly) PrepareForStaticDisplay();
+  // Never shown half-painted.
+  co_await Until([this] {
+    for (auto& c : carCustomizers)
+      if (c && c->IsLoading()) return false;
+    return true;
+  });
   combiner->SetVisible(true);
 }
 
@@ -104,6 +113,42 @@ std::optional<std::string> CarVisualization::StreamingError() const {
 
 float CarVisualization::CurrentSpeed() const {
   return chassis ? glm::length(chassis->LatestData().common.physicsVelocity) : 0.0f;
+}
+
+// The parts' paint takes the car paint shader, and a customizer on each part writes the racer's choices.
+void CarVisualization::PostInitialize() {
+  auto paintShader = Shader::Find("car_paint");
+  auto paintConfig = chassis ? chassis->Owner().GetOrAdd<PaintConfig>() : Ref<PaintConfig>();
+  for (const auto& target : combiner->BoundTargets()) {
+    if (!target.gameObject) continue;
+    std::vector<CarCustomizer::CustomizableRendererMaterials> slots;
+    for (auto& r : target.gameObject->GetAllInChildren<MeshRenderer>(true)) {
+      CarCustomizer::CustomizableRendererMaterials entry{r, {}};
+      auto& materials = r->Materials();
+      for (size_t i = 0; i < materials.size(); ++i) {
+        auto& m = materials[i];
+        if (!m || m->Name() != "Paint") continue;
+        Color base = m->GetColor("color");
+        m->SetShader(paintShader);
+        m->SetColor("_BaseColor", base);
+        m->SetFloat("reflectivity", 0.45f);
+        entry.materialIndices.push_back(static_cast<int>(i));
+      }
+      if (!entry.materialIndices.empty()) slots.push_back(entry);
+    }
+    if (slots.empty()) continue;
+    auto customizer = target.gameObject->GetOrAdd<CarCustomizer>();
+    customizer->customizableRendererMaterials = std::move(slots);
+    customizer->Initialize(racer.customizationItems, racer.carId, paintConfig, racer.ghost);
+    carCustomizers.push_back(customizer);
+  }
+  SetCustomizations(racer.customizations);
+}
+
+void CarVisualization::SetCustomizations(const CarCustomizer::Choices& choices) {
+  racer.customizations = choices;
+  for (auto& c : carCustomizers)
+    if (c) c->TrySetCustomizations(choices);
 }
 
 void CarVisualization::InitializeEffects() {

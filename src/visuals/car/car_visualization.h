@@ -12,6 +12,7 @@
 #include "engine/render/model.h"
 #include "simulation/car/car_view.h"
 #include "toolbox/assets/addressables_manager.h"
+#include "visuals/car/car_customizer.h"
 #include "visuals/car/car_effects.h"
 #include "visuals/car/chassis.h"
 #include "visuals/car/combine_info.h"
@@ -24,6 +25,9 @@ class CarVisualization : public Component, public CarView {
   struct Racer {
     bool localPlayer = false, remote = false, ghost = false, visualOnly = false;
     float sphereRadius = 0.6f;  // the physics sphere's radius: the car sits this far below its centre
+    std::string carId;
+    CarCustomizer::Choices customizations;                    // the racer's paint, decal and colours
+    const DataCarCustomization* customizationItems = nullptr;  // the static data's; none paints nothing
   };
 
   // Streams the rig (whose parent is rigTransform) and its parts; Initialized turns true when it ends.
@@ -38,6 +42,9 @@ class CarVisualization : public Component, public CarView {
   Ref<Object> RotationTransform() const { return rigTransform; }
   float CurrentSpeed() const;
   void PrepareForStaticDisplay();
+  // New paint, decal or colours, applied live to every customizer of the car.
+  void SetCustomizations(const CarCustomizer::Choices& choices);
+  const std::vector<Ref<CarCustomizer>>& Customizers() const { return carCustomizers; }
 
   // CarView
   void SetUpdateData(const VisualizationPacket& packet) override;
@@ -56,6 +63,7 @@ class CarVisualization : public Component, public CarView {
 
  private:
   void InitializeEffects();
+  void PostInitialize();
   void DriveFeedback(const VisualizationPacket& packet);
   void FinalizeStreaming(std::optional<std::string> error);
   Task task_Stream();
@@ -69,6 +77,7 @@ class CarVisualization : public Component, public CarView {
   std::vector<std::shared_ptr<const IAssembly>> parts;
   Racer racer;
   CarEffects effects;
+  std::vector<Ref<CarCustomizer>> carCustomizers;
   std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
   bool initialized = false;
   std::optional<std::string> streamingError;
