@@ -49,6 +49,7 @@ void DevPage::Build(ui::Node content) {
   spinner = SpinnerButton::Create(widgets, "Spinner", Bind(&DevPage::OnClick_Spinner));
   spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
   auto tips = widgets.Row("Tips", {.gap = theme::GAP, .expand = true});
+  tips.Size(-1, theme::BUTTON_HEIGHT);
   ui::Node(theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip))->OwnerRef())
       .Flex(1);
   // A control the first-time flow has locked: a tap explains why instead of acting.

@@ -29,6 +29,7 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
   auto field = row.Panel(std::move(name), SUNKEN, theme::RoundedSprite(20));
   field.Size(CHOICE_WIDTH, 100);
   auto dropdown = field.With<ui::Dropdown>();
+  dropdown->colors = {SUNKEN, Lerp(SUNKEN, LINE, 0.4f), LINE, SUNKEN.WithAlpha(0.5f)};
   auto style = theme::BodyStyle();
   style.verticalAlign = VAlign::Middle;
   style.wrap = false;

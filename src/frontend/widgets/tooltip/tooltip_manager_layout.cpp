@@ -9,7 +9,7 @@ constexpr float ARROW_SIZE = 44;
 
 // A small diamond half hidden behind the bubble, which reads as the bubble's tip.
 Ref<Object> Arrow(ui::Node container, std::string name) {
-  auto arrow = container.Panel(std::move(name), theme::palette::RAISED, theme::RoundedSprite(6));
+  auto arrow = container.Panel(std::move(name), theme::palette::LINE, theme::RoundedSprite(6));
   arrow.Free().Anchor(ui::Align::Center).Size(ARROW_SIZE, ARROW_SIZE);
   arrow.Obj()->SetLocalEulerAngles({0, 0, 45});
   arrow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
@@ -32,7 +32,7 @@ Ref<TooltipManager> TooltipManager::Create(std::string name) {
   tooltip->upArrow = Arrow(arrows, "Up");
   tooltip->downArrow = Arrow(arrows, "Down");
 
-  auto body = layer.Panel("Body", RAISED, theme::RoundedSprite());
+  auto body = layer.Panel("Body", LINE, theme::RoundedSprite());
   body.Free().Anchor({0, 0.5f}, {0, 0.5f}).Size(BUBBLE_WIDTH, -1);
   body.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   tooltip->tooltipBody = body.GetRect();
