@@ -2,6 +2,7 @@
 
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
+#include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
 #include "server/local_server.h"
 
@@ -39,6 +40,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
+  devtools::RegisterWorldScene(world.Scenes());
 }
 
 GameHost::~GameHost() {
