@@ -25,7 +25,7 @@ float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 void main() {
   vec3 n = normalize(v_normal);
   float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
-  float grain = (Hash(floor(v_worldPos.xz * 3.0)) - 0.5) * 0.12 * (0.4 + _Detail) * near;
+  float grain = (Hash(floor(v_worldPos.xz * 1.5)) - 0.5) * 0.05 * (0.4 + _Detail) * near;
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
 #ifdef RECEIVE_SHADOWS
   float shadow = SunShadow(v_worldPos, n);
