@@ -3,7 +3,10 @@
 // prompt stop while a worker waits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <set>
 
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/services/fennix_controller.h"
@@ -12,7 +15,7 @@
 #include "engine/core/main_thread.h"
 #include "engine/net/http.h"
 #include "server/calls/analytics_sinks.h"
-#include "server/server_fixture.h"
+#include "server/local_server.h"
 #include "support/world_fixture.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/prefs/prefs_value.h"
@@ -21,8 +24,21 @@
 namespace dravik {
 namespace {
 
-using server::testing::FreshFolder;
-using server::testing::TestOptions;
+std::filesystem::path FreshFolder(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("dravik_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+server::ServerOptions TestOptions(const std::filesystem::path& dataDir) {
+  server::ServerOptions o;
+  o.dataDir = dataDir;
+  o.signingKeyHex = std::string(128, 'a');
+  o.staticDataFile = std::filesystem::path(DRAVIK_TESTS_DIR) / "data/fixtures/static_data.json";
+  o.textsFolder = std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/texts";
+  return o;
+}
 
 class AllConsent : public IAnalyticsConsent {
  public:
