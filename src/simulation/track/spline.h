@@ -65,6 +65,7 @@ class Spline {
 
   void SetTransform(Vec3 position, Quat rotation, Vec3 scale);
   Vec3 Position() const { return position; }
+  Quat Rotation() const { return rotation; }
 
   // Channels.
   std::vector<SplineChannel>& Channels() { return channels; }
