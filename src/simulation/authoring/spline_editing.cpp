@@ -151,7 +151,8 @@ void SetControlPoint(Spline& s, int index, Vec3 point) {
   }
   p[static_cast<size_t>(index)] = point;
   EnforceMode(s, index);
-  Changed(s);
+  s.RecalculateAround(index);
+  s.ClearApproxPoints();
 }
 
 void SetControlPointMode(Spline& s, int index, ControlPointMode mode) {
@@ -161,7 +162,8 @@ void SetControlPointMode(Spline& s, int index, ControlPointMode mode) {
   if (k >= modes.size()) return;
   modes[k] = mode;
   EnforceMode(s, index);
-  Changed(s);
+  s.RecalculateAround(index);
+  s.ClearApproxPoints();
 }
 
 void Translate(Spline& s, Vec3 delta) {

@@ -317,17 +317,20 @@ TrackPlan GenerateTrack(std::string_view description) {
     float f = s - static_cast<float>(i);
     return Lerp(tr.path[i].p, tr.path[i + 1].p, f);
   };
-  std::vector<Vec3> points;
+  // Laid out with the editor's operations: a first segment, one appended per key, then each key
+  // and its outgoing handle put in place (mirrored keys set the incoming handle to match).
+  auto tangentAt = [&](float s) { return Normalize(at(s + 0.5f) - at(s - 0.5f)); };
+  Spline& spline = plan.spline;
+  SplineEdit::CreateInitialTrack(spline, tangentAt(0), spacing);
+  for (int k = 1; k < n; ++k) SplineEdit::AddCurve(spline);
   for (int k = 0; k <= n; ++k) {
     float s = spacing * static_cast<float>(k);
-    Vec3 p = at(s);
-    Vec3 tangent = Normalize(at(s + 0.5f) - at(s - 0.5f));
-    if (k > 0) points.push_back(p - tangent * (spacing / 3));
-    points.push_back(p);
-    if (k < n) points.push_back(p + tangent * (spacing / 3));
+    Vec3 tangent = tangentAt(s);
+    SplineEdit::SetControlPoint(spline, 3 * k, at(s));
+    if (k < n) SplineEdit::SetControlPoint(spline, 3 * k + 1, at(s) + tangent * (spacing / 3));
+    else SplineEdit::SetControlPoint(spline, 3 * k - 1, at(s) - tangent * (spacing / 3));
   }
-  plan.spline.SetPoints(points);
-  TrackSpline::AddTrackChannels(plan.spline, TrackPlan::WIDTH);
+  spline.FindChannel(TrackSpline::CHANNEL_WIDTH)->values.assign(static_cast<size_t>(n + 1), TrackPlan::WIDTH);
   for (auto& s : tr.path) plan.dense.push_back(s.p);
 
   for (auto& f : d.features) plan.features.push_back({f.type, plan.T(f.a), plan.T(f.b), f.direction, f.flag});
