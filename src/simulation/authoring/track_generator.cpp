@@ -6,6 +6,7 @@
 
 #include "simulation/authoring/spline_editing.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/track_lod.h"
 #include "simulation/track/track_root.h"
 #include "simulation/triggers/trigger_base.h"
 #include "simulation/triggers/trigger_mudpit.h"
@@ -594,6 +595,18 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   auto terrain = Object::Create("Terrain", root);
   if (terrainLayer >= 0) terrain->SetLayer(terrainLayer);
   terrain->Add<MeshCollider>()->SetMesh(plan.terrain);
+
+  // Scenery stretches, each switched on by its level of detail while the player is within
+  // SCENERY_WINDOW metres along the track; the track's dressing hangs under them.
+  constexpr float SCENERY_STRETCH = 250, SCENERY_WINDOW = 350;
+  auto scenery = Object::Create("Scenery", root);
+  for (float at = 0; at < plan.length; at += SCENERY_STRETCH) {
+    auto stretch = Object::Create("Stretch", scenery);
+    stretch->SetPosition(plan.spline.GetPoint(plan.T(at + SCENERY_STRETCH * 0.5f)));
+    auto dressing = Object::Create("Dressing", stretch);
+    auto lod = stretch->Add<TrackLOD>();
+    lod->lods.push_back({true, plan.T(SCENERY_WINDOW), {}, {dressing}});
+  }
 
   auto gridObject = Object::Create("StartingGrid", root);
   gridObject->SetPosition(plan.spline.GetPoint(plan.T(plan.gridAt)));
