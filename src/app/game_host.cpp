@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "engine/render/renderer.h"
@@ -39,6 +40,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
+  devtools::RegisterCarScene(world.Scenes());
 }
 
 GameHost::~GameHost() {
