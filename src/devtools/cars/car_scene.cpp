@@ -4,11 +4,9 @@
 #include <cctype>
 #include <memory>
 
-#include "devtools/cars/track_dressing.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "online/login_manager.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/camera/game_camera.h"
@@ -18,6 +16,9 @@
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/assets/asset_pack_loader.h"
 #include "visuals/car/player_visualization.h"
+#include "visuals/world/sky.h"
+#include "visuals/world/weather.h"
+#include "visuals/world/world_dressing.h"
 
 namespace dravik::devtools {
 namespace {
@@ -99,7 +100,8 @@ class CarStage : public Component, public VisualRaceContext {
     if (!data) Log::Warning("Cars", "no static data: cars unpainted, with their built-in assemblies");
     TrackPlan plan = GenerateTrack(*text.GetAsset());
     auto root = BuildTrackScene(plan);
-    DressTrack(plan, root);
+    dravik::DressTrack(plan);
+    Weather::SetShadowDistance(false);  // the race's shadow fades
     auto trackRoot = root->Get<TrackRoot>();
     trackRoot->Spline()->PrepareNow();
     // The full goal, the last one, is the race's.
@@ -176,22 +178,15 @@ void RegisterCarScene(SceneManager& scenes) {
     ConfigureCarLayerCollisions();
     auto stage = Object::Create("Stage")->Add<CarStage>();
 
-    auto sun = Object::Create("Sun");
-    sun->SetLocalEulerAngles({50, 30, 0});
-    auto light = sun->Add<Light>();
-    light->shadows = ShadowMode::Soft;
-    light->intensity = 1.15f;
-    light->color = Color::Rgb(0xfff0d8);
-    auto& s = RenderSettings::Current();
-    s.ambient = Color::Rgb(0x6a7280);
-    s.skyTop = Color::Rgb(0x4f86c6);
-    s.skyHorizon = Color::Rgb(0xe7d8c0);
     auto rig = Object::Create("RaceCamera");
     auto camera = Object::Create("Camera", rig);
     camera->SetPosition({0, 4, -8});
     auto cam = camera->Add<Camera>();
     cam->fieldOfView = 55;
-    cam->farClip = 600;
+    cam->farClip = 900;
+    auto layers = Weather::LayerCullDistances();
+    for (size_t i = 0; i < cam->layerCullDistances.size() && i < layers.size(); ++i) cam->layerCullDistances[i] = layers[i];
+    Sky::FollowTarget(camera);
     stage->camera = camera;
     stage->raceCamera = rig->Add<GameCamera>();
     stage->raceCamera->Setup(cam, StandardDrivingValues().visualValues, false);

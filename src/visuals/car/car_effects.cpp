@@ -105,14 +105,14 @@ CarEffects AddCarEffects(Ref<Object> car) {
   // Skid marks take the colour of the ground they darken; none on undefined ground (menus).
   fx.trailMaterials = car->GetOrAdd<TyreTrailMaterialConfig>();
   fx.trailMaterials->materials = {
-      {Skid("marks gravel", Color::Rgb(0x3a342c, 0.45f)), MaterialType::Gravel},
-      {Skid("marks dirt", Color::Rgb(0x2e2018, 0.5f)), MaterialType::Dirt},
+      {Skid("marks gravel", Color::Rgb(0x3a342c, 0.3f)), MaterialType::Gravel},
+      {Skid("marks dirt", Color::Rgb(0x2e2018, 0.3f)), MaterialType::Dirt},
       {Skid("marks tarmac", Color::Rgb(0x141414, 0.55f)), MaterialType::Tarmac},
-      {Skid("marks sand", Color::Rgb(0x8a6238, 0.45f)), MaterialType::Sand},
-      {Skid("marks snow", Color::Rgb(0x8d9fb0, 0.5f)), MaterialType::Snow},
+      {Skid("marks sand", Color::Rgb(0x8a6238, 0.32f)), MaterialType::Sand},
+      {Skid("marks snow", Color::Rgb(0x8d9fb0, 0.35f)), MaterialType::Snow},
       {Skid("marks mud", Color::Rgb(0x24170f, 0.6f)), MaterialType::Mud},
   };
-  fx.skidMaterial = Skid("marks skid", Color::Rgb(0x120c08, 0.7f));
+  fx.skidMaterial = Skid("marks skid", Color::Rgb(0x120c08, 0.45f));
   fx.tyreTrailController = Object::Create("TyreTrails", car)->Add<TyreTrailController>();
   return fx;
 }
