@@ -133,7 +133,13 @@ class CarStage : public Component, public VisualRaceContext {
         who.customizations = LOOKS[slot];
       }
       racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
-      if (logic) logic->SharedLogic()->SetView(racer->Visualization());
+      if (logic) {
+        logic->SharedLogic()->SetView(racer->Visualization());
+        std::vector<Ref<TriggerSensor>> sensors;
+        for (int w = 0; w < 4; ++w)
+          if (auto sensor = logic->SharedLogic()->WheelSensor(w)) sensors.push_back(sensor->Get<TriggerSensor>());
+        racer->Visualization()->SetWheelSensors(sensors);
+      }
       racers.push_back(racer);
       if (slot == 0 && raceCamera) raceCamera->AssignCarToFollow(logic);
     }

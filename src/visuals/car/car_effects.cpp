@@ -1,5 +1,6 @@
 #include "visuals/car/car_effects.h"
 
+#include "engine/particles/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_component.h"
@@ -72,6 +73,40 @@ Ref<BoostVfx> Flame(Ref<Object> parent) {
   return vfx;
 }
 
+// Spray behind a wheel: a puff cone pointing back and up, in world space so it stays where it was thrown.
+struct Spray {
+  Color near, far;
+  float size, speed, lifetime, gravity, rate;
+  bool additive = false;
+};
+
+SurfaceParticleEffect::Template SprayOf(Spray s, bool front) {
+  return [s, front](Ref<Object> parent) {
+    auto object = Object::Create(front ? "SprayFront" : "SprayRear", parent);
+    // Thrown up and out whichever way the car heads; the car's own speed leaves it behind.
+    object->SetRotation(LookRotation(axis::UP, axis::FORWARD));
+    auto p = object->Add<ParticleSystem>();
+    p->playOnAwake = false;
+    p->space = SimulationSpace::World;
+    p->shape = EmitShape::Cone;
+    p->shapeAngle = 55;
+    p->shapeRadius = 0.15f;
+    p->startLifetime = {s.lifetime * 0.6f, s.lifetime};
+    p->startSpeed = {s.speed * 0.5f, s.speed};
+    p->startSize = {s.size * (front ? 0.6f : 0.8f), s.size * (front ? 0.9f : 1.2f)};
+    p->startRotation = {0, 360};
+    p->startColor = ColorRange(s.near, s.far);
+    p->gravity = s.gravity;
+    p->drag = 1.2f;
+    p->rate = s.rate * (front ? 0.6f : 1.0f);
+    p->additive = s.additive;
+    p->sizeOverLifetime = Curve::Linear(0, 0.6f, 1, 1.8f);
+    p->colorOverLifetime = ColorGradient({{0, Color{1, 1, 1, 0.9f}}, {0.6f, Color{1, 1, 1, 0.5f}}, {1, Color{1, 1, 1, 0}}});
+    p->SetMaxParticles(front ? 160 : 240);
+    return p;
+  };
+}
+
 template <class T>
 Ref<T> Driver(Ref<Object> car, const char* name) {
   return Object::Create(name, car)->Add<T>();
@@ -114,6 +149,24 @@ CarEffects AddCarEffects(Ref<Object> car) {
   };
   fx.skidMaterial = Skid("marks skid", Color::Rgb(0x120c08, 0.45f));
   fx.tyreTrailController = Object::Create("TyreTrails", car)->Add<TyreTrailController>();
+
+  // Dust on dry ground, clods in mud, white spray in water and powder on snow.
+  fx.surfaceParticles = Object::Create("SurfaceParticles", car)->Add<SurfaceParticleDriver>();
+  const Spray dust{Color::Rgb(0xb08a62, 0.55f), Color::Rgb(0xcfb591, 0.4f), 0.9f, 2.5f, 1.1f, -0.05f, 26};
+  const Spray sand{Color::Rgb(0xd8b98a, 0.55f), Color::Rgb(0xe9d3a8, 0.4f), 1.0f, 2.8f, 1.2f, -0.05f, 30};
+  const Spray mud{Color::Rgb(0x3b2617, 0.95f), Color::Rgb(0x5a3d26, 0.9f), 0.28f, 5.5f, 0.8f, 1.4f, 40};
+  const Spray water{Color::Rgb(0xeaf6ff, 0.75f), Color::Rgb(0xb8dcf0, 0.55f), 0.55f, 5.0f, 0.7f, 1.1f, 45};
+  const Spray snow{Color::Rgb(0xf4f8fc, 0.7f), Color::Rgb(0xdde8f2, 0.5f), 0.8f, 3.0f, 1.0f, 0.1f, 30};
+  const std::pair<MaterialType, Spray> surfaces[] = {
+      {MaterialType::Dirt, dust},   {MaterialType::Gravel, dust}, {MaterialType::Sand, sand},  {MaterialType::DeepSand, sand},
+      {MaterialType::Mud, mud},     {MaterialType::DeepMud, mud}, {MaterialType::Water, water}, {MaterialType::Snow, snow},
+      {MaterialType::DeepSnow, snow}};
+  for (const auto& [type, spray] : surfaces) {
+    auto effect = fx.surfaceParticles->AddEffect(type);
+    effect->prefab_Front = SprayOf(spray, true);
+    effect->prefab_Rear = SprayOf(spray, false);
+    effect->waterEffect = type == MaterialType::Water;
+  }
   return fx;
 }
 

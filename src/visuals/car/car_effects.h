@@ -8,6 +8,7 @@
 #include "engine/render/line_renderer.h"
 #include "visuals/car/effects/boost_vfx.h"
 #include "visuals/car/effects/color_feedback.h"
+#include "visuals/car/surface_particles.h"
 #include "visuals/car/tyre_trails.h"
 
 namespace dravik {
@@ -23,6 +24,7 @@ struct CarEffects {
   Ref<DriftFeedbackDriver> driftFeedback;
   Ref<TyreTrailController> tyreTrailController;
   Ref<TyreTrailMaterialConfig> trailMaterials;
+  Ref<SurfaceParticleDriver> surfaceParticles;
   std::shared_ptr<Material> skidMaterial;
   StripStyle driftTrail, downforceTrail;  // the trails' templates
   float driftTrailTime = 0.45f, downforceTrailTime = 0.6f;

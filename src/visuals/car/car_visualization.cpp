@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "toolbox/core/platform_helper.h"
+#include "toolbox/graphics/graphics_detail_manager.h"
 #include "visuals/car/paint_config.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "engine/render/render_component.h"
@@ -184,6 +185,7 @@ void CarVisualization::InitializeEffects() {
                                  static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get())})
     if (d) d->SetVisible(false);
 
+  InitializeSurfaceParticles();
   if (auto trails = effects.tyreTrailController) {
     MaterialType surface = TrackProperties::HasInstance() ? TrackProperties::Instance()->defaultSurfaceMaterial : MaterialType::Undefined;
     bool local = racer.localPlayer;
@@ -197,6 +199,27 @@ void CarVisualization::InitializeEffects() {
       effects.tyreTrailController = {};
     }
   }
+}
+
+void CarVisualization::SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors) {
+  wheelSensors = std::move(sensors);
+  InitializeSurfaceParticles();
+}
+
+// Each wheel sensor sprays from the ground under its wheel; none on Low.
+void CarVisualization::InitializeSurfaceParticles() {
+  auto driver = effects.surfaceParticles;
+  if (!driver || driver->Initialized() || !combiner || wheelSensors.size() < 4) return;
+  if (GraphicsDetailManager::CurrentDetailLevel() == DetailLevel::Low) return;
+  // The rig's wheel anchors run front right, front left, rear right, rear left.
+  const auto& anchors = combiner->WheelTrails();
+  if (anchors.size() < 4) return;
+  using Effect = WheelParticleSlot::Effect;
+  std::vector<WheelParticleSlot> slots = {{wheelSensors[0], Effect::FrontLeft, anchors[1]},
+                                          {wheelSensors[1], Effect::FrontRight, anchors[0]},
+                                          {wheelSensors[2], Effect::RearLeft, anchors[3]},
+                                          {wheelSensors[3], Effect::RearRight, anchors[2]}};
+  driver->Initialize(slots, chassis ? chassis->vfxBinder : Ref<VfxBinder>(), racer.localPlayer);
 }
 
 void CarVisualization::SetUpdateData(const VisualizationPacket& packet) {
@@ -235,6 +258,8 @@ void CarVisualization::LateUpdate() {
       index = contact ? trails->AddSkidMark(contact->point, contact->normal, 1, index, skid) : -1;
     }
   }
+  if (effects.surfaceParticles && effects.surfaceParticles->Initialized())
+    effects.surfaceParticles->Tick(!chassis->LatestData().common.airborne, CurrentSpeed());
 }
 
 void CarVisualization::OnLand(float) {

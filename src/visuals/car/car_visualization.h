@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/render/model.h"
 #include "simulation/car/car_view.h"
+#include "simulation/triggers/trigger_car.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "visuals/car/car_customizer.h"
 #include "visuals/car/car_effects.h"
@@ -42,6 +43,9 @@ class CarVisualization : public Component, public CarView {
   Ref<Object> RotationTransform() const { return rigTransform; }
   float CurrentSpeed() const;
   void PrepareForStaticDisplay();
+  // The simulation's wheel sensors (front left, front right, rear left, rear right): they tell the
+  // spray which ground each wheel is on.
+  void SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors);
   // New paint, decal or colours, applied live to every customizer of the car.
   void SetCustomizations(const CarCustomizer::Choices& choices);
   const std::vector<Ref<CarCustomizer>>& Customizers() const { return carCustomizers; }
@@ -64,6 +68,7 @@ class CarVisualization : public Component, public CarView {
  private:
   void InitializeEffects();
   void PostInitialize();
+  void InitializeSurfaceParticles();
   void DriveFeedback(const VisualizationPacket& packet);
   void FinalizeStreaming(std::optional<std::string> error);
   Task task_Stream();
@@ -78,6 +83,7 @@ class CarVisualization : public Component, public CarView {
   Racer racer;
   CarEffects effects;
   std::vector<Ref<CarCustomizer>> carCustomizers;
+  std::vector<Ref<TriggerSensor>> wheelSensors;
   std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
   bool initialized = false;
   std::optional<std::string> streamingError;
