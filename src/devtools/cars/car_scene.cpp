@@ -10,11 +10,13 @@
 #include "online/login_manager.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/camera/game_camera.h"
+#include "simulation/car/car_colliders.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/car/track_root_view.h"
 #include "simulation/track/track_feature.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/assets/asset_pack_loader.h"
+#include "visuals/car/car_material_config.h"
 #include "visuals/car/player_visualization.h"
 #include "visuals/world/sky.h"
 #include "visuals/world/weather.h"
@@ -24,6 +26,7 @@ namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
+const char* const RACER_NAMES[] = {"You", "Mara", "Tobin", "Ghost"};
 // A different look for each: shared decals and paints, and one car's own second colour.
 const CarCustomizer::Choices LOOKS[] = {
     {{CustomizationType::Decal, "DECAL_FLAMES"}, {CustomizationType::Paint, "PAINT_METALLIC"}},
@@ -100,6 +103,8 @@ class CarStage : public Component, public VisualRaceContext {
     if (!data) Log::Warning("Cars", "no static data: cars unpainted, with their built-in assemblies");
     TrackPlan plan = GenerateTrack(*text.GetAsset());
     auto root = BuildTrackScene(plan);
+    // Road dirt builds up on the paint.
+    Object::Create("CarLook", root)->Add<CarMaterialConfig>()->dirtMaximum = 1;
     dravik::DressTrack(plan);
     Weather::SetShadowDistance(false);  // the race's shadow fades
     auto trackRoot = root->Get<TrackRoot>();
@@ -124,6 +129,8 @@ class CarStage : public Component, public VisualRaceContext {
       }
       CarVisualization::Racer who;
       who.localPlayer = slot == 0;
+      who.ghost = slot == 3;  // the last one shows the ghost look
+      who.name = RACER_NAMES[slot];
       who.carId = car;
       std::transform(who.carId.begin(), who.carId.end(), who.carId.begin(), [](unsigned char c) { return std::toupper(c); });
       DataCarAssembly assembly = Assembly(car, truck);
@@ -138,7 +145,8 @@ class CarStage : public Component, public VisualRaceContext {
         std::vector<Ref<TriggerSensor>> sensors;
         for (int w = 0; w < 4; ++w)
           if (auto sensor = logic->SharedLogic()->WheelSensor(w)) sensors.push_back(sensor->Get<TriggerSensor>());
-        racer->Visualization()->SetWheelSensors(sensors);
+        auto sphere = logic->PhysicsSphere() ? logic->PhysicsSphere()->Owner().Get<TriggerSensor>() : Ref<TriggerSensor>();
+        racer->Visualization()->SetWheelSensors(sensors, sphere);
       }
       racers.push_back(racer);
       if (slot == 0 && raceCamera) raceCamera->AssignCarToFollow(logic);

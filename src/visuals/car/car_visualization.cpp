@@ -3,7 +3,12 @@
 #include "engine/render/material.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/graphics/graphics_detail_manager.h"
+#include "audio/audio_content.h"
+#include "engine/core/time.h"
+#include "simulation/camera/game_camera.h"
+#include "visuals/car/car_material_config.h"
 #include "visuals/car/paint_config.h"
+#include "visuals/race_context.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "engine/render/render_component.h"
 #include "simulation/track/track_root.h"
@@ -39,6 +44,67 @@ void CarVisualization::Awake() {
   rigTransform = Object::Create("RigTransform", OwnerRef());
   avatarSet = Owner().GetOrAdd<AvatarSet>();
   effects = AddCarEffects(OwnerRef());
+  // The name over an opponent: bold white with a dark rim, always upright.
+  auto tag = Object::Create("NameTag", OwnerRef());
+  tag->SetLocalPosition({0, 2.6f, 0});
+  nameTag = tag->Add<TextMesh>();
+  nameTag->style.size = 40;
+  nameTag->style.weight = FontWeight::Bold;
+  nameTag->style.color = Color::White();
+  nameTag->style.outlineColor = Color::Rgb(0x14171c, 0.85f);
+  nameTag->style.outlineWidth = 3;
+  nameTag->metresPerPixel = 0.012f;
+  nameTag->castShadows = nameTag->receiveShadows = false;
+  nameTagSize = tag->LocalScale();
+  SetNameTag(std::nullopt);
+  effectHolder = Object::Create("EffectHolder", OwnerRef());
+  effectHolder->SetLocalPosition({0, 3.3f, 0});
+  for (int i = 0; i < 3; ++i) {
+    auto item = Object::Create("EffectText", effectHolder);
+    auto effect = item->Add<CarEffectItem>();
+    effect->effectValue = item->Add<TextMesh>();
+    effect->effectValue->style.size = 56;
+    effect->effectValue->style.weight = FontWeight::Bold;
+    effect->effectValue->style.outlineColor = Color::Rgb(0x14171c, 0.9f);
+    effect->effectValue->style.outlineWidth = 3;
+    effect->effectValue->metresPerPixel = 0.012f;
+    item->SetActive(false);
+    effectPool.push_back(effect);
+  }
+}
+
+void CarVisualization::SetNameTag(std::optional<std::string> name) {
+  if (!nameTag) return;
+  nameTag->Owner().SetActive(name.has_value() && !name->empty());
+  if (name) {
+    nameTag->SetText(*name);
+    nameTag->Changed();
+  }
+}
+
+void CarVisualization::ShowEffect(int value) {
+  double now = Time::Now();
+  double delay = effectTimestamp + EFFECT_MIN_DELAY - now;
+  effectTimestamp = now + std::max(delay, 0.0);
+  StartTask(task_ShowEffect(static_cast<float>(delay), value));
+}
+
+Task CarVisualization::task_ShowEffect(float delay, int value) {
+  if (delay > 0) co_await Seconds(delay);
+  // The next text of the pool: a free one, else the oldest is taken back.
+  Ref<CarEffectItem> item;
+  for (auto& e : effectPool)
+    if (e && !e->Owner().ActiveSelf()) {
+      item = e;
+      break;
+    }
+  if (!item && !effectPool.empty()) {
+    item = effectPool.front();
+    std::rotate(effectPool.begin(), effectPool.begin() + 1, effectPool.end());
+  }
+  if (!item) co_return;
+  item->Owner().SetActive(true);
+  item->Set(value);
 }
 
 void CarVisualization::OnDestroy() {
@@ -144,6 +210,45 @@ void CarVisualization::PostInitialize() {
     carCustomizers.push_back(customizer);
   }
   SetCustomizations(racer.customizations);
+
+  auto config = CarMaterialConfig::Instance();
+  if (racer.ghost) {
+    // A ghost is one see-through shell, faded in as it leaves the player.
+    auto ghost = std::make_shared<Material>(Shader::Find("ghost"), "ghost");
+    ghost->blend = BlendMode::Alpha;
+    ghost->SetColor("color", Color::Rgb(0x9fd4ff));
+    ghost->SetFloat("_Alpha", 0);
+    ghostMatInstance = ghost;
+    auto reclothe = [&](const Ref<RenderComponent>& r) {
+      if (auto* mesh = dynamic_cast<MeshRenderer*>(r.Get()))
+        for (auto& m : mesh->Materials()) m = ghost;
+    };
+    for (auto& r : avatarSet->GatherRenderers()) reclothe(r);
+    for (auto& r : combiner->SuspensionRenderers()) reclothe(r);
+  } else {
+    for (auto& r : avatarSet->GatherRenderers())
+      if (auto* mesh = dynamic_cast<MeshRenderer*>(r.Get()))
+        for (auto& m : mesh->Materials())
+          if (m && m->HasProperty("_DirtPower")) {
+            muddyMaterials.push_back(m);
+            m->SetFloat("_DirtPower", 0);
+            m->SetFloat("shader_DirtMax", config ? config->dirtMaximum : 0);
+            if (config) {
+              m->SetColor("_Color3", config->dirtColor);
+              m->SetFloat("_dirtSmoothness", config->dirtSmoothness);
+              m->SetFloat("_DirtNormalStrenght", config->dirtNormalStrength);
+            }
+          }
+    shader_DirtMax = muddyMaterials.empty() || !config ? 0 : config->dirtMaximum;
+  }
+  // The player hears the ground, the boost and the landings; the engine sound is the engine's own.
+  if (racer.localPlayer && !racer.visualOnly) {
+    auto setup = GameCarAudio();
+    setup.withEngine = false;
+    carAudio = Owner().Add<CarAudio>(std::move(setup));
+    carAudio->Initialize();
+  }
+  SetNameTag(!racer.localPlayer && !racer.ghost && !racer.name.empty() ? std::optional<std::string>(racer.name) : std::nullopt);
 }
 
 void CarVisualization::SetCustomizations(const CarCustomizer::Choices& choices) {
@@ -201,8 +306,9 @@ void CarVisualization::InitializeEffects() {
   }
 }
 
-void CarVisualization::SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors) {
+void CarVisualization::SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors, Ref<TriggerSensor> sphere) {
   wheelSensors = std::move(sensors);
+  sphereSensor = sphere;
   InitializeSurfaceParticles();
 }
 
@@ -260,6 +366,58 @@ void CarVisualization::LateUpdate() {
   }
   if (effects.surfaceParticles && effects.surfaceParticles->Initialized())
     effects.surfaceParticles->Tick(!chassis->LatestData().common.airborne, CurrentSpeed());
+  TickMuddyTexture(Time::Delta());
+  UpdateGhostAlpha();
+  FaceCamera();
+}
+
+void CarVisualization::TickMuddyTexture(float dt) {
+  if (shader_DirtMax <= 0) return;
+  float speed = CurrentSpeed();
+  if (speed * speed < 1) return;
+  MaterialType surface = sphereSensor ? sphereSensor->SurfaceType() : MaterialType::Undefined;
+  float rate = MUD_TEXTURE_FILLRATE_DEFAULT;
+  if (auto config = CarMaterialConfig::Instance())
+    if (auto found = config->mudFillrates.find(surface); found != config->mudFillrates.end()) rate = found->second;
+  shader_DirtValue = Clamp(shader_DirtValue + dt / (rate / shader_DirtMax), 0.0f, shader_DirtMax);
+  for (auto& m : muddyMaterials) m->SetFloat("_DirtPower", shader_DirtValue);
+}
+
+// 0 within 1.5 m of the player, 1 from 5.5 m on.
+void CarVisualization::UpdateGhostAlpha() {
+  if (!ghostMatInstance) return;
+  auto* race = VisualRaceContext::Current();
+  auto target = race ? race->LocalCarPosition() : std::nullopt;
+  if (!target) return;
+  float d = glm::length(chassis->LatestData().common.physicsPosition - *target);
+  ghostMatInstance->SetFloat("_Alpha", Clamp01((d - 1.5f) * 0.25f));
+}
+
+void CarVisualization::FaceCamera() {
+  if (!GameCamera::HasInstance() || !GameCamera::Instance()->SceneCamera()) return;
+  Vec3 eye = GameCamera::Instance()->SceneCamera()->Owner().Position();
+  auto turn = [&](Object& o) {
+    Vec3 along = o.Position() - eye;
+    if (glm::length(along) > 1e-4f) o.SetRotation(LookRotation(along, axis::UP));
+    return glm::length(along);
+  };
+  if (nameTag && nameTag->Owner().ActiveSelf()) {
+    float distance = turn(nameTag->Owner());
+    if (distance < 10) nameTag->Owner().SetLocalScale(nameTagSize * std::min(distance / 9, 1.0f) * 1.1f);
+  }
+  if (effectHolder) turn(*effectHolder);
+}
+
+void CarVisualization::FixedUpdate() {
+  if (!carAudio || !chassis) return;
+  const auto& p = chassis->LatestData();
+  CarSoundReadings readings;
+  readings.currentSpeed = CurrentSpeed();
+  readings.currentSurfaceMaterial = sphereSensor ? sphereSensor->SurfaceType() : MaterialType::Undefined;
+  readings.boostOrNitroEngaged = p.common.boostEngaged || p.common.nitroEngaged;
+  readings.rotationDelta = p.ghost.rotationDelta;
+  readings.cornerDrifting = p.local.cornerDrifting;
+  carAudio->Feed(readings);
 }
 
 void CarVisualization::OnLand(float) {
@@ -278,7 +436,9 @@ void CarVisualization::PrepareForStaticDisplay() {
                                  static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get()),
                                  static_cast<ColorFeedbackDriver*>(effects.driftFeedback.Get())})
     if (d) d->SetVisible(false);
-  // Still on the podium: no trail keeps streaming.
+  SetNameTag(std::nullopt);
+  // Still on the podium: no spray and no trail keeps streaming.
+  if (effects.surfaceParticles) effects.surfaceParticles->Tick(false, 0);
   for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.tireFeedback.Get()),
                                  static_cast<ColorFeedbackDriver*>(effects.downforceFeedback.Get())})
     if (d) d->SetVisible(false);

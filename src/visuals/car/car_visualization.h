@@ -13,7 +13,10 @@
 #include "simulation/car/car_view.h"
 #include "simulation/triggers/trigger_car.h"
 #include "toolbox/assets/addressables_manager.h"
+#include "audio/car_audio.h"
+#include "engine/text/text_mesh.h"
 #include "visuals/car/car_customizer.h"
+#include "visuals/car/effects/car_effect_item.h"
 #include "visuals/car/car_effects.h"
 #include "visuals/car/chassis.h"
 #include "visuals/car/combine_info.h"
@@ -29,7 +32,11 @@ class CarVisualization : public Component, public CarView {
     std::string carId;
     CarCustomizer::Choices customizations;                    // the racer's paint, decal and colours
     const DataCarCustomization* customizationItems = nullptr;  // the static data's; none paints nothing
+    std::string name;  // shown over opponents
   };
+  static constexpr float EFFECT_MIN_DELAY = 1;  // seconds between two effect texts
+  static constexpr float MUD_TEXTURE_FILLRATE_DEFAULT = 45, MUD_TEXTURE_FILLRATE_SOFT_MATERIAL = 10,
+                         MUD_TEXTURE_FILLRATE_WATER = -5;
 
   // Streams the rig (whose parent is rigTransform) and its parts; Initialized turns true when it ends.
   Task task_Initialize(DataCarAssembly assembly, Racer racer);
@@ -45,7 +52,15 @@ class CarVisualization : public Component, public CarView {
   void PrepareForStaticDisplay();
   // The simulation's wheel sensors (front left, front right, rear left, rear right): they tell the
   // spray which ground each wheel is on.
-  void SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors);
+  void SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors, Ref<TriggerSensor> sphere = {});
+  // The racer's name over the car; none hides it.
+  void SetNameTag(std::optional<std::string> name);
+  Ref<TextMesh> NameTag() const { return nameTag; }
+  // A floating signed number over the car, at least a second after the one before.
+  void ShowEffect(int value);
+  float DirtValue() const { return shader_DirtValue; }
+  std::shared_ptr<Material> GhostMaterial() const { return ghostMatInstance; }
+  Ref<CarAudio> Audio() const { return carAudio; }
   // New paint, decal or colours, applied live to every customizer of the car.
   void SetCustomizations(const CarCustomizer::Choices& choices);
   const std::vector<Ref<CarCustomizer>>& Customizers() const { return carCustomizers; }
@@ -69,6 +84,11 @@ class CarVisualization : public Component, public CarView {
   void InitializeEffects();
   void PostInitialize();
   void InitializeSurfaceParticles();
+  void TickMuddyTexture(float dt);
+  void UpdateGhostAlpha();
+  void FaceCamera();
+  Task task_ShowEffect(float delay, int value);
+  void FixedUpdate() override;
   void DriveFeedback(const VisualizationPacket& packet);
   void FinalizeStreaming(std::optional<std::string> error);
   Task task_Stream();
@@ -84,6 +104,16 @@ class CarVisualization : public Component, public CarView {
   CarEffects effects;
   std::vector<Ref<CarCustomizer>> carCustomizers;
   std::vector<Ref<TriggerSensor>> wheelSensors;
+  Ref<TriggerSensor> sphereSensor;
+  Ref<TextMesh> nameTag;
+  Vec3 nameTagSize{1};
+  Ref<Object> effectHolder;
+  std::vector<Ref<CarEffectItem>> effectPool;
+  double effectTimestamp = -1;
+  std::vector<std::shared_ptr<Material>> muddyMaterials;
+  float shader_DirtMax = 0, shader_DirtValue = 0;
+  std::shared_ptr<Material> ghostMatInstance;
+  Ref<CarAudio> carAudio;
   std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
   bool initialized = false;
   std::optional<std::string> streamingError;

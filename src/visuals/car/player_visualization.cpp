@@ -7,7 +7,8 @@ void PlayerVisualization::Initialize(const DataCarAssembly& assembly, CarVisuali
   if (car) return;
   car = Object::Create("Car", OwnerRef())->Add<CarVisualization>();
   car->StartTask(car->task_Initialize(assembly, racer));
-  StartTask(task_InitializeDriver(gender, std::move(clothing)));
+  // Ghosts race driverless.
+  StartTask(task_InitializeDriver(racer.ghost ? Gender::Undefined : gender, std::move(clothing)));
 }
 
 Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items clothing) {
