@@ -154,7 +154,7 @@ CarEffects AddCarEffects(Ref<Object> car) {
   fx.surfaceParticles = Object::Create("SurfaceParticles", car)->Add<SurfaceParticleDriver>();
   const Spray dust{Color::Rgb(0xb08a62, 0.55f), Color::Rgb(0xcfb591, 0.4f), 0.9f, 2.5f, 1.1f, -0.05f, 26};
   const Spray sand{Color::Rgb(0xd8b98a, 0.55f), Color::Rgb(0xe9d3a8, 0.4f), 1.0f, 2.8f, 1.2f, -0.05f, 30};
-  const Spray mud{Color::Rgb(0x3b2617, 0.95f), Color::Rgb(0x5a3d26, 0.9f), 0.28f, 5.5f, 0.8f, 1.4f, 40};
+  const Spray mud{Color::Rgb(0x6b4a2e, 1), Color::Rgb(0x8a6440, 0.95f), 0.42f, 7.0f, 0.9f, 1.4f, 60};
   const Spray water{Color::Rgb(0xeaf6ff, 0.75f), Color::Rgb(0xb8dcf0, 0.55f), 0.55f, 5.0f, 0.7f, 1.1f, 45};
   const Spray snow{Color::Rgb(0xf4f8fc, 0.7f), Color::Rgb(0xdde8f2, 0.5f), 0.8f, 3.0f, 1.0f, 0.1f, 30};
   const std::pair<MaterialType, Spray> surfaces[] = {
