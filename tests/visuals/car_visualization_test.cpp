@@ -13,6 +13,7 @@
 #include "toolbox/assets/addressables_manager.h"
 #include "visuals/car/car_material_config.h"
 #include "visuals/car/car_visualization.h"
+#include "visuals/driver/driver_visualization.h"
 #include "visuals/race_context.h"
 
 namespace dravik {
@@ -33,6 +34,11 @@ constexpr const char* BODY = R"({"asset": {"version": "2.0"}, "scene": 0, "scene
   "bufferViews": [{"buffer": 0, "byteLength": 36}],
   "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
 
+// A driver rig: a root and a short chain of the bones the moves turn.
+constexpr const char* DRIVER = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"name": "rig", "children": [1]}, {"name": "Hips", "children": [2]}, {"name": "Spine", "children": [3]},
+    {"name": "Chest", "children": [4]}, {"name": "UpperArm_R"}]})";
+
 struct Player : VisualRaceContext {
   Vec3 at{0};
   State RaceState() const override { return State::Race; }
@@ -48,9 +54,11 @@ class CarLife : public testing::WorldTest {
     fs::create_directories(root);
     std::ofstream(root / "rig.gltf") << RIG;
     std::ofstream(root / "body.gltf") << BODY;
+    std::ofstream(root / "driver.gltf") << DRIVER;
     auto catalogue = AssetCatalogue::Parse(R"({"entries": {
       "cars/test/combiner": {"path": "rig.gltf", "kind": "model"},
-      "cars/test/body": {"path": "body.gltf", "kind": "model"}}})",
+      "cars/test/body": {"path": "body.gltf", "kind": "model"},
+      "drivers/male/rig": {"path": "driver.gltf", "kind": "model"}}})",
                                            root);
     assets = std::make_unique<Assets>(std::move(catalogue).Value(), &world.Scenes());
     RegisterEngineAssetLoaders(*assets);
@@ -181,6 +189,56 @@ TEST_F(CarLife, APodiumCarStopsItsSprayTrailsAndFlames) {
   EXPECT_FALSE(fx.boostFeedback->Active());
   for (auto& e : fx.surfaceParticles->effects) EXPECT_FALSE(e.effect->IsEmitting());
   EXPECT_FALSE(car->NameTag()->Owner().ActiveSelf());
+}
+
+TEST_F(CarLife, ADriverWithoutItsRigIsDoneWithTheErrorAndHidden) {
+  auto seat = Object::Create("Seat");
+  auto driver = Object::Create("Driver")->Add<DriverVisualization>();
+  driver->combinerFemale = "drivers/female/none";
+  EXPECT_EQ(driver->StreamingError(), "Not initialized yet!");
+  driver->InitializeDriver(seat, Gender::Female, {});
+  for (int i = 0; i < 20 && !driver->Initialized(); ++i) Step(1);
+  ASSERT_TRUE(driver->Initialized()) << "the race must not wait for ever";
+  EXPECT_EQ(driver->StreamingError(), "Asset error: drivers/female/none");
+  EXPECT_FALSE(driver->Owner().ActiveSelf());
+  driver->PrepareForStaticDisplay(0);
+  driver->PlayAnimation(DriverVisualization::ANIM_GEARTAB);
+  Step(1);
+}
+
+TEST_F(CarLife, TheDriverFollowsTheSeatSteersForThePlayerAndPosesOnThePodium) {
+  auto seat = Object::Create("Seat");
+  seat->SetPosition({2, 1, 3});
+  auto driver = Object::Create("Driver")->Add<DriverVisualization>();
+  driver->InitializeDriver(seat, Gender::Male, {}, {.animateDriving = true});
+  for (int i = 0; i < 20 && !driver->Initialized(); ++i) Step(1);
+  ASSERT_TRUE(driver->Initialized());
+  EXPECT_EQ(driver->CurrentState(), DriverVisualization::State::Driving);
+  Step(1);
+  EXPECT_EQ(driver->Owner().Position(), Vec3(2, 1, 3));
+  VisualizationPacket p;
+  p.ghost.rotationDelta = -0.01f;
+  driver->SetUpdateData(p);
+  Step(2);
+  EXPECT_EQ(driver->ActiveAnimation(), DriverVisualization::ANIM_STEER_RIGHT);
+  p.ghost.rotationDelta = 60;
+  driver->SetUpdateData(p);
+  StepSeconds(1);
+  EXPECT_EQ(driver->ActiveAnimation(), DriverVisualization::ANIM_STEER_LEFT);
+  EXPECT_NEAR(driver->Animation()->NormalizedTime(), 1, 1e-3f) << "60 degrees show as 45";
+  // Hidden while inactive, the last move again once shown.
+  driver->SetState(DriverVisualization::State::Inactive);
+  EXPECT_FALSE(driver->Owner().ActiveSelf());
+  driver->SetState(DriverVisualization::State::Driving);
+  EXPECT_TRUE(driver->Owner().ActiveSelf());
+  const struct {
+    int index;
+    const char* pose;
+  } podium[] = {{-1, "result_1stPlace"}, {1, "result_1stPlace"}, {2, "result_3rdPlace"}, {5, "result_3rdPlace"}};
+  for (auto& c : podium) {
+    driver->PrepareForStaticDisplay(c.index);
+    EXPECT_EQ(driver->Animation()->CurrentStateName(), c.pose) << c.index;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
+const Color SKINS[] = {Color::Rgb(0xe0ac69), Color::Rgb(0x8d5524), Color::Rgb(0xf1c27d), Color::Rgb(0xc68642)};
 const char* const RACER_NAMES[] = {"You", "Mara", "Tobin", "Ghost"};
 // A different look for each: shared decals and paints, and one car's own second colour.
 const CarCustomizer::Choices LOOKS[] = {
@@ -139,6 +140,7 @@ class CarStage : public Component, public VisualRaceContext {
         who.customizationItems = &data->carCustomizations;
         who.customizations = LOOKS[slot];
       }
+      racer->skinColor = SKINS[slot];
       racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
       if (logic) {
         logic->SharedLogic()->SetView(racer->Visualization());

@@ -42,6 +42,7 @@ class CarVisualization : public Component, public CarView {
   Task task_Initialize(DataCarAssembly assembly, Racer racer);
 
   bool Initialized() const { return initialized; }
+  bool IsLocalPlayer() const { return racer.localPlayer; }
   // "Not initialized yet!" while streaming; none once the car stands complete.
   std::optional<std::string> StreamingError() const;
   Ref<CombineInfo> Combiner() const { return combiner; }

@@ -21,7 +21,10 @@ Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items 
     driver = {};
     co_return;
   }
-  driver->InitializeDriver(car->Combiner()->DriverJoint(), gender, clothing);
+  DriverVisualization::Options options;
+  options.animateDriving = car->IsLocalPlayer();
+  options.skinColor = skinColor;
+  driver->InitializeDriver(car->Combiner()->DriverJoint(), gender, clothing, options);
 }
 
 bool PlayerVisualization::Initialized() const {
@@ -34,6 +37,10 @@ std::optional<std::string> PlayerVisualization::StreamingError() const {
   if (driver)
     if (auto e = driver->StreamingError(); e && !e->empty()) return e;
   return std::nullopt;
+}
+
+void PlayerVisualization::LateUpdate() {
+  if (driver && car && car->GetChassis()) driver->SetUpdateData(car->GetChassis()->LatestData());
 }
 
 void PlayerVisualization::SetUpdateData(const VisualizationPacket& packet) {
