@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -75,7 +76,8 @@ class CarStage : public Component, public VisualRaceContext {
   double closeUpsFrom = -1;
 
   State RaceState() const override { return race && race->Launched() ? State::Race : State::Countdown; }
-  bool ThrottleEngaged() const override { return true; }
+  // The start game's finger: revs held and let go, so the gauge sways and the exhaust pops.
+  bool ThrottleEngaged() const override { return std::fmod(Time::Now(), 1.2) < 0.7; }
   void ReportNormalizedRpm(float) override {}
   std::optional<Vec3> LocalCarPosition() const override {
     if (racers.empty() || !racers[0] || !racers[0]->Visualization()) return std::nullopt;

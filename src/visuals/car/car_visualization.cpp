@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "simulation/camera/game_camera.h"
 #include "visuals/car/car_material_config.h"
+#include "visuals/car/exhaust_particles.h"
 #include "visuals/car/paint_config.h"
 #include "visuals/race_context.h"
 #include "toolbox/prefs/prefs_value.h"
@@ -240,6 +241,12 @@ void CarVisualization::PostInitialize() {
             }
           }
     shader_DirtMax = muddyMaterials.empty() || !config ? 0 : config->dirtMaximum;
+  }
+  // The player's exhaust smokes and backfires in the start game.
+  if (racer.localPlayer && engine && chassis && !chassis->boostEmitters.empty()) {
+    auto exhaust = BuildExhaust(chassis->boostEmitters.front());
+    exhaust->SetChassis(chassis);
+    engine->SetExhaust(exhaust);
   }
   // The player hears the ground, the boost and the landings; the engine sound is the engine's own.
   if (racer.localPlayer && !racer.visualOnly) {
