@@ -190,6 +190,28 @@ void AddRigEffects(Chassis& chassis, Ref<Object> joint, Vec3 half, float radius,
     collect->castShadows = collect->receiveShadows = false;
     chassis.nitroCollectRenderers.push_back(collect);
   }
+  // The blob shadow grounds the car where the sun's shadow is thin; the headlight pools show at night.
+  auto blob = [&](const char* name, bool light) {
+    auto m = std::make_shared<Material>(Shader::Find("blob"), name);
+    m->SetKeyword("LIGHT", light);
+    m->blend = light ? BlendMode::Additive : BlendMode::Alpha;
+    m->depthWrite = false;
+    m->cull = CullMode::Off;
+    m->SetColor("_Color", Color::Black());
+    m->SetFloat("_Intensity", 0.45f);
+    return m;
+  };
+  auto shadowObject = Object::Create("BlobShadow", joint);
+  Vec3 s{half.x + 0.35f, ground - 0.01f, half.z + 0.7f};
+  auto shadow = shadowObject->Add<MeshRenderer>(Quad("blob shadow", {-s.x, s.y, -s.z}, {s.x, s.y, -s.z}, {s.x, s.y, s.z}, {-s.x, s.y, s.z}), blob("blob shadow", false));
+  shadow->castShadows = shadow->receiveShadows = false;
+  chassis.blobShadow = shadow;
+  auto lights = Object::Create("BlobLights", joint);
+  float front = half.z + 0.6f;
+  auto headlights = lights->Add<MeshRenderer>(Quad("light pool", {-1.6f, ground, front}, {1.6f, ground, front}, {2.4f, ground, front + 6}, {-2.4f, ground, front + 6}), blob("light pool", true));
+  headlights->castShadows = headlights->receiveShadows = false;
+  chassis.blobLights.push_back(lights);
+  lights->SetActive(false);
   for (Vec3 e : exhausts) {
     auto anchor = Object::Create("BoostEmitter", joint);
     anchor->SetLocalPosition(e - Vec3(0, radius, 0));

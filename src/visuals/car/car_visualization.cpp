@@ -242,6 +242,11 @@ void CarVisualization::PostInitialize() {
           }
     shader_DirtMax = muddyMaterials.empty() || !config ? 0 : config->dirtMaximum;
   }
+  if (chassis) {
+    chassis->SetLightsActive(config && config->lights, config ? config->lightColor : Color::Black(),
+                             config ? config->lightIntensity : 0);
+    if (config) chassis->SetShadowColor(config->shadowColor, config->shadowIntensity);
+  }
   // The player's exhaust smokes and backfires in the start game.
   if (racer.localPlayer && engine && chassis && !chassis->boostEmitters.empty()) {
     auto exhaust = BuildExhaust(chassis->boostEmitters.front());
@@ -439,6 +444,7 @@ void CarVisualization::PrepareForStaticDisplay() {
   SetEnabled(false);
   if (chassis) chassis->PrepareForStaticDisplay();  // a car without a rig has nothing to still
   if (effects.boostFeedback) effects.boostFeedback->Emit(false, true);
+  if (chassis) chassis->SetLightsActive(false, Color::Black(), 0);
   for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.doubleBoostFeedback.Get()),
                                  static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get()),
                                  static_cast<ColorFeedbackDriver*>(effects.driftFeedback.Get())})

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "engine/render/render_component.h"
 #include "toolbox/core/layers.h"
 #include "visuals/car/combine_info.h"
 
@@ -318,6 +320,26 @@ void Chassis::PrepareForStaticDisplay() {
     w.scale = Owner().LossyScale().y;
     if (w.pivot) w.pivot->SetLocalPosition(w.defaultPose + axis::UP * rideHeight);
   }
+}
+
+void Chassis::SetLightsActive(bool value, Color color, float intensity) {
+  for (auto& blob : blobLights) {
+    if (!blob) continue;
+    blob->SetActive(value);
+    if (auto r = blob->Get<MeshRenderer>()) {
+      r->Material()->SetColor("_BlobColor", color);
+      r->Material()->SetFloat("_BlobIntensity", intensity);
+    }
+  }
+  for (auto& blob : blobRearLights)
+    if (blob) blob->SetActive(value);
+}
+
+void Chassis::SetShadowColor(Color color, float intensity) {
+  auto* r = blobShadow ? dynamic_cast<MeshRenderer*>(blobShadow.Get()) : nullptr;
+  if (!r) return;
+  r->Material()->SetColor("_Color", color);
+  r->Material()->SetFloat("_Intensity", intensity);
 }
 
 void Chassis::DisableChassis() {
