@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/render/material.h"
 #include "engine/render/render_component.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "visuals/driver/driver_animations.h"
@@ -59,6 +60,7 @@ Task DriverVisualization::task_Stream(Gender gender, AvatarSet::Items clothing, 
     avatarSet->SetItems(*deferredClothing);
     deferredClothing.reset();
   }
+  DressMaterials();
   if (skin) ApplySkinColor(*skin);
   rig->SetVisible(true);
   PlayAnimation(ANIM_STEER_LEFT);
@@ -108,6 +110,19 @@ void DriverVisualization::OnEnable() {
   if (initialized && !activeAnimation.empty()) PlayAnimation(activeAnimation);
 }
 
+// Clothing, skin and visor take the driver shader, keeping their colours.
+void DriverVisualization::DressMaterials() {
+  auto shader = Shader::Find("driver");
+  for (auto& r : Owner().GetAllInChildren<SkinnedMeshRenderer>(true))
+    for (auto& m : r->materials) {
+      if (!m || m->GetShader() == shader) continue;
+      m = m->Clone();
+      m->SetShader(shader);
+      m->SetKeyword("VISOR", m->Name() == "Visor");
+      m->SetFloat("_Sheen", m->Name() == "Skin" ? 0.0f : m->Name() == "ClothAccent" ? 0.8f : 0.5f);
+    }
+}
+
 // Skin shows where clothing leaves it: the face under an open helmet, the arms under a tee.
 void DriverVisualization::ApplySkinColor(Color color) {
   skin = color;
@@ -128,6 +143,13 @@ void DriverVisualization::PrepareForStaticDisplay(int resultIndex) {
 }
 
 void DriverVisualization::LateUpdate() {
+  // Clothes swapped in later take the driver's look too.
+  bool streaming = avatarSet && avatarSet->IsStreaming();
+  if (initialized && wasStreaming && !streaming) {
+    DressMaterials();
+    if (skin) ApplySkinColor(*skin);
+  }
+  wasStreaming = streaming;
   if (!initialized || state != State::Driving || !driverJoint) return;
   Owner().SetPosition(driverJoint->Position());
   Owner().SetRotation(driverJoint->Rotation());

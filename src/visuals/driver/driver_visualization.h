@@ -60,6 +60,7 @@ class DriverVisualization : public Component {
 
  private:
   Task task_Stream(Gender gender, AvatarSet::Items clothing, Options options);
+  void DressMaterials();
   Ref<Object> driverJoint;
   Ref<CombineInfo> rig;
   Ref<AvatarSet> avatarSet;
@@ -70,7 +71,7 @@ class DriverVisualization : public Component {
   SmoothFloat steeringAngle{0.1f, 0};
   std::string activeAnimation;
   State state = State::Undefined;
-  bool animateDriving = false, initialized = false;
+  bool animateDriving = false, initialized = false, wasStreaming = false;
   std::optional<std::string> streamingError;
   std::optional<Color> skin;
   Random random{11};
