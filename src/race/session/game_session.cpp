@@ -80,6 +80,11 @@ GameSession::Timings GameSession::GetTimings() const {
   return {RACE_COUNTDOWN_DURATION, MINIGAME_PLAYABLE_DURATION};
 }
 
+const ServerStaticData* GameSession::StaticData() const {
+  if (staticData) return staticData;
+  return LoginManager::HasInstance() ? &LoginManager::Instance()->StaticData() : nullptr;
+}
+
 void GameSession::Reload(std::string_view why) {
   Log::Error(Logs::RACE, "{}", why);
   SessionManager::HandleUnrecoverableError(std::string(why));
@@ -98,13 +103,13 @@ Task GameSession::task_Initialize() {
   sessionScore = SessionScore();
   playerDatas.clear();
 
-  co_await Until([] { return LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized(); });
+  co_await Until([this] { return StaticData() && StaticData()->Initialized(); });
   if (!params && SessionManager::HasInstance()) params = SessionManager::Instance()->SessionParameters();
   if (!params) {
     Reload("Attempting to load players before session has been initialized!");
     co_return;
   }
-  const auto& blob = LoginManager::Instance()->StaticData().Blob();
+  const auto& blob = StaticData()->Blob();
   const auto* trackData = blob.GetDataWithID<DataTrack>(params->trackInfo.trackId);
   if (!trackData) {
     Reload("Track with id '" + params->trackInfo.trackId +
@@ -158,7 +163,7 @@ int32_t GameSession::ReserveLocalPlayerStartPosition(SessionParams& session) con
 
 std::shared_ptr<const LockedPlayerState> GameSession::RandomOpponent(const SessionParams& session) {
   auto& rng = World::Get().Rng();
-  const auto& data = LoginManager::Instance()->StaticData();
+  const auto& data = *StaticData();
   const LockedCarState& localCar = session.lockedPlayerState->CarState();
   const auto* config = data.Blob().GetDataWithID<DataCarConfig>(localCar.CarId());
   CarTier tier = config ? config->GetTier() : CarTier{};
@@ -204,7 +209,7 @@ void GameSession::InitializeRacer(Ref<PlayerDataRoot> root) {
   const auto& details = *root->Details();
   SlotPlacement pose{Vec3(0), Vec3(1, 0, 0), 0};
   if (StartingGridConfig::HasInstance()) pose = StartingGridConfig::Instance()->GetStartingPosition(details.StartPosition());
-  const auto& blob = LoginManager::Instance()->StaticData().Blob();
+  const auto& blob = StaticData()->Blob();
   CarData data(blob.baseGameplayValues, details.CarState());
   root->InitializeSimulation({data, pose.position, pose.lanePosition, pose.forward, details, track, carRace});
 }

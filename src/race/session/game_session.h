@@ -24,6 +24,7 @@
 namespace dravik {
 
 struct PlayerIdentity;
+class ServerStaticData;
 
 class GameSession final : public Singleton<GameSession> {
  public:
@@ -46,6 +47,8 @@ class GameSession final : public Singleton<GameSession> {
   void SetTrack(std::shared_ptr<const CarTrack> value) { track = std::move(value); }
   // Taken instead of the session manager's (development scenes, tests).
   void SetParams(std::shared_ptr<SessionParams> value) { params = std::move(value); }
+  // The static data the racers are built from; the logged-in session's when none is set.
+  void SetStaticData(const ServerStaticData* data) { staticData = data; }
   // Whether the very first tutorial race runs (no countdown at all); the first-time flow answers.
   void SetFirstTutorialRace(std::function<bool()> query) { firstTutorialRace = std::move(query); }
 
@@ -106,11 +109,13 @@ class GameSession final : public Singleton<GameSession> {
   void InitializeRacer(Ref<PlayerDataRoot> root);
   std::shared_ptr<const LockedPlayerState> RandomOpponent(const SessionParams& session);
   void Reload(std::string_view why);
+  const ServerStaticData* StaticData() const;
 
   std::shared_ptr<const CarTrack> track;
   std::shared_ptr<SessionParams> params, finishedParams;
   std::shared_ptr<CarRaceLink> carRace;
   std::function<bool()> firstTutorialRace;
+  const ServerStaticData* staticData = nullptr;
   std::vector<Ref<PlayerDataRoot>> playerDatas;
   std::optional<double> raceStartTimestamp;
   SessionScore sessionScore;

@@ -15,7 +15,7 @@ namespace dravik {
 Task GameSession::task_FinishRace(float raceTime, int32_t raceStars) {
   // The race goes on meanwhile: racers crossing now are recorded with their own times.
   co_await RealSeconds{RACE_RESULT_LAG_COMPENSATION};
-  co_await Until([] { return LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized(); });
+  co_await Until([this] { return StaticData() && StaticData()->Initialized(); });
 
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   auto failed = std::make_shared<bool>(false);
