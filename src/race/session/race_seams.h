@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "race/session/session_ghost.h"
 #include "race/session/session_score.h"
 
 namespace dravik {
