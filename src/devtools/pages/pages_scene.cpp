@@ -7,6 +7,7 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/att_consent_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
@@ -43,6 +44,7 @@ void RegisterPagesScene(SceneManager& scenes) {
         {.id = std::string(PageIds::Overlay::LANDSCAPE_SELECT), .type = PageType::Popup, .backButtonEnabled = false});
     Page::Create<HowToPlayComicPage>({.id = std::string(PageIds::Popup::HOWTOPLAY_COMIC), .type = PageType::Popup});
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
+    ATTConsentPage::Create();
     manager->Push(DEV_PAGE_ID);
   });
 }
