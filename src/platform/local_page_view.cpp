@@ -61,6 +61,11 @@ LocalPageView::~LocalPageView() {
   if (root.Obj()) Object::Destroy(root.Obj());
 }
 
+bool LocalPageView::IsLocalPage(const std::string& path) {
+  auto html = files::Read(path);
+  return html && !Meta(*html, "consent-page").empty();
+}
+
 bool LocalPageView::Open(const std::string& path) {
   auto html = files::Read(path);
   if (!html) return false;

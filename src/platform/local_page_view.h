@@ -26,6 +26,8 @@ class LocalPageView {
   LocalPageView(const LocalPageView&) = delete;
   LocalPageView& operator=(const LocalPageView&) = delete;
 
+  // Whether the file at this path is one of the game's local pages.
+  static bool IsLocalPage(const std::string& path);
   // Reads the page at this path; false when it is not one of the game's local pages.
   bool Open(const std::string& path);
   // The page's name in its commands ("banner", "preferencecenter", ...); empty when none is open.

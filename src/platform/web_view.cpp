@@ -14,7 +14,7 @@ DesktopWebView::~DesktopWebView() { *alive = false; }
 
 bool DesktopWebView::Load(const std::string& url) {
   loaded.push_back(url);
-  if (url.starts_with("file://")) {
+  if (url.starts_with("file://") && LocalPageView::IsLocalPage(url.substr(7))) {
     if (!pages) {
       pages = std::make_unique<LocalPageView>(*this);
       pages->SetTop(static_cast<float>(top) / SCREEN_HEIGHT);
