@@ -26,6 +26,8 @@ class DevPage : public Page {
   void OnClick_Privacy();
   void OnClick_Tracking();
   void OnClick_Spinner();
+  void OnClick_Settings();
+  void OnClick_Tooltip();
 
  protected:
   void Build(ui::Node content) override;
