@@ -16,6 +16,7 @@ bool ConsentFlagsSource::Allowed(AnalyticsService service) const {
     case AnalyticsService::MobileMessaging: return ConsentManagementHelper::MobileAnalyticsMessagingAllowed();
     case AnalyticsService::WebAnalytics: return ConsentManagementHelper::WebtallyAllowed();
     case AnalyticsService::Attribution: return ConsentManagementHelper::AttributionAllowed();
+    case AnalyticsService::Fennix: return ConsentManagementHelper::VelmoraFennixAllowed();
   }
   return false;
 }
