@@ -47,7 +47,7 @@ class TriggerTest : public testing::PhysicsTest {
     body->SetUseGravity(false);
     auto car = o->Add<FakeCar>();
     car->id = id;
-    o->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(car));
+    o->Add<CarSensor>(CarSensor::Type::PhysicsSphere)->Initialize(Ref<Component>(car));
     return o;
   }
 };
