@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "simulation/car/car_colliders.h"
+#include "simulation/car/car_sound_readings.h"
 #include "simulation/car/car_view.h"
 #include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
@@ -12,7 +13,10 @@ namespace {
 // A visual with a chassis the test turns and a small outline (+z forward, as rigs are).
 class FakeView final : public Component, public CarView {
  public:
-  void SetUpdateData(const VisualizationPacket&) override { ++packets; }
+  void SetUpdateData(const VisualizationPacket& packet) override {
+    ++packets;
+    last = packet;
+  }
   void OnLand(float) override {}
   void ResetVisualization() override {}
   int WheelCount() const override { return 4; }
@@ -22,11 +26,12 @@ class FakeView final : public Component, public CarView {
   Ref<Object> rig;
   std::vector<Vec3> outline;
   int packets = 0;
+  VisualizationPacket last;
 };
 
-class CarBody : public CarTest {};
+class CarViewTest : public CarTest {};
 
-TEST_F(CarBody, TheHullTakesTheViewsOutlineAndChassisTurnAndTheBoxWithoutOne) {
+TEST_F(CarViewTest, TheHullTakesTheViewsOutlineAndChassisTurnAndTheBoxWithoutOne) {
   MakeTrack({{600, 0}});
   auto car = Add(PlayerDetails::Type::LocalBot, 0);
   auto shared = car->SharedLogic();
@@ -68,6 +73,35 @@ TEST_F(CarBody, TheHullTakesTheViewsOutlineAndChassisTurnAndTheBoxWithoutOne) {
   shared->SetView(Ref<CarView>(view.Get()));
   Step(1, 1.0 / 45);
   EXPECT_EQ(body->Hull()->Points().size(), box.size());
+}
+
+// The car sounds are fed from the view's latest packet in one call.
+TEST_F(CarViewTest, SoundReadingsComeFromTheLatestPacketAndTheSphereSensor) {
+  MakeTrack({{900, 0}});
+  auto car = Add(PlayerDetails::Type::LocalBot, 0);
+  auto view = Object::Create("View")->Add<FakeView>();
+  car->SharedLogic()->SetView(Ref<CarView>(view.Get()));
+  Launch();
+  Step(90, 1.0 / 45);
+  car->GiveNitro(3);
+  car->RequestNitroStart();
+  Step(10, 1.0 / 45);
+  ASSERT_TRUE(car->IsNitroing());
+  CarSoundReadings r = SoundReadingsOf(view->last, *car->SharedLogic());
+  EXPECT_NEAR(r.currentSpeed, Magnitude(car->Velocity()), 0.6f) << "taken before this step's physics";
+  EXPECT_GT(r.currentSpeed, 20);
+  EXPECT_TRUE(r.boostOrNitroEngaged);
+  EXPECT_EQ(r.currentSurfaceMaterial, MaterialType::Undefined) << "no track properties, no volume";
+  EXPECT_FALSE(r.cornerDrifting);
+  VisualizationPacket drifting = view->last;
+  drifting.common.boostEngaged = drifting.common.nitroEngaged = false;
+  drifting.local.cornerDrifting = true;
+  drifting.ghost.rotationDelta = 1.5f;
+  r = SoundReadingsOf(drifting, MaterialType::Mud);
+  EXPECT_FALSE(r.boostOrNitroEngaged);
+  EXPECT_TRUE(r.cornerDrifting);
+  EXPECT_EQ(r.rotationDelta, 1.5f);
+  EXPECT_EQ(r.currentSurfaceMaterial, MaterialType::Mud);
 }
 
 }  // namespace
