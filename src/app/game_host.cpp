@@ -1,7 +1,9 @@
 #include "app/game_host.h"
 
+#include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
+#include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
 #include "server/local_server.h"
 
@@ -39,6 +41,8 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
+  devtools::RegisterWorldScene(world.Scenes());
+  devtools::RegisterCarScene(world.Scenes());
 }
 
 GameHost::~GameHost() {

@@ -7,6 +7,7 @@
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/widgets/tooltip/tooltip_manager.h"
 
 namespace dravik::devtools {
 namespace {
@@ -59,4 +60,9 @@ void DevPage::OnClick_Spinner() {
       SPINNER_SECONDS, [this] { spinner->SetButtonState(SpinnerButton::State::Active); }, true);
 }
 
+}  // namespace dravik::devtools
+
+namespace dravik::devtools {
+void DevPage::OnClick_Settings() { PageManager::Require().Push(PageIds::Overlay::SETTINGS); }
+void DevPage::OnClick_Tooltip() { TooltipManager::Show(std::nullopt, "DEV_TOOLTIP_TEXT", {}); }
 }  // namespace dravik::devtools

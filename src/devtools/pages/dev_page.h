@@ -22,6 +22,8 @@ class DevPage : public Page {
   void OnClick_Comic();
   void OnClick_MessageBox();
   void OnClick_Spinner();
+  void OnClick_Settings();
+  void OnClick_Tooltip();
 
  protected:
   void Build(ui::Node content) override;
