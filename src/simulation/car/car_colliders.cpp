@@ -60,6 +60,9 @@ void CarColliderSphere::SetCollidersEnabled(bool value) {
 
 void CarColliderSphere::OnContact(const Collision& c) {
   if (!initialized) return;
+  if (isLocalPlayer && c.impulse.x * c.impulse.x + c.impulse.z * c.impulse.z > IMPACT_LIMIT_SQ && rotTransform)
+    if (auto shared = rotTransform->Get<SharedCarLogic>(); shared && shared->Logic() && shared->Logic()->Race())
+      shared->Logic()->Race()->OnObstacleHit();
   // No contact may throw the car up harder than the mass allows: cancel the excess.
   if (c.impulse.y > maxVerticalImpulse) rigidbody->AddForce({0, -(c.impulse.y - maxVerticalImpulse), 0}, ForceMode::Impulse);
   // A head-on hit stops the vertical motion.

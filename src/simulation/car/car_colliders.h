@@ -22,6 +22,8 @@ class SharedCarLogic;
 class CarColliderSphere final : public Component {
  public:
   static constexpr float REFERENCE_MASS = 25, REFERENCE_MAX_VERTICAL_IMPULSE = 275, STOP_ANGLE = 45;
+  // A sideways contact impulse above 500 (squared here) is a hit the local player feels.
+  static constexpr float IMPACT_LIMIT_SQ = 250000;
 
   // Builds a sphere of this radius and drag on the object (friction 0, rotation locked, continuous).
   void Build(float radius, float drag);
