@@ -156,7 +156,8 @@ TEST_F(CarLife, PaintGathersDirtOnTheRoadAndWaterWashesItOff) {
   auto surface = track->Add<TrackProperties>();
   surface->defaultSurfaceMaterial = MaterialType::Dirt;
   track->Add<CarMaterialConfig>()->dirtMaximum = 1;
-  auto sphere = Object::Create("Sphere")->Add<TriggerSensor>();
+  auto sphere = Object::Create("Sphere")->Add<CarSensor>();
+  sphere->Initialize({});
   auto car = Stream({});
   car->SetWheelSensors({}, sphere);
   Drive(car, {0, 0, 0}, {10, 0, 0});
@@ -166,6 +167,7 @@ TEST_F(CarLife, PaintGathersDirtOnTheRoadAndWaterWashesItOff) {
   StepSeconds(2);
   EXPECT_NEAR(car->DirtValue(), 9.0f / 45, 0.01f) << "standing still keeps it";
   surface->defaultSurfaceMaterial = MaterialType::Water;
+  sphere->Initialize({});  // a track of water, as far as the car can tell
   Drive(car, {0, 0, 0}, {10, 0, 0});
   StepSeconds(0.5);
   EXPECT_NEAR(car->DirtValue(), 0.1f, 0.01f);

@@ -3,7 +3,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "simulation/track/track_root.h"
-#include "simulation/triggers/trigger_car.h"
+#include "simulation/triggers/car_sensor.h"
 #include "support/world_fixture.h"
 #include "visuals/car/surface_particles.h"
 
@@ -17,7 +17,8 @@ class SurfaceSpray : public testing::WorldTest {
     for (int i = 0; i < 4; ++i) {
       auto root = Object::Create("Wheel" + std::to_string(i));
       root->SetPosition({static_cast<float>(i), 0, 10});
-      auto sensor = Object::Create("Sensor" + std::to_string(i))->Add<TriggerSensor>();
+      auto sensor = Object::Create("Sensor" + std::to_string(i))->Add<CarSensor>();
+      sensor->Initialize({});  // takes the track's ground
       slots.push_back({sensor, static_cast<WheelParticleSlot::Effect>(i + 1), root});
     }
   }

@@ -146,10 +146,10 @@ class CarStage : public Component, public VisualRaceContext {
       racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
       if (logic) {
         logic->SharedLogic()->SetView(racer->Visualization());
-        std::vector<Ref<TriggerSensor>> sensors;
+        std::vector<Ref<CarSensor>> sensors;
         for (int w = 0; w < 4; ++w)
-          if (auto sensor = logic->SharedLogic()->WheelSensor(w)) sensors.push_back(sensor->Get<TriggerSensor>());
-        auto sphere = logic->PhysicsSphere() ? logic->PhysicsSphere()->Owner().Get<TriggerSensor>() : Ref<TriggerSensor>();
+          if (auto sensor = logic->SharedLogic()->WheelSensor(w)) sensors.push_back(sensor->Get<CarSensor>());
+        auto sphere = logic->PhysicsSphere() ? logic->PhysicsSphere()->Owner().Get<CarSensor>() : Ref<CarSensor>();
         racer->Visualization()->SetWheelSensors(sensors, sphere);
       }
       racers.push_back(racer);

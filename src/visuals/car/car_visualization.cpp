@@ -318,7 +318,7 @@ void CarVisualization::InitializeEffects() {
   }
 }
 
-void CarVisualization::SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors, Ref<TriggerSensor> sphere) {
+void CarVisualization::SetWheelSensors(std::vector<Ref<CarSensor>> sensors, Ref<CarSensor> sphere) {
   wheelSensors = std::move(sensors);
   sphereSensor = sphere;
   InitializeSurfaceParticles();

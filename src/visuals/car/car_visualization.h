@@ -11,7 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/render/model.h"
 #include "simulation/car/car_view.h"
-#include "simulation/triggers/trigger_car.h"
+#include "simulation/triggers/car_sensor.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "audio/car_audio.h"
 #include "engine/text/text_mesh.h"
@@ -53,7 +53,7 @@ class CarVisualization : public Component, public CarView {
   void PrepareForStaticDisplay();
   // The simulation's wheel sensors (front left, front right, rear left, rear right): they tell the
   // spray which ground each wheel is on.
-  void SetWheelSensors(std::vector<Ref<TriggerSensor>> sensors, Ref<TriggerSensor> sphere = {});
+  void SetWheelSensors(std::vector<Ref<CarSensor>> sensors, Ref<CarSensor> sphere = {});
   // The racer's name over the car; none hides it.
   void SetNameTag(std::optional<std::string> name);
   Ref<TextMesh> NameTag() const { return nameTag; }
@@ -104,8 +104,8 @@ class CarVisualization : public Component, public CarView {
   Racer racer;
   CarEffects effects;
   std::vector<Ref<CarCustomizer>> carCustomizers;
-  std::vector<Ref<TriggerSensor>> wheelSensors;
-  Ref<TriggerSensor> sphereSensor;
+  std::vector<Ref<CarSensor>> wheelSensors;
+  Ref<CarSensor> sphereSensor;
   Ref<TextMesh> nameTag;
   Vec3 nameTagSize{1};
   Ref<Object> effectHolder;

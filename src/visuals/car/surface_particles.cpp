@@ -1,7 +1,7 @@
 #include "visuals/car/surface_particles.h"
 
 #include "engine/particles/particle_system.h"
-#include "simulation/triggers/trigger_car.h"
+#include "simulation/triggers/car_sensor.h"
 #include "toolbox/core/exceptions.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "visuals/car/effects/boost_vfx.h"

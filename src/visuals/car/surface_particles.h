@@ -16,13 +16,13 @@
 namespace dravik {
 
 class ParticleSystem;
-class TriggerSensor;
+class CarSensor;
 class VfxBinder;
 
 // A wheel and where its spray leaves from.
 struct WheelParticleSlot {
   enum class Effect { FrontLeft = 1, FrontRight = 2, RearLeft = 3, RearRight = 4 };
-  Ref<TriggerSensor> sensor;
+  Ref<CarSensor> sensor;
   Effect effect = Effect::FrontLeft;
   Ref<Object> root;
   bool IsFront() const { return effect == Effect::FrontLeft || effect == Effect::FrontRight; }
@@ -33,7 +33,7 @@ class SurfaceParticleEffect : public Component {
   static constexpr int MAX_SLOTS = 4;
   using Template = std::function<Ref<ParticleSystem>(Ref<Object> parent)>;
   struct BoundEffect {
-    Ref<TriggerSensor> sensor;
+    Ref<CarSensor> sensor;
     Ref<Object> transform;
     Ref<ParticleSystem> visualEffect;
     bool IsLocalPlayer = false;
