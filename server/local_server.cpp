@@ -12,6 +12,7 @@
 #include "data/api/signing.h"
 #include "engine/core/files.h"
 #include "engine/io/json.h"
+#include "server/calls/analytics_sinks.h"
 #include "server/calls/player_rules.h"
 #include "server/core/account_store.h"
 #include "server/core/call.h"
@@ -176,6 +177,15 @@ void LocalServer::Impl::Routes() {
     }
     res.set_content(*data, "application/octet-stream");
   });
+  http.Get(std::string(CONFIG_PATH), [this](const httplib::Request& req, httplib::Response& res) {
+    auto platform = req.get_param_value("platform");
+    if (platform != "android" && platform != "ios") {
+      res.status = 404;
+      return;
+    }
+    Remember({.method = req.method, .path = std::string(CONFIG_PATH.substr(1)), .status = 200});
+    res.set_content(AnalyticsConfiguration(BaseUrl(), platform), "application/json");
+  });
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
     res.set_content(Plain(500, "internal error").body, "application/json");
@@ -220,6 +230,12 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
     answer.xStatus = fault->status;
     if (fault->status == "custom_error") answer.reason = std::to_string(fault->code);
     answer.info = fault->info;
+  } else if (IsAnalyticsSink(path)) {
+    // Analytics carry no signature or session: the sink takes what it is sent.
+    answer.body = "{}";
+    auto query = TargetQuery(req.target);
+    if (query.starts_with('?')) query.remove_prefix(1);
+    log.query = std::string(query.substr(0, SEEN_BODY_BYTES));
   } else {
     answer = Dispatch(req, path, log);
   }

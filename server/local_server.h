@@ -50,6 +50,8 @@ struct SeenRequest {
   bool replayed = false;
   // The request's first 4 KiB of body (the game's calls carry no token in their bodies).
   std::string body;
+  // The query of an analytics post (the game's calls keep theirs out: it may carry a token).
+  std::string query;
 };
 
 class LocalServer {

@@ -11,8 +11,11 @@ int64_t SystemSeconds() {
 
 }  // namespace
 
-int64_t ServerClock::Now() const { return SystemSeconds() + offset.load(); }
+int64_t ServerClock::Now() const { return (frozen ? 0 : SystemSeconds()) + offset.load(); }
 
-void ServerClock::Set(int64_t unixSeconds) { offset = unixSeconds - SystemSeconds(); }
+void ServerClock::Set(int64_t unixSeconds) {
+  frozen = true;
+  offset = unixSeconds;
+}
 
 }  // namespace dravik::server

@@ -1,8 +1,11 @@
 #include "app/game_host.h"
 
 #include "app/menus/menu_scenes.h"
+#include "app/startup_plugs.h"
+#include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
+#include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
@@ -43,10 +46,14 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   gameServer = ConnectGameServer(options);
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
+  consent = StartConsentServices(options);
   FtueManager::Create();
+  PlugStartUpSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
+  devtools::RegisterWorldScene(world.Scenes());
+  devtools::RegisterCarScene(world.Scenes());
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;
   MainPage::debugMenuScene = devtools::SHOWCASE_SCENE;
@@ -55,7 +62,10 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
     if (ConnectionManager::HasInstance()) return;
     CreateRunObjects(*app, *assets);
     online = OnlineSession::Start(options, *http, gameServer.deployment);
+    StopConsentServices(consent);
+    consent = StartConsentServices(options);
     FtueManager::Create();
+    PlugStartUpSeams(consent.get());
   });
 }
 
@@ -63,6 +73,7 @@ GameHost::~GameHost() {
   physics.reset();  // physics goes before the world
   app->GetRenderer().SetCanvasSource(nullptr);
   app.reset();  // the scene's managers and the HTTP exchanges go before the stores and the server
+  StopConsentServices(consent);
   UnwireToolbox(startUp);
 }
 

@@ -3,10 +3,14 @@
 #include "app/online_host.h"
 
 #include "analytics/dispatch/analytics_manager.h"
+#include "analytics/services/game_backends.h"
+#include "app/start_up.h"
 #include "engine/core/log.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
+#include "platform/device_info.h"
+#include "platform/screen_dpi.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/logs.h"
@@ -31,9 +35,23 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
   auto login = online->Add<LoginManager>();
   login->Configure({.clientVersion = BuildInfo::AsShortString(),
                     .clientPlatform = std::string(PlatformHelper::PlatformName(PlatformHelper::CurrentPlatform()))});
-  // Analytics lives as long as the connection it reports on, and hears its events.
-  online->Add<AnalyticsManager>();
+  // Analytics lives as long as the connection it reports on, and hears its events. Its back-ends talk
+  // to the server given for the game (the local one by default) unless the settings name others.
+  auto analytics = online->Add<AnalyticsManager>();
   PlugAnalyticsIntoNetwork();
+  std::string error;
+  auto settings = ReadAnalyticsSettings(ContentDir() / "data" / "analytics_settings.json",
+                                        options.dataDir / "analytics_settings.json", &error);
+  if (!settings) throw StartUpError("analytics settings: " + error);
+  auto device = ReadDeviceInfo(options.dataDir);
+  device.screenWidth = options.windowSize.x, device.screenHeight = options.windowSize.y;
+  device.dpi = FALLBACK_DPI;
+  AddGameBackends(*analytics, http,
+                  {.settings = *settings,
+                   .serverAddress = deployment.serverAddress,
+                   .appVersion = BuildInfo::AsShortString(),
+                   .dataFolder = options.dataDir,
+                   .device = device});
   auto session = online->Add<OnlineSession>();
   session->LogIn();
   return session;

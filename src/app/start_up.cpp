@@ -1,8 +1,10 @@
 #include "app/start_up.h"
 
+
 #include <system_error>
 
 #include "analytics/cache/analytics_cache.h"
+#include "audio/audio_system.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
@@ -100,7 +102,7 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   if (!SecureStorage::Initialize(data / "secure"))
     throw StartUpError("cannot open the encrypted store in " + (data / "secure").string());
   Settings::Load();
-  Settings::Plug(nullptr, nullptr, nullptr, &settingsGraphics);
+  Settings::Plug(AudioSystem::SettingsLink(), nullptr, nullptr, &settingsGraphics);
   // The small analytics lists kept across runs, read once analytics may start.
   AnalyticsCache::SetDataFolder(data);
 

@@ -73,7 +73,19 @@ class StartUpTest : public ::testing::Test {
     game->OpenFirstScene();
   }
 
+  // A fresh data folder is asked for consent once the data is in: the player accepts.
+  void AnswerConsent() {
+    auto& scenes = game->GetWorld().Scenes();
+    std::vector<Ref<Object>> roots = scenes.Persistent().RootObjects();
+    for (auto* scene : scenes.Loaded())
+      for (auto& r : scene->RootObjects()) roots.push_back(r);
+    for (auto& root : roots)
+      if (auto accept = root->FindDeep("ConsentAccept", false); accept && accept->ActiveInHierarchy())
+        if (auto button = accept->Get<ui::Button>()) return button->Press();
+  }
+
   void Frame() {
+    AnswerConsent();
     while (game->Http().InFlight() > 0) {
       game->Http().Poll(0.02);
       game->App().RunFrame();

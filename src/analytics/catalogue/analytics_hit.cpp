@@ -4,6 +4,7 @@
 
 #include "analytics/cache/analytics_cache.h"
 #include "analytics/dispatch/analytics_manager.h"
+#include "analytics/services/fennix_controller.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/json_fields.h"
 
@@ -451,7 +452,8 @@ void MatchmakingFinished(int32_t players, float duration, std::string carId, con
 void EnterMenu(std::string pageId) {
   auto p = Common();
   p->Add("menu_id", pageId);
-  Send("MenuEntered", 0.0, std::move(pageId), p);
+  Send("MenuEntered", 0.0, pageId, p);
+  FennixController::TrackScreen(pageId);
 }
 
 void SettingChanged(std::string name, std::string value) {

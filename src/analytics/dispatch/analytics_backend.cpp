@@ -13,6 +13,7 @@ std::string_view AnalyticsServiceName(AnalyticsService service) {
     case AnalyticsService::MobileMessaging: return "MobileMessaging";
     case AnalyticsService::WebAnalytics: return "WebAnalytics";
     case AnalyticsService::Attribution: return "Attribution";
+    case AnalyticsService::Fennix: return "Fennix";
   }
   return "Unknown";
 }

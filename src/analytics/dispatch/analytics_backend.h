@@ -53,7 +53,9 @@ class AnalyticsBackend {
   virtual void OnConsentsChanged() = 0;
   virtual void OnTrackEvent(const AnalyticsEvent& event) = 0;
 
-  bool ConsentAllowed() const { return consent->Ready() && consent->Allowed(service); }
+  bool ConsentAllowed() const { return ConsentFor(service); }
+  // Another service's flag (a back-end that follows two, as analytics and messaging).
+  bool ConsentFor(AnalyticsService other) const { return consent->Ready() && consent->Allowed(other); }
   void SetReady(bool ready) { isReady = ready; }
   void SetConsent(bool allowed) { hasConsent = allowed; }
 

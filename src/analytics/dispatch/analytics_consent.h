@@ -6,7 +6,8 @@
 
 namespace dravik {
 
-enum class AnalyticsService { Engagement, MobileAnalytics, MobileMessaging, WebAnalytics, Attribution };
+// Fennix: the brand owner's own analytics SDK and its configuration service.
+enum class AnalyticsService { Engagement, MobileAnalytics, MobileMessaging, WebAnalytics, Attribution, Fennix };
 
 std::string_view AnalyticsServiceName(AnalyticsService service);
 

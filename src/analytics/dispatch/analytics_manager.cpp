@@ -3,6 +3,8 @@
 #include "analytics/cache/analytics_cache.h"
 #include "analytics/catalogue/analytics_hit.h"
 #include "analytics/dispatch/secret_filter.h"
+#include "analytics/services/fennix_controller.h"
+#include "analytics/zorrik/zorrik_api.h"
 #include "data/player/player_identity.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -34,6 +36,8 @@ void AnalyticsManager::FlushAll() {
   if (flushed) return;
   flushed = true;
   for (auto& b : backends) b->Flush();
+  // The SDK's workers stop and are joined, so the game quits promptly; what they still hold is lost.
+  zorrik::AnalyticsAPI::GetInstance().Shutdown();
 }
 
 void AnalyticsManager::SendAnalyticsEvent(std::string name, std::optional<double> value,
@@ -74,6 +78,8 @@ std::optional<std::string> AnalyticsManager::DefaultGate() const {
 }
 
 Task AnalyticsManager::task_Start() {
+  // The brand owner's SDK fetches its configuration before the other conditions are waited for.
+  FennixController::Initialize();
   std::optional<std::string> playerId;
   co_await Until([&] {
     playerId = startGate ? startGate() : DefaultGate();

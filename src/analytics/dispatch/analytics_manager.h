@@ -42,6 +42,15 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   // Replaces the default gate (mode chosen, consent ready, terms accepted, identity cached).
   void SetStartGate(StartGate gate) { startGate = std::move(gate); }
   bool Started() const { return started; }
+  // Keeps what the back-ends use (their services) alive as long as the back-ends.
+  void KeepAlive(std::shared_ptr<void> owned) { keepAlive.push_back(std::move(owned)); }
+  // The first back-end of that type, or null.
+  template <class T>
+  T* Find() const {
+    for (auto& b : backends)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
   // Delivers or drops every queued event now (also done when the manager is destroyed or the game quits).
   void FlushAll();
 
@@ -58,6 +67,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   std::optional<std::string> DefaultGate() const;
   void SendAppStart();
 
+  std::vector<std::shared_ptr<void>> keepAlive;  // before the back-ends, so it goes after them
   std::vector<std::unique_ptr<AnalyticsBackend>> backends;
   NoAnalyticsConsent noConsent;
   const IAnalyticsConsent* consent = &noConsent;

@@ -1,12 +1,15 @@
 #include "devtools/pages/dev_page.h"
 
+#include "analytics/consent/consent_management_helper.h"
 #include "devtools/pages/pages_scene.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/att_consent_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/widgets/tooltip/tooltip_manager.h"
 
 namespace dravik::devtools {
 namespace {
@@ -46,6 +49,18 @@ void DevPage::OnClick_Comic() {
     page->Initialize({});
 }
 
+void DevPage::OnClick_Privacy() { StartTask(task_ShowPrivacy()); }
+
+Task DevPage::task_ShowPrivacy() {
+  if (!ConsentManagementHelper::Ready()) ConsentManagementHelper::Initialize();
+  co_await Until([] { return ConsentManagementHelper::Ready(); });
+  ConsentManagementHelper::ShowConsent({});
+}
+
+void DevPage::OnClick_Tracking() {
+  if (auto page = PageManager::Require().Push<ATTConsentPage>(PageIds::Popup::ATT_CONSENT)) page->Initialize({});
+}
+
 void DevPage::OnClick_MessageBox() {
   if (auto page = PageManager::Require().Push<MessageBoxPopup>(DEV_MESSAGE_BOX_ID)) {
     page->SetContent("DEV_MESSAGE_TITLE", "DEV_MESSAGE_TEXT", {}, {}, MessageBoxPopup::Buttons::OkCancel, {}, {});
@@ -59,4 +74,9 @@ void DevPage::OnClick_Spinner() {
       SPINNER_SECONDS, [this] { spinner->SetButtonState(SpinnerButton::State::Active); }, true);
 }
 
+}  // namespace dravik::devtools
+
+namespace dravik::devtools {
+void DevPage::OnClick_Settings() { PageManager::Require().Push(PageIds::Overlay::SETTINGS); }
+void DevPage::OnClick_Tooltip() { TooltipManager::Show(std::nullopt, "DEV_TOOLTIP_TEXT", {}); }
 }  // namespace dravik::devtools

@@ -1,4 +1,5 @@
 #include "devtools/pages/dev_page.h"
+#include "frontend/buttons/ui_button_data.h"
 #include "engine/ui/theme.h"
 
 namespace dravik::devtools {
@@ -33,6 +34,9 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(dialogs, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
   theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
   theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
+  theme::QuietButton(dialogs, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
+  theme::QuietButton(dialogs, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
+  theme::QuietButton(dialogs, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
 
   auto widgets = body.Column("Widgets", {.gap = theme::GAP});
   widgets.Fill();
@@ -46,6 +50,16 @@ void DevPage::Build(ui::Node content) {
   theme::Caption(widgets, "SpinnerHint", "DEV_WIDGET_SPINNER_HINT");
   spinner = SpinnerButton::Create(widgets, "Spinner", Bind(&DevPage::OnClick_Spinner));
   spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
+  auto tips = widgets.Row("Tips", {.gap = theme::GAP, .expand = true});
+  tips.Size(-1, theme::BUTTON_HEIGHT);
+  ui::Node(theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip))->OwnerRef())
+      .Flex(1);
+  // A control the first-time flow has locked: a tap explains why instead of acting.
+  auto locked = theme::QuietButton(tips, "LockedButton", "DEV_WIDGET_LOCKED", {});
+  ui::Node(locked->OwnerRef()).Flex(1);
+  auto lockData = locked->Owner().Add<UIButtonData>();
+  lockData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
+  lockData->SetLock(true);
 
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>()};
   views->SetActiveIndex(0);

@@ -7,11 +7,14 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/att_consent_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/pages/settings/settings_page.h"
+#include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
 namespace dravik::devtools {
@@ -36,6 +39,8 @@ void RegisterPagesScene(SceneManager& scenes) {
     LocalizationHelper::InstallTextResolver();
     Object::Create("BackKey")->Add<AndroidBackListener>();
     auto manager = Object::Create("PageManager")->Add<PageManager>();
+    auto tooltips = TooltipManager::Create();
+    UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
     Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen});
     Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
     Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
@@ -43,6 +48,9 @@ void RegisterPagesScene(SceneManager& scenes) {
         {.id = std::string(PageIds::Overlay::LANDSCAPE_SELECT), .type = PageType::Popup, .backButtonEnabled = false});
     Page::Create<HowToPlayComicPage>({.id = std::string(PageIds::Popup::HOWTOPLAY_COMIC), .type = PageType::Popup});
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
+    Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
+    Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
+    ATTConsentPage::Create();
     manager->Push(DEV_PAGE_ID);
   });
 }

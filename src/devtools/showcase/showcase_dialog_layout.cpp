@@ -1,7 +1,9 @@
 #include <array>
 
 #include "devtools/pages/pages_scene.h"
+#include "devtools/world/world_scene.h"
 #include "devtools/showcase/showcase_dialog.h"
+#include "devtools/cars/car_scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/theme.h"
 
@@ -99,6 +101,12 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto pages = theme::QuietButton(actions, "OpenPages", "", Bind([] { World::Get().Scenes().Load(PAGES_SCENE); }));
   SayOn(pages, "Menus");
   ui::Node(pages->OwnerRef()).Size(220, -1).Flex(0);
+  auto worlds = theme::QuietButton(actions, "OpenWorld", "", Bind([] { World::Get().Scenes().Load(WORLD_SCENE); }));
+  SayOn(worlds, "Tracks");
+  ui::Node(worlds->OwnerRef()).Size(200, -1).Flex(0);
+  auto cars = theme::QuietButton(actions, "OpenCars", "", Bind([] { World::Get().Scenes().Load(CARS_SCENE); }));
+  SayOn(cars, "Cars");
+  ui::Node(cars->OwnerRef()).Size(200, -1).Flex(0);
   status = theme::Caption(actions, "Status", "");
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);

@@ -6,6 +6,7 @@
 
 #include "simulation/authoring/spline_editing.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/track_lod.h"
 #include "simulation/track/track_root.h"
 #include "simulation/triggers/trigger_base.h"
 #include "simulation/triggers/trigger_mudpit.h"
@@ -317,17 +318,20 @@ TrackPlan GenerateTrack(std::string_view description) {
     float f = s - static_cast<float>(i);
     return Lerp(tr.path[i].p, tr.path[i + 1].p, f);
   };
-  std::vector<Vec3> points;
+  // Laid out with the editor's operations: a first segment, one appended per key, then each key
+  // and its outgoing handle put in place (mirrored keys set the incoming handle to match).
+  auto tangentAt = [&](float s) { return Normalize(at(s + 0.5f) - at(s - 0.5f)); };
+  Spline& spline = plan.spline;
+  SplineEdit::CreateInitialTrack(spline, tangentAt(0), spacing);
+  for (int k = 1; k < n; ++k) SplineEdit::AddCurve(spline);
   for (int k = 0; k <= n; ++k) {
     float s = spacing * static_cast<float>(k);
-    Vec3 p = at(s);
-    Vec3 tangent = Normalize(at(s + 0.5f) - at(s - 0.5f));
-    if (k > 0) points.push_back(p - tangent * (spacing / 3));
-    points.push_back(p);
-    if (k < n) points.push_back(p + tangent * (spacing / 3));
+    Vec3 tangent = tangentAt(s);
+    SplineEdit::SetControlPoint(spline, 3 * k, at(s));
+    if (k < n) SplineEdit::SetControlPoint(spline, 3 * k + 1, at(s) + tangent * (spacing / 3));
+    else SplineEdit::SetControlPoint(spline, 3 * k - 1, at(s) - tangent * (spacing / 3));
   }
-  plan.spline.SetPoints(points);
-  TrackSpline::AddTrackChannels(plan.spline, TrackPlan::WIDTH);
+  spline.FindChannel(TrackSpline::CHANNEL_WIDTH)->values.assign(static_cast<size_t>(n + 1), TrackPlan::WIDTH);
   for (auto& s : tr.path) plan.dense.push_back(s.p);
 
   for (auto& f : d.features) plan.features.push_back({f.type, plan.T(f.a), plan.T(f.b), f.direction, f.flag});
@@ -591,6 +595,18 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   auto terrain = Object::Create("Terrain", root);
   if (terrainLayer >= 0) terrain->SetLayer(terrainLayer);
   terrain->Add<MeshCollider>()->SetMesh(plan.terrain);
+
+  // Scenery stretches, each switched on by its level of detail while the player is within
+  // SCENERY_WINDOW metres along the track; the track's dressing hangs under them.
+  constexpr float SCENERY_STRETCH = 250, SCENERY_WINDOW = 350;
+  auto scenery = Object::Create("Scenery", root);
+  for (float at = 0; at < plan.length; at += SCENERY_STRETCH) {
+    auto stretch = Object::Create("Stretch", scenery);
+    stretch->SetPosition(plan.spline.GetPoint(plan.T(at + SCENERY_STRETCH * 0.5f)));
+    auto dressing = Object::Create("Dressing", stretch);
+    auto lod = stretch->Add<TrackLOD>();
+    lod->lods.push_back({true, plan.T(SCENERY_WINDOW), {}, {dressing}});
+  }
 
   auto gridObject = Object::Create("StartingGrid", root);
   gridObject->SetPosition(plan.spline.GetPoint(plan.T(plan.gridAt)));

@@ -171,6 +171,23 @@ Vec3 Spline::GetControlPointDirection(int i) const {
   return Normalize(b - a);
 }
 
+float Spline::MeasureCurve(int i) const {
+  const Vec3* p = &points[static_cast<size_t>(3 * i)];
+  float polygon = Magnitude(p[1] - p[0]) + Magnitude(p[2] - p[1]) + Magnitude(p[3] - p[2]);
+  int m = 5 * RoundToInt(polygon);
+  float length = 0;
+  if (m >= 1) {
+    Vec3 prev = p[0];
+    // The polyline stops at (m - 1) / m: the last chord is not counted, as the tracks were tuned.
+    for (int j = 1; j < m; ++j) {
+      Vec3 q = BezierPoint(p[0], p[1], p[2], p[3], static_cast<float>(j) / static_cast<float>(m));
+      length += Magnitude(q - prev);
+      prev = q;
+    }
+  }
+  return length;
+}
+
 void Spline::RecalculateSplineDistance() {
   curvesDistance.clear();
   splineDistance = 0;
@@ -178,22 +195,21 @@ void Spline::RecalculateSplineDistance() {
   int n = CurveCount();
   curvesDistance.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const Vec3* p = &points[static_cast<size_t>(3 * i)];
-    float polygon = Magnitude(p[1] - p[0]) + Magnitude(p[2] - p[1]) + Magnitude(p[3] - p[2]);
-    int m = 5 * RoundToInt(polygon);
-    float length = 0;
-    if (m >= 1) {
-      Vec3 prev = p[0];
-      // The polyline stops at (m - 1) / m: the last chord is not counted, as the tracks were tuned.
-      for (int j = 1; j < m; ++j) {
-        Vec3 q = BezierPoint(p[0], p[1], p[2], p[3], static_cast<float>(j) / static_cast<float>(m));
-        length += Magnitude(q - prev);
-        prev = q;
-      }
-    }
-    curvesDistance[static_cast<size_t>(i)] = length;
-    splineDistance += length;
+    curvesDistance[static_cast<size_t>(i)] = MeasureCurve(i);
+    splineDistance += curvesDistance[static_cast<size_t>(i)];
   }
+}
+
+void Spline::RecalculateAround(int pointIndex) {
+  int n = CurveCount();
+  if (points.size() < 4 || static_cast<int>(curvesDistance.size()) != n) {
+    RecalculateSplineDistance();
+    return;
+  }
+  int key = (pointIndex + 1) / 3;
+  for (int i = std::max(0, key - 1); i <= std::min(n - 1, key); ++i) curvesDistance[static_cast<size_t>(i)] = MeasureCurve(i);
+  splineDistance = 0;
+  for (float d : curvesDistance) splineDistance += d;
 }
 
 namespace {

@@ -65,6 +65,7 @@ class Spline {
 
   void SetTransform(Vec3 position, Quat rotation, Vec3 scale);
   Vec3 Position() const { return position; }
+  Quat Rotation() const { return rotation; }
 
   // Channels.
   std::vector<SplineChannel>& Channels() { return channels; }
@@ -107,6 +108,8 @@ class Spline {
   float SplineDistance() const { return splineDistance; }
   const std::vector<float>& CurvesDistance() const { return curvesDistance; }
   void RecalculateSplineDistance();
+  // Re-measures only the curves beside point i's key (all of them when the lengths are stale).
+  void RecalculateAround(int pointIndex);
   // Polyline length between two parameters in world space, over steps - 1 chords.
   float CalculateSegmentDistance(float start, float end, int steps) const;
   float LengthAt(float t, int accuracy) const;
@@ -141,6 +144,7 @@ class Spline {
     float u;
   };
   Local Locate(float t) const;
+  float MeasureCurve(int i) const;
   float NearestMasked(Vec3 point, int precision, Vec3 mask) const;
   void BuildApproxUntil(double target);
 

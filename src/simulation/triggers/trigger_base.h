@@ -9,7 +9,7 @@
 
 #include "data/enums/surface_material.h"
 #include "engine/core/object.h"
-#include "simulation/triggers/trigger_car.h"
+#include "simulation/triggers/car_sensor.h"
 
 namespace dravik {
 
@@ -33,7 +33,7 @@ class TriggerBase : public Component {
   // A car starts a new lap: it may collect again, and the trigger shows again.
   void ResetFeature(const TriggerCar& car);
   // The sensor kinds this trigger acts on.
-  virtual bool Targets(TriggerSensor::Type type) const { return type == TriggerSensor::Type::PhysicsSphere; }
+  virtual bool Targets(CarSensor::Type type) const { return type == CarSensor::Type::PhysicsSphere; }
 
   // Entering and leaving, as the physics reports them (public for the car's own respawn clean-up).
   void OnEnter(Ref<Collider> other);
@@ -44,8 +44,8 @@ class TriggerBase : public Component {
   static std::vector<Ref<T>> FindTriggersOfType();
 
  protected:
-  virtual void ApplyEffect(TriggerSensor& sensor) = 0;
-  virtual void RemoveEffect(TriggerSensor&) {}
+  virtual void ApplyEffect(CarSensor& sensor) = 0;
+  virtual void RemoveEffect(CarSensor&) {}
 
  private:
   static Ref<Object> RootObject();
@@ -57,7 +57,7 @@ class TriggerBase : public Component {
 // Vanishes for good when any car drives through.
 class TriggerBoost : public TriggerBase {
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 };
 
 // Switches scenery: objects on and off while cars are inside.
@@ -70,8 +70,8 @@ class TriggerEnabler : public TriggerBase {
   void Awake() override;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
-  void RemoveEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
+  void RemoveEffect(CarSensor& sensor) override;
 
  private:
   void Toggle(bool on);
@@ -86,17 +86,17 @@ class TriggerKill : public TriggerBase {
   bool applyFullNitroOnOverrideRespawn = false;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 };
 
 // Sensors read the override surface themselves; entering applies nothing.
 class TriggerMatOverride : public TriggerBase {
  public:
   MaterialType materialOverride = MaterialType::Undefined;
-  bool Targets(TriggerSensor::Type) const override { return false; }
+  bool Targets(CarSensor::Type) const override { return false; }
 
  protected:
-  void ApplyEffect(TriggerSensor&) override {}
+  void ApplyEffect(CarSensor&) override {}
 };
 
 // A nitro pickup, hidden until the countdown.
@@ -107,7 +107,7 @@ class TriggerNitroGain : public TriggerBase {
   void Update() override;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 
  private:
   bool waitLaunch = false;
@@ -126,8 +126,8 @@ class TriggerSlowdown : public TriggerBase {
   float Modifier() const { return type == SlowdownType::Water ? modifier + 1 : modifier; }
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
-  void RemoveEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
+  void RemoveEffect(CarSensor& sensor) override;
 
  private:
   bool IsTarget(const TriggerCar& car) const;

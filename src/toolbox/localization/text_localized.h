@@ -149,4 +149,8 @@ using TextLocalizedRichText = TextLocalized;
 // The text in the 3D world.
 using TextLocalized3D = TextLocalizedBase<TextMesh>;
 
+// Gives every text under the object that was set from a key (the theme's and the layout builder's) a
+// localised label for that key, so a language switch reaches it. Texts with a label already keep it.
+void LocalizeKeyedTexts(Ref<Object> root);
+
 }  // namespace dravik

@@ -47,7 +47,7 @@ class TriggerTest : public testing::PhysicsTest {
     body->SetUseGravity(false);
     auto car = o->Add<FakeCar>();
     car->id = id;
-    o->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(car));
+    o->Add<CarSensor>(CarSensor::Type::PhysicsSphere)->Initialize(Ref<Component>(car));
     return o;
   }
 };
@@ -139,6 +139,41 @@ TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
     if (ending == 1) Object::Destroy(volume);
     Step();
   }
+  RaceHost::SetCurrent(nullptr);
+}
+
+// A pause whose lesson is already done: time falls to 1 % over a second, holds until two seconds from
+// the start, then returns to full speed within half a second.
+TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheLeastTime) {
+  Host host;
+  RaceHost::SetCurrent(&host);
+  float normal = Time::FixedDelta();
+  auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
+  auto pause = volume->Add<TriggerSlowmo>();
+  pause->finishCondition = TriggerSlowmo::Condition::NotTouching;
+  auto car = Car({0, 0, 0}, 1);
+  double elapsed = 0;
+  while (pause->CurrentState() == TriggerSlowmo::State::Inactive && elapsed < 1) {
+    Step(1, 1.0 / 60);
+    elapsed += 1.0 / 60;
+  }
+  ASSERT_NE(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+  // Seconds of real time from the start of the pause, and the time scale wanted there.
+  const std::pair<double, float> along[] = {{0.5, 0.505f}, {1.05, 0.01f}, {1.9, 0.01f}, {2.25, 0.505f}, {2.6, 1.0f}};
+  double t = 0;
+  for (auto [at, scale] : along) {
+    while (t < at) {
+      Step(1, 1.0 / 60);
+      t += 1.0 / 60;
+    }
+    EXPECT_NEAR(Time::Scale(), scale, 0.03f) << at << " s into the pause";
+    EXPECT_NEAR(Time::FixedDelta(), normal * Time::Scale(), 1e-4f) << "the step shrinks with the clock";
+  }
+  EXPECT_EQ(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+  EXPECT_FLOAT_EQ(Time::FixedDelta(), normal);
+  Object::Destroy(car);
+  Object::Destroy(volume);
+  Step();
   RaceHost::SetCurrent(nullptr);
 }
 

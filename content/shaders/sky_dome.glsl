@@ -1,0 +1,37 @@
+// The sky dome around the camera: the weather's sky picture by height, the three horizon tints by
+// direction (left, right, behind the sun), and a soft sun disc. Drawn first, behind everything.
+#ifdef VERTEX
+out vec3 v_dir;
+void main() {
+  mat4 model = ModelMatrix();
+  vec4 world = model * vec4(a_position, 1.0);
+  v_dir = world.xyz - u_cameraPos;
+  gl_Position = (u_viewProj * world).xyww;
+}
+#endif
+
+#ifdef FRAGMENT
+uniform sampler2D _SkyTexture;
+uniform vec4 _HorizonColorLeft;
+uniform vec4 _HorizonColorRight;
+uniform vec4 _HorizonColorBack;
+uniform vec4 _SunDiscColor;
+uniform float _SunDiscSpread;
+in vec3 v_dir;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(v_dir);
+  vec3 c = texture(_SkyTexture, vec2(0.5, clamp(dir.y * 0.5 + 0.5, 0.01, 0.99))).rgb;
+  vec3 toSun = normalize(vec3(-u_sunDir.x, 0.0, -u_sunDir.z) + vec3(1e-4));
+  vec3 flat = normalize(vec3(dir.x, 0.0, dir.z) + vec3(1e-4));
+  float facing = dot(flat, toSun);
+  float side = dot(flat, normalize(cross(vec3(0.0, 1.0, 0.0), toSun)));
+  vec3 tint = facing > 0.0 ? mix(_HorizonColorLeft.rgb, _HorizonColorRight.rgb, side * 0.5 + 0.5) : _HorizonColorBack.rgb;
+  float nearHorizon = pow(1.0 - clamp(abs(dir.y) * 2.5, 0.0, 1.0), 2.0);
+  c = mix(c, tint, nearHorizon * 0.55);
+  float glow = max(dot(dir, -u_sunDir), 0.0);
+  float spread = max(_SunDiscSpread, 1.0);
+  c += _SunDiscColor.rgb * (pow(glow, 600.0) * 3.0 + pow(glow, 600.0 / spread) * 0.35);
+  fragColor = vec4(c, 1.0);
+}
+#endif

@@ -1,0 +1,38 @@
+// Shaped ground and road: vertex colour broken up by a fine grain noise, lit with sun shadows, hazed.
+// _Detail (0..1) scales the grain.
+#ifdef VERTEX
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_color;
+void main() {
+  mat4 model = ModelMatrix();
+  vec4 world = model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = WorldNormal(model, a_normal);
+  v_color = a_color;
+  gl_Position = u_viewProj * world;
+}
+#endif
+
+#ifdef FRAGMENT
+uniform vec4 color;
+uniform float _Detail;
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec4 v_color;
+out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+  vec3 n = normalize(v_normal);
+  float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
+  float grain = (Hash(floor(v_worldPos.xz * 1.5)) - 0.5) * 0.05 * (0.4 + _Detail) * near;
+  vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
+#ifdef RECEIVE_SHADOWS
+  float shadow = SunShadow(v_worldPos, n);
+#else
+  float shadow = 1.0;
+#endif
+  vec3 c = albedo * Lighting(v_worldPos, n, shadow);
+  fragColor = vec4(ApplyFog(c, v_worldPos), 1.0);
+}
+#endif

@@ -1,0 +1,99 @@
+#include "devtools/world/world_scene.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/shader.h"
+#include "engine/ui/node.h"
+#include "engine/ui/text.h"
+#include "engine/ui/theme.h"
+#include "simulation/authoring/track_generator.h"
+#include "visuals/world/sky.h"
+#include "visuals/world/weather.h"
+#include "visuals/world/world_dressing.h"
+
+namespace dravik::devtools {
+
+namespace {
+
+constexpr std::array<const char*, 5> TRACKS = {"track_Desert", "track_Forest", "track_Arctic", "track_Jungle", "track_TutorialB"};
+constexpr std::array<const char*, 5> LABELS = {"Desert", "Forest", "Arctic", "Jungle", "Tutorial"};
+constexpr float STEP = 140;  // metres the camera moves on "Next"
+
+// Which track the next build shows; the buttons set it and reload the scene.
+size_t shownTrack = 0;
+
+std::string ReadTrack(const char* id) {
+  std::ifstream file(Shader::Folder().parent_path() / "tracks" / (std::string(id) + ".track"));
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Stands where a race camera would, behind and above a point of the road, looking down it.
+class WorldViewCamera : public Component {
+ public:
+  TrackPlan plan;
+  float metres = 20;
+  void Next() { metres = plan.length > 0 ? std::fmod(metres + STEP, plan.length - 60) : 0; }
+  void LateUpdate() override {
+    float t = plan.T(metres), ahead = plan.T(metres + 14);
+    Vec3 p = plan.spline.GetPoint(t), dir = plan.spline.GetDirection(t);
+    Vec3 flat = Normalize(Vec3{dir.x, 0, dir.z});
+    Vec3 eye = p - flat * 7.5f + Vec3(0, 3.4f, 0);
+    Owner().SetPosition(eye);
+    Owner().LookAt(plan.spline.GetPoint(ahead) + Vec3(0, 0.5f, 0));
+  }
+};
+
+void Label(const Ref<ui::Button>& button, std::string value) {
+  button->Owner().Find("Label")->Get<ui::Text>()->SetText(std::move(value));
+}
+
+}  // namespace
+
+void RegisterWorldScene(SceneManager& scenes) {
+  scenes.Register(WORLD_SCENE, [](Scene&) {
+    TrackPlan plan;
+    try {
+      plan = GenerateTrack(ReadTrack(TRACKS[shownTrack]));
+    } catch (const std::exception& e) {
+      Log::Error("devworld", "cannot build {}: {}", TRACKS[shownTrack], e.what());
+      return;
+    }
+    BuildTrackScene(plan);
+    DressTrack(plan);
+    Weather::SetShadowDistance(false);  // the race's shadow fades
+
+    auto camera = Object::Create("MainCamera");
+    auto cam = camera->Add<Camera>();
+    cam->farClip = 900;
+    cam->fieldOfView = 62;
+    auto layers = Weather::LayerCullDistances();
+    for (size_t i = 0; i < cam->layerCullDistances.size() && i < layers.size(); ++i) cam->layerCullDistances[i] = layers[i];
+    auto view = camera->Add<WorldViewCamera>();
+    view->plan = plan;
+    Sky::FollowTarget(camera);
+
+    auto root = ui::Node::Root("WorldViewer", 51);
+    auto bar = root.Row("Tracks", {.gap = 12});
+    bar.Anchor({0, 1}, {1, 1}).Size(-1, 120);
+    for (size_t i = 0; i < TRACKS.size(); ++i) {
+      auto b = theme::QuietButton(bar, LABELS[i], "", Bind(root.Obj().Get(), [i] {
+                                    shownTrack = i;
+                                    World::Get().Scenes().Load(WORLD_SCENE);
+                                  }));
+      Label(b, LABELS[i]);
+    }
+    auto next = theme::QuietButton(bar, "Next", "", Bind(root.Obj().Get(), [view] {
+                                     if (view) view->Next();
+                                   }));
+    Label(next, "Next");
+  });
+}
+
+}  // namespace dravik::devtools

@@ -1,0 +1,91 @@
+#include <cmath>
+
+#include "visuals/car/car_visualization.h"
+
+namespace dravik {
+namespace {
+
+Vec3 NodePosition(const Model& model, std::string_view name, Vec3 fallback) {
+  for (auto& n : model.nodes)
+    if (n.name == name) return n.position;
+  return fallback;
+}
+
+}  // namespace
+
+Ref<Object> BuildCarRig(const Model& model, Ref<Object> parent) {
+  auto root = Object::CreateInactive("Rig", parent);
+  auto info = root->Add<CombineInfo>();
+  auto chassis = root->Add<Chassis>();
+  Vec3 lf = NodePosition(model, "WHEEL_LF", {-0.8f, 0.42f, 1.2f});
+  Vec3 lb = NodePosition(model, "WHEEL_LB", {-0.8f, 0.42f, -1.2f});
+  Vec3 rf = NodePosition(model, "WHEEL_RF", {0.8f, 0.42f, 1.2f});
+  Vec3 rb = NodePosition(model, "WHEEL_RB", {0.8f, 0.42f, -1.2f});
+  float radius = lf.y;
+  auto flip = Object::Create("FlipTransform", root);
+  auto lift = Object::Create("ChassisLift", flip);  // the chassis lifts it to the wheel centres
+  auto joint = Object::Create("ChassisJoint", lift);
+  auto body = Object::Create("BODY", joint);
+  body->SetLocalPosition(NodePosition(model, "BODY", Vec3(0)) - Vec3(0, radius, 0));
+  auto seat = Object::Create("DRIVER", joint);
+  seat->SetLocalPosition(NodePosition(model, "DRIVER", {0, 0.5f, 0}) - Vec3(0, radius, 0));
+  auto top = Object::Create("TopTrail", joint);
+  top->SetLocalPosition({0, 1.2f - radius, lb.z});
+  info->driverJoint = seat;
+  info->topTrail = top;
+  info->backTrail = top;
+  info->combinerTargets.push_back({TargetType::Body, body});
+
+  struct WheelSpec {
+    const char* key;
+    TargetType type;
+    Vec3 at;
+    bool front;
+  };
+  const WheelSpec wheels[] = {{"RF", TargetType::WheelRF, rf, true},
+                              {"LF", TargetType::WheelLF, lf, true},
+                              {"RB", TargetType::WheelRB, rb, false},
+                              {"LB", TargetType::WheelLB, lb, false}};
+  Ref<Object> pivots[4], axles[4];
+  for (int i = 0; i < 4; ++i) {
+    auto& w = wheels[i];
+    auto pivot = Object::Create(std::string("Pivot_") + w.key, lift);
+    pivot->SetLocalPosition({w.at.x, 0, w.at.z});
+    auto axle = Object::Create(std::string("Axle_") + w.key, pivot);
+    Ref<Object> holder = axle;
+    if (w.front) {
+      holder = Object::Create(std::string("Spin_") + w.key, axle);
+      chassis->frontWheelPivots.push_back(holder);
+    }
+    auto slot = Object::Create(std::string("WHEEL_") + (w.key[0] == 'R' ? "R" : "L") + (w.front ? "F" : "B"), holder);
+    info->combinerTargets.push_back({w.type, slot});
+    auto trail = Object::Create(std::string("Trail_") + w.key, pivot);
+    trail->SetLocalPosition({0, -radius + 0.05f, 0});
+    info->wheelTrails.push_back(trail);
+    pivots[i] = pivot;
+    axles[i] = axle;
+  }
+  chassis->frontPivotR = pivots[0];
+  chassis->frontPivotL = pivots[1];
+  chassis->rearPivotR = pivots[2];
+  chassis->rearPivotL = pivots[3];
+  chassis->frontWheelAxleR = axles[0];
+  chassis->frontWheelAxleL = axles[1];
+  chassis->rearWheelAxleR = axles[2];
+  chassis->rearWheelAxleL = axles[3];
+  chassis->chassisJoint = joint;
+  chassis->flipTransform = flip;
+  chassis->wheelRadius = radius;
+  chassis->wheelTravel = 0.3f;
+  chassis->rideHeight = 0.02f;
+  // Landing bounce: 1 at touch-down, a small swing below, at rest by the end.
+  chassis->landingImpactCurve = Curve::Linear(0, 1, 1, 0);
+  float halfX = std::abs(rf.x) + 0.2f, halfZ = std::abs(rf.z) + 0.5f;
+  for (float y : {radius * 0.6f, radius * 2.6f})
+    for (float x : {-halfX, halfX})
+      for (float z : {-halfZ, halfZ}) chassis->colliderMesh.push_back({x, y, z});
+  root->SetActive(true);
+  return root;
+}
+
+}  // namespace dravik

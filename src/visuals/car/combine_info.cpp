@@ -1,0 +1,255 @@
+#include "visuals/car/combine_info.h"
+
+#include <algorithm>
+
+#include "engine/render/render_component.h"
+
+namespace dravik {
+
+bool ColorOptions::Supports(ColorType type) const {
+  return std::find(supported.begin(), supported.end(), type) != supported.end();
+}
+
+void ColorOptions::ApplyColor(ColorType type, Color color) {
+  if (!Supports(type)) return;
+  for (auto& renderer : Owner().GetAllInChildren<MeshRenderer>(true)) renderer->Material()->SetColor("_Color", color);
+}
+
+std::vector<Ref<RenderComponent>> CombineInfo::BoundTarget::Renderers() const {
+  return gameObject ? gameObject->GetAllInChildren<RenderComponent>() : std::vector<Ref<RenderComponent>>{};
+}
+
+void CombineInfo::BoundTarget::SetVisible(bool value) {
+  auto renderers = Renderers();
+  if (renderers.empty()) return;  // a part without renderers keeps its flag
+  for (auto& r : renderers) r->SetEnabled(value);
+  visible = value;
+}
+
+void CombineInfo::InitializeSuspension() {
+  suspensionRenderers.clear();
+  if (!suspensionRoot) return;
+  suspensionRenderers = suspensionRoot->GetAllInChildren<RenderComponent>(true);
+  for (auto& r : suspensionRenderers) r->SetEnabled(false);
+}
+
+std::map<TargetType, Ref<Object>> CombineInfo::Skeleton() const {
+  std::map<TargetType, Ref<Object>> bones;
+  for (auto& t : combinerTargets) bones.emplace(t.type, t.rootBone);
+  return bones;
+}
+
+std::vector<Ref<RenderComponent>> CombineInfo::BoundRenderers() const {
+  std::vector<Ref<RenderComponent>> all;
+  for (auto& b : boundTargets)
+    for (auto& r : b.Renderers()) all.push_back(r);
+  return all;
+}
+
+CombineInfo::BoundTarget& CombineInfo::BindTarget(TargetType type, Ref<Object> part) {
+  boundTargets.push_back({type, part, true});
+  return boundTargets.back();
+}
+
+bool CombineInfo::HasBoundTarget(TargetType type) const {
+  return std::any_of(boundTargets.begin(), boundTargets.end(), [&](auto& b) { return b.target == type; });
+}
+
+void CombineInfo::ClearTarget(TargetType type) {
+  auto it = std::find_if(boundTargets.begin(), boundTargets.end(), [&](auto& b) { return b.target == type; });
+  if (it == boundTargets.end()) return;
+  if (it->gameObject) Object::Destroy(it->gameObject);
+  boundTargets.erase(it);
+}
+
+void CombineInfo::Clear() {
+  for (auto& b : boundTargets)
+    if (b.gameObject) Object::Destroy(b.gameObject);
+  boundTargets.clear();
+}
+
+void CombineInfo::SetVisible(bool value) {
+  isVisible = value;
+  for (auto& r : suspensionRenderers)
+    if (r) r->SetEnabled(value);
+  for (auto& b : boundTargets) b.SetVisible(value);
+}
+
+void CombineInfo::ApplyColor(ColorType type, Color color) {
+  boundColors[type] = color;
+  Color dark = color;
+  dark.r *= 0.5f, dark.g *= 0.5f, dark.b *= 0.5f, dark.a += (1 - color.a) * 0.5f;
+  for (auto& b : boundTargets) {
+    if (!b.gameObject) continue;
+    auto options = b.gameObject->GetInChildren<ColorOptions>(true);
+    if (options && options->Supports(type)) options->ApplyColor(type, dark);
+  }
+}
+
+void CombineInfo::PostStreamAction() {
+  auto colors = boundColors;
+  for (auto& [type, color] : colors) ApplyColor(type, color);
+  SetVisible(isVisible);
+}
+
+namespace combiner {
+
+void StreamEntry::Stream() {
+  if (released) return;
+  asset = AddressablesManager::LoadAsset<Model>(address, AssetLoadMode::Scene);
+}
+
+void StreamEntry::Release() {
+  if (asset) asset->Release();
+  released = true;
+  ReleaseOldEntry();
+}
+
+void StreamEntry::ReleaseOldEntry() {
+  if (oldEntry) oldEntry->Release();
+  oldEntry.reset();
+}
+
+void StreamRequest::Stream(const std::map<TargetType, std::optional<std::string>>& slots) {
+  bool changed = false;
+  for (auto& [slot, address] : slots) {
+    auto current = streamedResources.find(slot);
+    if (current != streamedResources.end() && address && current->second->Address() == *address) continue;
+    changed = true;
+    if (!address || address->empty()) {
+      if (combineTarget) combineTarget->ClearTarget(slot);
+      if (current != streamedResources.end()) {
+        current->second->Release();
+        streamedResources.erase(current);
+      }
+      continue;
+    }
+    auto skeleton = combineTarget ? combineTarget->Skeleton() : std::map<TargetType, Ref<Object>>{};
+    auto bone = skeleton.find(slot);
+    if (bone == skeleton.end()) continue;  // the rig has no target for this slot
+    auto old = current != streamedResources.end() ? current->second : nullptr;
+    auto entry = std::make_shared<StreamEntry>(*address, bone->second, old);
+    entry->Stream();
+    streamedResources[slot] = entry;
+  }
+  if (changed) finalized = false;
+}
+
+bool StreamRequest::StreamingDone() const {
+  // A request with nothing to load has nothing to wait for.
+  return std::all_of(streamedResources.begin(), streamedResources.end(), [](auto& e) { return e.second->IsDone(); });
+}
+
+std::optional<std::string> StreamRequest::StreamingError() const {
+  if (!StreamingDone()) return "Streaming not finished!";
+  for (auto& [slot, entry] : streamedResources)
+    if (!entry->IsAssetValid()) return "Asset error: " + entry->Address();
+  return std::nullopt;
+}
+
+void StreamRequest::FinalizeStreaming() {
+  finalized = true;
+  if (!StreamingDone() || StreamingError() || !combineTarget) return;
+  for (auto& [slot, entry] : streamedResources) {
+    combineTarget->ClearTarget(slot);
+    entry->ReleaseOldEntry();
+    if (auto prefab = entry->Prefab()) Bind(*prefab, entry->Bone(), slot);
+  }
+  combineTarget->PostStreamAction();
+}
+
+void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot) {
+  auto rig = combineTarget->OwnerRef();
+  auto instance = Instantiate(prefab, rig);
+  instance->SetLayerRecursively(rig->Layer());
+  // Rigid parts follow their node.
+  if (bone) instance->SetParent(bone, false);
+  instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
+  instance->SetLocalScale(Vec3(1));
+  combineTarget->BindTarget(slot, instance).SetVisible(false);
+}
+
+void StreamRequest::ReleaseAll() {
+  for (auto& [slot, entry] : streamedResources) entry->Release();
+  streamedResources.clear();
+}
+
+}  // namespace combiner
+
+void AvatarSet::InitializeAsDriver(Ref<CombineInfo> rig, Gender gender, const Items& items) {
+  combineInfo = rig;
+  avatarGender = gender;
+  streamRequest = std::make_unique<combiner::StreamRequest>(rig);
+  SetItems(items);
+}
+
+void AvatarSet::InitializeAsCar(Ref<CombineInfo> rig, const Items& carItems) {
+  combineInfo = rig;
+  streamRequest = std::make_unique<combiner::StreamRequest>(rig);
+  SetItems(carItems);
+}
+
+AvatarSet::Items AvatarSet::ItemsFromCar(const std::vector<std::shared_ptr<const IAssembly>>& points,
+                                         const std::vector<TargetType>& slots) {
+  Items items;
+  for (size_t i = 0; i < points.size() && i < slots.size(); ++i) {
+    if (slots[i] == TargetType::Undefined) continue;
+    bool taken = std::any_of(items.begin(), items.end(), [&](auto& e) { return e.first == slots[i]; });
+    if (!taken) items.emplace_back(slots[i], points[i]);
+  }
+  return items;
+}
+
+void AvatarSet::SetItems(const Items& items) {
+  if (!combineInfo || !streamRequest) return;
+  std::map<TargetType, std::optional<std::string>> slots;
+  for (auto& [key, item] : activeItems)
+    for (auto& s : item->GetAssemblyItems(avatarGender)) slots[s.attachSlot] = std::nullopt;
+  for (auto& [key, item] : items) {
+    auto it = std::find_if(activeItems.begin(), activeItems.end(), [&](auto& e) { return e.first == key; });
+    if (item) {
+      if (it != activeItems.end()) it->second = item;
+      else activeItems.emplace_back(key, item);
+    } else if (it != activeItems.end()) {
+      activeItems.erase(it);
+    }
+  }
+  for (auto& [key, item] : activeItems)
+    for (auto& s : item->GetAssemblyItems(avatarGender)) slots[s.attachSlot] = s.prefabName;
+  std::vector<TargetType> excluded;
+  for (auto& [key, item] : activeItems) {
+    auto exclude = item->ExcludeSlots();
+    if (exclude.empty()) continue;
+    if (std::find(excluded.begin(), excluded.end(), key) != excluded.end()) continue;
+    excluded.insert(excluded.end(), exclude.begin(), exclude.end());
+  }
+  for (auto slot : excluded) slots[slot] = std::nullopt;
+  streamRequest->Stream(slots);
+}
+
+void AvatarSet::ClearItem(TargetType key) {
+  bool active = std::any_of(activeItems.begin(), activeItems.end(), [&](auto& e) { return e.first == key; });
+  if (active) SetItems({{key, nullptr}});
+}
+
+std::vector<Ref<RenderComponent>> AvatarSet::GatherRenderers() const {
+  return combineInfo ? combineInfo->BoundRenderers() : std::vector<Ref<RenderComponent>>{};
+}
+
+bool AvatarSet::IsStreaming() const {
+  return streamRequest && (!streamRequest->StreamingDone() || !streamRequest->Finalized());
+}
+
+std::optional<std::string> AvatarSet::StreamingError() const {
+  return streamRequest ? streamRequest->StreamingError() : std::nullopt;
+}
+
+void AvatarSet::LateUpdate() {
+  if (streamRequest && streamRequest->StreamingDone() && !streamRequest->Finalized()) streamRequest->FinalizeStreaming();
+}
+
+void AvatarSet::OnDestroy() {
+  if (streamRequest) streamRequest->ReleaseAll();
+}
+
+}  // namespace dravik

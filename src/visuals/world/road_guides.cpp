@@ -1,0 +1,115 @@
+#include "visuals/world/road_guides.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/core/scene.h"
+
+namespace dravik {
+
+namespace {
+void CollectTagged(Object& o, std::string_view tag, std::vector<Ref<Object>>& out) {
+  if (o.Tag() == tag) out.push_back(Ref<Object>(&o));
+  for (auto& c : o.Children()) CollectTagged(*c, tag, out);
+}
+}  // namespace
+
+// ---- guide line ----
+
+const std::shared_ptr<dravik::Material>& VisualDriveline::FeedbackMat() {
+  if (!feedbackMat && sourceMaterial) feedbackMat = sourceMaterial->Clone();
+  return feedbackMat;
+}
+
+void VisualDriveline::Initialize(bool hidden) {
+  auto& mat = FeedbackMat();
+  if (mat) {
+    mat->SetTexture("_BaseMap", defaultTexture);
+    mat->SetVector("_Scale", {1, 1, 0, 0});
+    mat->SetVector("_Offset", {0, 0, 0, 0});
+    mat->SetColor("_BaseColor", {1, 0.95f, 0.2f, 0});
+  }
+  laneTexture = defaultTexture;
+  renderers.clear();
+  std::vector<Ref<Object>> tagged;
+  for (Scene* scene : World::Get().Scenes().Loaded())
+    for (auto& root : scene->RootObjects()) CollectTagged(*root, "RoadFeedback", tagged);
+  for (auto& o : tagged)
+    if (auto r = o->Get<MeshRenderer>()) {
+      r->SetSharedMaterial(mat);
+      renderers.push_back(r);
+    }
+  feedbackTouchSmooth = SmoothFloat(0.2f, 1);
+  feedbackScaleY = SmoothFloat(0.1f, 0.85f);
+  feedbackOffsetX = SmoothFloat(0, 0);
+  feedbackOffsetY = 0;
+  visible = false;
+  SetEnabled(true);
+  SetVisible(!hidden);
+  SetEnabled(!hidden);
+}
+
+void VisualDriveline::SetVisible(bool value) {
+  if (!Enabled() || value == visible) return;
+  visible = value;
+  for (auto& r : renderers)
+    if (r) r->SetEnabled(value);
+}
+
+void VisualDriveline::Refresh(bool drifting, bool inCorner, bool nitro, bool touching, float lateral) {
+  if (!Enabled() || !feedbackMat) return;
+  bool cornerDrift = drifting && inCorner;
+  std::shared_ptr<Texture> texture = defaultTexture;
+  float scaleTarget = 0.85f;
+  if (cornerDrift) {
+    texture = driftTexture;
+    feedbackOffsetY -= 0.2f;  // per refresh, that is per frame
+    scaleTarget = 1.5f;
+  } else if (nitro) {
+    texture = boostTexture;
+    feedbackOffsetY -= 0.05f;
+    scaleTarget = 0.05f;
+  }
+  float dt = Time::Delta();
+  feedbackTouchSmooth.Update(touching ? 0.0f : 1.0f, dt);
+  Color c = nitro ? Color{1, 235.0f / 255, 4.0f / 255, 0.45f} : cornerDrift ? Color{0, 1, 1, 0.4f} : Color{1, 0.95f, 0.6f, 0.16f};
+  float f = fadeCurve.Evaluate(Clamp01(1 - 1.5f * feedbackTouchSmooth.Value()));
+  if (texture != laneTexture) {
+    laneTexture = texture;
+    feedbackMat->SetTexture("_BaseMap", texture);
+  }
+  feedbackScaleY.Update(scaleTarget, dt);
+  feedbackOffsetX.ForceValue(lateral);
+  feedbackMat->SetVector("_Scale", {feedbackScaleY.Value(), 1, 0, 0});
+  feedbackMat->SetVector("_Offset", {feedbackOffsetY, Clamp(feedbackOffsetX.Value(), -0.49f, 0.49f), 0, 0});
+  feedbackMat->SetColor("_BaseColor", {c.r, c.g, c.b, c.a + f * 0.4f});
+}
+
+// ---- edges ----
+
+void VisualTrackEdges::Initialize() {
+  leftRenderer = leftLimit ? leftLimit->Get<MeshRenderer>() : Ref<MeshRenderer>();
+  rightRenderer = rightLimit ? rightLimit->Get<MeshRenderer>() : Ref<MeshRenderer>();
+  if (!leftRenderer) return;
+  targetMaterial = leftRenderer->SharedMaterial() ? leftRenderer->SharedMaterial()->Clone() : nullptr;
+  leftRenderer->SetSharedMaterial(targetMaterial);
+  if (rightRenderer) rightRenderer->SetSharedMaterial(targetMaterial);
+}
+
+void VisualTrackEdges::Refresh(float splinePosition, float lane) {
+  float a = std::abs(lane);
+  if (a > LANE_LIMIT) {
+    if (leftRenderer) leftRenderer->SetEnabled(lane < 0);
+    if (rightRenderer) rightRenderer->SetEnabled(lane >= 0);
+    if (targetMaterial) {
+      targetMaterial->SetFloat("_SplinePosition", splinePosition);
+      targetMaterial->SetFloat("_AlphaMultiplier", (a - LANE_LIMIT) * 2 / 0.3f);
+    }
+  } else {
+    if (leftRenderer) leftRenderer->SetEnabled(false);
+    if (rightRenderer) rightRenderer->SetEnabled(false);
+  }
+}
+
+}  // namespace dravik

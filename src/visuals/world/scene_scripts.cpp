@@ -1,0 +1,156 @@
+#include "visuals/world/scene_scripts.h"
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace dravik {
+
+void ObjectRotator::Start() { defaultLocalRotation = Owner().LocalEulerAngles(); }
+
+void ObjectRotator::Update() {
+  if (!sine) {
+    Owner().Rotate(axis * speed * Time::Delta());
+    return;
+  }
+  // A swing about the rest pose: the phase runs with game time, not with the frame's length.
+  float s = std::sin(speed * static_cast<float>(Time::Now()));
+  Owner().SetLocalEulerAngles(defaultLocalRotation + axis * amplitude * s);
+}
+
+namespace AnimationHelpers {
+void SineMovement::Activate() {
+  activated = true;
+  defaultPos = Owner().LocalPosition();
+}
+
+void SineMovement::LateUpdate() {
+  if (!activated) return;
+  float t = static_cast<float>(Time::Now());
+  Vec3 p = defaultPos;
+  for (size_t i = 0; i < 3; ++i) p += axis[i] * std::sin(speed[i] * t + phase[i]) * magnitude[i];
+  Owner().SetLocalPosition(p);
+}
+}  // namespace AnimationHelpers
+
+void RotateConstantSpeed::Update() { Owner().Rotate(rotationAxis * speed * Time::Delta()); }
+
+void RotateAround::Update() {
+  Quat turn = AngleAxis(20 * Time::Delta(), axis::UP);
+  Owner().SetPositionAndRotation(pos + turn * (Owner().Position() - pos), turn * Owner().Rotation());
+}
+
+void LookAtCamera::Start() {
+  if (!lookAtCamera) lookAtCamera = Camera::Main();
+  Face();
+}
+
+void LookAtCamera::Update() {
+  if (!lookOnlyOnAwake) Face();
+}
+
+void LookAtCamera::Face() {
+  if (lookAtCamera) Owner().LookAt(lookAtCamera->Owner().Position());
+}
+
+void FollowObject::LateUpdate() {
+  if (!ObjectToFollow) return;
+  auto& t = *ObjectToFollow;
+  Owner().SetPosition(t.Position() + WorldOffset + LocalOffset.x * t.Right() + LocalOffset.y * t.Up() + LocalOffset.z * t.Forward());
+  if (MatchRotation) Owner().SetRotation(t.LocalRotation());
+}
+
+void AlignObjectBetweenTwoPoints::Update() {
+  if (!StartNode || !EndNode) return;
+  Vec3 a = StartNode->Position(), b = EndNode->Position();
+  Owner().SetLocalScale({0.25f, 0.25f, glm::distance(a, b)});
+  Owner().SetPosition((a + b) * 0.5f);
+  if (SqrMagnitude(b - a) > 1e-8f) Owner().SetRotation(LookRotation(b - a));
+}
+
+void CameraPathContainer::Start() {
+  objects = Owner().Children();
+  for (auto& o : objects) o->SetActive(false);
+  if (auto camera = Camera::Main())
+    if (auto follow = camera->Get<CameraPathFollow>()) follow->onReadyToMove(Ref<CameraPathContainer>(this));
+}
+
+void CameraPathFollow::onReadyToMove(Ref<CameraPathContainer> container) {
+  pathContainer = container;
+  MovePos = 0;
+  if (!container || container->objects.empty()) return;
+  Owner().SetPosition(container->objects.front()->Position());
+  move = true;
+}
+
+void CameraPathFollow::Update() {
+  if (!move || !pathContainer) return;
+  auto& points = pathContainer->objects;
+  int count = static_cast<int>(points.size());
+  if (MovePos >= count) return;
+  target = points[static_cast<size_t>(MovePos)];
+  lookat = points[static_cast<size_t>(std::min(MovePos + 1, count - 1))];
+  float dt = Time::Delta();
+  Owner().SetPosition(MoveTowards(Owner().Position(), target->Position(), speed * dt));
+  Vec3 view = lookat->Position() - Owner().Position();
+  if (SqrMagnitude(view) > 1e-8f) Owner().SetRotation(Slerp(Owner().Rotation(), LookRotation(view), Clamp01(dt * damping)));
+  if (glm::distance(Owner().Position(), target->Position()) < distance && MovePos < count - 1) {
+    ++MovePos;
+    if (MovePos >= count - 1) {
+      MovePos = count;
+      move = false;
+    }
+  }
+}
+
+void AirVehicleFloat::Start() {
+  startPos = Owner().Position();
+  StartTask(SetTarget());
+}
+
+Task AirVehicleFloat::SetTarget() {
+  auto& random = World::Get().Rng();
+  for (;;) {
+    currentPos = Owner().Position();
+    float x = random.Range(-movementRange, movementRange), y = random.Range(-movementRange, movementRange),
+          z = random.Range(-movementRange, movementRange);
+    currentTargetPos = startPos + Vec3{x, y, z};
+    currentRotation = Owner().Rotation();
+    Vec3 flat = currentTargetPos - currentPos;
+    flat.y = 0;
+    currentTargetRotation = SqrMagnitude(flat) > 1e-10f ? LookRotation(Normalize(flat)) : currentRotation;
+    moveTimer = 0;
+    co_await Seconds(1 / std::max(frequency, 1e-3f));
+  }
+}
+
+void AirVehicleFloat::Update() {
+  moveTimer += Time::Delta();
+  float t = moveTimer * frequency;
+  float c = Clamp01(t);
+  float a = 3 * c * c - 2 * c * c * c;
+  Owner().SetPosition(currentPos + a * (currentTargetPos - currentPos));
+  Quat r = Slerp(currentRotation, currentTargetRotation, Clamp01(t * rotateIntoMovement));
+  if (dipIntoMovement != 0) {
+    Vec3 d = currentTargetPos - currentPos;
+    d = Magnitude(d) <= 0.00001f ? Vec3(0) : Normalize(d);
+    Vec3 axisOfDip = glm::cross(axis::UP, d);
+    if (SqrMagnitude(axisOfDip) > 1e-10f) r = r * AngleAxis(dipIntoMovement * dipCurve.Evaluate(t), Normalize(axisOfDip));
+  }
+  Owner().SetRotation(r);
+}
+
+void Velmora_UVScroller::Update() {
+  auto renderer = Get<MeshRenderer>();
+  if (!renderer) return;
+  auto& materials = renderer->Materials();
+  if (targetMaterialSlot < 0 || static_cast<size_t>(targetMaterialSlot) >= materials.size()) return;
+  float dt = Time::Delta();
+  timeWentX += speedX * dt;
+  timeWentY += speedY * dt;
+  auto& m = materials[static_cast<size_t>(targetMaterialSlot)];
+  Vec4 s = m->GetVector("mainTexScale");
+  if (s.x == 0 && s.y == 0) s = {1, 1, 0, 0};
+  m->SetVector("mainTexScale", {s.x, s.y, timeWentX, timeWentY});
+}
+
+}  // namespace dravik

@@ -1,0 +1,31 @@
+// Dresses a generated track with what a player sees: the road with its corner, boost, downhill and
+// mud markings, the shaped ground, rocks and trees of its landscape, grass, water at fords, spectators,
+// banners, the start arch and fences, the guide-line and edge overlays, and the weather with its sky
+// dome, sun, lens flare and reflection probe. It reads the track's plan and adds one object tree
+// beside the track's own; it never changes the track.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "simulation/authoring/track_generator.h"
+
+namespace dravik {
+
+struct WorldDressing {
+  Ref<Object> root;
+  Ref<Object> weather;
+  int props = 0;       // rocks, trees and furniture placed
+  int spectators = 0;
+};
+
+// The landscape a biome name stands for: "desert", "forest", "arctic", "jungle" (anything else: desert).
+enum class Landscape { Desert, Forest, Arctic, Jungle };
+Landscape LandscapeOf(const std::string& biome);
+
+// The ground's height under a point, from the plan's terrain grid (the road's height on the road).
+float GroundHeightAt(const TrackPlan& plan, float x, float z);
+
+WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent = {});
+
+}  // namespace dravik

@@ -1,0 +1,253 @@
+// The analytics back-ends and the brand owner's SDK against the local server's sinks: screen views
+// on "/collect", page views on the consumers' sinks with one message id, retries at 1 and 2 s, and a
+// prompt stop while a worker waits.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+
+#include "analytics/dispatch/analytics_manager.h"
+#include "analytics/services/fennix_controller.h"
+#include "analytics/services/webtally_wrapper.h"
+#include "analytics/zorrik/zorrik_api.h"
+#include "engine/core/main_thread.h"
+#include "engine/net/http.h"
+#include "server/calls/analytics_sinks.h"
+#include "server/local_server.h"
+#include "support/world_fixture.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "engine/core/preferences.h"
+
+namespace dravik {
+namespace {
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("dravik_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+server::ServerOptions TestOptions(const std::filesystem::path& dataDir) {
+  server::ServerOptions o;
+  o.dataDir = dataDir;
+  o.signingKeyHex = std::string(128, 'a');
+  o.staticDataFile = std::filesystem::path(DRAVIK_TESTS_DIR) / "data/fixtures/static_data.json";
+  o.textsFolder = std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/texts";
+  return o;
+}
+
+class AllConsent : public IAnalyticsConsent {
+ public:
+  bool ready = true;
+  bool allowed = true;
+  bool Ready() const override { return ready; }
+  bool Allowed(AnalyticsService) const override { return allowed; }
+};
+
+// A clock whose waits move its own time at once, unless the SDK is stopping.
+class StepClock final : public zorrik::ZorrikClock {
+ public:
+  std::atomic<int64_t> now{1'700'000'000'000};
+  int64_t NowMs() override { return now.load(); }
+  bool Wait(double seconds, const zorrik::StopSignal& stop) override {
+    if (stop.Raised()) return false;
+    now += static_cast<int64_t>(seconds * 1000);
+    return true;
+  }
+};
+
+struct ServerHolder {
+  ServerHolder() : folder(FreshFolder("analytics")) {
+    std::string error;
+    EXPECT_TRUE(local.Start(TestOptions(folder), &error)) << error;
+  }
+  ~ServerHolder() { local.Stop(); }
+  std::vector<server::SeenRequest> Posts(std::string_view prefix) {
+    std::vector<server::SeenRequest> out;
+    for (auto& r : local.Seen())
+      if (r.method == "POST" && r.path.starts_with(prefix)) out.push_back(r);
+    return out;
+  }
+  std::filesystem::path folder;
+  server::LocalServer local;
+  AllConsent consent;
+};
+
+class AnalyticsSinksTest : public ServerHolder, public testing::WorldTest {
+ protected:
+  AnalyticsSinksTest() {
+    LaunchOptions options;
+    options.platform = MobilePlatform::Android;
+    options.flavor = Flavor::Development;
+    PlatformHelper::Initialize(options);
+    zorrik::FennixLogger::Reset();
+    UsePreferences(&preferences);  // the selected language is read from them
+  }
+  ~AnalyticsSinksTest() override {
+    UsePreferences(nullptr);
+    zorrik::AnalyticsAPI::GetInstance().Shutdown();
+    zorrik::SetClock(nullptr);
+  }
+  // Runs frames and polls the HTTP exchanges until the condition holds or time runs out.
+  bool RunUntil(HttpSystem& http, const std::function<bool()>& done, double seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      http.Poll(0.02);
+      MainThread::RunPosted();
+      Step();
+    }
+    return done();
+  }
+  Preferences preferences{folder / "preferences.json"};
+  std::string Base() const { return local.BaseUrl().substr(0, local.BaseUrl().size() - 1); }
+};
+
+TEST_F(AnalyticsSinksTest, AMenuEntryPostsTwoScreenViewsLocalPropertyFirst) {
+  HttpSystem http;
+  AnalyticsSettings settings;
+  settings.webPropertyPrefix = "WT-";
+  settings.webLocalDevelopment = "397214560-8";
+  settings.webGlobalDevelopment = "26571930-4";
+  settings.collectEndpoint = local.BaseUrl() + "collect";
+  WebtallyWrapper web(http, settings, "1.0.0", consent);
+  web.SetPlayerIdSource([] { return std::optional<std::string>("p-17"); });
+  web.Initialize("p-17", 0);
+
+  web.TrackEvent({"RaceStartCommon", std::nullopt, std::nullopt, nullptr}, 0);
+  web.TrackEvent({"MenuEntered", 0.0, "SHOP", nullptr}, 0);
+  double now = 0;
+  ASSERT_TRUE(RunUntil(http, [&] {
+    web.Update(now += 2);
+    return Posts("collect").size() == 2 && web.Queued() == 0;
+  }));
+  auto posts = Posts("collect");
+  EXPECT_NE(posts[0].query.find("&tid=WT-397214560-8&cd=SHOP"), std::string::npos) << posts[0].query;
+  EXPECT_NE(posts[1].query.find("&tid=WT-26571930-4&cd=SHOP"), std::string::npos) << posts[1].query;
+  EXPECT_TRUE(posts[0].query.ends_with("&cd=SHOP"));
+  EXPECT_TRUE(posts[0].query.starts_with("v=1&t=screenview&ua=DravikPlayer&aip=1&an=dravik-quendra&av=1.0.0"));
+  EXPECT_NE(posts[0].query.find("&cid=p-17&"), std::string::npos);
+
+  // A failed post stays at the head and goes again only after a pause, not every frame.
+  local.Faults().Add({.kind = server::Fault::Kind::HttpStatus, .path = "collect", .code = 500, .times = 1});
+  web.TrackEvent({"MenuEntered", 0.0, "GARAGE", nullptr}, now);
+  ASSERT_TRUE(RunUntil(http, [&] {
+    web.Update(now += 0.1);
+    return Posts("collect").size() == 3 && !web.Sending();
+  }));
+  EXPECT_EQ(web.Queued(), 2u);
+  for (int i = 0; i < 5; ++i) web.Update(now += 0.1), http.Poll(0.01);
+  EXPECT_EQ(Posts("collect").size(), 3u);  // within the second after the failure nothing is posted
+  ASSERT_TRUE(RunUntil(http, [&] {
+    web.Update(now += 0.1);
+    return web.Queued() == 0;
+  }));
+  EXPECT_EQ(Posts("collect").size(), 5u);
+
+  // Without consent the views stay queued.
+  consent.allowed = false;
+  web.ConsentsChanged();
+  web.TrackEvent({"MenuEntered", 0.0, "SHOP", nullptr}, now);
+  for (int i = 0; i < 20; ++i) web.Update(now += 1), http.Poll(0.01);
+  EXPECT_EQ(Posts("collect").size(), 5u);
+}
+
+TEST_F(AnalyticsSinksTest, PageViewsReachEveryConsumerWithOneMessageId) {
+  auto object = Object::Create("Analytics");
+  auto manager = object->Add<AnalyticsManager>();
+  manager->SetConsentSource(consent);
+  HttpSystem http;
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  api.SetEnvironment({.http = &http, .dataFolder = folder / "game", .applicationVersion = "1.0.0"});
+  FennixController::Configure(Base(), Base());
+  EXPECT_EQ(FennixController::GetConfigURL(), Base() + "/v1/config/dravik?platform=android");
+  FennixController::Initialize();
+  ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
+
+  FennixController::TrackScreen("CAR_UNLOCK");
+  ASSERT_TRUE(RunUntil(http, [&] { return Posts("v1/events/").size() == 2; }));
+  auto posts = Posts("v1/events/");
+  std::set<std::string> sinks, ids;
+  for (auto& p : posts) {
+    auto body = Json::Parse(p.body);
+    ASSERT_TRUE(body) << p.body;
+    sinks.insert(p.path);
+    ids.insert(*body->Find("message_id")->GetString());
+    auto& props = *body->Find("properties");
+    EXPECT_EQ(*props.Find("page_name")->GetString(), "android|car unlock|Car unlock");
+    EXPECT_EQ(*props.Find("page_id")->GetString(), "car unlock");
+    EXPECT_EQ(*props.Find("event_name")->GetString(), "page_view");
+    EXPECT_FALSE(props.Find("session_id")->GetString()->empty());
+  }
+  EXPECT_EQ(sinks.size(), 2u);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_TRUE(ids.begin()->starts_with("fennix-"));
+
+  // Consent withdrawn: no further page views.
+  consent.allowed = false;
+  FennixController::TrackScreen("SHOP");
+  StepSeconds(1.5);
+  EXPECT_EQ(Posts("v1/events/").size(), 2u);
+}
+
+TEST_F(AnalyticsSinksTest, AFailingConsumerIsRetriedAtOneAndThreeSecondsAndStopsPromptly) {
+  StepClock fake;
+  zorrik::SetClock(&fake);
+  HttpSystem http;
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  api.SetEnvironment({.http = &http, .dataFolder = folder / "game", .applicationVersion = "1.0.0"});
+  local.Faults().Add({.kind = server::Fault::Kind::HttpStatus, .path = "v1/events/velmora-insights", .code = 500,
+                      .times = -1});
+  api.Initialize(Base() + "/v1/config/dravik?platform=android", "", "undefined", zorrik::DEBUG_LEVEL::DEBUG, 50, "");
+  ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
+  int64_t start = fake.NowMs();
+  api.Track("RaceFinish", {});
+  // The consumer with 3 attempts is posted three times, then drops the event.
+  ASSERT_TRUE(RunUntil(http, [&] {
+    for (auto& log : zorrik::FennixLogger::GetLogsByType(zorrik::LOG_TYPE::ERROR))
+      if (log.logMessage.find("max number of retries reached. retries = 3 of 3") != std::string::npos) return true;
+    return false;
+  }));
+  auto posts = Posts("v1/events/velmora-insights");
+  ASSERT_EQ(posts.size(), 3u);
+  std::set<std::string> ids;
+  std::vector<std::string> sent;
+  for (auto& p : posts) {
+    auto body = Json::Parse(p.body);
+    ids.insert(*body->Find("message_id")->GetString());
+    sent.push_back(*body->Find("sent_at_timestamp")->GetString());
+  }
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(sent, (std::vector<std::string>{zorrik::IsoTimestamp(start), zorrik::IsoTimestamp(start + 1000),
+                                            zorrik::IsoTimestamp(start + 3000)}));
+  EXPECT_EQ(Posts("v1/events/velmora-warehouse").size(), 1u);  // the healthy consumer got it once
+
+  // On the real clock a worker waiting between attempts stops at once.
+  zorrik::SetClock(nullptr);
+  api.Track("RaceFinish", {});
+  ASSERT_TRUE(RunUntil(http, [&] { return Posts("v1/events/velmora-insights").size() == 4; }));
+  auto before = std::chrono::steady_clock::now();
+  api.Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+}
+
+TEST_F(AnalyticsSinksTest, AnUnreachableConfigurationLeavesTheSdkOffWithALoggedError) {
+  HttpSystem http;
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  api.SetEnvironment({.http = &http, .applicationVersion = "1.0.0"});
+  api.Initialize(Base() + "/v1/config/dravik?platform=desktop", "", "undefined", zorrik::DEBUG_LEVEL::INFO, 20, "");
+  ASSERT_TRUE(RunUntil(http, [&] { return !api.IsFetching(); }));
+  EXPECT_FALSE(api.IsInitialized());
+  auto errors = zorrik::FennixLogger::GetLogsByType(zorrik::LOG_TYPE::ERROR);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].logMessage.starts_with("Error while getting the configuration:\nError: "));
+  EXPECT_EQ(errors[1].logMessage, "Error while initializing the Fennix. Configuration failed. SDK not initialized.");
+  api.Track("Lost", {});  // refused, not queued
+}
+
+}  // namespace
+}  // namespace dravik

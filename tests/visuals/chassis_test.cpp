@@ -1,0 +1,99 @@
+// The chassis' body turn, support triangle and wheel spin, and the engine's start-game revs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/world_fixture.h"
+#include "visuals/car/chassis.h"
+#include "visuals/car/engine_simulation.h"
+
+namespace dravik {
+namespace {
+
+bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+TEST(ChassisMaths, ZeroOrientationAndNormalStayFiniteAndUnit) {
+  struct Case {
+    Vec3 normal;
+    Quat orientation;
+  };
+  const Case cases[] = {{Vec3(0), Quat(IDENTITY)}, {axis::UP, Quat(0, 0, 0, 0)}, {Vec3(0), Quat(0, 0, 0, 0)},
+                        {axis::UP, Quat(2, 0, 0, 0)}};
+  for (auto& c : cases) {
+    Quat q = Chassis::BodyRotation(c.normal, c.orientation, 3, -10, 5);
+    ASSERT_TRUE(Finite(q));
+    EXPECT_NEAR(glm::length(glm::vec4(q.x, q.y, q.z, q.w)), 1.0f, 1e-5f);
+  }
+  // Flat ground, no tilt: the body keeps the simulated heading.
+  Quat heading = AngleAxis(30, axis::UP);
+  Quat q = Chassis::BodyRotation(axis::UP, heading, 0, 0, 0);
+  EXPECT_NEAR(glm::dot(q * axis::FORWARD, heading * axis::FORWARD), 1.0f, 1e-5f);
+}
+
+TEST(ChassisMaths, SupportTriangle) {
+  auto s = Chassis::SupportTriangle({0, 0, 0, 0});
+  EXPECT_EQ(s.frontHigh, Chassis::FL);
+  EXPECT_EQ(s.rearHigh, Chassis::RR);
+  EXPECT_EQ(s.low, Chassis::FL);
+  EXPECT_EQ(s.sign, 1);
+  // The front right wheel sits lowest: the body rests on the other three, the low one on the right side.
+  s = Chassis::SupportTriangle({-0.2f, 0.1f, 0.05f, 0.0f});
+  EXPECT_EQ(s.frontHigh, Chassis::FL);
+  EXPECT_EQ(s.sign, 1);
+  s = Chassis::SupportTriangle({-0.1f, 0.0f, 0.05f, 0.1f});
+  EXPECT_EQ(s.rearHigh, Chassis::RL);
+  EXPECT_EQ(s.low, Chassis::RR);
+  EXPECT_EQ(s.sign, -1);
+}
+
+class FakeRace : public VisualRaceContext {
+ public:
+  State state = State::Countdown;
+  bool throttle = true;
+  float reported = -1;
+  int reports = 0;
+  State RaceState() const override { return state; }
+  bool ThrottleEngaged() const override { return throttle; }
+  void ReportNormalizedRpm(float v) override { reported = v, ++reports; }
+  std::optional<Vec3> LocalCarPosition() const override { return std::nullopt; }
+};
+
+class Engine : public testing::WorldTest {
+ protected:
+  FakeRace race;
+  void SetUp() override { VisualRaceContext::SetCurrent(&race); }
+  void TearDown() override { VisualRaceContext::SetCurrent(nullptr); }
+};
+
+TEST_F(Engine, StartGameRevsWithTheFingerAndOnlyThePlayerReports) {
+  auto object = Object::Create("Rig");
+  auto chassis = object->Add<Chassis>();
+  auto player = object->Add<EngineSimulation>();
+  player->Initialize(chassis, true);
+  auto other = Object::Create("Other")->Add<EngineSimulation>();
+  other->Initialize(chassis, false);
+  // Held: 15000 rpm a second, so idle to the red line takes a third of a second.
+  StepSeconds(0.2, 1.0 / 45);
+  EXPECT_NEAR(player->Rpm(), 2000 + 15000 * 0.2f, 400);
+  EXPECT_NEAR(other->Rpm(), player->Rpm(), 1);
+  StepSeconds(0.3, 1.0 / 45);
+  EXPECT_GT(player->Rpm(), 6900);
+  EXPECT_LE(player->Rpm(), 7500);
+  int reports = race.reports;
+  EXPECT_GT(race.reported, 0.98f);
+  // Released: down by 3740 a second.
+  race.throttle = false;
+  float before = player->Rpm();
+  StepSeconds(0.5, 1.0 / 45);
+  EXPECT_NEAR(before - player->Rpm(), 3740 * 0.5f, 250);
+  // One report per step, from the player's engine alone.
+  EXPECT_NEAR(race.reports - reports, 22, 2);
+}
+
+TEST(EngineGears, RatiosByCount) {
+  EXPECT_EQ(EngineSimulation::GearRatios(3), (std::vector<float>{2.0f, 1.5f, 1.0f}));
+  EXPECT_EQ(EngineSimulation::GearRatios(9), std::vector<float>(9, 0.0f));
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/material.h"
+#include "support/world_fixture.h"
+#include "visuals/world/sky.h"
+#include "visuals/world/weather.h"
+
+namespace dravik {
+namespace {
+
+class WeatherTest : public testing::WorldTest {
+ protected:
+  WeatherTest() { Weather::ResetStatics(); }
+  ~WeatherTest() override {
+    Weather::ResetStatics();
+    SkyLibrary::Clear();
+  }
+
+  static std::shared_ptr<WeatherSettings> Named(std::string name) {
+    auto s = std::make_shared<WeatherSettings>();
+    s->name = std::move(name);
+    s->skyAssetPath = "Resources/Skies/Test";
+    return s;
+  }
+  Ref<Weather> MakeWeather(std::vector<Weather::WeatherConfig> variants, bool active = true) {
+    auto o = Object::CreateInactive("Weather");
+    auto sun = Object::Create("Sun", o)->Add<Light>();
+    auto w = o->Add<Weather>();
+    w->sun = sun;
+    w->weatherVariants = std::move(variants);
+    if (active) o->SetActive(true);
+    return w;
+  }
+};
+
+struct Listener : IWeatherChangeListener {
+  int told = 0;
+  std::string ListenerName() const override { return "listener"; }
+  void OnWeatherSettingsChanged() override { ++told; }
+};
+struct Failing : IWeatherChangeListener {
+  std::string ListenerName() const override { return "failing"; }
+  void OnWeatherSettingsChanged() override { throw std::runtime_error("broken"); }
+};
+
+TEST_F(WeatherTest, TwoWeightedWeathersAlternateOnConsecutiveLoads) {
+  auto w = MakeWeather({{Named("Noon"), 50, 0, 1}, {Named("Dusk"), 20, 0, 3}}, false);
+  int first = w->GetRandomWeatherIndex();
+  for (int load = 0; load < 6; ++load) {
+    int next = w->GetRandomWeatherIndex();
+    EXPECT_NE(next, first) << "load " << load;
+    first = next;
+  }
+}
+
+TEST_F(WeatherTest, NoCandidateLeftGivesTheFirstAndForgetsThePreviousPick) {
+  // One candidate: picked without a draw, then excluded once, then picked again.
+  auto single = MakeWeather({{Named("Only"), 50, 0, 0}, {Named("Real"), 50, 0, 2}}, false);
+  EXPECT_EQ(single->GetRandomWeatherIndex(), 1);
+  EXPECT_EQ(Weather::LastWeather(), "Real");
+  EXPECT_EQ(single->GetRandomWeatherIndex(), 0);  // weight 0 is never a candidate, yet 0 comes back
+  EXPECT_EQ(Weather::LastWeather(), "");
+  EXPECT_EQ(single->GetRandomWeatherIndex(), 1);
+  // Two variants sharing a settings name count as one weather.
+  auto twins = MakeWeather({{Named("Same"), 50, 0, 1}, {Named("Same"), 50, 0, 1}}, false);
+  twins->GetRandomWeatherIndex();
+  EXPECT_EQ(twins->GetRandomWeatherIndex(), 0);
+  EXPECT_EQ(Weather::LastWeather(), "");
+}
+
+TEST_F(WeatherTest, TimedWeatherWalksTheHours) {
+  Random random(3);
+  TimedWeather timed;
+  EXPECT_EQ(timed.GetVariantIndex(10, random), 0);  // no entries: the first variant
+  timed.settings = {{6, {0}}, {12, {1}}, {20, {2}}};
+  struct Case {
+    int hour, variant;
+  };
+  for (Case c : {Case{0, 0}, {5, 0}, {11, 0}, {12, 1}, {19, 1}, {20, 2}, {23, 2}})
+    EXPECT_EQ(timed.GetVariantIndex(c.hour, random), c.variant) << "hour " << c.hour;
+  timed.settings = {{0, {}}};
+  EXPECT_EQ(timed.GetVariantIndex(8, random), 0);
+}
+
+TEST_F(WeatherTest, SunDirectionFollowsAltitudeAndAzimuth) {
+  auto w = MakeWeather({});
+  w->SetSunPosition(30, 90);
+  Vec3 d = w->sun->Owner().Forward();
+  EXPECT_NEAR(d.x, 0.866f, 1e-3f);
+  EXPECT_NEAR(d.y, -0.5f, 1e-3f);
+  EXPECT_NEAR(d.z, 0, 1e-3f);
+  w->SetSunPosition(120, 0);  // clamped to straight down
+  EXPECT_NEAR(w->sun->Owner().Forward().y, -1, 1e-3f);
+  w->SetSunPosition(-10, 0);  // clamped to the horizon
+  EXPECT_NEAR(w->sun->Owner().Forward().y, 0, 1e-3f);
+}
+
+TEST_F(WeatherTest, ShadowFadeDistancesOfMenuAndRace) {
+  Weather::SetShadowDistance(true);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ShadowFadeStart"), 20);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ShadowFadeDistance"), 10);
+  Weather::SetShadowDistance(false);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ShadowFadeStart"), 50);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ShadowFadeDistance"), 25);
+  EXPECT_EQ(Weather::CurrentShadowDistanceMode(), Weather::ShadowDistanceMode::Ingame);
+}
+
+TEST_F(WeatherTest, StartUpAppliesTheVariantAndTellsListenersEvenWhenOneFails) {
+  auto sky = std::make_shared<SkyTexture>();
+  auto flare = std::make_shared<FlareAsset>();
+  flare->elements = {{0, 0.2f, Color::White()}};
+  sky->lensFlareSettings = SkyTexture::LensFlareSettings{flare, Color::White(), 1, 0.3f};
+  SkyLibrary::Add("Skies/Test", sky);
+  auto lensTemplate = Object::Create("Flare");
+  lensTemplate->SetTag("SceneLensFlare");
+  auto templateFlare = lensTemplate->Add<LensFlare>();
+  lensTemplate->Add<LensFlareHelper>();
+  Object::Create("Camera")->Add<Camera>();
+  Failing failing;
+  Listener listener;
+  Weather::AddChangeListener(&failing);
+  Weather::AddChangeListener(&listener);
+  Weather::AddChangeListener(&listener);
+
+  auto settings = Named("Noon");
+  settings->colorCorrectionStrength = 1.7f;
+  settings->fog.primaryColor = Color::Rgb(0x123456);
+  auto w = MakeWeather({{settings, 30, 90, 1}});
+  Step(3);
+  ASSERT_TRUE(w->Initialized());
+  EXPECT_EQ(listener.told, 1);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ColorLutOpacity"), 1);
+  EXPECT_EQ(ShaderGlobals::GetColor("_FogColor"), Color::Rgb(0x123456));
+  EXPECT_EQ(Camera::Main()->backgroundColor, Color::Rgb(0x123456));
+  EXPECT_NEAR(Weather::SunlightDirection().x, 0.866f, 1e-3f);
+  EXPECT_NEAR(LensFlareHelper::TemporaryFlare()->fadeSpeed, 15, 1e-4f);
+
+  // One flare on show; a change of detail switches that one, never the template.
+  EXPECT_FALSE(templateFlare->Enabled());
+  w->OnGraphicsDetailChanged(DetailLevel::Low);
+  EXPECT_FALSE(LensFlareHelper::TemporaryFlare()->Enabled());
+  EXPECT_FALSE(templateFlare->Enabled());
+  w->OnGraphicsDetailChanged(DetailLevel::High);
+  EXPECT_TRUE(LensFlareHelper::TemporaryFlare()->Enabled());
+  EXPECT_FALSE(templateFlare->Enabled());
+  Weather::RemoveChangeListener(&failing);
+  Weather::RemoveChangeListener(&listener);
+}
+
+TEST_F(WeatherTest, StudioLightsRestoreTheWeatherLightingSavedBeforeTheFirstSet) {
+  auto w = MakeWeather({});
+  w->sun->intensity = 1.3f;
+  auto a = std::make_shared<StudioLights>();
+  a->lightSourceIntensity = 3;
+  auto b = std::make_shared<StudioLights>();
+  b->lightSourceIntensity = 5;
+  w->ActivateStudioLights(a);
+  w->ActivateStudioLights(b);
+  EXPECT_EQ(w->sun->intensity, 5);
+  w->ActivateStudioLights(nullptr);
+  EXPECT_EQ(w->sun->intensity, 1.3f);
+}
+
+TEST_F(WeatherTest, StarsNeedADomeAndTurnWithTheLocalHour) {
+  auto weather = Object::Create("Weather");
+  auto stars = weather->Add<Stars>();
+  EXPECT_FALSE(stars->CreateStars());  // no dome: no container
+  auto dome = Object::Create("Dome");
+  dome->SetTag("Sky");
+  clock.SetUtc(18.5 * 3600);
+  auto container = stars->CreateStars();
+  ASSERT_TRUE(container);
+  EXPECT_EQ(container->Parent()->Name(), "Dome");
+  EXPECT_LT(Angle(container->Rotation(), AngleAxis(367.5f, axis::UP)), 0.1f);
+  stars->viewLatitude = -30;
+  EXPECT_LT(Angle(stars->Zenith(), AngleAxis(-60, axis::RIGHT)), 0.1f);
+}
+
+}  // namespace
+}  // namespace dravik

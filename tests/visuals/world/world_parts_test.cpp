@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_shapes.h"
+#include "support/world_fixture.h"
+#include "visuals/world/grass_patch.h"
+#include "visuals/world/quality_tiers.h"
+#include "visuals/world/road_guides.h"
+#include "visuals/world/scene_scripts.h"
+
+namespace dravik {
+namespace {
+
+using WorldPartsTest = testing::WorldTest;
+
+std::shared_ptr<Material> Plain() { return std::make_shared<Material>(Shader::FromSource("plain", ""), "plain"); }
+
+TEST_F(WorldPartsTest, GrassBatchesKeepInstanceOrderAndCoverageIsZeroWithoutProbes) {
+  auto meshA = shapes::Box(), meshB = shapes::Box();
+  auto mat = Plain();
+  auto patch = Object::Create("Patch")->Add<GrassPatch>();
+  patch->isBaked = true;
+  for (int i = 0; i < 10; ++i) {
+    GrassPatch::RenderableGrass g;
+    g.mesh = i % 2 ? meshB : meshA;
+    g.material = mat;
+    g.matrix = Trs({static_cast<float>(i), 0, 0}, IDENTITY, Vec3(1));
+    patch->grass.push_back(g);
+  }
+  patch->OnWeatherSettingsChanged();
+  ASSERT_TRUE(patch->HasPropertyBlock());
+  // No probe points: every instance is in the open rather than without a value.
+  EXPECT_EQ(patch->Properties().shadowCoverage, std::vector<float>(10, 0.0f));
+  patch->CreateInstanceData();
+  ASSERT_EQ(patch->Batches().size(), 2u);
+  EXPECT_EQ(patch->Batches()[0].mesh, meshA);
+  ASSERT_EQ(patch->Batches()[1].matrixList.size(), 5u);
+  EXPECT_EQ(patch->Batches()[1].matrixList[2][3].x, 5);
+}
+
+TEST_F(WorldPartsTest, UnbakedGrassIgnoresTheWeather) {
+  auto patch = Object::Create("Patch")->Add<GrassPatch>();
+  patch->grass.resize(3);
+  patch->OnWeatherSettingsChanged();
+  EXPECT_FALSE(patch->HasPropertyBlock());
+}
+
+TEST_F(WorldPartsTest, TrackEdgesShowTheSideTheCarDriftsTo) {
+  auto mat = Plain();
+  auto left = Object::Create("Left");
+  left->Add<MeshRenderer>(shapes::Box(), mat);
+  auto right = Object::Create("Right");
+  right->Add<MeshRenderer>(shapes::Box(), mat);
+  auto edges = Object::Create("Edges")->Add<VisualTrackEdges>();
+  edges->Editor_AssignLimits(left, right);
+  edges->Initialize();
+  ASSERT_NE(edges->TargetMaterial(), mat);
+  EXPECT_EQ(edges->RightRenderer()->SharedMaterial(), edges->TargetMaterial());
+  edges->Refresh(0.3f, -0.85f);
+  EXPECT_TRUE(edges->LeftRenderer()->Enabled());
+  EXPECT_FALSE(edges->RightRenderer()->Enabled());
+  EXPECT_NEAR(edges->TargetMaterial()->GetFloat("_AlphaMultiplier"), 1, 1e-5f);
+  EXPECT_EQ(edges->TargetMaterial()->GetFloat("_SplinePosition"), 0.3f);
+  edges->Refresh(0.3f, 0.7f);
+  EXPECT_FALSE(edges->LeftRenderer()->Enabled());
+  EXPECT_FALSE(edges->RightRenderer()->Enabled());
+}
+
+TEST_F(WorldPartsTest, GuideLineDriftTextureWinsWhileNitroWinsTheColour) {
+  auto road = Object::Create("Road");
+  road->SetTag("RoadFeedback");
+  road->Add<MeshRenderer>(shapes::Box(), Plain());
+  auto line = Object::Create("Line")->Add<VisualDriveline>();
+  line->sourceMaterial = Plain();
+  line->defaultTexture = std::make_shared<Texture>(Image(1, 1), "default");
+  line->driftTexture = std::make_shared<Texture>(Image(1, 1), "drift");
+  line->boostTexture = std::make_shared<Texture>(Image(1, 1), "boost");
+  line->Initialize(false);
+  ASSERT_EQ(line->Renderers().size(), 1u);
+  EXPECT_EQ(line->Renderers()[0]->SharedMaterial(), line->FeedbackMat());
+  line->Refresh(true, true, true, false, 0.8f);
+  line->Refresh(true, true, true, false, 0.8f);
+  auto& m = *line->FeedbackMat();
+  EXPECT_EQ(m.GetTexture("_BaseMap"), line->driftTexture);
+  EXPECT_NEAR(m.GetVector("_Offset").x, -0.4f, 1e-5f);
+  EXPECT_NEAR(m.GetVector("_Offset").y, 0.49f, 1e-5f);
+  Color c = m.GetColor("_BaseColor");
+  EXPECT_NEAR(c.g, 235.0f / 255, 1e-4f);
+  EXPECT_GE(c.a, 0.45f);
+
+  // Hidden: the component stays off, the meshes stay enabled, and Visible does not change.
+  auto hidden = Object::Create("Hidden")->Add<VisualDriveline>();
+  hidden->sourceMaterial = Plain();
+  hidden->Initialize(true);
+  EXPECT_FALSE(hidden->Enabled());
+  hidden->SetVisible(true);
+  EXPECT_FALSE(hidden->Visible());
+  EXPECT_TRUE(hidden->Renderers()[0]->Enabled());
+}
+
+TEST_F(WorldPartsTest, ObjectRotatorSwingsWithGameTime) {
+  auto o = Object::Create("Sign");
+  auto rotator = o->Add<ObjectRotator>();
+  rotator->sine = true;
+  rotator->axis = {0, 1, 0};
+  rotator->amplitude = 20;
+  rotator->speed = 2;
+  Step(1);
+  float seen = 0;
+  for (int i = 0; i < 90; ++i) {
+    Step(1);
+    float expected = 20 * std::sin(2 * static_cast<float>(Time::Now()));
+    EXPECT_NEAR(DeltaAngle(0, o->LocalEulerAngles().y), expected, 0.05f);
+    seen = std::max(seen, std::abs(expected));
+  }
+  EXPECT_GT(seen, 15);  // it really swings, not a fixed offset
+}
+
+TEST_F(WorldPartsTest, CameraPathVisitsPointsAndStopsAtTheLast) {
+  auto camera = Object::Create("Main");
+  camera->Add<Camera>();
+  auto follow = camera->Add<CameraPathFollow>();
+  follow->speed = 100;
+  follow->distance = 0.5f;
+  auto path = Object::Create("Path");
+  for (int i = 0; i < 3; ++i) Object::Create("P", path)->SetPosition({static_cast<float>(i) * 10, 0, 0});
+  path->Add<CameraPathContainer>();
+  Step(1);
+  EXPECT_TRUE(follow->move);
+  Step(60);
+  EXPECT_FALSE(follow->move);
+  EXPECT_EQ(follow->MovePos, 3);
+  EXPECT_NEAR(camera->Position().x, 10, 1e-3f);
+}
+
+}  // namespace
+}  // namespace dravik
