@@ -10,6 +10,7 @@
 
 #include "app/game_host.h"
 #include "engine/core/world.h"
+#include "engine/ui/selectable.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "toolbox/fade/full_screen_fader.h"
@@ -25,8 +26,19 @@ bool MenuUsable(GameHost& game) {
          !FullScreenFader::IsTransitioning() && MainTabs::ActivePage();
 }
 
+// The first run answers the consent banner, as the returning player once did.
+void AcceptConsent(GameHost& game) {
+  auto& scenes = game.GetWorld().Scenes();
+  std::vector<Ref<Object>> roots = scenes.Persistent().RootObjects();
+  for (auto* scene : scenes.Loaded())
+    for (auto& r : scene->RootObjects()) roots.push_back(r);
+  for (auto& root : roots)
+    if (auto accept = root->FindDeep("ConsentAccept", false); accept && accept->ActiveInHierarchy())
+      if (auto button = accept->Get<ui::Button>()) return button->Press();
+}
+
 // Milliseconds from the host's construction to a usable menu; negative when it never came.
-double StartOnce(const std::filesystem::path& data) {
+double StartOnce(const std::filesystem::path& data, bool answerConsent) {
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
   LaunchOptions options;
@@ -35,6 +47,7 @@ double StartOnce(const std::filesystem::path& data) {
   GameHost game(options);
   game.OpenFirstScene();
   while (!MenuUsable(game)) {
+    if (answerConsent) AcceptConsent(game);
     std::chrono::duration<double> spent = Clock::now() - start;
     if (spent.count() > GIVE_UP_SECONDS || !game.App().RunFrame()) return -1;
   }
@@ -47,8 +60,8 @@ void Run(Recorder& r) {
   auto data = std::filesystem::temp_directory_path() / ("dravik_bench_startup_" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  StartOnce(data);
-  r.Figure("startup_ms", StartOnce(data), "ms");
+  StartOnce(data, true);
+  r.Figure("startup_ms", StartOnce(data, false), "ms");
   std::filesystem::remove_all(data);
 }
 
