@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include "app/rewarded_ads.h"
+
 #include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
@@ -39,6 +41,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
   consent = StartConsentServices(options);
+  adverts = StartRewardedAds(options);
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
