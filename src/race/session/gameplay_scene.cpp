@@ -12,6 +12,7 @@
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/ui/in_game_fader.h"
 #include "online/login_manager.h"
+#include "race/ftue/ftue_manager.h"
 #include "race/session/game_session.h"
 #include "race/session/player_session.h"
 #include "race/session/race_links.h"
@@ -74,6 +75,9 @@ void BuildGameplay(Ref<TrackRoot> trackRoot) {
   auto session = sessionObject->Add<GameSession>();
   session->SetTrackRoot(trackRoot);
   session->SetVisuals(true);
+  session->SetFirstTutorialRace([] {
+    return FtueManager::HasInstance() && FtueManager::Instance()->CurrentState() == FtueState::A_TutorialTrack_1;
+  });
   sessionObject->Add<PlayerSession>();
 
   // The fader of respawns and the result switch, and the race's popups.
