@@ -107,7 +107,7 @@ Task GameSession::task_Initialize() {
   Ref<TrackGoal> goal = InitializeTrackGoal();
   // The tutorial holds the fade back until it is ready; nothing may start behind a fade that runs in.
   co_await Until([] { return !FullScreenFader::IsFadingIn(); });
-  AudioSystem::TransitionToMixerSnapshot(AudioSystem::RACE_INTRO, 0.2f);
+  AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::RACE_INTRO, 0.2f);
   if (GameCamera::HasInstance()) GameCamera::Instance()->SetState(GameCamera::State::Race);
   if (auto* intro = RaceIntro::Current()) intro->ShowEnvironment();
   allLoaded = false;
@@ -340,7 +340,7 @@ void GameSession::FixedUpdate() {
 }
 
 void GameSession::LaunchRace(float minigameResult) {
-  AudioSystem::TransitionToMixerSnapshot(AudioSystem::RaceSnapshot(), 0.2f);
+  AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::RaceSnapshot(), 0.2f);
   state = State::Race;
   if (GameCamera::HasInstance()) GameCamera::Instance()->SetState(GameCamera::State::Race);
   if (auto* feedback = RaceFeedback::Current()) feedback->OnLaunch(minigameResult);

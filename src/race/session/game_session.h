@@ -27,6 +27,7 @@ namespace dravik {
 
 struct PlayerIdentity;
 class ServerStaticData;
+struct DataTrack;
 
 class GameSession final : public Singleton<GameSession> {
  public:

@@ -16,7 +16,7 @@
 
 namespace dravik {
 
-class StaticDataBlob;
+struct StaticDataBlob;
 
 class PlayerDataRoot final : public Component {
  public:

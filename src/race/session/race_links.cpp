@@ -73,7 +73,7 @@ void RaceLinks::PlaySound(RaceSound sound) {
 }
 
 void RaceLinks::SetSlowMotionMix(bool slowed, float seconds) {
-  AudioSystem::TransitionToMixerSnapshot(slowed ? AudioSystem::TUTORIAL_SLOWDOWN : AudioSystem::RaceSnapshot(), seconds);
+  AudioSystem::TransitionToMixerSnapshot(slowed ? MixerSnapshots::TUTORIAL_SLOWDOWN : MixerSnapshots::RaceSnapshot(), seconds);
 }
 
 void RaceLinks::ShowFingerHint(FingerHint hint) {
