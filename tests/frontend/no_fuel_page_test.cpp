@@ -25,9 +25,8 @@ class NoFuelPageTest : public OnlineTest {
  protected:
   // The player owns one car with an empty tank that fills in one go `fillSeconds` after the server's now.
   void SetUpPlayer(int money, int fillSeconds = 3600) {
-    Replace(staticText, R"("sharedConfig": {)",
-            fmt::format(R"("sharedConfig": {{"adData": {{"priceType": "SOFT_CURRENCY", "cost": {}, "fuelPerAd": 1}}, )",
-                        COST));
+    Replace(staticText, R"("adData": {"priceType": "HARD_CURRENCY", "cost": 0, "fuelPerAd": 1})",
+            fmt::format(R"("adData": {{"priceType": "SOFT_CURRENCY", "cost": {}, "fuelPerAd": 1}})", COST));
     Replace(playerText, R"({"id": "SOFT_CURRENCY", "value": "1500"})",
             fmt::format(R"({{"id": "SOFT_CURRENCY", "value": "{}"}})", money));
     Replace(playerText, R"("value": 3, "generatedMax": 5, "epoch": 1000, "generatedValue": 1, "interval": 720)",
