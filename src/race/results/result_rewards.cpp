@@ -1,17 +1,16 @@
 #include "race/results/result_rewards.h"
 
-#include <algorithm>
-
 namespace dravik {
 
 bool IsHiddenRewardType(ResourceType type) { return type == ResourceType::GarageToken; }
 
 std::vector<ResourceValue> ShownRewardsInOrder(const std::vector<ResourceValue>& rewards) {
+  // Reputation first; every other reward keeps the place the server gave it (a stable partition).
   std::vector<ResourceValue> shown;
   for (const auto& r : rewards)
-    if (r.ID() == ResourceType::Reputation || !IsHiddenRewardType(r.ID())) shown.push_back(r);
-  // Reputation first; a partition keeps every other reward where the server put it.
-  std::stable_partition(shown.begin(), shown.end(), [](const ResourceValue& r) { return r.ID() == ResourceType::Reputation; });
+    if (r.ID() == ResourceType::Reputation) shown.push_back(r);
+  for (const auto& r : rewards)
+    if (r.ID() != ResourceType::Reputation && !IsHiddenRewardType(r.ID())) shown.push_back(r);
   return shown;
 }
 

@@ -65,7 +65,7 @@ void ResultsDiorama::SetVisualization(int32_t index, Ref<PlayerDataRoot> data) {
   std::string id = data->Details()->PlayerId().value_or("");
   if (auto it = visualizedPositions.find(index); it != visualizedPositions.end() && it->second == id) return;
   visualizedPositions[index] = id;
-  int layer = NameToLayer("Diorama");
+  int layer = Layers::NameToLayer("Diorama");
   auto moveTo = [&](Ref<Object> object, const std::vector<Ref<Object>>& spots) {
     if (!object || index < 0 || static_cast<size_t>(index) >= spots.size()) return;
     if (layer >= 0) object->SetLayerRecursively(layer);
