@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "devtools/pages/dev_page.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/att_consent_page.h"
@@ -50,6 +51,7 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
     Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
+    Page::Create<IdrunPage>({.id = std::string(PageIds::Popup::Idrun_LOGIN), .type = PageType::Popup});
     ATTConsentPage::Create();
     manager->Push(DEV_PAGE_ID);
   });
