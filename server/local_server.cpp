@@ -185,8 +185,13 @@ void LocalServer::Impl::Routes() {
     IdentityAnswer a;
     try {
       AccountStore::Transaction t(*store);
-      a = identity->LoginPage(req.get_param_value("application"), req.get_param_value("encryptionKey"),
-                              req.get_param_value("login"), clock.Now());
+      // Read from the raw query: the key token's '+' must not turn into a blank.
+      auto query = api::ParseQuery(TargetQuery(req.target));
+      auto value = [&](const char* name) {
+        auto it = query.find(name);
+        return it == query.end() ? std::string() : std::string(it->second);
+      };
+      a = identity->LoginPage(value("application"), value("encryptionKey"), value("login"), clock.Now());
       t.Commit();
     } catch (const StoreError&) {
       a = {500, "text/plain", "storage failure", {}};

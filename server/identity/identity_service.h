@@ -31,7 +31,10 @@ class IdentityService {
   IdentityService(AccountStore& store, Bytes key, std::string issuer) : store(store), key(std::move(key)),
                                                                         issuer(std::move(issuer)) {}
 
-  static bool IsSessionCall(std::string_view path) { return path.starts_with("/api/v1/idrun-session/"); }
+  static bool IsSessionCall(std::string_view path) {
+    if (path.starts_with('/')) path.remove_prefix(1);
+    return path.starts_with("api/v1/idrun-session/");
+  }
   // POST validate, refresh and invalidate; the caller holds the store's lock.
   IdentityAnswer SessionCall(std::string_view path, std::string_view body, std::string_view authorization,
                              int64_t now);

@@ -57,7 +57,7 @@ void DesktopLoginBrowser::Draw() {
   auto card = theme::Dialog(root, "Idrun_WEB_TITLE");
   theme::Body(card, "Info", "Idrun_WEB_INFO");
   name = theme::TextField(card, "AccountName", "Idrun_WEB_NAME");
-  status = theme::Caption(card, "Status", "");
+  status = card.Literal("Status", "", theme::CaptionStyle());
   auto buttons = card.Row("Buttons", {.gap = theme::GAP});
   std::weak_ptr<bool> guard = alive;
   theme::QuietButton(buttons, "IdrunWebCancel", "GENERAL_CANCEL", Callback<>([this, guard] {
@@ -89,7 +89,7 @@ void DesktopLoginBrowser::Submit() {
       DeepLinks::Deliver(*location);
       return;
     }
-    Log::Warning(LOG, "the sign-in page answered {} {}", r.status, r.error);
+    Log::Warning(LOG, "the sign-in page answered {}: {}", r.status, r.body.substr(0, 200));
     if (status) status->SetKey("Idrun_WEB_FAILED");
   }));
 }

@@ -28,8 +28,8 @@ void IdrunPage::Build(ui::Node content) {
   layoutError.root->SetActive(false);
 
   waitLabel = theme::Caption(card, "Wait", "Idrun_WAIT")->OwnerRef();
-  textIdrunInfo = theme::Caption(card, "Info", "");
-  debug_TextLog = theme::Caption(card, "DebugLog", "");
+  textIdrunInfo = card.Literal("Info", "", theme::CaptionStyle());
+  debug_TextLog = card.Literal("DebugLog", "", theme::CaptionStyle());
 
   auto buttons = popup_layout::ButtonRow(card);
   closeButton = theme::QuietButton(buttons, "Close", "GENERAL_CLOSE", Bind(&IdrunPage::OnClick_Close))->OwnerRef();
