@@ -1,10 +1,20 @@
 #include "app/game_host.h"
 
+#include "app/menus/menu_scenes.h"
+#include "app/rewarded_ads.h"
+#include "app/startup_plugs.h"
 #include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/sound/sound_system.h"
+#include "frontend/startup/preload_manager.h"
+#include "frontend/startup/session_helpers.h"
+#include "frontend/tabs/main_page.h"
+#include "online/connection_manager.h"
+#include "race/ftue/ftue_manager.h"
+#include "toolbox/core/build_info.h"
 #include "server/local_server.h"
 
 namespace dravik {
@@ -31,6 +41,8 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   http = &static_cast<HttpSystem&>(app->AddSystem(std::make_unique<HttpSystem>()));
   ui = &static_cast<ui::UiSystem&>(app->AddSystem(std::make_unique<ui::UiSystem>()));
   assets = &static_cast<Assets&>(app->AddSystem(std::make_unique<Assets>(OpenContent(), &world.Scenes())));
+  // The system's sound device; without one the mixer runs on in silence.
+  app->AddSystem(std::make_unique<SoundSystem>());
   app->GetRenderer().SetCanvasSource(ui);
   physics = std::make_unique<PhysicsWorld>(world);
 
@@ -39,11 +51,27 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
   consent = StartConsentServices(options);
+  adverts = StartRewardedAds(options);
+  FtueManager::Create();
+  PlugStartUpSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
+  PreloadManager::appVersion = BuildInfo::AppVersion();
+  PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;
+  MainPage::debugMenuScene = devtools::SHOWCASE_SCENE;
+  // A reload of the game clears every persistent object; the loading scene makes them anew.
+  menus::RegisterMenuScenes(world.Scenes(), [this] {
+    if (ConnectionManager::HasInstance()) return;
+    CreateRunObjects(*app, *assets);
+    online = OnlineSession::Start(options, *http, gameServer.deployment);
+    StopConsentServices(consent);
+    consent = StartConsentServices(options);
+    FtueManager::Create();
+    PlugStartUpSeams(consent.get());
+  });
 }
 
 GameHost::~GameHost() {
@@ -54,6 +82,6 @@ GameHost::~GameHost() {
   UnwireToolbox(startUp);
 }
 
-void GameHost::OpenFirstScene() { app->GetWorld().Scenes().Load(devtools::SHOWCASE_SCENE); }
+void GameHost::OpenFirstScene() { app->GetWorld().Scenes().Load(SessionHelpers::PRELOAD_SCENE); }
 
 }  // namespace dravik
