@@ -6,6 +6,7 @@
 
 #include "devtools/pages/dev_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/att_consent_page.h"
@@ -52,6 +53,7 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
     Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
+    Page::Create<IdrunPage>({.id = std::string(PageIds::Popup::Idrun_LOGIN), .type = PageType::Popup});
     ATTConsentPage::Create();
     Page::Create<NoFuelPage>({.id = std::string(PageIds::Overlay::NO_FUEL), .type = PageType::Popup});
     FullscreenBusyIndicator::Create();
