@@ -7,7 +7,9 @@
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/ftue/ftue_manager.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "online/connection_manager.h"
 
 namespace dravik::devtools {
 namespace {
@@ -19,6 +21,7 @@ void DevPage::OnShow(const std::string& extraParam) {
   if (tabs->Tabs().empty()) {
     tabs->GenerateTab("DIALOGS", Bind([this] { views->SetActiveIndex(0); }), {})->SetTitle("DEV_TAB_DIALOGS", {});
     tabs->GenerateTab("WIDGETS", Bind([this] { views->SetActiveIndex(1); }), {})->SetTitle("DEV_TAB_WIDGETS", {});
+    tabs->GenerateTab("MENUS", Bind([this] { views->SetActiveIndex(2); }), {})->SetTitle("DEV_TAB_MENUS", {});
   }
   tabs->SelectTab(extraParam.empty() ? tabs->Tabs().front()->TabId() : extraParam);
 }
@@ -65,4 +68,33 @@ void DevPage::OnClick_Spinner() {
 namespace dravik::devtools {
 void DevPage::OnClick_Settings() { PageManager::Require().Push(PageIds::Overlay::SETTINGS); }
 void DevPage::OnClick_Tooltip() { TooltipManager::Show(std::nullopt, "DEV_TOOLTIP_TEXT", {}); }
+
+// As if the server had answered with a larger amount: the cached record changes and its listeners hear.
+void DevPage::Debug_Gain(ResourceType type, int64_t amount) {
+  auto connection = ConnectionManager::Instance();
+  if (!connection) return;
+  auto* cached = connection->TryGetCache<PlayerIdentity>();
+  if (!cached) return;
+  PlayerIdentity identity = *cached;
+  bool found = false;
+  for (auto& r : identity.inventory)
+    if (r.ID() == type) {
+      r.value = std::to_string(r.ValueAsInteger() + amount);
+      found = true;
+    }
+  if (!found) identity.inventory.push_back(ResourceValue::Create(type, std::to_string(amount)));
+  connection->SetCache(std::move(identity));
+  connection->OnCacheRefreshed(typeid(PlayerIdentity));
+}
+
+// Everything locked, the target lifted over the dimmer; its tap runs the flow's step, then its own.
+void DevPage::OnClick_Highlight() {
+  auto ftue = FtueManager::Instance();
+  if (!ftue) return;
+  ftue->LockAllButtons({});
+  ftue->SetHighlight("DEV_HIGHLIGHT_TARGET", Bind([ftue] {
+                       if (ftue) ftue->UnlockButtons();
+                     }),
+                     true, true);
+}
 }  // namespace dravik::devtools

@@ -1,7 +1,9 @@
 // The development page of the pages scene: a tab strip over two views. "Dialogs" opens each kind of
-// dialog; "Widgets" shows the sliding switch, icon values and the spinner button.
+// dialog; "Widgets" shows the sliding switch, icon values and the spinner button; "Menus" shows the
+// header at work: gains that fly to its counters and the first-time flow's dimmer and highlight.
 #pragma once
 
+#include "data/enums/resource_type.h"
 #include "frontend/buttons/ui_button.h"
 #include "frontend/pages/page.h"
 #include "frontend/ui/layout_view.h"
@@ -24,6 +26,9 @@ class DevPage : public Page {
   void OnClick_Spinner();
   void OnClick_Settings();
   void OnClick_Tooltip();
+  // The menus view: a gain flies to the header's counter; the first-time flow dims and points.
+  void Debug_Gain(ResourceType type, int64_t amount);
+  void OnClick_Highlight();
 
  protected:
   void Build(ui::Node content) override;

@@ -16,7 +16,9 @@ ui::Node WidgetRow(ui::Node column, std::string name, std::string_view captionKe
 void DevPage::Build(ui::Node content) {
   using namespace theme::palette;
   content.Panel("Background", BACKGROUND).Fill();
-  auto column = content.Column("Column", {.gap = theme::GAP, .padding = ui::Padding::All(theme::MARGIN)});
+  // The top margin leaves the menu header's strip free.
+  auto column = content.Column("Column", {.gap = theme::GAP,
+                                          .padding = {theme::MARGIN, theme::MARGIN, 200, theme::MARGIN}});
   column.Fill();
   theme::Heading(column, "Title", "DEV_PAGES_TITLE");
   tabs = TabGroup::Create(column, "Tabs");
@@ -59,7 +61,26 @@ void DevPage::Build(ui::Node content) {
   lockData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
   lockData->SetLock(true);
 
-  views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>()};
+  auto menus = body.Column("Menus", {.gap = theme::GAP});
+  menus.Fill();
+  theme::Caption(menus, "MenusHint", "DEV_MENUS_HINT");
+  theme::PrimaryButton(menus, "GainSmall", "DEV_MENUS_GAIN_SMALL",
+                       Bind([this] { Debug_Gain(ResourceType::SoftCurrency, 5); }));
+  theme::QuietButton(menus, "GainLarge", "DEV_MENUS_GAIN_LARGE",
+                     Bind([this] { Debug_Gain(ResourceType::SoftCurrency, 10000); }));
+  theme::QuietButton(menus, "GainGems", "DEV_MENUS_GAIN_GEMS",
+                     Bind([this] { Debug_Gain(ResourceType::HardCurrency, 25); }));
+  theme::QuietButton(menus, "GainReputation", "DEV_MENUS_GAIN_REPUTATION",
+                     Bind([this] { Debug_Gain(ResourceType::Reputation, 40); }));
+  theme::QuietButton(menus, "StartHighlight", "DEV_MENUS_HIGHLIGHT", Bind(&DevPage::OnClick_Highlight));
+  auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
+  auto targetData = target->Owner().Add<UIButtonData>();
+  targetData->buttonId = "DEV_HIGHLIGHT_TARGET";
+  targetData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
+  targetData->Initialize();
+
+  views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
+                    menus.Obj()->GetOrAdd<ui::CanvasGroup>()};
   views->SetActiveIndex(0);
 }
 

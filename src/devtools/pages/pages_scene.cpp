@@ -13,6 +13,9 @@
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/pages/settings/settings_page.h"
+#include "frontend/ftue/ftue_manager.h"
+#include "frontend/widgets/header/menu_header.h"
+#include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
@@ -40,7 +43,18 @@ void RegisterPagesScene(SceneManager& scenes) {
     auto manager = Object::Create("PageManager")->Add<PageManager>();
     auto tooltips = TooltipManager::Create();
     UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
-    Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen});
+    FtueManager::Create();
+    MenuHeader::Create();
+    // Icons fly in this scene as they would in the main menu.
+    ResourceHoover::Create()->menuSceneName = PAGES_SCENE;
+    auto watchers = Object::Create("HooverWatchers");
+    watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
+    watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
+    watchers->Add<ReputationPointHoover>();
+    watchers->Add<GarageTokenHoover>();
+    watchers->Add<BlueprintHoover>();
+    Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen,
+                           .menuHeaderState = HeaderState::CurrencyProfileRep});
     Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
     Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
     Page::Create<LandscapeSelectPage>(

@@ -1,5 +1,6 @@
 #include "frontend/widgets/header/menu_header.h"
 
+#include "engine/ui/layout.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "toolbox/localization/localization_helper.h"
@@ -30,8 +31,11 @@ void MenuHeader::SetState(HeaderState state) {
   bool back = state == CurrencyBack || state == Back;
   bool rep = state == CurrencyProfileRep;
   bool currency = state != Back;
+  // A hidden group also gives up its place in the strip's row.
   auto set = [](const Ref<ui::CanvasGroup>& group, bool visible) {
-    if (group) CanvasGroupExtension::Ext_SetVisiblity(*group, visible);
+    if (!group) return;
+    CanvasGroupExtension::Ext_SetVisiblity(*group, visible);
+    if (auto element = group->Owner().Get<ui::LayoutElement>()) element->SetIgnoreLayout(!visible);
   };
   set(rootCanvas, header);
   set(profileCanvas, profile);

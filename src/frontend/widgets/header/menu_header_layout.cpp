@@ -8,7 +8,7 @@
 namespace dravik {
 namespace {
 constexpr float HEIGHT = 176;
-constexpr float ICON = 112;
+constexpr float ICON = 104;
 constexpr float PILL_HEIGHT = 84;
 
 ui::Node Group(ui::Node parent, std::string name, Ref<ui::CanvasGroup>& group) {
@@ -32,17 +32,17 @@ Ref<CurrencyView> Counter(ui::Node row, std::string name, ResourceType type, the
   group = pill.With<ui::CanvasGroup>();
   pill.Size(-1, PILL_HEIGHT);
   auto line = pill.With<ui::HorizontalLayout>();
-  line->padding = ui::Padding::Sides(18, 0);
+  line->padding = ui::Padding::Sides(16, 0);
   line->spacing = 10;
   line->childAlignment = ui::Align::Left;
   line->expandHeight = false;
-  auto glyph = theme::IconLabel(pill, "Icon", icon, 56, color);
+  auto glyph = theme::IconLabel(pill, "Icon", icon, 48, color);
   glyph->SetRaycastTarget(false);
   auto target = glyph->Owner().Add<HooverResourceTarget>();
   target->resourceType = EnumText(type);
   auto number = pill.Literal("Count", "??", theme::ButtonStyle());
   number->SetRaycastTarget(false);
-  ui::Node(number->OwnerRef()).MinSize(96, -1);
+  ui::Node(number->OwnerRef()).MinSize(72, -1);
   auto view = pill.With<CurrencyView>();
   view->text = number;
   view->SetInventoryID(type);
@@ -60,7 +60,7 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
   strip.GetRect()->SetSizeDelta({0, HEIGHT});
   strip.Panel("Shade", Color::Rgb(0x0d1219, 0.92f)).Fill();
   strip.Panel("Edge", LINE).Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 4).GetRect()->SetSizeDelta({0, 4});
-  auto row = strip.Row("Row", {.gap = 16, .padding = ui::Padding::Sides(28, 20), .align = ui::Align::Left,
+  auto row = strip.Row("Row", {.gap = 14, .padding = ui::Padding::Sides(24, 20), .align = ui::Align::Left,
                                .stretch = false});
   row.Fill();
 
@@ -72,7 +72,7 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
 
   // The player's icon and name, with the team beneath; a tap opens the profile.
   auto profile = Group(row, "ProfileGroup", header->profileCanvas);
-  profile.Size(420, ICON);
+  profile.Size(300, ICON);
   auto profileButton = profile.With<ui::Button>();
   profile.Panel("Hit", Color::Clear()).Fill();
   *profileButton->onClick += header->Bind(&MenuHeader::OnClick_OpenProfilePage);

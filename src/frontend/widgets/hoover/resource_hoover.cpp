@@ -183,7 +183,7 @@ int ResourceHoover::FreeItems() const {
 }
 
 void ResourceHoover::OnSceneChanged(const std::string& scene, LoadMode mode) {
-  if (mode == LoadMode::Single) blockedByScene = scene != "scene_MainMenu";
+  if (mode == LoadMode::Single) blockedByScene = scene != menuSceneName;
 }
 
 void ResourceHoover::OnPageChanged(Ref<Page> page) { blockedByPage = page && page->BlockHoover(); }
@@ -237,7 +237,9 @@ void ResourceHoover::StartItemHoover(const ResourceValue& item) {
   auto type = item.ID();
   auto visual = HooverVisual::Of(type);
   int64_t amount = item.ValueAsInteger();
-  Color tint = visual.tinted ? visual.color : Color::White();
+  // The glyphs carry no colour of their own, so every type flies in its colour (a picture would fly
+  // untinted but for the tinted types).
+  Color tint = visual.color;
   int count = GetNormalizedValue(type, std::llabs(amount));
   UISounds::Play(AudioEnum::HooverGeneric);
   if (amountPrototype && amountParent) {

@@ -100,6 +100,7 @@ class ResourceHoover : public Singleton<ResourceHoover> {
   Ref<ui::Rect> lootParent;
   Ref<ui::Rect> amountParent;
   Curve normalizationCurve;
+  std::string menuSceneName = "scene_MainMenu";  // the one scene whose loading lets icons fly
   // Whether a rewarded video plays now (the ad manager's seam; none: never).
   static inline std::function<bool()> blockedByAd;
 
