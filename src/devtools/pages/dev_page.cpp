@@ -8,6 +8,7 @@
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/ftue/ftue_manager.h"
+#include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "online/connection_manager.h"
 
@@ -87,14 +88,40 @@ void DevPage::Debug_Gain(ResourceType type, int64_t amount) {
   connection->OnCacheRefreshed(typeid(PlayerIdentity));
 }
 
-// Everything locked, the target lifted over the dimmer; its tap runs the flow's step, then its own.
+// Everything locked, the target lifted over the dimmer with the small mentor bubble beside it; its
+// tap runs the flow's step (which closes the bubble), then its own.
 void DevPage::OnClick_Highlight() {
   auto ftue = FtueManager::Instance();
   if (!ftue) return;
   ftue->LockAllButtons({});
   ftue->SetHighlight("DEV_HIGHLIGHT_TARGET", Bind([ftue] {
                        if (ftue) ftue->UnlockButtons();
+                       if (auto pages = PageManager::Instance())
+                         if (auto mentor = pages->Find(PageIds::Popup::MENTOR)) pages->ClosePage(*mentor);
                      }),
                      true, true);
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeSmall("MENTOR_2", {"DEV_MENTOR_POINT"}, false, {});
+}
+
+void DevPage::OnClick_Mentor() {
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeLarge("MENTOR_1", {"DEV_MENTOR_LINE_1", "DEV_MENTOR_LINE_2", "DEV_MENTOR_LINE_3"},
+                            "GENERAL_CONTINUE", {}, true, HowToPlayComic::Drifting);
+}
+
+void DevPage::OnClick_MentorQuestion() {
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeQuestion("MENTOR_10", "DEV_MENTOR_ASK", "DEV_MENTOR_QUESTION", "GENERAL_YES", "GENERAL_NO", {});
+}
+
+void DevPage::OnClick_Mentors() {
+  using Dialog = MentorDialogPage::MentorDialog;
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeMultipleMentors({Dialog{"MENTOR_1", {}, std::vector<std::string>{"DEV_MENTORS_A"}},
+                                       Dialog{"MENTOR_2", {}, std::vector<std::string>{"DEV_MENTORS_B"}},
+                                       Dialog{"MENTOR_10", {}, std::vector<std::string>{"DEV_MENTORS_C"}},
+                                       Dialog{"MENTOR_10", {}, std::nullopt}},
+                                      "GENERAL_CONTINUE", {});
 }
 }  // namespace dravik::devtools

@@ -29,6 +29,9 @@ class DevPage : public Page {
   // The menus view: a gain flies to the header's counter; the first-time flow dims and points.
   void Debug_Gain(ResourceType type, int64_t amount);
   void OnClick_Highlight();
+  void OnClick_Mentor();
+  void OnClick_MentorQuestion();
+  void OnClick_Mentors();
 
  protected:
   void Build(ui::Node content) override;

@@ -1,5 +1,7 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/buttons/ui_button_data.h"
+#include <tuple>
+
 #include "engine/ui/theme.h"
 
 namespace dravik::devtools {
@@ -73,6 +75,12 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(menus, "GainReputation", "DEV_MENUS_GAIN_REPUTATION",
                      Bind([this] { Debug_Gain(ResourceType::Reputation, 40); }));
   theme::QuietButton(menus, "StartHighlight", "DEV_MENUS_HIGHLIGHT", Bind(&DevPage::OnClick_Highlight));
+  auto mentorRow = menus.Row("MentorRow", {.gap = theme::GAP, .expand = true});
+  mentorRow.Size(-1, theme::BUTTON_HEIGHT);
+  for (auto [name, key, call] : {std::tuple{"OpenMentor", "DEV_MENUS_MENTOR", &DevPage::OnClick_Mentor},
+                                 std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
+                                 std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})
+    ui::Node(theme::QuietButton(mentorRow, name, key, Bind(call))->OwnerRef()).Flex(1);
   auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
   auto targetData = target->Owner().Add<UIButtonData>();
   targetData->buttonId = "DEV_HIGHLIGHT_TARGET";

@@ -6,6 +6,7 @@
 
 #include "devtools/pages/dev_page.h"
 #include "frontend/pages/page_ids.h"
+#include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
@@ -63,6 +64,8 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
     Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
+    Page::Create<MentorDialogPage>({.id = std::string(PageIds::Popup::MENTOR), .type = PageType::Popup,
+                                    .backButtonEnabled = false, .menuHeaderState = HeaderState::Inherit});
     manager->Push(DEV_PAGE_ID);
   });
 }
