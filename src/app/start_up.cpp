@@ -1,6 +1,5 @@
 #include "app/start_up.h"
 
-
 #include <system_error>
 
 #include "analytics/cache/analytics_cache.h"
@@ -13,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/layers.h"
@@ -115,6 +115,8 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   managers->Add<FramerateManager>();
   managers->Add<GraphicsDetailManager>();
   managers->Add<AndroidBackListener>();
+  // Pictures by address for the screens.
+  managers->Add<AddressablesManager>(assets);
 
   // Screen turns resize the window: portrait and landscape swap its sides.
   Screen::PlugOrientation([&app](Orientation orientation) {

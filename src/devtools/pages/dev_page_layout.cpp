@@ -53,7 +53,7 @@ void DevPage::Build(ui::Node content) {
   spinner = SpinnerButton::Create(widgets, "Spinner", Bind(&DevPage::OnClick_Spinner));
   spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
   auto tips = widgets.Row("Tips", {.gap = theme::GAP, .expand = true});
-  tips.Size(-1, theme::BUTTON_HEIGHT);
+  tips.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
   ui::Node(theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip))->OwnerRef())
       .Flex(1);
   // A control the first-time flow has locked: a tap explains why instead of acting.
@@ -76,7 +76,7 @@ void DevPage::Build(ui::Node content) {
                      Bind([this] { Debug_Gain(ResourceType::Reputation, 40); }));
   theme::QuietButton(menus, "StartHighlight", "DEV_MENUS_HIGHLIGHT", Bind(&DevPage::OnClick_Highlight));
   auto mentorRow = menus.Row("MentorRow", {.gap = theme::GAP, .expand = true});
-  mentorRow.Size(-1, theme::BUTTON_HEIGHT);
+  mentorRow.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
   for (auto [name, key, call] : {std::tuple{"OpenMentor", "DEV_MENUS_MENTOR", &DevPage::OnClick_Mentor},
                                  std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
                                  std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})

@@ -18,6 +18,8 @@
 #include "frontend/widgets/header/menu_header.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "toolbox/assets/asset_pack_loader.h"
+#include "toolbox/definitions/data_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
 namespace dravik::devtools {
@@ -44,6 +46,9 @@ void RegisterPagesScene(SceneManager& scenes) {
     auto manager = Object::Create("PageManager")->Add<PageManager>();
     auto tooltips = TooltipManager::Create();
     UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
+    // The definition tables (mentors, flags, team art), unless the game's start-up made them already.
+    if (!AssetPackLoader::AssetPacksReady()) AssetPackLoader::CheckPacks({}, {});
+    if (!DataManager::HasInstance()) Object::Create("DataManager")->Add<DataManager>();
     FtueManager::Create();
     MenuHeader::Create();
     // Icons fly in this scene as they would in the main menu.

@@ -12,7 +12,14 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id) {
 }
 }  // namespace
 
-void FtueManager::Awake() { HighlightHelper::SetRegistry(Ref<IButtonRegistry>(this)); }
+void FtueManager::Awake() {
+  HighlightHelper::SetRegistry(Ref<IButtonRegistry>(this));
+  // The back key waits while the flow holds the player's hand.
+  AndroidBackListener::SetBlocker([] {
+    auto manager = Instance();
+    return manager && manager->HasLockedOrHighlightedButtons();
+  });
+}
 
 void FtueManager::Start() {
   RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind(&FtueManager::OnIdentityRefreshed));
@@ -21,6 +28,7 @@ void FtueManager::Start() {
 void FtueManager::OnDestroy() {
   Singleton::OnDestroy();
   if (HighlightHelper::Registry().Get() == this) HighlightHelper::SetRegistry({});
+  AndroidBackListener::SetBlocker([] { return false; });
 }
 
 void FtueManager::RegisterButton(Ref<IHighlight> data) {

@@ -53,8 +53,12 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
   else
     box.Free().Anchor(ui::Align::Bottom).Size(s.boxWidth, s.boxHeight).At(0, 64);
   item->contentRoot = box.GetRect();
-  auto tapText = box.With<ui::Button>();
-  *tapText->onClick += page.Bind(&MentorDialogPage::OnClick_SkipDialogue);
+  // A tap on the text finishes the line or shows the next.
+  auto tap = box.Panel("TapText", Color::Clear());
+  tap.Fill();
+  auto tapButton = tap.With<ui::Button>();
+  tapButton->colors = {Color::Clear(), Color::Clear(), Color::Clear(), Color::Clear()};
+  *tapButton->onClick += page.Bind(&MentorDialogPage::OnClick_SkipDialogue);
   box.Panel("Edge", ACCENT, theme::RoundedSprite(6)).Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).Size(-1, 8)
       .GetRect()->SetSizeDelta({-2 * theme::RADIUS, 8});
 
@@ -64,7 +68,8 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
     auto stand = root.Child("Portraits");
     stand.Free().Anchor(ui::Align::Bottom).Size(s.boxWidth, s.portraitSize).At(0, 64 + s.boxHeight - 24);
     for (int i = 0; i < s.portraits; ++i) {
-      auto frame = stand.Panel("Portrait" + std::to_string(i), Color::White(), theme::RoundedSprite(48));
+      auto frame = stand.Child("Portrait" + std::to_string(i));
+      frame.With<ui::Image>()->SetPreserveAspect(true);
       float x = s.portraits == 1 ? 0 : (i - (s.portraits - 1) / 2.0f) * (s.portraitSize * 0.95f);
       frame.Free().Anchor(s.portraits == 1 ? ui::Align::BottomLeft : ui::Align::Bottom)
           .Size(s.portraitSize, s.portraitSize).At(s.portraits == 1 ? 24 : x, 0);
@@ -74,7 +79,8 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
       item->imageMentor.push_back(image);
     }
   } else {
-    auto frame = box.Panel("Portrait0", Color::White(), theme::RoundedSprite(32));
+    auto frame = box.Child("Portrait0");
+    frame.With<ui::Image>()->SetPreserveAspect(true);
     frame.Free().Anchor({0, 0.5f}, {0, 0.5f}).Pivot(0, 0.5f).Size(s.portraitSize, s.portraitSize).At(28, 0);
     auto image = frame.Obj()->Get<ui::Image>();
     image->SetRaycastTarget(false);
@@ -104,11 +110,11 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
   auto buttons = column.Row("Buttons", {.gap = theme::GAP, .align = ui::Align::Right, .stretch = false});
   buttons.Size(-1, theme::BUTTON_HEIGHT * (s.portraitInBox ? 0.75f : 1.0f));
   if (s.twoButtons) {
-    auto no = theme::QuietButton(buttons, "No", "", page.Bind(&MentorDialogPage::OnClick_No));
+    auto no = theme::QuietButton(buttons, "No", "GENERAL_NO", page.Bind(&MentorDialogPage::OnClick_No));
     item->buttonNo = no->OwnerRef();
     item->textButtonNo = no->Owner().Find("Label")->Add<TextLocalized>();
   }
-  auto yes = theme::PrimaryButton(buttons, "Yes", "", page.Bind(&MentorDialogPage::OnClick_Yes));
+  auto yes = theme::PrimaryButton(buttons, "Yes", "GENERAL_CONTINUE", page.Bind(&MentorDialogPage::OnClick_Yes));
   item->buttonYes = yes->OwnerRef();
   item->textButtonYes = yes->Owner().Find("Label")->Add<TextLocalized>();
   yes->Owner().Add<UIButtonData>()->buttonId = "MENTOR_CONTINUE";
