@@ -1,9 +1,10 @@
-// The development page of the pages scene: a tab strip over two views. "Dialogs" opens each kind of
+// The development page of the pages scene: a tab strip over three views. "Dialogs" opens each kind of
 // dialog; "Widgets" shows the sliding switch, icon values and the spinner button; "Menus" shows the
 // header at work: gains that fly to its counters and the first-time flow's dimmer and highlight.
 #pragma once
 
 #include "data/enums/resource_type.h"
+#include "engine/core/task.h"
 #include "frontend/buttons/ui_button.h"
 #include "frontend/pages/page.h"
 #include "frontend/ui/layout_view.h"
@@ -23,6 +24,9 @@ class DevPage : public Page {
   void OnClick_Orientation();
   void OnClick_Comic();
   void OnClick_MessageBox();
+  // The consent banner (the consent service is started first when it is not yet) and the tracking question.
+  void OnClick_Privacy();
+  void OnClick_Tracking();
   void OnClick_Spinner();
   void OnClick_Settings();
   void OnClick_Tooltip();
@@ -37,6 +41,7 @@ class DevPage : public Page {
   void Build(ui::Node content) override;
 
  private:
+  Task task_ShowPrivacy();
   Ref<TabGroup> tabs;
   Ref<LayoutView> views;
   Ref<SpinnerButton> spinner;

@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "devtools/pages/dev_page.h"
-#include "frontend/pages/page_ids.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
+#include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/att_consent_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
@@ -71,6 +72,7 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
     Page::Create<MentorDialogPage>({.id = std::string(PageIds::Popup::MENTOR), .type = PageType::Popup,
                                     .backButtonEnabled = false, .menuHeaderState = HeaderState::Inherit});
+    ATTConsentPage::Create();
     manager->Push(DEV_PAGE_ID);
   });
 }
