@@ -1,5 +1,7 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/buttons/ui_button_data.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
 #include <tuple>
 
 #include "engine/ui/theme.h"
@@ -39,6 +41,8 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
   theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
   theme::QuietButton(dialogs, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
+  theme::QuietButton(dialogs, "OpenRating", "DEV_OPEN_RATING",
+                     Bind([] { PageManager::Require().Push(PageIds::Overlay::TWOSTAGE_RATING); }));
   theme::QuietButton(dialogs, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
   theme::QuietButton(dialogs, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
 

@@ -14,6 +14,7 @@
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/pages/settings/settings_page.h"
 #include "frontend/ftue/ftue_manager.h"
 #include "frontend/widgets/header/menu_header.h"
@@ -73,6 +74,10 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<MentorDialogPage>({.id = std::string(PageIds::Popup::MENTOR), .type = PageType::Popup,
                                     .backButtonEnabled = false, .menuHeaderState = HeaderState::Inherit});
     ATTConsentPage::Create();
+    Page::Create<TwoStageRatingPromptPage>(
+        {.id = std::string(PageIds::Overlay::TWOSTAGE_RATING), .type = PageType::Popup});
+    Page::Create<TwoStageRatingPromptReportPage>(
+        {.id = std::string(PageIds::Overlay::TWOSTAGE_REPORT), .type = PageType::Popup});
     manager->Push(DEV_PAGE_ID);
   });
 }
