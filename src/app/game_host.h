@@ -10,6 +10,7 @@
 #include "app/consent_services.h"
 #include "app/game_server.h"
 #include "app/online_session.h"
+#include "app/rewarded_ads.h"
 #include "app/start_up.h"
 #include "engine/assets/assets.h"
 #include "engine/core/clock.h"
@@ -46,7 +47,7 @@ class GameHost {
   server::LocalServer* Server() const { return gameServer.local.get(); }
   const LaunchOptions& Options() const { return options; }
 
-  // Opens the first scene: the engine showcase, until the game's start-up sequence exists.
+  // Opens the first scene: the loading scene with the start-up sequence.
   void OpenFirstScene();
 
  private:
@@ -60,6 +61,7 @@ class GameHost {
   GameServerConnection gameServer;  // stops after the application has gone
   Ref<OnlineSession> online;
   std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
+  std::unique_ptr<DesktopRewardedVideoSdk> adverts;  // outlives the advert manager
 };
 
 }  // namespace dravik

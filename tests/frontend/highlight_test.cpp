@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/buttons/ui_button_data.h"
-#include "frontend/ftue/ftue_manager.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend_fixture.h"
 
 namespace dravik::testing {
@@ -10,7 +10,7 @@ namespace {
 class HighlightTest : public FrontendTest {
  protected:
   HighlightTest() {
-    ftue = FtueManager::Create();
+    ftue = ButtonRegistry::Create();
     page = MakePage("MENU", PageType::Fullscreen);
     manager->Push("MENU");
   }
@@ -29,7 +29,7 @@ class HighlightTest : public FrontendTest {
     return data;
   }
 
-  Ref<FtueManager> ftue;
+  Ref<ButtonRegistry> ftue;
   Ref<Page> page;
 };
 

@@ -9,7 +9,7 @@
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/message_box_popup.h"
-#include "frontend/ftue/ftue_manager.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "online/connection_manager.h"
@@ -105,7 +105,7 @@ void DevPage::Debug_Gain(ResourceType type, int64_t amount) {
 // Everything locked, the target lifted over the dimmer with the small mentor bubble beside it; its
 // tap runs the flow's step (which closes the bubble), then its own.
 void DevPage::OnClick_Highlight() {
-  auto ftue = FtueManager::Instance();
+  auto ftue = ButtonRegistry::Instance();
   if (!ftue) return;
   ftue->LockAllButtons({});
   ftue->SetHighlight("DEV_HIGHLIGHT_TARGET", Bind([ftue] {
@@ -138,4 +138,5 @@ void DevPage::OnClick_Mentors() {
                                        Dialog{"MENTOR_10", {}, std::nullopt}},
                                       "GENERAL_CONTINUE", {});
 }
+void DevPage::OnClick_NoFuel() { PageManager::Require().Push(PageIds::Overlay::NO_FUEL); }
 }  // namespace dravik::devtools

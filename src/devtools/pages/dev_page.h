@@ -36,6 +36,8 @@ class DevPage : public Page {
   void OnClick_Mentor();
   void OnClick_MentorQuestion();
   void OnClick_Mentors();
+  // The out-of-fuel page for the selected car (it closes by itself while that tank is full).
+  void OnClick_NoFuel();
 
  protected:
   void Build(ui::Node content) override;

@@ -6,6 +6,7 @@
 
 #include "devtools/pages/dev_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
+#include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/att_consent_page.h"
@@ -16,9 +17,10 @@
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/pages/settings/settings_page.h"
-#include "frontend/ftue/ftue_manager.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend/widgets/header/menu_header.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "toolbox/assets/asset_pack_loader.h"
 #include "toolbox/definitions/data_manager.h"
@@ -51,7 +53,7 @@ void RegisterPagesScene(SceneManager& scenes) {
     // The definition tables (mentors, flags, team art), unless the game's start-up made them already.
     if (!AssetPackLoader::AssetPacksReady()) AssetPackLoader::CheckPacks({}, {});
     if (!DataManager::HasInstance()) Object::Create("DataManager")->Add<DataManager>();
-    FtueManager::Create();
+    ButtonRegistry::Create();
     MenuHeader::Create();
     // Icons fly in this scene as they would in the main menu.
     ResourceHoover::Create()->menuSceneName = PAGES_SCENE;
@@ -78,6 +80,8 @@ void RegisterPagesScene(SceneManager& scenes) {
         {.id = std::string(PageIds::Overlay::TWOSTAGE_RATING), .type = PageType::Popup});
     Page::Create<TwoStageRatingPromptReportPage>(
         {.id = std::string(PageIds::Overlay::TWOSTAGE_REPORT), .type = PageType::Popup});
+    Page::Create<NoFuelPage>({.id = std::string(PageIds::Overlay::NO_FUEL), .type = PageType::Popup});
+    FullscreenBusyIndicator::Create();
     manager->Push(DEV_PAGE_ID);
   });
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "frontend/ftue/ftue_manager.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/ui/sort_layers.h"
 #include "toolbox/definitions/data_manager.h"
@@ -221,7 +221,7 @@ void MentorDialogPage::PlaceSmallLayout() {
   auto item = ActiveLayout();
   if (!item || !item->contentRoot) return;
   auto box = item->contentRoot;
-  auto ftue = FtueManager::Instance();
+  auto ftue = ButtonRegistry::Instance();
   auto targets = ftue ? ftue->GetHighlightedButtons() : std::vector<Ref<IHighlight>>{};
   if (targets.empty() || !targets.front()) {
     box->SetAnchoredPosition(item->DefaultPosition());

@@ -1,4 +1,4 @@
-#include "frontend/ftue/ftue_manager.h"
+#include "frontend/ftue/button_registry.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id) {
 }
 }  // namespace
 
-void FtueManager::Awake() {
+void ButtonRegistry::Awake() {
   HighlightHelper::SetRegistry(Ref<IButtonRegistry>(this));
   // The back key waits while the flow holds the player's hand.
   AndroidBackListener::SetBlocker([] {
@@ -21,17 +21,17 @@ void FtueManager::Awake() {
   });
 }
 
-void FtueManager::Start() {
-  RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind(&FtueManager::OnIdentityRefreshed));
+void ButtonRegistry::Start() {
+  RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind(&ButtonRegistry::OnIdentityRefreshed));
 }
 
-void FtueManager::OnDestroy() {
+void ButtonRegistry::OnDestroy() {
   Singleton::OnDestroy();
   if (HighlightHelper::Registry().Get() == this) HighlightHelper::SetRegistry({});
   AndroidBackListener::SetBlocker([] { return false; });
 }
 
-void FtueManager::RegisterButton(Ref<IHighlight> data) {
+void ButtonRegistry::RegisterButton(Ref<IHighlight> data) {
   if (!data) return;
   auto id = data->ID();
   if (highlights.contains(id)) return;
@@ -41,53 +41,53 @@ void FtueManager::RegisterButton(Ref<IHighlight> data) {
     data->SetHighlight(highlightDetails->useDimmer, highlightDetails->onClick, highlightDetails->preserveOnClick);
 }
 
-void FtueManager::UnregisterButton(const IHighlight& data) { highlights.erase(data.ID()); }
+void ButtonRegistry::UnregisterButton(const IHighlight& data) { highlights.erase(data.ID()); }
 
-void FtueManager::Unregister(const IHighlight& data) {
+void ButtonRegistry::Unregister(const IHighlight& data) {
   if (auto manager = Instance()) manager->UnregisterButton(data);
 }
 
-Ref<IHighlight> FtueManager::Find(const std::string& id) const {
+Ref<IHighlight> ButtonRegistry::Find(const std::string& id) const {
   auto it = highlights.find(id);
   return it == highlights.end() ? Ref<IHighlight>() : it->second;
 }
 
-void FtueManager::RefreshLockState(IHighlight& data) {
+void ButtonRegistry::RefreshLockState(IHighlight& data) {
   auto id = data.ID();
   bool locked = !data.CheckFlags(featureFlags) || (lockedButtons && Contains(*lockedButtons, id)) ||
                 (lockAllExceptions && !Contains(*lockAllExceptions, id));
   data.SetLock(locked);
 }
 
-void FtueManager::RefreshLockStates() {
+void ButtonRegistry::RefreshLockStates() {
   auto copy = highlights;  // a target may leave while it is told
   for (auto& [id, target] : copy)
     if (target) RefreshLockState(*target);
 }
 
-void FtueManager::LockAllButtons(std::vector<std::string> exceptions) {
+void ButtonRegistry::LockAllButtons(std::vector<std::string> exceptions) {
   lockAllExceptions = std::move(exceptions);
   RefreshLockStates();
 }
 
-void FtueManager::LockButtons(std::vector<std::string> ids) {
+void ButtonRegistry::LockButtons(std::vector<std::string> ids) {
   lockedButtons = std::move(ids);
   for (auto& id : *lockedButtons)
     if (auto target = Find(id)) RefreshLockState(*target);
 }
 
-void FtueManager::UnlockButtons() {
+void ButtonRegistry::UnlockButtons() {
   lockAllExceptions.reset();
   lockedButtons.reset();
   RefreshLockStates();
 }
 
-void FtueManager::SetHighlight(const std::string& highlightId, Callback<> onClick, bool preserveOnClick,
+void ButtonRegistry::SetHighlight(const std::string& highlightId, Callback<> onClick, bool preserveOnClick,
                                bool useDimmer) {
   SetHighlight(std::vector<std::string>{highlightId}, std::move(onClick), preserveOnClick, useDimmer);
 }
 
-void FtueManager::SetHighlight(std::vector<std::string> buttonIds, Callback<> onClick, bool preserveOnClick,
+void ButtonRegistry::SetHighlight(std::vector<std::string> buttonIds, Callback<> onClick, bool preserveOnClick,
                                bool useDimmer) {
   HighlightDetails details{.buttonIds = std::move(buttonIds), .preserveOnClick = preserveOnClick,
                            .useDimmer = useDimmer};
@@ -102,7 +102,7 @@ void FtueManager::SetHighlight(std::vector<std::string> buttonIds, Callback<> on
     if (auto target = Find(id)) target->SetHighlight(useDimmer, details.onClick, preserveOnClick);
 }
 
-void FtueManager::ClearHighlight() {
+void ButtonRegistry::ClearHighlight() {
   SetDimmer(false);
   if (!highlightDetails) return;
   auto details = std::move(*highlightDetails);
@@ -111,7 +111,7 @@ void FtueManager::ClearHighlight() {
     if (auto target = Find(id)) target->ClearHighlight();
 }
 
-std::vector<Ref<IHighlight>> FtueManager::GetHighlightedButtons() const {
+std::vector<Ref<IHighlight>> ButtonRegistry::GetHighlightedButtons() const {
   std::vector<Ref<IHighlight>> out;
   if (!highlightDetails) return out;
   for (auto& id : highlightDetails->buttonIds)
@@ -119,19 +119,23 @@ std::vector<Ref<IHighlight>> FtueManager::GetHighlightedButtons() const {
   return out;
 }
 
-bool FtueManager::HasLockedOrHighlightedButtons() const {
+bool ButtonRegistry::HasLockedOrHighlightedButtons() const {
   return (lockedButtons && !lockedButtons->empty()) || highlightDetails.has_value();
 }
 
-bool FtueManager::DimmerShown() const { return canvas && canvas->Owner().ActiveSelf(); }
+bool ButtonRegistry::DimmerShown() const { return canvas && canvas->Owner().ActiveSelf(); }
 
-void FtueManager::SetDimmer(bool on) {
+void ButtonRegistry::SetDimmer(bool on) {
   if (canvas) canvas->Owner().SetActive(on);
 }
 
-void FtueManager::OnIdentityRefreshed(const PlayerIdentity* identity) {
+void ButtonRegistry::OnIdentityRefreshed(const PlayerIdentity* identity) {
   if (!identity) return;
-  featureFlags = identity->Flags();
+  SetFeatureFlags(identity->Flags());
+}
+
+void ButtonRegistry::SetFeatureFlags(std::vector<FeatureFlag> flags) {
+  featureFlags = std::move(flags);
   RefreshLockStates();
 }
 

@@ -3,7 +3,7 @@
 // dimmer and take over their click, and clear that again. Buttons whose feature flags the player lacks
 // are locked here too. Targets learn of every change through their IHighlight; they never poll.
 //
-//   FtueManager::Require().SetHighlight("TAB_GARAGE", Bind([this] { NextStep(); }), true, true);
+//   ButtonRegistry::Require().SetHighlight("TAB_GARAGE", Bind([this] { NextStep(); }), true, true);
 #pragma once
 
 #include <map>
@@ -18,7 +18,7 @@
 
 namespace dravik {
 
-class FtueManager : public Singleton<FtueManager>, public IButtonRegistry {
+class ButtonRegistry : public Singleton<ButtonRegistry>, public IButtonRegistry {
  public:
   struct HighlightDetails {
     std::vector<std::string> buttonIds;
@@ -28,7 +28,7 @@ class FtueManager : public Singleton<FtueManager>, public IButtonRegistry {
   };
 
   // The manager with its dimmer on a canvas of its own, made the controls' registry.
-  static Ref<FtueManager> Create(std::string name = "FtueManager");
+  static Ref<ButtonRegistry> Create(std::string name = "ButtonRegistry");
 
   Ref<ui::Canvas> canvas;  // the dimmer, shown while a highlight with dimmer is in force
 
@@ -53,6 +53,7 @@ class FtueManager : public Singleton<FtueManager>, public IButtonRegistry {
 
   // New feature flags from a refreshed identity re-evaluate every lock.
   void OnIdentityRefreshed(const PlayerIdentity* identity);
+  void SetFeatureFlags(std::vector<FeatureFlag> flags);
 
   void Awake() override;
   void Start() override;

@@ -1,12 +1,12 @@
 #include "engine/ui/theme.h"
-#include "frontend/ftue/ftue_manager.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend/ui/sort_layers.h"
 
 namespace dravik {
 
-Ref<FtueManager> FtueManager::Create(std::string name) {
+Ref<ButtonRegistry> ButtonRegistry::Create(std::string name) {
   auto holder = Object::Create(std::move(name));
-  auto manager = holder->Add<FtueManager>();
+  auto manager = holder->Add<ButtonRegistry>();
   // The dimmer covers the screen and swallows every touch that misses a lifted control.
   auto dimmer = ui::Node::Root("FtueDimmer", GetSortOrder(SortId::FtueDimmer));
   dimmer.Panel("Shade", theme::palette::DIMMER).Fill();
