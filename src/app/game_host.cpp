@@ -2,6 +2,7 @@
 
 #include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
+#include "devtools/race/hud_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
@@ -43,6 +44,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterPagesScene(world.Scenes());
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
+  devtools::RegisterHudScene(world.Scenes());
 }
 
 GameHost::~GameHost() {

@@ -1,0 +1,260 @@
+#include "devtools/race/hud_scene.h"
+
+#include <memory>
+
+#include "devtools/showcase/showcase_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/theme.h"
+#include "race/hud/gameplay_ui_root.h"
+#include "race/hud/start_minigame.h"
+#include "simulation/car/headless_race.h"
+#include "simulation/input/race_controls.h"
+#include "toolbox/assets/asset_pack_loader.h"
+#include "toolbox/settings/settings.h"
+#include "visuals/car/player_visualization.h"
+
+namespace dravik::devtools {
+namespace {
+
+const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
+const char* const OUTFIT[][2] = {{"HELMET", "helmet/helmet_full"}, {"JACKET", "jacket/jacket_racing"},
+                                 {"PANTS", "pants/pants_racing"}, {"GLOVES", "gloves/gloves_rally"},
+                                 {"BOOTS", "boots/boots_racing"}};
+
+struct Clothing : IAssembly {
+  AssemblySlot slot;
+  std::string ID() const override { return slot.prefabName; }
+  std::vector<AssemblySlot> GetAssemblyItems(Gender) const override { return {slot}; }
+  std::vector<TargetType> ExcludeSlots() const override { return {}; }
+};
+
+AvatarSet::Items Outfit(bool female) {
+  AvatarSet::Items clothing;
+  std::string gender = female ? "female" : "male";
+  for (auto& [key, item] : OUTFIT) {
+    auto c = std::make_shared<Clothing>();
+    c->slot = {DeserializeTargetType(key), "drivers/" + gender + "/" + item};
+    clothing.emplace_back(c->slot.attachSlot, c);
+  }
+  return clothing;
+}
+
+DataCarAssembly Assembly(const std::string& car, bool truck) {
+  DataCarAssembly a;
+  a.id = car;
+  a.combiner = "cars/" + car + "/combiner";
+  auto add = [&](std::string key, std::string address) {
+    DataAssemblyPoint point;
+    point.attachTarget = std::move(key);
+    point.availablePrefabs = {std::move(address)};
+    a.assemblyPoints.push_back(point);
+  };
+  add("BODY", "cars/" + car + "/body");
+  for (auto key : {"WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"}) add(key, truck ? "cars/parts/wheel_truck" : "cars/parts/wheel");
+  return a;
+}
+
+// The tutorial's gestures, shown in turn while the race runs.
+constexpr FtueFingerUI::FingerMode GESTURES[] = {
+    FtueFingerUI::FingerMode::Tap,   FtueFingerUI::FingerMode::DoubleTap,  FtueFingerUI::FingerMode::Swipe,
+    FtueFingerUI::FingerMode::SwipeRight, FtueFingerUI::FingerMode::Drag, FtueFingerUI::FingerMode::Down,
+    FtueFingerUI::FingerMode::Up,    FtueFingerUI::FingerMode::DoubleTapSlow};
+
+// The race behind the HUD: loads the cars, waits for the tap, counts down with the start game, runs
+// the race and keeps the chase camera behind the local player.
+class HudStage : public Component, public HudRace, public VisualRaceContext {
+ public:
+  std::shared_ptr<HeadlessRace> race;
+  std::vector<Ref<PlayerVisualization>> racers;
+  Ref<Object> camera, modeRow;
+  Ref<GameplayUIRoot> hud;
+  Ref<StartMinigameController> startGame;
+  GameMode mode = GameMode::Career;
+  HudRace::State state = HudRace::State::WaitLoading;
+  int checkpoints = 0;
+  size_t gesture = 0;
+  double gestureTime = 0;
+
+  // HudRace
+  HudRace::State SessionState() const override { return state; }
+  float RaceTime() const override { return race ? race->RaceTime() : 0; }
+  std::optional<GameMode> ActiveMode() const override { return mode; }
+  bool HasFeature(RaceFeature feature) const override {
+    return feature == RaceFeature::MinigameTutorial && mode == GameMode::FTUE;
+  }
+  std::vector<Ref<CarLogic>> Racers() const override { return race ? race->Cars() : std::vector<Ref<CarLogic>>{}; }
+  Ref<CarLogic> LocalCar() const override { return race && !race->Cars().empty() ? race->Cars()[0] : Ref<CarLogic>(); }
+  int32_t PlayerCount() const override { return 4; }
+  int32_t CheckpointCount() const override { return checkpoints; }
+  std::string TrackId() const override { return "dev_circuit"; }
+  void AbortSession() override {
+    Time::SetScale(1);
+    World::Get().Scenes().Load(SHOWCASE_SCENE);
+  }
+
+  // VisualRaceContext
+  VisualRaceContext::State RaceState() const override {
+    return state == HudRace::State::Race ? VisualRaceContext::State::Race
+           : state == HudRace::State::Countdown ? VisualRaceContext::State::Countdown
+           : state == HudRace::State::RaceFinished ? VisualRaceContext::State::RaceFinished
+                                          : VisualRaceContext::State::Other;
+  }
+  bool ThrottleEngaged() const override { return StartMinigameController::ThrottleEngaged(); }
+  void ReportNormalizedRpm(float value) override { StartMinigameController::SetNormalizedRpm(value); }
+  std::optional<Vec3> LocalCarPosition() const override {
+    auto car = LocalCar();
+    return car ? std::optional<Vec3>(car->Position()) : std::nullopt;
+  }
+
+  void Awake() override {
+    HudRace::SetCurrent(this);
+    VisualRaceContext::SetCurrent(this);
+  }
+  void OnDestroy() override {
+    if (HudRace::Current() == this) HudRace::SetCurrent(nullptr);
+    if (VisualRaceContext::Current() == this) VisualRaceContext::SetCurrent(nullptr);
+  }
+
+  Task Populate() {
+    hud->Loading()->SetLoadingStart(4, false);
+    co_await Until([] { return AssetPackLoader::AssetPacksReady(); });
+    for (int slot = 0; slot < 4; ++slot) {
+      auto type = slot == 0 ? PlayerDetails::Type::LocalPlayer : PlayerDetails::Type::LocalBot;
+      auto logic = race->AddCar(type, slot, StandardDrivingValues());
+      auto racer = Object::Create(std::string("Racer_") + CARS[slot])->Add<PlayerVisualization>();
+      std::string car = CARS[slot];
+      bool truck = car == "kestrel_dune" || car == "marrow_crawler";
+      CarVisualization::Racer who;
+      who.localPlayer = slot == 0;
+      racer->Initialize(Assembly(car, truck), who, slot % 2 ? Gender::Female : Gender::Male, Outfit(slot % 2));
+      if (logic) logic->SharedLogic()->SetView(racer->Visualization());
+      racers.push_back(racer);
+    }
+    co_await Until([this] {
+      for (auto& r : racers)
+        if (r && !r->Initialized()) return false;
+      return true;
+    });
+    GameplayUIRoot::Initialize(LocalCar());
+    state = HudRace::State::WaitToStart;
+    hud->Loading()->SetWaiting(true);
+    hud->Loading()->onTapToStart = [this] { StartCountdown(); };
+    if (modeRow) modeRow->SetActive(true);
+  }
+
+  void StartCountdown() {
+    if (state != HudRace::State::WaitToStart) return;
+    if (modeRow) modeRow->SetActive(false);
+    hud->Loading()->SetHidden();
+    state = HudRace::State::Countdown;
+    race->StartCountdown();
+    float countdown = HeadlessRace::COUNTDOWN;
+    startGame->BeginMinigame(countdown, countdown, mode == GameMode::FTUE);
+  }
+
+  void FixedUpdate() override {
+    if (state == HudRace::State::Countdown && race->RaceTime() >= 0) {
+      startGame->EndMinigame(false);
+      state = HudRace::State::Race;
+    }
+    auto car = LocalCar();
+    if (state == HudRace::State::Race && car && car->CurrentState() == CarLogic::State::Finished) state = HudRace::State::RaceFinished;
+  }
+
+  void Update() override {
+    if (mode != GameMode::FTUE || state != HudRace::State::Race) return;
+    double now = Time::Realtime();
+    if (now - gestureTime < 2.6) return;
+    gestureTime = now;
+    hud->SetFingerMode(GESTURES[gesture % std::size(GESTURES)]);
+    ++gesture;
+  }
+
+  void LateUpdate() override {
+    auto car = LocalCar();
+    if (!car || !camera) return;
+    Vec3 at = car->Position();
+    Vec3 forward = car->Readout().direction;
+    forward.y = 0;
+    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : axis::FORWARD;
+    Vec3 wanted = at - forward * 8.0f + axis::UP * 3.4f;
+    camera->SetPosition(camera->Position() + (wanted - camera->Position()) * 0.15f);
+    camera->LookAt(at + axis::UP * 0.8f + forward * 3.0f);
+  }
+};
+
+// Game-mode buttons for the dev race, over the HUD until the start.
+Ref<Object> ModeRow(Ref<HudStage> stage) {
+  auto canvas = ui::Node::Root("DevHudModes", GameplayUIRoot::SORTING_ORDER + 1);
+  auto row = canvas.Row("Modes", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
+  row.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(1000, theme::BUTTON_HEIGHT).At(0, -220);
+  struct Choice {
+    const char* name;
+    const char* label;
+    GameMode mode;
+  };
+  for (auto choice : {Choice{"ModeCareer", "Career", GameMode::Career}, Choice{"ModeEvent", "League", GameMode::Event},
+                      Choice{"ModeTutorial", "Tutorial", GameMode::FTUE}}) {
+    auto button = theme::QuietButton(row, choice.name, "", stage->Bind([s = stage.Get(), m = choice.mode] { s->mode = m; }));
+    button->Owner().Find("Label")->Get<ui::Text>()->SetText(choice.label);
+    ui::Node(button->OwnerRef()).Size(280, theme::BUTTON_HEIGHT);
+  }
+  row.Obj()->SetActive(false);
+  return row.Obj();
+}
+
+}  // namespace
+
+void RegisterHudScene(SceneManager& scenes) {
+  scenes.Register(HUD_SCENE, [](Scene&) {
+    ConfigureCarLayerCollisions();
+    auto track = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{
+        {200, 0}, {120, 90}, {260, 0}, {100, -90}, {300, 0}, {90, 60}, {150, 0}, {110, -70}, {300, 0}});
+    for (float at : {0.2f, 0.4f, 0.6f, 0.8f}) {
+      CarTrack::Feature checkpoint;
+      checkpoint.kind = CarTrack::Feature::Kind::Checkpoint;
+      checkpoint.splineStart = at;
+      checkpoint.splineEnd = at + 0.01f;
+      track->AddFeature(checkpoint);
+    }
+    track->BuildGround();
+    Object::Create("Controls")->Add<RaceControls>();
+    auto stage = Object::Create("Stage")->Add<HudStage>();
+    stage->checkpoints = 4;
+    stage->race = std::make_shared<HeadlessRace>(track);
+    Vec2 screen = ui::ScreenSize();
+    stage->hud = GameplayUIRoot::Create(Settings::LandscapeRacing() || screen.x > screen.y);
+    stage->startGame = Object::Create("StartGame")->Add<StartMinigameController>();
+    stage->startGame->rpmGauge = stage->hud->Gauge();
+    stage->race->onCheckpoint = [hud = stage->hud, race = std::weak_ptr<HeadlessRace>(stage->race)](const PlayerDetails& who, int index) {
+      auto r = race.lock();
+      if (hud && r && hud->SplitTimes()) hud->SplitTimes()->RecordTime(index, who, r->RaceTime());
+    };
+    stage->modeRow = ModeRow(stage);
+    stage->StartTask(stage->Populate());
+
+    auto sun = Object::Create("Sun");
+    sun->SetLocalEulerAngles({50, 30, 0});
+    auto light = sun->Add<Light>();
+    light->shadows = ShadowMode::Soft;
+    light->intensity = 1.15f;
+    light->color = Color::Rgb(0xfff0d8);
+    auto& s = RenderSettings::Current();
+    s.ambient = Color::Rgb(0x6a7280);
+    s.skyTop = Color::Rgb(0x4f86c6);
+    s.skyHorizon = Color::Rgb(0xe7d8c0);
+    auto camera = Object::Create("Camera");
+    camera->SetPosition({0, 4, -8});
+    auto cam = camera->Add<Camera>();
+    cam->fieldOfView = 55;
+    cam->farClip = 400;
+    stage->camera = camera;
+  });
+}
+
+}  // namespace dravik::devtools
