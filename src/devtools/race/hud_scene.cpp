@@ -10,7 +10,10 @@
 #include "engine/render/light.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/theme.h"
+#include "frontend/ui/in_game_fader.h"
 #include "race/hud/gameplay_ui_root.h"
+#include "race/hud/race_intro.h"
+#include "simulation/camera/game_camera.h"
 #include "race/hud/start_minigame.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/input/race_controls.h"
@@ -71,7 +74,9 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
  public:
   std::shared_ptr<HeadlessRace> race;
   std::vector<Ref<PlayerVisualization>> racers;
-  Ref<Object> camera, modeRow;
+  Ref<Object> modeRow;
+  Ref<GameCamera> camera;
+  Ref<RaceIntroRoot> intro;
   Ref<GameplayUIRoot> hud;
   Ref<StartMinigameController> startGame;
   GameMode mode = GameMode::Career;
@@ -122,6 +127,9 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
 
   Task Populate() {
     hud->Loading()->SetLoadingStart(4, false);
+    hud->PlayMusic(mode == GameMode::FTUE);
+    co_await NextFrame{};
+    if (intro) intro->ShowPath(RaceIntroPath::Type::Environment, RaceIntroPath::Transition::Instant, RaceIntroRoot::PathEndMode::FadeNext, true);
     co_await Until([] { return AssetPackLoader::AssetPacksReady(); });
     for (int slot = 0; slot < 4; ++slot) {
       auto type = slot == 0 ? PlayerDetails::Type::LocalPlayer : PlayerDetails::Type::LocalBot;
@@ -141,6 +149,8 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
       return true;
     });
     GameplayUIRoot::Initialize(LocalCar());
+    if (camera) camera->AssignCarToFollow(LocalCar());
+    if (intro) intro->ShowPath(RaceIntroPath::Type::Cars, RaceIntroPath::Transition::Instant, RaceIntroRoot::PathEndMode::FadeNext, true);
     state = HudRace::State::WaitToStart;
     hud->Loading()->SetWaiting(true);
     hud->Loading()->onTapToStart = [this] { StartCountdown(); };
@@ -152,6 +162,7 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
     if (modeRow) modeRow->SetActive(false);
     hud->Loading()->SetHidden();
     state = HudRace::State::Countdown;
+    if (intro) intro->StopIntro();
     race->StartCountdown();
     float countdown = HeadlessRace::COUNTDOWN;
     startGame->BeginMinigame(countdown, countdown, mode == GameMode::FTUE);
@@ -175,24 +186,13 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
     ++gesture;
   }
 
-  void LateUpdate() override {
-    auto car = LocalCar();
-    if (!car || !camera) return;
-    Vec3 at = car->Position();
-    Vec3 forward = car->Readout().direction;
-    forward.y = 0;
-    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : axis::FORWARD;
-    Vec3 wanted = at - forward * 8.0f + axis::UP * 3.4f;
-    camera->SetPosition(camera->Position() + (wanted - camera->Position()) * 0.15f);
-    camera->LookAt(at + axis::UP * 0.8f + forward * 3.0f);
-  }
 };
 
 // Game-mode buttons for the dev race, over the HUD until the start.
 Ref<Object> ModeRow(Ref<HudStage> stage) {
   auto canvas = ui::Node::Root("DevHudModes", GameplayUIRoot::SORTING_ORDER + 1);
   auto row = canvas.Row("Modes", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
-  row.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(1000, theme::BUTTON_HEIGHT).At(0, -220);
+  row.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(1000, theme::BUTTON_HEIGHT).At(0, -420);
   struct Choice {
     const char* name;
     const char* label;
@@ -206,6 +206,53 @@ Ref<Object> ModeRow(Ref<HudStage> stage) {
   }
   row.Obj()->SetActive(false);
   return row.Obj();
+}
+
+// Camera paths round the start: two over the track, two along the grid.
+Ref<RaceIntroRoot> BuildIntro(bool landscape) {
+  auto root = Object::Create("RaceIntroRoot");
+  struct Point {
+    Vec3 at, look;
+  };
+  struct PathSpec {
+    RaceIntroPath::Type type;
+    float duration;
+    std::vector<Point> points;
+  };
+  float side = landscape ? 1.3f : 1.0f;
+  std::vector<PathSpec> specs = {
+      {RaceIntroPath::Type::Environment, 4, {{{-40 * side, 26, -30}, {0, 0, 60}}, {{0, 18, 10}, {0, 0, 90}}, {{40 * side, 24, 60}, {0, 0, 150}}}},
+      {RaceIntroPath::Type::Environment, 4, {{{7, 3, 50}, {0, 1, 120}}, {{-5, 4, 110}, {0, 1, 180}}, {{0, 7, 170}, {0, 1, 240}}}},
+      {RaceIntroPath::Type::Cars, 4, {{{-7, 1.8f, 32}, {0, 1, 12}}, {{0, 2.6f, 29}, {0, 1, 12}}, {{7, 1.8f, 32}, {0, 1, 12}}}},
+      {RaceIntroPath::Type::Cars, 4, {{{9, 1.4f, -2}, {0, 1, 10}}, {{10, 2, 12}, {0, 1, 12}}, {{7, 3.5f, 26}, {0, 1, 14}}}},
+  };
+  int n = 0;
+  for (auto& spec : specs) {
+    auto object = Object::Create("Path" + std::to_string(n++), root);
+    auto path = object->Add<RaceIntroPath>();
+    path->pathType = spec.type;
+    path->duration = spec.duration;
+    for (auto& p : spec.points) {
+      auto point = Object::Create("Point", object);
+      point->SetPosition(p.at);
+      point->LookAt(p.look);
+    }
+  }
+  return root->Add<RaceIntroRoot>();
+}
+
+// The circuit's name, shown until just after the countdown starts.
+void BuildLevelName() {
+  auto canvas = ui::Node::Root("LevelName", GameplayUIRoot::SORTING_ORDER - 1);
+  auto banner = theme::Card(canvas, "Banner", Color::Rgb(0x161c26, 0.85f));
+  banner.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(720, 130).At(0, -230);
+  banner.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  auto row = banner.Row("Row", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
+  row.Fill();
+  theme::IconLabel(row, "Icon", theme::Icon::Trophy, 64, theme::palette::ACCENT);
+  auto title = row.Literal("Title", "Dev Circuit", theme::HeadingStyle());
+  ui::Node(title->OwnerRef()).Size(460, 100);
+  canvas.With<LevelName>()->levelNameRoot = banner.Obj();
 }
 
 }  // namespace
@@ -228,7 +275,8 @@ void RegisterHudScene(SceneManager& scenes) {
     stage->checkpoints = 4;
     stage->race = std::make_shared<HeadlessRace>(track);
     Vec2 screen = ui::ScreenSize();
-    stage->hud = GameplayUIRoot::Create(Settings::LandscapeRacing() || screen.x > screen.y);
+    bool landscape = Settings::LandscapeRacing() || screen.x > screen.y;
+    stage->hud = GameplayUIRoot::Create(landscape);
     stage->startGame = Object::Create("StartGame")->Add<StartMinigameController>();
     stage->startGame->rpmGauge = stage->hud->Gauge();
     stage->race->onCheckpoint = [hud = stage->hud, race = std::weak_ptr<HeadlessRace>(stage->race)](const PlayerDetails& who, int index) {
@@ -248,12 +296,17 @@ void RegisterHudScene(SceneManager& scenes) {
     s.ambient = Color::Rgb(0x6a7280);
     s.skyTop = Color::Rgb(0x4f86c6);
     s.skyHorizon = Color::Rgb(0xe7d8c0);
-    auto camera = Object::Create("Camera");
-    camera->SetPosition({0, 4, -8});
-    auto cam = camera->Add<Camera>();
-    cam->fieldOfView = 55;
+    auto rig = Object::Create("RaceCamera");
+    rig->SetPosition({0, 4, -8});
+    auto gameCamera = rig->Add<GameCamera>();
+    auto cam = Object::Create("SceneCamera", rig)->Add<Camera>();
     cam->farClip = 400;
-    stage->camera = camera;
+    gameCamera->Setup(cam, StandardDrivingValues().visualValues, landscape);
+    gameCamera->SetState(GameCamera::State::Race);
+    stage->camera = gameCamera;
+    InGameFader::Create();
+    stage->intro = BuildIntro(landscape);
+    BuildLevelName();
   });
 }
 
