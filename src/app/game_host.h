@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/consent_services.h"
 #include "app/game_server.h"
 #include "app/online_session.h"
 #include "app/start_up.h"
@@ -58,6 +59,7 @@ class GameHost {
   StartUpState startUp;
   GameServerConnection gameServer;  // stops after the application has gone
   Ref<OnlineSession> online;
+  std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
 };
 
 }  // namespace dravik

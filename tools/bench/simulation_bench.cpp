@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include <time.h>
+
 #include "engine/core/clock.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -33,8 +35,16 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace dravik::bench {
 namespace {
 
+// Seconds of processor time this thread has used: unlike the wall clock, it does not count the time
+// other programs on a busy machine take the processor away.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct RaceFigures {
-  double realtime = 0, raceSeconds = 0, stepMicros = 0, allocationsPerStep = 0;
+  double realtime = 0, cpuRealtime = 0, raceSeconds = 0, stepMicros = 0, allocationsPerStep = 0;
   int finished = 0;
 };
 
@@ -75,6 +85,7 @@ RaceFigures RunRace(bool generated) {
   const double STEP = 1.0 / 45;
   int steps = 0;
   auto begin = std::chrono::steady_clock::now();
+  double cpuBegin = ThreadSeconds();
   // Allocations are counted over the middle of the race, once every car runs.
   long long allocationsAtStart = 0;
   int countedSteps = 0;
@@ -92,8 +103,10 @@ RaceFigures RunRace(bool generated) {
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  double cpu = ThreadSeconds() - cpuBegin;
   double simulated = steps * STEP;
-  return {simulated / wall, race->RaceTime(), wall / steps * 1e6, lastAllocationsPerStep, race->FinishedCount()};
+  return {simulated / wall, simulated / cpu, race->RaceTime(), wall / steps * 1e6, lastAllocationsPerStep,
+          race->FinishedCount()};
 }
 
 void Run(Recorder& r) {
@@ -108,6 +121,7 @@ void Run(Recorder& r) {
   };
   RaceFigures desert = best(true), circuit = best(false);
   r.Figure("simulation_x_realtime", desert.realtime, "x");
+  r.Figure("simulation.cpu_x_realtime", desert.cpuRealtime, "x");
   r.Figure("simulation.race_seconds", desert.raceSeconds, "s");
   r.Figure("simulation.finished", desert.finished, "cars");
   r.Figure("simulation.step", desert.stepMicros, "us");

@@ -1,8 +1,10 @@
 #include "devtools/pages/dev_page.h"
 
+#include "analytics/consent/consent_management_helper.h"
 #include "devtools/pages/pages_scene.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/att_consent_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
@@ -45,6 +47,18 @@ void DevPage::OnClick_Orientation() { PageManager::Require().Push(PageIds::Overl
 void DevPage::OnClick_Comic() {
   if (auto page = PageManager::Require().Push<HowToPlayComicPage>(PageIds::Popup::HOWTOPLAY_COMIC))
     page->Initialize({});
+}
+
+void DevPage::OnClick_Privacy() { StartTask(task_ShowPrivacy()); }
+
+Task DevPage::task_ShowPrivacy() {
+  if (!ConsentManagementHelper::Ready()) ConsentManagementHelper::Initialize();
+  co_await Until([] { return ConsentManagementHelper::Ready(); });
+  ConsentManagementHelper::ShowConsent({});
+}
+
+void DevPage::OnClick_Tracking() {
+  if (auto page = PageManager::Require().Push<ATTConsentPage>(PageIds::Popup::ATT_CONSENT)) page->Initialize({});
 }
 
 void DevPage::OnClick_MessageBox() {

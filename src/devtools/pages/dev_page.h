@@ -2,6 +2,7 @@
 // dialog; "Widgets" shows the sliding switch, icon values and the spinner button.
 #pragma once
 
+#include "engine/core/task.h"
 #include "frontend/buttons/ui_button.h"
 #include "frontend/pages/page.h"
 #include "frontend/ui/layout_view.h"
@@ -21,6 +22,9 @@ class DevPage : public Page {
   void OnClick_Orientation();
   void OnClick_Comic();
   void OnClick_MessageBox();
+  // The consent banner (the consent service is started first when it is not yet) and the tracking question.
+  void OnClick_Privacy();
+  void OnClick_Tracking();
   void OnClick_Spinner();
   void OnClick_Settings();
   void OnClick_Tooltip();
@@ -29,6 +33,7 @@ class DevPage : public Page {
   void Build(ui::Node content) override;
 
  private:
+  Task task_ShowPrivacy();
   Ref<TabGroup> tabs;
   Ref<LayoutView> views;
   Ref<SpinnerButton> spinner;

@@ -35,6 +35,8 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
   theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
   theme::QuietButton(dialogs, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
+  theme::QuietButton(dialogs, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
+  theme::QuietButton(dialogs, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
 
   auto widgets = body.Column("Widgets", {.gap = theme::GAP});
   widgets.Fill();

@@ -133,6 +133,8 @@ PhysicsNative::PhysicsNative()
       emptyShape(std::make_unique<btEmptyShape>()) {
   world->setGravity(btVector3(0, 0, 0));  // gravity is ours, in the velocity law
   world->setForceUpdateAllAabbs(false);   // fixed colliders keep their bounds
+  // New pairs are looked for once a step, not each time a moving collider's bounds change.
+  static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
   // Push every overlap out by position alone: correcting it through velocity launches a fast body
   // off the next crest after each dip.
   world->getSolverInfo().m_splitImpulse = true;

@@ -125,6 +125,7 @@ void GameCamera::FixedUpdate() {
     float amount = SmoothDamp(blur->BlurAmount(), target, blurVel, 0.25f, dt);
     if (target == 0 && amount < 0.01f) amount = 0;
     blur->SetBlurAmount(amount);
+    blur->ApplyTo(*sceneCamera);
   }
   rig.Solve(sceneCamera->Owner(), sceneCamera->fieldOfView, dt);
 }
@@ -193,6 +194,7 @@ void GameCamera::UpdatePose(float dt) {
 void GameCamera::OnDestroy() {
   // Leaving the race during nitro must not leave later scenes blurred.
   if (auto* blur = RadialBlurFeature::Instance()) blur->SetBlurAmount(0);
+  if (sceneCamera) RadialBlurFeature::RemoveFrom(*sceneCamera);
 }
 
 }  // namespace dravik

@@ -1,5 +1,8 @@
 #include "simulation/camera/radial_blur.h"
 
+#include "engine/render/camera.h"
+#include "engine/render/render_features.h"
+
 namespace dravik {
 
 RadialBlurFeature::RadialBlurFeature() {
@@ -48,6 +51,22 @@ RadialBlurFeature::Plan RadialBlurFeature::PlanFor(Vec2i screen) const {
   }
   plan.blits.push_back({copy, "source", 1});
   return plan;
+}
+
+void RadialBlurFeature::ApplyTo(Camera& camera) const {
+  Plan plan = PlanFor(Camera::ScreenSize());
+  bool copyOnly = plan.blits.size() == 1 && plan.blits[0].materialPass == -1;
+  if (copyOnly || !BlursCamera(camera.Owner().Name())) {
+    RemoveFrom(camera);
+    return;
+  }
+  camera.SetFeature(RenderFeatures::RADIAL_BLUR, true);
+  camera.featureSettings.SetVector("center", Vec4(0.5f, 0.5f, 0, 0));
+  camera.featureSettings.SetFloat("strength", Clamp01(plan.blurAmount) * STAGE_REACH * settings.numberOfPasses);
+}
+
+void RadialBlurFeature::RemoveFrom(Camera& camera) {
+  if (camera.HasFeature(RenderFeatures::RADIAL_BLUR)) camera.SetFeature(RenderFeatures::RADIAL_BLUR, false);
 }
 
 }  // namespace dravik

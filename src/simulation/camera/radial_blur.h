@@ -1,13 +1,17 @@
-// The nitro effect's radial blur: its settings, the strength the race camera drives, and the plan of
-// copies and downsampled blur stages that the renderer's post pass carries out for one camera.
+// The nitro effect's radial blur: its settings, the strength the race camera drives, the plan of
+// copies and downsampled blur stages for one screen, and the switch of the renderer's radial blur
+// pass on a camera, which draws it after the camera's scene.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace dravik {
+
+class Camera;
 
 class RadialBlurFeature {
  public:
@@ -47,6 +51,14 @@ class RadialBlurFeature {
   // What to do for a screen of this size. A strength of 0, or a stage count outside 1..5, is a plain
   // copy: compositing would read a blur target that no stage wrote this frame.
   Plan PlanFor(Vec2i screen) const;
+  // How far towards the screen's centre the smear of one blur stage reaches at full strength.
+  static constexpr float STAGE_REACH = 0.035f;
+  // Switches the renderer's radial blur on this camera for the current settings: off for a plain copy
+  // (no strength, a stage count outside 1..5, an authoring view), else on with a reach that grows with
+  // the strength and the stages.
+  void ApplyTo(Camera& camera) const;
+  // The camera stops blurring (its race is over).
+  static void RemoveFrom(Camera& camera);
 
  private:
   static inline RadialBlurFeature* instance = nullptr;

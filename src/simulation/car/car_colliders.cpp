@@ -1,6 +1,7 @@
 #include "simulation/car/car_colliders.h"
 
 #include "engine/core/time.h"
+#include "simulation/car/car_view.h"
 #include "simulation/car/car_logic.h"
 #include "simulation/car/shared_car_logic.h"
 
@@ -59,6 +60,9 @@ void CarColliderSphere::SetCollidersEnabled(bool value) {
 
 void CarColliderSphere::OnContact(const Collision& c) {
   if (!initialized) return;
+  if (isLocalPlayer && c.impulse.x * c.impulse.x + c.impulse.z * c.impulse.z > IMPACT_LIMIT_SQ && rotTransform)
+    if (auto shared = rotTransform->Get<SharedCarLogic>(); shared && shared->Logic() && shared->Logic()->Race())
+      shared->Logic()->Race()->OnObstacleHit();
   // No contact may throw the car up harder than the mass allows: cancel the excess.
   if (c.impulse.y > maxVerticalImpulse) rigidbody->AddForce({0, -(c.impulse.y - maxVerticalImpulse), 0}, ForceMode::Impulse);
   // A head-on hit stops the vertical motion.
@@ -71,7 +75,10 @@ void CarColliderSphere::OnContact(const Collision& c) {
   }
 }
 
-void CarColliderBody::Build(Vec3 size, float sphereRadius) {
+Quat CarColliderBody::RigToBody() { return FromToRotation(axis::RIGHT, axis::FORWARD); }
+
+void CarColliderBody::Build(Vec3 size, float radius) {
+  sphereRadius = radius;
   // The hull gets its points before the body joins, since a body must never see an empty hull.
   hull = Owner().GetOrAdd<ConvexHullCollider>();
   hull->SetMaterial({.friction = 0, .restitution = 0, .frictionCombine = Combine::Minimum,
@@ -82,6 +89,7 @@ void CarColliderBody::Build(Vec3 size, float sphereRadius) {
   for (float x : {-h.z, h.z})
     for (float y : {-h.y, h.y})
       for (float z : {-h.x, h.x}) points.push_back({x, y - sphereRadius, z});
+  templatePoints = points;
   hull->SetPoints(std::move(points));
   rigidbody = Owner().GetOrAdd<Rigidbody>();
   rigidbody->SetUseGravity(false);
@@ -113,11 +121,31 @@ void CarColliderBody::Start() { StartTask(task_PullSphere()); }
 
 void CarColliderBody::FixedUpdate() {
   if (!initialized || !sphere || !owner || !owner->Logic()) return;
-  // The body takes the sphere's place, motion and mass for this step, and the heading of the car.
+  // The body takes the sphere's place, motion and mass for this step, and the turn of the visual
+  // chassis (its tilt on slopes and landings) or, headless, the heading of the car.
+  TakeViewShape();
   if (rigidbody->Mass() != sphere->Mass()) rigidbody->SetMass(sphere->Mass());
   rigidbody->SetPosition(sphere->Position());
-  rigidbody->SetRotation(owner->Logic()->Owner().Rotation());
+  auto view = owner->View();
+  auto rig = view ? view->RigTransform() : Ref<Object>();
+  rigidbody->SetRotation(rig ? rig->Rotation() * RigToBody() : owner->Logic()->Owner().Rotation());
   if (!rigidbody->IsKinematic()) rigidbody->SetVelocity(sphere->Velocity());
+}
+
+void CarColliderBody::TakeViewShape() {
+  auto view = owner->View();
+  if (view == shapedBy) return;
+  std::vector<Vec3> outline = view ? view->ColliderPoints() : std::vector<Vec3>();
+  // Fewer than four points make no solid: keep the box.
+  if (outline.size() < 4) {
+    if (shapedBy || !view) hull->SetPoints(templatePoints);
+    shapedBy = view;
+    return;
+  }
+  Quat toBody = Inverse(RigToBody());
+  for (Vec3& p : outline) p = toBody * p - Vec3(0, sphereRadius, 0);
+  hull->SetPoints(std::move(outline));
+  shapedBy = view;
 }
 
 Task CarColliderBody::task_PullSphere() {

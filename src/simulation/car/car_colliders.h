@@ -16,11 +16,14 @@
 namespace dravik {
 
 class CarColliderBody;
+class CarView;
 class SharedCarLogic;
 
 class CarColliderSphere final : public Component {
  public:
   static constexpr float REFERENCE_MASS = 25, REFERENCE_MAX_VERTICAL_IMPULSE = 275, STOP_ANGLE = 45;
+  // A sideways contact impulse above 500 (squared here) is a hit the local player feels.
+  static constexpr float IMPACT_LIMIT_SQ = 250000;
 
   // Builds a sphere of this radius and drag on the object (friction 0, rotation locked, continuous).
   void Build(float radius, float drag);
@@ -68,12 +71,18 @@ class CarColliderBody final : public Component {
   // One of the touching cars is the local player's.
   bool IsCollidingWithPlayer() const;
   Ref<Rigidbody> Body() const { return rigidbody; }
+  Ref<ConvexHullCollider> Hull() const { return hull; }
+
+  // The body's frame has the heading along +x, the visual rig's along +z: this turns one into the other.
+  static Quat RigToBody();
 
   void Start() override;
   void FixedUpdate() override;
 
  private:
   Task task_PullSphere();
+  // The hull of the car's view when one is set, else the template's box; rebuilt when the view changes.
+  void TakeViewShape();
   void OnEnter(const Collision& c);
   void OnStay(const Collision& c);
   void OnExit(const Collision& c);
@@ -84,6 +93,9 @@ class CarColliderBody final : public Component {
   Ref<CarColliderSphere> sphere;
   // The touching cars, by the other body's object name ("Collider_" and the racer's id).
   std::map<std::string, Ref<SharedCarLogic>> collisions;
+  std::vector<Vec3> templatePoints;
+  Ref<CarView> shapedBy;  // the view whose outline the hull has; empty for the template box
+  float sphereRadius = 0;
   bool initialized = false;
 };
 

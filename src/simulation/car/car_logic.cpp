@@ -228,12 +228,15 @@ void CarLogic::OnDestroy() { respawnTask.Stop(); }
 void CarLogic::GroundRay(std::optional<GroundContact>& closest) {
   auto sphere = PhysicsSphere();
   float r = sphere->Radius();
-  // The car's own hull lies on a layer the mask leaves out, so the nearest hit is the ground; one
-  // nearest-hit query allocates nothing.
-  auto hit = Physics::Raycast(sphere->Position(), -axis::UP, r * 1.45f + 10, Layers::CarCollisionLayerMask(), false);
+  // The car's own hull lies on a layer the mask leaves out, so the nearest hit is the ground; a
+  // nearest-hit query allocates nothing. Most steps the car is on the ground, and the short ray that
+  // finds it walks far less of the track's mesh; only in the air does the long one measure the height.
+  const float GROUNDED = r * 1.45f;
+  auto hit = Physics::Raycast(sphere->Position(), -axis::UP, GROUNDED, Layers::CarCollisionLayerMask(), false);
+  if (!hit) hit = Physics::Raycast(sphere->Position(), -axis::UP, GROUNDED + 10, Layers::CarCollisionLayerMask(), false);
   closest.reset();
   if (hit) closest = GroundContact{hit->point, hit->normal, hit->distance};
-  if (closest && closest->distance < r * 1.45f)
+  if (closest && closest->distance < GROUNDED)
     v.groundHit = closest;
   else
     v.groundHit.reset();
@@ -348,6 +351,7 @@ void CarLogic::NextLap() {
     track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
     ForgetBoost(track->Features()[i].boostId);
   }
+  track->ResetTriggers(logicId, 0);
   v.readout = track->Read(0);
 }
 

@@ -46,6 +46,9 @@ class CarRace {
   // The local player's screen, 0 clear to 1 black.
   virtual void SetScreenFade(float /*black*/) {}
   virtual void OnCrashed() {}
+  // The local player's car hit an obstacle hard: the race's feedback (a shake, a buzz) answers it and
+  // keeps its own rate.
+  virtual void OnObstacleHit() {}
   // The race camera holds still on the car while it is placed (true), then follows it again.
   virtual void SetRespawnView(bool /*holding*/) {}
 };

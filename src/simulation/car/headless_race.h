@@ -88,6 +88,8 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   void SetLocked(RaceFeature feature, bool locked);
   bool IsFeatureLocked(RaceFeature feature) const override;
   int FinishedCount() const { return finished; }
+  void OnObstacleHit() override { ++obstacleHits; }
+  int ObstacleHits() const { return obstacleHits; }
   const std::vector<std::shared_ptr<ParkingSpot>>& ParkingSpots() const { return spots; }
 
  private:
@@ -98,6 +100,7 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   double countdownStart = -1;
   bool launched = false;
   int finished = 0;
+  int obstacleHits = 0;
 };
 
 }  // namespace dravik

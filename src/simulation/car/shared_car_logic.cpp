@@ -23,12 +23,14 @@ void SharedCarLogic::Build(const Template& shape) {
   colliderBody->Build(shape.hullSize, shape.sphereRadius);
   cameraTarget = Object::Create("VirtualCameraTarget", OwnerRef());
   Owner().GetOrAdd<CarRoomStream>();
-  sphereObject->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(this));
+  sphereObject->Add<CarSensor>(CarSensor::Type::PhysicsSphere)->Initialize(Ref<Component>(this));
   // The wheels ride on the body, which takes the sphere's place and the car's heading (+x) each step:
   // front and rear along x, left (+z) and right, at the bottom of the sphere.
   int triggers = Layers::NameToLayer("Triggers");
   float along = shape.hullSize.z * 0.5f - shape.wheelSensorRadius, across = shape.hullSize.x * 0.5f - shape.wheelSensorRadius;
   const Vec3 corners[WHEEL_COUNT] = {{along, 0, across}, {along, 0, -across}, {-along, 0, across}, {-along, 0, -across}};
+  const CarSensor::EffectType slots[WHEEL_COUNT] = {CarSensor::EffectType::FrontLeft, CarSensor::EffectType::FrontRight,
+                                                    CarSensor::EffectType::RearLeft, CarSensor::EffectType::RearRight};
   for (int i = 0; i < WHEEL_COUNT; ++i) {
     auto wheel = Object::Create("WheelSensor" + std::to_string(i), bodyObject);
     if (triggers >= 0) wheel->SetLayer(triggers);
@@ -36,7 +38,9 @@ void SharedCarLogic::Build(const Template& shape) {
     auto collider = wheel->Add<SphereCollider>();
     collider->SetRadius(shape.wheelSensorRadius);
     collider->SetTrigger(true);
-    wheel->Add<TriggerSensor>(TriggerSensor::Type::Wheel, Ref<Component>(this), i);
+    // Each wheel is its own effect slot until the visuals hang their particles elsewhere.
+    wheel->Add<CarSensor>(CarSensor::Type::Wheel, std::vector<CarSensor::ParticleConfig>{{slots[i], wheel}}, i)
+        ->Initialize(Ref<Component>(this));
     wheelSensors.push_back(wheel);
   }
 }

@@ -11,7 +11,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
 #include "simulation/car/car_view.h"
-#include "simulation/triggers/trigger_car.h"
+#include "simulation/triggers/car_sensor.h"
 
 namespace dravik {
 

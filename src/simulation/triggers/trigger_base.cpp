@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "simulation/race_host.h"
+#include "simulation/track/track_lod.h"
 
 namespace dravik {
 
@@ -30,15 +31,15 @@ void TriggerBase::OnDestroy() {
 }
 
 namespace {
-TriggerSensor* SensorOf(const Ref<Collider>& other) {
+CarSensor* SensorOf(const Ref<Collider>& other) {
   if (!other) return nullptr;
-  auto sensor = other->Owner().Get<TriggerSensor>();
+  auto sensor = other->Owner().Get<CarSensor>();
   return sensor ? sensor.Get() : nullptr;
 }
 }  // namespace
 
 void TriggerBase::OnEnter(Ref<Collider> other) {
-  TriggerSensor* sensor = SensorOf(other);
+  CarSensor* sensor = SensorOf(other);
   if (!sensor || !Targets(sensor->SensorType())) return;
   TriggerCar* car = sensor->Car();
   if (!car) return;
@@ -55,17 +56,18 @@ void TriggerBase::OnEnter(Ref<Collider> other) {
 }
 
 void TriggerBase::OnExit(Ref<Collider> other) {
-  TriggerSensor* sensor = SensorOf(other);
+  CarSensor* sensor = SensorOf(other);
   if (!sensor || !Targets(sensor->SensorType()) || !sensor->Car()) return;
   RemoveEffect(*sensor);
 }
 
-void TriggerBase::ResetFeature(const TriggerCar& car) {
-  std::erase(collectedIds, car.LogicId());
+void TriggerBase::ResetFeature(int logicId, float relativeSplinePosition) {
+  std::erase(collectedIds, logicId);
   visible = true;
+  if (auto lod = Owner().Get<TrackLOD>()) lod->ResetLOD(relativeSplinePosition);
 }
 
-void TriggerBoost::ApplyEffect(TriggerSensor&) { Owner().SetActive(false); }
+void TriggerBoost::ApplyEffect(CarSensor&) { Owner().SetActive(false); }
 
 void TriggerEnabler::Awake() {
   TriggerBase::Awake();
@@ -82,19 +84,19 @@ void TriggerEnabler::Toggle(bool on) {
     if (o) o->SetActive(!on);
 }
 
-void TriggerEnabler::ApplyEffect(TriggerSensor& sensor) {
+void TriggerEnabler::ApplyEffect(CarSensor& sensor) {
   if (playerOnly && !sensor.Car()->IsLocalPlayer()) return;
   ++activeLogics;
   Toggle(true);
 }
 
-void TriggerEnabler::RemoveEffect(TriggerSensor& sensor) {
+void TriggerEnabler::RemoveEffect(CarSensor& sensor) {
   if (playerOnly && !sensor.Car()->IsLocalPlayer()) return;
   --activeLogics;
   if (activeLogics <= 0 && revertOnExit) Toggle(false);
 }
 
-void TriggerKill::ApplyEffect(TriggerSensor& sensor) {
+void TriggerKill::ApplyEffect(CarSensor& sensor) {
   if (overrideRespawn)
     sensor.Car()->OnTrigger_Kill(overrideRespawnLocationOnSpline, applyFullNitroOnOverrideRespawn);
   else
@@ -115,7 +117,7 @@ void TriggerNitroGain::Update() {
   }
 }
 
-void TriggerNitroGain::ApplyEffect(TriggerSensor& sensor) {
+void TriggerNitroGain::ApplyEffect(CarSensor& sensor) {
   sensor.Car()->OnTrigger_NitroGain(nitroAmount);
   if (sensor.Car()->IsLocalPlayer())
     if (RaceHost* host = RaceHost::Current()) host->PlaySound(RaceSound::CollectNitro);
@@ -125,11 +127,11 @@ bool TriggerSlowdown::IsTarget(const TriggerCar& car) const {
   return !useSingleTarget || car.StartPosition() == singleTargetStartPosition;
 }
 
-void TriggerSlowdown::ApplyEffect(TriggerSensor& sensor) {
+void TriggerSlowdown::ApplyEffect(CarSensor& sensor) {
   if (IsTarget(*sensor.Car())) sensor.Car()->OnTrigger_Slowdown(Modifier());
 }
 
-void TriggerSlowdown::RemoveEffect(TriggerSensor& sensor) {
+void TriggerSlowdown::RemoveEffect(CarSensor& sensor) {
   if (IsTarget(*sensor.Car())) sensor.Car()->OnTrigger_Slowdown(std::nullopt);
 }
 

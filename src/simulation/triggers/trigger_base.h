@@ -9,7 +9,7 @@
 
 #include "data/enums/surface_material.h"
 #include "engine/core/object.h"
-#include "simulation/triggers/trigger_car.h"
+#include "simulation/triggers/car_sensor.h"
 
 namespace dravik {
 
@@ -31,9 +31,12 @@ class TriggerBase : public Component {
   int CollectCount() const { return collectCount; }
 
   // A car starts a new lap: it may collect again, and the trigger shows again.
-  void ResetFeature(const TriggerCar& car);
+  void ResetFeature(const TriggerCar& car) { ResetFeature(car.LogicId(), car.RelativeSplinePosition()); }
+  // The same by the car's logic id; a level of detail on the trigger's object is reset for the car's
+  // relative spline position.
+  void ResetFeature(int logicId, float relativeSplinePosition);
   // The sensor kinds this trigger acts on.
-  virtual bool Targets(TriggerSensor::Type type) const { return type == TriggerSensor::Type::PhysicsSphere; }
+  virtual bool Targets(CarSensor::Type type) const { return type == CarSensor::Type::PhysicsSphere; }
 
   // Entering and leaving, as the physics reports them (public for the car's own respawn clean-up).
   void OnEnter(Ref<Collider> other);
@@ -44,8 +47,8 @@ class TriggerBase : public Component {
   static std::vector<Ref<T>> FindTriggersOfType();
 
  protected:
-  virtual void ApplyEffect(TriggerSensor& sensor) = 0;
-  virtual void RemoveEffect(TriggerSensor&) {}
+  virtual void ApplyEffect(CarSensor& sensor) = 0;
+  virtual void RemoveEffect(CarSensor&) {}
 
  private:
   static Ref<Object> RootObject();
@@ -57,7 +60,7 @@ class TriggerBase : public Component {
 // Vanishes for good when any car drives through.
 class TriggerBoost : public TriggerBase {
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 };
 
 // Switches scenery: objects on and off while cars are inside.
@@ -70,8 +73,8 @@ class TriggerEnabler : public TriggerBase {
   void Awake() override;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
-  void RemoveEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
+  void RemoveEffect(CarSensor& sensor) override;
 
  private:
   void Toggle(bool on);
@@ -86,17 +89,17 @@ class TriggerKill : public TriggerBase {
   bool applyFullNitroOnOverrideRespawn = false;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 };
 
 // Sensors read the override surface themselves; entering applies nothing.
 class TriggerMatOverride : public TriggerBase {
  public:
   MaterialType materialOverride = MaterialType::Undefined;
-  bool Targets(TriggerSensor::Type) const override { return false; }
+  bool Targets(CarSensor::Type) const override { return false; }
 
  protected:
-  void ApplyEffect(TriggerSensor&) override {}
+  void ApplyEffect(CarSensor&) override {}
 };
 
 // A nitro pickup, hidden until the countdown.
@@ -107,7 +110,7 @@ class TriggerNitroGain : public TriggerBase {
   void Update() override;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 
  private:
   bool waitLaunch = false;
@@ -126,8 +129,8 @@ class TriggerSlowdown : public TriggerBase {
   float Modifier() const { return type == SlowdownType::Water ? modifier + 1 : modifier; }
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
-  void RemoveEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
+  void RemoveEffect(CarSensor& sensor) override;
 
  private:
   bool IsTarget(const TriggerCar& car) const;

@@ -1,17 +1,14 @@
-// What track triggers need of a car: its sensors say which car they belong to, and the car answers
-// the trigger calls. The car's logic implements TriggerCar; its sphere and wheel sensors derive from
-// TriggerSensor (or are one), so a trigger volume can tell who entered it.
+// What track triggers need of a car: its sensors (car_sensor.h) say which car they belong to, and the
+// car answers the trigger calls through TriggerCar.
 #pragma once
 
 #include <optional>
-#include <vector>
 
-#include "data/enums/surface_material.h"
-#include "engine/core/object.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace dravik {
 
-class Collider;
 class TriggerMudpit;
 
 class TriggerCar {
@@ -41,38 +38,6 @@ class TriggerCar {
   virtual bool IsDrifting() const = 0;
   virtual bool IsAirControlEngaged() const = 0;
   virtual void FillTutorialNitro() = 0;
-};
-
-// A sensor collider on a car: its physics sphere or one of its wheels.
-class TriggerSensor : public Component {
- public:
-  enum class Type : int { PhysicsSphere = 4, Wheel = 5 };
-
-  TriggerSensor() = default;
-  TriggerSensor(Type type, Ref<Component> car, int wheel = -1) : type(type), car(car), wheel(wheel) {}
-
-  Type SensorType() const { return type; }
-  int WheelIndex() const { return wheel; }
-  // The car's TriggerCar, or null once the car is gone.
-  TriggerCar* Car() const { return car ? dynamic_cast<TriggerCar*>(car.Get()) : nullptr; }
-  void SetCar(Ref<Component> value) { car = value; }
-  Ref<Component> CarComponent() const { return car; }
-  // The ground the sensor is on: the surface of the volume it entered last and is still in (mud, water,
-  // a painted override), else the track's default.
-  MaterialType SurfaceType() const;
-
-  // Listens to the trigger events of the collider on its own object.
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  void OnVolumeEnter(Ref<Collider> other);
-  void OnVolumeExit(Ref<Collider> other);
-
-  std::vector<MaterialType> surfaceOverrides;  // in the order entered
-  Type type = Type::PhysicsSphere;
-  Ref<Component> car;  // a component that implements TriggerCar
-  int wheel = -1;
 };
 
 }  // namespace dravik

@@ -16,17 +16,17 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 }
 }  // namespace
 
-void TriggerMudpit::ApplyEffect(TriggerSensor& sensor) {
+void TriggerMudpit::ApplyEffect(CarSensor& sensor) {
   TriggerCar& car = *sensor.Car();
   if (car.IsLocalGhost()) return;
   car.OnTrigger_Mudpit(Ref<TriggerMudpit>(this));
   auto [it, fresh] = trails.try_emplace(car.LogicId());
   if (fresh) it->second.enterPosition = it->second.exitPosition = Ground(car.Position());
   ++it->second.activeWheels;
-  carSensors[car.LogicId()] = Ref<TriggerSensor>(&sensor);
+  carSensors[car.LogicId()] = Ref<CarSensor>(&sensor);
 }
 
-void TriggerMudpit::RemoveEffect(TriggerSensor& sensor) {
+void TriggerMudpit::RemoveEffect(CarSensor& sensor) {
   TriggerCar& car = *sensor.Car();
   if (car.IsLocalGhost()) return;
   auto it = trails.find(car.LogicId());

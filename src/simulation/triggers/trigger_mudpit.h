@@ -24,7 +24,7 @@ class TriggerMudpit : public TriggerBase {
 
   MaterialType particleOverrideType = MaterialType::Mud;
 
-  bool Targets(TriggerSensor::Type type) const override { return type == TriggerSensor::Type::Wheel; }
+  bool Targets(CarSensor::Type type) const override { return type == CarSensor::Type::Wheel; }
   MaterialType GetOverrideMaterialType() const { return particleOverrideType; }
 
   // The share of full mud drag for this car: its wheels in the pit, reduced near others' trails.
@@ -38,12 +38,12 @@ class TriggerMudpit : public TriggerBase {
   void LateUpdate() override;
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
-  void RemoveEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
+  void RemoveEffect(CarSensor& sensor) override;
 
  private:
   std::map<int, Trail> trails;
-  std::map<int, Ref<TriggerSensor>> carSensors;  // one sensor per car inside, to follow its car
+  std::map<int, Ref<CarSensor>> carSensors;  // one sensor per car inside, to follow its car
   bool recorded = false;
 };
 

@@ -67,10 +67,10 @@ bool TriggerSlowmo::Holds(Condition c, bool finishing) const {
   return false;
 }
 
-void TriggerSlowmo::ApplyEffect(TriggerSensor& sensor) {
+void TriggerSlowmo::ApplyEffect(CarSensor& sensor) {
   if (!sensor.Car()->IsLocalPlayer()) return;
   Ref<Component> previous = target;
-  target = sensor.CarComponent();
+  target = sensor.Logic();
   if (!Holds(triggerCondition, false)) {
     target = previous;
     return;

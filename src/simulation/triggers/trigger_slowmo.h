@@ -44,7 +44,7 @@ class TriggerSlowmo : public TriggerBase, public TouchListener {
   void OnSwipe(Vec2, Vec2) override {}
 
  protected:
-  void ApplyEffect(TriggerSensor& sensor) override;
+  void ApplyEffect(CarSensor& sensor) override;
 
  private:
   bool Holds(Condition c, bool finishing) const;

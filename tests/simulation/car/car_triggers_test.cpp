@@ -67,16 +67,23 @@ TEST_F(CarTriggers, WheelSensorsRideUnderTheCarAndMeetTriggers) {
     Vec3 offset = wheel->Position() - car->Position();
     EXPECT_LT(offset.y, 0) << "below the sphere's centre";
     EXPECT_LT(Magnitude(offset), 2.5f) << "within the hull";
-    auto sensor = wheel->Get<TriggerSensor>();
+    auto sensor = wheel->Get<CarSensor>();
     ASSERT_TRUE(sensor);
-    EXPECT_EQ(sensor->SensorType(), TriggerSensor::Type::Wheel);
+    EXPECT_EQ(sensor->SensorType(), CarSensor::Type::Wheel);
     EXPECT_EQ(sensor->Car(), static_cast<TriggerCar*>(shared.Get()));
+    // Each wheel is the effect slot of its corner, which the visuals' surface particles bind to.
+    ASSERT_EQ(sensor->Particles().size(), 1u);
+    const auto& slot = sensor->Particles()[0];
+    EXPECT_EQ(slot.particleRoot, wheel);
+    EXPECT_EQ(slot.IsFront(), wheel->LocalPosition().x > 0) << "the heading is +x";
+    EXPECT_EQ(slot.SideSign() > 0, wheel->LocalPosition().z > 0) << "the left is +z";
   }
+  EXPECT_EQ(CarSensor::ParticleConfig{}.SideSign(), -1.0f);
   // Wheels are triggers: a volume that only wheels target (a mud pit does) sees them enter.
   struct WheelCounter final : TriggerBase {
     int entered = 0;
-    bool Targets(TriggerSensor::Type type) const override { return type == TriggerSensor::Type::Wheel; }
-    void ApplyEffect(TriggerSensor&) override { ++entered; }
+    bool Targets(CarSensor::Type type) const override { return type == CarSensor::Type::Wheel; }
+    void ApplyEffect(CarSensor&) override { ++entered; }
   };
   auto counter = Volume<WheelCounter>(200);
   DriveTo(shared, 220);
@@ -91,7 +98,7 @@ TEST_F(CarTriggers, SensorsReadTheSurfaceOfTheVolumesTheyAreIn) {
   mud->materialOverride = MaterialType::Mud;
   auto water = Volume<TriggerSlowdown>(130, {14, 4, 40});  // 110 to 150 m, over the mud's end
   water->materialOverride = MaterialType::Water;
-  auto sensor = shared->WheelSensor(0)->Get<TriggerSensor>();
+  auto sensor = shared->WheelSensor(0)->Get<CarSensor>();
   Launch();
   const std::pair<float, MaterialType> along[] = {{70, MaterialType::Undefined},  // no track properties: no default
                                                   {95, MaterialType::Mud},

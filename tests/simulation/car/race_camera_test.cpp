@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/render_features.h"
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/player_car_logic.h"
 #include "car_fixture.h"
@@ -16,7 +17,7 @@ class RaceCamera : public CarTest {
     car = Add(PlayerDetails::Type::LocalBot, 0);
     auto object = Object::Create("RaceCamera");
     camera = object->Add<GameCamera>();
-    auto scene = Object::Create("SceneCamera", object)->Add<Camera>();
+    auto scene = Object::Create("Main Camera", object)->Add<Camera>();
     camera->Setup(scene, values.visualValues, landscape);
     camera->AssignCarToFollow(car);
     camera->SetState(GameCamera::State::Race);
@@ -67,10 +68,19 @@ TEST_F(RaceCamera, NitroBlursTheViewAndTheBlurEndsAtExactlyZero) {
   Drive(1);
   ASSERT_TRUE(car->IsNitroing());
   EXPECT_GT(blur.BlurAmount(), 0.9f);
+  // The renderer blurs the race camera's picture by that strength.
+  auto scene = camera->SceneCamera();
+  EXPECT_TRUE(scene->HasFeature(RenderFeatures::RADIAL_BLUR));
+  EXPECT_NEAR(scene->featureSettings.GetFloat("strength"), blur.BlurAmount() * RadialBlurFeature::STAGE_REACH, 1e-5f);
+  blur.GetSettings().numberOfPasses = 6;  // outside the stages: a plain copy, nothing stale
+  Drive(0.1);
+  EXPECT_FALSE(scene->HasFeature(RenderFeatures::RADIAL_BLUR));
+  blur.GetSettings().numberOfPasses = 1;
   EXPECT_GT(camera->SceneCamera()->fieldOfView, 90 + 15) << "+20 while burning";
   Drive(4);
   EXPECT_FALSE(car->IsNitroing());
   EXPECT_EQ(blur.BlurAmount(), 0.0f);
+  EXPECT_FALSE(scene->HasFeature(RenderFeatures::RADIAL_BLUR));
 
   car->GiveNitro(3);
   car->RequestNitroStart();

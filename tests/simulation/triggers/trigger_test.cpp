@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "simulation/authoring/spline_editing.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/track_lod.h"
 #include "simulation/triggers/trigger_base.h"
 #include "simulation/triggers/trigger_slowmo.h"
 #include "support/physics_fixture.h"
@@ -47,7 +48,7 @@ class TriggerTest : public testing::PhysicsTest {
     body->SetUseGravity(false);
     auto car = o->Add<FakeCar>();
     car->id = id;
-    o->Add<TriggerSensor>(TriggerSensor::Type::PhysicsSphere, Ref<Component>(car));
+    o->Add<CarSensor>(CarSensor::Type::PhysicsSphere)->Initialize(Ref<Component>(car));
     return o;
   }
 };
@@ -95,6 +96,20 @@ TEST_F(TriggerTest, SingleUsePickupCountsOncePerCarAndLap) {
   EXPECT_TRUE(pickup->Visible());
 }
 
+TEST_F(TriggerTest, ANewLapResetsTheLevelOfDetailOnTheTriggersObject) {
+  auto volume = Box({0, 0, 0}, {3, 3, 3}, true, "Pickup");
+  auto pickup = volume->Add<TriggerNitroGain>();
+  auto detail = Object::Create("Detail");
+  auto lod = volume->Add<TrackLOD>();
+  lod->lods.push_back({true, 0.1f, {}, {detail}});
+  lod->SetEnabled(false);  // the player was past it
+  pickup->ResetFeature(1, 0.5f);
+  EXPECT_TRUE(lod->Enabled());
+  EXPECT_FALSE(detail->ActiveSelf());  // far ahead of the player at the start of the lap
+  pickup->ResetFeature(1, 0.05f);
+  EXPECT_TRUE(detail->ActiveSelf());
+}
+
 struct Host : RaceHost {
   RacePhase phase = RacePhase::Race;
   RacePhase Phase() const override { return phase; }
@@ -139,6 +154,41 @@ TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
     if (ending == 1) Object::Destroy(volume);
     Step();
   }
+  RaceHost::SetCurrent(nullptr);
+}
+
+// A pause whose lesson is already done: time falls to 1 % over a second, holds until two seconds from
+// the start, then returns to full speed within half a second.
+TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheLeastTime) {
+  Host host;
+  RaceHost::SetCurrent(&host);
+  float normal = Time::FixedDelta();
+  auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
+  auto pause = volume->Add<TriggerSlowmo>();
+  pause->finishCondition = TriggerSlowmo::Condition::NotTouching;
+  auto car = Car({0, 0, 0}, 1);
+  double elapsed = 0;
+  while (pause->CurrentState() == TriggerSlowmo::State::Inactive && elapsed < 1) {
+    Step(1, 1.0 / 60);
+    elapsed += 1.0 / 60;
+  }
+  ASSERT_NE(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+  // Seconds of real time from the start of the pause, and the time scale wanted there.
+  const std::pair<double, float> along[] = {{0.5, 0.505f}, {1.05, 0.01f}, {1.9, 0.01f}, {2.25, 0.505f}, {2.6, 1.0f}};
+  double t = 0;
+  for (auto [at, scale] : along) {
+    while (t < at) {
+      Step(1, 1.0 / 60);
+      t += 1.0 / 60;
+    }
+    EXPECT_NEAR(Time::Scale(), scale, 0.03f) << at << " s into the pause";
+    EXPECT_NEAR(Time::FixedDelta(), normal * Time::Scale(), 1e-4f) << "the step shrinks with the clock";
+  }
+  EXPECT_EQ(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+  EXPECT_FLOAT_EQ(Time::FixedDelta(), normal);
+  Object::Destroy(car);
+  Object::Destroy(volume);
+  Step();
   RaceHost::SetCurrent(nullptr);
 }
 

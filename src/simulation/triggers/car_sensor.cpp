@@ -1,9 +1,10 @@
+#include "simulation/triggers/car_sensor.h"
+
 #include <algorithm>
 
 #include "engine/physics/collider.h"
 #include "simulation/track/track_root.h"
 #include "simulation/triggers/trigger_base.h"
-#include "simulation/triggers/trigger_car.h"
 
 namespace dravik {
 namespace {
@@ -18,32 +19,38 @@ MaterialType SurfaceOf(const Ref<Collider>& volume) {
 
 }  // namespace
 
-MaterialType TriggerSensor::SurfaceType() const {
-  if (!surfaceOverrides.empty()) return surfaceOverrides.back();
+void CarSensor::Initialize(Ref<Component> logic) {
+  car = logic;
+  if (auto collider = Owner().Get<Collider>()) collider->SetEnabled(static_cast<bool>(car));
+  surfaceOverrides.clear();
   auto properties = TrackProperties::Instance();
-  return properties ? properties->defaultSurfaceMaterial : MaterialType::Undefined;
+  defaultSurfaceType = properties ? properties->defaultSurfaceMaterial : MaterialType::Undefined;
 }
 
-void TriggerSensor::Awake() {
+MaterialType CarSensor::SurfaceType() const {
+  return surfaceOverrides.empty() ? defaultSurfaceType : surfaceOverrides.back();
+}
+
+void CarSensor::Awake() {
   if (auto collider = Owner().Get<Collider>()) {
     collider->onTriggerEnter += Bind([this](Ref<Collider> other) { OnVolumeEnter(other); });
     collider->onTriggerExit += Bind([this](Ref<Collider> other) { OnVolumeExit(other); });
   }
 }
 
-void TriggerSensor::OnDestroy() {
+void CarSensor::OnDestroy() {
   if (auto collider = Owner().Get<Collider>()) {
     collider->onTriggerEnter.RemoveOwner(this);
     collider->onTriggerExit.RemoveOwner(this);
   }
 }
 
-void TriggerSensor::OnVolumeEnter(Ref<Collider> other) {
+void CarSensor::OnVolumeEnter(Ref<Collider> other) {
   MaterialType surface = SurfaceOf(other);
   if (surface != MaterialType::Undefined) surfaceOverrides.push_back(surface);
 }
 
-void TriggerSensor::OnVolumeExit(Ref<Collider> other) {
+void CarSensor::OnVolumeExit(Ref<Collider> other) {
   MaterialType surface = SurfaceOf(other);
   if (surface == MaterialType::Undefined) return;
   // One occurrence goes: of two overlapping muds, leaving the first keeps the second.

@@ -1,0 +1,37 @@
+#include "frontend/popups/att_consent_page.h"
+
+#include "analytics/consent/tracking_consent.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+
+namespace dravik {
+
+Ref<ATTConsentPage> ATTConsentPage::Create() {
+  return Page::Create<ATTConsentPage>({.id = std::string(PageIds::Popup::ATT_CONSENT),
+                                       .type = PageType::Popup,
+                                       .backButtonEnabled = false,
+                                       .menuHeaderState = HeaderState::None});
+}
+
+bool ATTConsentPage::IsRequired() { return TrackingConsent::IsRequired(); }
+bool ATTConsentPage::HasConsent() { return TrackingConsent::HasConsent(); }
+
+void ATTConsentPage::VerifyATTState(std::function<void()> onFinish) {
+  auto finish = [onFinish] {
+    if (onFinish) onFinish();
+  };
+  if (!IsRequired() || !PageManager::HasInstance()) return finish();
+  auto page = PageManager::Require().Push<ATTConsentPage>(PageIds::Popup::ATT_CONSENT);
+  if (!page) return finish();
+  page->Initialize([finish](bool) { finish(); });
+}
+
+void ATTConsentPage::Initialize(Result callback) { onResult = std::move(callback); }
+
+void ATTConsentPage::OnResult(bool answer) {
+  TrackingConsent::StoreAnswer(answer);
+  PopSelf();
+  if (onResult) onResult(answer);
+}
+
+}  // namespace dravik

@@ -1,0 +1,58 @@
+#include "race/session/drift_invert_helper.h"
+
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
+#include "race/session/race_seams.h"
+#include "toolbox/settings/settings.h"
+
+namespace dravik {
+
+void DriftInvertHelper::Start() {
+  StartTask([](DriftInvertHelper* self) -> Task {
+    co_await Until([] { return Settings::IsReady(); });
+    self->RefreshTexts();
+  }(this));
+}
+
+void DriftInvertHelper::RefreshTexts() {
+  bool inverted = Settings::InvertDrift();
+  const char* left = inverted ? "FEEDBACK_WRONG_DRIFT_LINE_2_RIGHT" : "FEEDBACK_WRONG_DRIFT_LINE_2_LEFT";
+  const char* right = inverted ? "FEEDBACK_WRONG_DRIFT_LINE_2_LEFT" : "FEEDBACK_WRONG_DRIFT_LINE_2_RIGHT";
+  if (textDriftLeft) textDriftLeft->SetFormat("TUTORIAL_DESC_CORNER1_LINE2_V2", {std::string(left)});
+  if (textDriftRight) textDriftRight->SetFormat("TUTORIAL_DESC_CORNER2_LINE2_V2", {std::string(right)});
+}
+
+void DriftInvertHelper::EndPause() {
+  if (auto* pause = RacePause::Current()) pause->PauseGame(false, std::string(PAUSE_SOURCE));
+}
+
+void DriftInvertHelper::RecordInvalidSwipe() {
+  ++invalidSwipes;
+  if (invalidSwipes < INVALID_SWIPE_LIMIT || invertQueryDone) return;
+  invertQueryDone = true;
+  if (auto* pause = RacePause::Current()) pause->PauseGame(true, std::string(PAUSE_SOURCE));
+  auto page = PageManager::HasInstance()
+                  ? PageManager::Instance()->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)
+                  : Ref<ConfirmationPage>();
+  if (!page) {
+    // No page stack to ask in: the race must not stay paused.
+    EndPause();
+    return;
+  }
+  auto self = Ref<DriftInvertHelper>(this);
+  page->InitYesNo(
+      "FTUE_DRIFT_INVERT_TITLE", {}, "FTUE_DRIFT_INVERT_DESC", {},
+      [self] {
+        Settings::SetInvertDrift(!Settings::InvertDrift());
+        if (self) {
+          self->OnDriftInvertChanged();
+          self->EndPause();
+        }
+      },
+      [self] {
+        if (self) self->EndPause();
+      });
+}
+
+}  // namespace dravik

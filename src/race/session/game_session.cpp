@@ -1,0 +1,350 @@
+#include "race/session/game_session.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "online/login_manager.h"
+#include "race/session/race_seams.h"
+#include "race/session/session_manager.h"
+#include "simulation/car/bot_car_logic.h"
+#include "simulation/track/start_grid.h"
+#include "toolbox/core/logs.h"
+#include "toolbox/core/scenes.h"
+#include "toolbox/text/random_name.h"
+
+namespace dravik {
+
+// The race as the cars see it: the session's clock, locks, racers and finish line.
+class GameSession::CarRaceLink final : public CarRace {
+ public:
+  explicit CarRaceLink(Ref<GameSession> session) : session(session) {}
+  bool IsSessionActive() const override { return static_cast<bool>(session); }
+  bool IsFeatureLocked(RaceFeature feature) const override {
+    return session && session->params && session->params->HasFeature(feature);
+  }
+  float RaceTime() const override { return session ? session->GetCurrentRaceTime() : NO_RACE_TIME; }
+  int RequiredLaps() const override { return session && session->params ? session->params->laps : 1; }
+  bool IsFirstTimeTutorial() const override {
+    return session && session->params && session->params->gameMode == GameMode::FTUE;
+  }
+  bool IsQualifier() const override { return session && session->params && session->params->isQualifier; }
+  bool AllRacersLoaded() const override { return session && session->allLoaded; }
+  std::vector<Ref<CarLogic>> Racers() const override {
+    std::vector<Ref<CarLogic>> cars;
+    if (session)
+      for (const auto& root : session->playerDatas)
+        if (root && root->Logic()) cars.push_back(root->Logic());
+    return cars;
+  }
+  void OnCrossedFinishLine(const PlayerDetails& details) override {
+    if (session) session->OnPlayerCrossedFinishLine(details);
+  }
+
+ private:
+  Ref<GameSession> session;
+};
+
+namespace {
+
+bool HasLogicIn(const PlayerDataRoot& root, CarLogic::State wanted) {
+  return root.Logic() && root.Logic()->CurrentState() == wanted;
+}
+
+}  // namespace
+
+void GameSession::Start() {
+  carRace = std::make_shared<CarRaceLink>(Ref<GameSession>(this));
+  // The gameplay scene opened on its own waits for a development scene to start a race.
+  if (World::Get().Scenes().ActiveName() == "scene_Gameplay" && !params) return;
+  initializeTask = StartTask(task_Initialize());
+}
+
+void GameSession::OnDestroy() {
+  initializeTask.Stop();
+  finishTask.Stop();
+  Singleton<GameSession>::OnDestroy();
+}
+
+float GameSession::GetCurrentRaceTime() const {
+  if (!raceStartTimestamp) return NO_RACE_TIME;
+  if (RaceRoom::InSession()) return RaceRoom::Current()->ReliableTimeDelta(*raceStartTimestamp, RaceRoom::Current()->Time());
+  return static_cast<float>(Time::Now() - *raceStartTimestamp);
+}
+
+GameSession::Timings GameSession::GetTimings() const {
+  if (params && params->gameMode == GameMode::FTUE && firstTutorialRace && firstTutorialRace()) return {0, 0};
+  if (params && params->HasFeature(RaceFeature::MinigameTutorial)) return {12, MINIGAME_TUTORIAL_DURATION};
+  return {RACE_COUNTDOWN_DURATION, MINIGAME_PLAYABLE_DURATION};
+}
+
+const ServerStaticData* GameSession::StaticData() const {
+  if (staticData) return staticData;
+  return LoginManager::HasInstance() ? &LoginManager::Instance()->StaticData() : nullptr;
+}
+
+void GameSession::Reload(std::string_view why) {
+  Log::Error(Logs::RACE, "{}", why);
+  SessionManager::HandleUnrecoverableError(std::string(why));
+}
+
+Task GameSession::task_Initialize() {
+  state = State::WaitLoading;
+  bool ftue = params && params->gameMode == GameMode::FTUE;
+  if (auto* hud = RaceHud::Current()) {
+    hud->PlayMusic(ftue);
+    hud->SetLoadingStart(RaceRoom::InSession() ? RaceRoom::Current()->MaxPlayers() : 4, RaceRoom::InSession());
+  }
+  if (auto* intro = RaceIntro::Current()) intro->ShowEnvironment();
+  allLoaded = false;
+  raceStartTimestamp.reset();
+  sessionScore = SessionScore();
+  playerDatas.clear();
+
+  co_await Until([this] { return StaticData() && StaticData()->Initialized(); });
+  if (!params && SessionManager::HasInstance()) params = SessionManager::Instance()->SessionParameters();
+  if (!params) {
+    Reload("Attempting to load players before session has been initialized!");
+    co_return;
+  }
+  const auto& blob = StaticData()->Blob();
+  const auto* trackData = blob.GetDataWithID<DataTrack>(params->trackInfo.trackId);
+  if (!trackData) {
+    Reload("Track with id '" + params->trackInfo.trackId +
+           "' has not been configured in blob data! Update backend data to include this track.");
+    co_return;
+  }
+  if (!track) {
+    Reload("The track scene gave the race no track");
+    co_return;
+  }
+  co_await task_LoadPlayers(params);
+  if (state != State::WaitLoading) co_return;
+  state = State::WaitStartQuery;
+  if (auto* intro = RaceIntro::Current()) intro->ShowCars();
+  if (auto* results = RaceResultScreen::Current()) results->Initialize({}, *trackData);
+  if (auto* hud = RaceHud::Current(); hud && !RaceRoom::InSession()) hud->SetWaiting(!ftue);
+  state = State::WaitToStart;
+  allLoaded = true;
+}
+
+Task GameSession::task_LoadPlayers(std::shared_ptr<SessionParams> session) {
+  int32_t finalCount = session->playerCount;
+  auto localState = session->lockedPlayerState;
+  int32_t slot = ReserveLocalPlayerStartPosition(*session);
+  auto local = CreatePlayerDataRoot(PlayerDetails::Create_LocalPlayer(localState, slot));
+  InitializeRacer(local);
+  if (RaceFeedback* feedback = RaceFeedback::Current()) feedback->Initialize(local);
+  while (static_cast<int32_t>(playerDatas.size()) < finalCount) {
+    // A slot no opponent can fill (no ghost where ghosts are demanded, or no free slot) lowers the
+    // count, so that the race runs with those there are.
+    int32_t missing = finalCount - static_cast<int32_t>(playerDatas.size());
+    finalCount -= CreateLocalBotPlayers(*session, missing);
+    co_await NextFrame{};
+  }
+  co_await Until([this] {
+    return std::all_of(playerDatas.begin(), playerDatas.end(), [](const Ref<PlayerDataRoot>& r) { return !r || r->Initialized(); });
+  });
+  if (auto* hud = RaceHud::Current()) hud->SetLoadingWaiting();
+}
+
+int32_t GameSession::ReserveLocalPlayerStartPosition(SessionParams& session) const {
+  if (RaceRoom::InSession())
+    if (auto held = session.GetStartingPosition(RaceRoom::Current()->ActorNumber())) return *held;
+  if (session.Debug_IsDummy())
+    if (auto dummy = session.FindFirstDummyGhostPosition()) {
+      session.ReservePosition(*dummy);
+      return *dummy;
+    }
+  return session.ReserveNextPositions(1)[0];
+}
+
+std::shared_ptr<const LockedPlayerState> GameSession::RandomOpponent(const SessionParams& session) {
+  auto& rng = World::Get().Rng();
+  const auto& data = *StaticData();
+  const LockedCarState& localCar = session.lockedPlayerState->CarState();
+  const auto* config = data.Blob().GetDataWithID<DataCarConfig>(localCar.CarId());
+  CarTier tier = config ? config->GetTier() : CarTier{};
+  DataCarConfig other = data.GetRandomCarConfig(tier, Rarity::Undefined, rng);
+  auto car = LockedCarState::Create_CopyWithReplacedVisuals(localCar, other.id.empty() ? localCar.CarId() : other.id,
+                                                            std::nullopt);
+  return std::make_shared<LockedPlayerState>(LockedPlayerState::Create_Dynamic(
+      RandomName::Get(), data.GetRandomPlayerIcon(rng), data.GenerateRandomAvatarState(rng), std::move(car)));
+}
+
+int32_t GameSession::CreateLocalBotPlayers(SessionParams& session, int32_t count) {
+  // Slots beyond the free ones cannot be filled.
+  int32_t skipped = std::max(0, count - static_cast<int32_t>(session.GetAvailableRacePositions().size()));
+  count -= skipped;
+  if (count <= 0) return skipped;
+  auto slots = session.ReserveNextPositions(count);
+  auto ghosts = session.GetGhostDataForPositions(slots);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const auto& ghost = ghosts[i];
+    if (!ghost && session.GhostOpponents()) {
+      ++skipped;
+      continue;
+    }
+    std::shared_ptr<const LockedPlayerState> state =
+        ghost && ghost->PlayerState() ? ghost->PlayerState() : RandomOpponent(session);
+    // A dummy ghost has no run to replay: its slot is raced by a bot.
+    bool asGhost = session.GhostOpponents() && ghost && !ghost->IsDummy();
+    auto root = CreatePlayerDataRoot(PlayerDetails::Create_Bot(asGhost, state, slots[i], ghost));
+    InitializeRacer(root);
+  }
+  return skipped;
+}
+
+Ref<PlayerDataRoot> GameSession::CreatePlayerDataRoot(PlayerDetails details) {
+  auto object = Object::Create("PlayerDataRoot", OwnerRef());
+  auto root = object->Add<PlayerDataRoot>();
+  root->Create(std::move(details));
+  playerDatas.push_back(root);
+  return root;
+}
+
+void GameSession::InitializeRacer(Ref<PlayerDataRoot> root) {
+  const auto& details = *root->Details();
+  SlotPlacement pose{Vec3(0), Vec3(1, 0, 0), 0};
+  if (StartingGridConfig::HasInstance()) pose = StartingGridConfig::Instance()->GetStartingPosition(details.StartPosition());
+  const auto& blob = StaticData()->Blob();
+  CarData data(blob.baseGameplayValues, details.CarState());
+  root->InitializeSimulation({data, pose.position, pose.lanePosition, pose.forward, details, track, carRace});
+}
+
+Ref<PlayerDataRoot> GameSession::LocalPlayer() const {
+  for (const auto& root : playerDatas)
+    if (root && root->Details() && root->Details()->IsLocalPlayer()) return root;
+  return {};
+}
+
+void GameSession::StartCountdown(double timestamp) {
+  if (auto* intro = RaceIntro::Current()) intro->StopIntro();
+  if (auto* hud = RaceHud::Current()) hud->SetHidden();
+  Timings timings = GetTimings();
+  raceStartTimestamp = timestamp + timings.countdown;
+  float t = GetCurrentRaceTime();
+  if (t > 0 || std::abs(t) > timings.countdown) {
+    Reload(fmt::format("An error occurred with race start timestamp calculation! Current race time ({0}) should be "
+                       "negative and less than {1}.",
+                       t, timings.countdown));
+    return;
+  }
+  minigameRunning = false;
+  if (params && !params->HasFeature(RaceFeature::MinigameOff))
+    if (auto* game = RaceStartGame::Current()) {
+      game->BeginMinigame(std::abs(t), timings.minigame, *params);
+      minigameRunning = true;
+    }
+  for (const auto& root : playerDatas)
+    if (root && root->Logic()) root->Logic()->OnCountdownStart();
+  state = State::Countdown;
+}
+
+void GameSession::FixedUpdate() {
+  if (state != State::Countdown || GetCurrentRaceTime() < 0) return;
+  auto* game = RaceStartGame::Current();
+  if (game && minigameRunning) game->EndMinigame();
+  minigameRunning = false;
+  LaunchRace(game ? game->FinalResult() : 0);
+}
+
+void GameSession::LaunchRace(float minigameResult) {
+  state = State::Race;
+  if (auto* feedback = RaceFeedback::Current()) feedback->OnLaunch(minigameResult);
+  for (const auto& root : playerDatas)
+    if (root && root->Logic()) root->Logic()->Launch();
+}
+
+void GameSession::AddStars(int32_t amount) {
+  if (state == State::Race) sessionScore.AddMissionData(MissionParameter::Stars, amount);
+}
+
+void GameSession::AddMinigameResult(float result) {
+  sessionScore.AddMissionData(MissionParameter::MinigameResult, static_cast<int32_t>(result * 100));
+}
+
+void GameSession::AddCorner(int32_t stars) {
+  switch (stars) {
+    case 1: sessionScore.AddMissionData(MissionParameter::OneStarCorner, 1); break;
+    case 2: sessionScore.AddMissionData(MissionParameter::TwoStarCorner, 1); break;
+    case 3: sessionScore.AddMissionData(MissionParameter::PerfectCorners, 1); break;
+    default: break;
+  }
+}
+
+void GameSession::OnPlayerCrossedFinishLine(const PlayerDetails& details) {
+  if (details.IsRemote()) return;
+  const auto* ghost = dynamic_cast<const SessionGhost*>(details.GhostData().get());
+  int32_t stars = 0;
+  if (details.IsLocalPlayer())
+    stars = sessionScore.CollectedStars();
+  else if (ghost)
+    stars = ghost->RaceStars();
+  else
+    stars = std::max(0, sessionScore.CollectedStars() - World::Get().Rng().Range(1, 10));
+  float raceTime = details.IsLocalGhost() && ghost ? ghost->RaceTime() : GetCurrentRaceTime();
+  RecordResult(details, raceTime, stars);
+  if (details.IsLocalPlayer() && state == State::Race) {
+    state = State::RaceFinished;
+    finishTask = StartTask(task_FinishRace(raceTime, stars));
+  }
+}
+
+void GameSession::RecordResult(const PlayerDetails& details, float raceTime, int32_t totalStars) {
+  sessionScore.RecordRaceResult(details, raceTime, totalStars);
+  if (state == State::ResultScreen)
+    if (auto* results = RaceResultScreen::Current())
+      results->UpdateScores(sessionScore.Scores(), GetPlayerDatasSortedByTime());
+}
+
+void GameSession::FinishGhosts() {
+  for (const auto& root : playerDatas) {
+    if (!root || !root->Details() || !root->Details()->IsLocalGhost() || !root->Logic()) continue;
+    if (root->Logic()->CurrentState() == CarLogic::State::Finished) continue;
+    const auto* ghost = dynamic_cast<const SessionGhost*>(root->Details()->GhostData().get());
+    if (!ghost) continue;
+    RecordResult(*root->Details(), ghost->RaceTime(), ghost->RaceStars());
+    root->Logic()->Stop();
+  }
+}
+
+void GameSession::FinishBots(float playerTime) {
+  auto& rng = World::Get().Rng();
+  for (const auto& root : playerDatas) {
+    if (!root || !root->Details() || !root->Details()->IsLocalBot() || !HasLogicIn(*root, CarLogic::State::Running))
+      continue;
+    const auto* ghost = dynamic_cast<const SessionGhost*>(root->Details()->GhostData().get());
+    float recorded = ghost ? ghost->RaceTime() : 0;
+    auto* bot = dynamic_cast<BotCarLogic*>(root->Logic().Get());
+    float offset = bot ? bot->LatestTimeOffset() : 0;
+    float floor = playerTime + 0.5f + 0.5f * rng.Value();
+    float raceTime = recorded - offset > floor ? recorded - offset : floor;
+    int32_t stars = ghost ? ghost->RaceStars() : rng.Range(25, 40);
+    RecordResult(*root->Details(), raceTime, stars);
+    root->Logic()->Stop();
+  }
+}
+
+std::vector<Ref<PlayerDataRoot>> GameSession::GetPlayerDatasSortedByTime() const {
+  std::vector<Ref<PlayerDataRoot>> sorted;
+  for (const auto& score : sessionScore.Scores()) {
+    Ref<PlayerDataRoot> match;
+    for (const auto& root : playerDatas)
+      if (root && root->Details() && score.Details && root->Details()->PlayerId() == score.Details->PlayerId()) match = root;
+    sorted.push_back(match);
+  }
+  return sorted;
+}
+
+void GameSession::ShowResultScreen() {
+  state = State::ResultScreen;
+  if (auto* results = RaceResultScreen::Current()) {
+    results->UpdateScores(sessionScore.Scores(), GetPlayerDatasSortedByTime());
+    results->Show();
+  }
+}
+
+}  // namespace dravik

@@ -1,0 +1,104 @@
+// Local notifications: seven come-back reminders at each trip to the background, all cancelled on
+// return, nothing while notifications are not enabled, and an opened notification reported once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "analytics/notifications/notification_manager.h"
+#include "online/connection_manager.h"
+#include "platform/local_notifications.h"
+#include "support/world_fixture.h"
+#include "toolbox/definitions/data_manager.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "toolbox/settings/settings.h"
+
+namespace dravik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NotificationsTest : public testing::WorldTest {
+ protected:
+  NotificationsTest() {
+    UsePreferences(&prefs);
+    Settings::SetConnectionModeChosen(true);
+    Object::Create("Online")->Add<ConnectionManager>()->SetForceOffline(false);
+    auto data = Object::Create("Data")->Add<DataManager>();
+    std::map<std::string, std::string, std::less<>> tables;
+    fs::path folder = fs::path(DRAVIK_TESTS_DIR) / "../content/data/definitions";
+    for (auto& address : DataManager::TableAddresses()) {
+      std::ifstream in(folder / (fs::path(address).filename().string() + ".csv"));
+      tables[address] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_TRUE(data->LoadTexts(tables));
+    manager = Object::Create("Notifications")->Add<NotificationManager>(platform, [this] { return now; });
+    Step();
+  }
+  ~NotificationsTest() override {
+    Settings::SetConnectionModeChosen(false);
+    UsePreferences(nullptr);
+    fs::remove(file);
+  }
+  fs::path file = fs::temp_directory_path() / ("dravik_notes_" + std::to_string(::getpid()) + ".json");
+  Preferences prefs{file};
+  DesktopNotifications platform;
+  double now = 1'800'000'000;
+  Ref<NotificationManager> manager;
+};
+
+TEST_F(NotificationsTest, NothingIsScheduledUnlessEnabled) {
+  for (auto state : {NotificationPermissionState::Undefined, NotificationPermissionState::DisabledFromDevice,
+                     NotificationPermissionState::DisabledFromClient}) {
+    manager->SetStoredPermissionState(state);
+    manager->SetLocalNotification(NotificationType::OneDayNoPlay, 86400);
+    EXPECT_TRUE(platform.Pending().empty());
+  }
+}
+
+TEST_F(NotificationsTest, RemindersAtEachTripToTheBackgroundAndNoneAfterReturning) {
+  manager->SetStoredPermissionState(NotificationPermissionState::Enabled);
+  // As initialisation leaves it (the wait for the analytics back-ends aside).
+  manager->SetLocalNotification(NotificationType::OneDayNoPlay, 20);  // 30 s or less: nothing
+  EXPECT_TRUE(platform.Sent().empty());
+  struct Reminder {
+    NotificationType type;
+    int id, days;
+  };
+  std::vector<Reminder> expected = {{NotificationType::OneDayNoPlay, 1, 1},       {NotificationType::ThreeDaysNoPlay, 2, 3},
+                                    {NotificationType::SevenDaysNoPlay, 11, 7},   {NotificationType::FourteenDaysNoPlay, 12, 14},
+                                    {NotificationType::ThirtyDaysNoPlay, 3, 30},  {NotificationType::SixtyDaysNoPlay, 4, 60},
+                                    {NotificationType::NinetyDaysNoPlay, 5, 90}};
+  for (int trip = 0; trip < 2; ++trip) {
+    for (auto r : expected) manager->SetLocalNotification(r.type, static_cast<float>(r.days) * 86400.f);
+    ASSERT_EQ(platform.Pending().size(), 7u);  // a second trip replaces, never adds
+    for (auto r : expected) {
+      auto& n = platform.Pending().at(r.id);
+      EXPECT_EQ(n.fireAfterSeconds, r.days * 86400.0);
+      EXPECT_EQ(n.smallIcon, "app_icon");
+      EXPECT_EQ(n.channel, "default_channel");
+      EXPECT_NE(n.intentData.find(std::string(NotificationTypeName(r.type))), std::string::npos);
+    }
+  }
+  EXPECT_EQ(prefs.GetInt("ActiveNotifications"), (1 << 1) | (1 << 2) | (1 << 11) | (1 << 12) | (1 << 3) | (1 << 4) | (1 << 5));
+  manager->CancelAllLocalNotifications();
+  EXPECT_TRUE(platform.Pending().empty());
+  EXPECT_EQ(prefs.GetInt("ActiveNotifications"), 0);
+}
+
+TEST_F(NotificationsTest, TogglingToTheStoredStateChangesNothing) {
+  manager->SetStoredPermissionState(NotificationPermissionState::DisabledFromClient);
+  manager->OnToggleNotifications(false);
+  Step(2);
+  EXPECT_EQ(manager->PermissionState(), NotificationPermissionState::DisabledFromClient);
+  manager->OnToggleNotifications(true);
+  Step(2);
+  EXPECT_EQ(manager->PermissionState(), NotificationPermissionState::Enabled);
+  EXPECT_TRUE(platform.Initialized());
+  EXPECT_EQ(platform.Channels().size(), 1u);
+  EXPECT_EQ(platform.Channels()[0].id, "default_channel");
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,134 @@
+// The game session on a flat track: who races, the countdown and launch, and the finish of those
+// still driving when the local player is over the line.
+#include <gtest/gtest.h>
+
+#include "data/store/server_static_data.h"
+#include "engine/core/files.h"
+#include "engine/physics/physics.h"
+#include "race/session/game_session.h"
+#include "session_fixture.h"
+#include "simulation/car/headless_race.h"
+#include "support/world_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+class GameSessionTest : public WorldTest {
+ protected:
+  GameSessionTest() : physics(world) {
+    ConfigureCarLayerCollisions();
+    auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data/static_data.json");
+    EXPECT_TRUE(text);
+    AssetUrl url{"http://local/static", "static", ServerStaticData::Checksum(*text)};
+    std::string error;
+    EXPECT_TRUE(staticData.Accept(url, *text, &error)) << error;
+    auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{400, 0}});
+    t->BuildGround();
+    track = t;
+  }
+
+  Ref<GameSession> Run(std::shared_ptr<SessionParams> params) {
+    auto object = Object::CreateInactive("Session");
+    auto session = object->Add<GameSession>();
+    session->SetStaticData(&staticData);
+    session->SetTrack(track);
+    session->SetParams(std::move(params));
+    object->SetActive(true);
+    for (int i = 0; i < 30 && session->SessionState() != GameSession::State::WaitToStart; ++i) Step();
+    return session;
+  }
+
+  std::shared_ptr<SessionParams> Params(GameMode mode, std::vector<int32_t> slots, SessionGhosts ghosts = {},
+                                        bool ghostOpponents = false) {
+    std::optional<EventInfo> event;
+    if (ghostOpponents) {
+      event.emplace();
+      event->eventData.parameters.raceParams.push_back({.phaseId = "", .opponentType = "GHOST"});
+    }
+    return std::make_shared<SessionParams>(mode, std::move(slots), 1, TrackInfo("track_Desert"),
+                                           Racer("me", "buggy"), std::move(ghosts), event, false);
+  }
+
+  static std::vector<PlayerDetails::Type> Types(const GameSession& session) {
+    std::vector<PlayerDetails::Type> types;
+    for (const auto& root : session.PlayerDatas()) types.push_back(root->Details()->PlayerType());
+    return types;
+  }
+
+  PhysicsWorld physics;
+  ServerStaticData staticData;
+  std::shared_ptr<const CarTrack> track;
+};
+
+using Type = PlayerDetails::Type;
+
+TEST_F(GameSessionTest, WhoRacesFollowsTheSlotsAndTheGhosts) {
+  auto dummy = std::make_shared<FakeGhost>(2, true);
+  struct Case {
+    const char* what;
+    std::shared_ptr<SessionParams> params;
+    std::vector<Type> expected;
+  } cases[] = {
+      {"career, two slots", Params(GameMode::Career, {1, 2}), {Type::LocalPlayer, Type::LocalBot}},
+      {"ghosts demanded, none there: the slot is skipped", Params(GameMode::Event, {1, 2}, {}, true),
+       {Type::LocalPlayer}},
+      {"a dummy ghost is raced by a bot", Params(GameMode::Event, {1, 2}, {dummy}, true),
+       {Type::LocalPlayer, Type::LocalBot}},
+  };
+  for (auto& c : cases) {
+    auto session = Run(c.params);
+    EXPECT_EQ(session->SessionState(), GameSession::State::WaitToStart) << c.what;
+    EXPECT_TRUE(session->AllLoaded()) << c.what;
+    EXPECT_EQ(Types(*session), c.expected) << c.what;
+    Object::Destroy(session->OwnerRef());
+    Step();
+  }
+}
+
+TEST_F(GameSessionTest, TheCountdownRunsFromMinusFiveAndLaunchesEveryCarOnOneStep) {
+  auto session = Run(Params(GameMode::Career, {1, 2}));
+  ASSERT_EQ(session->SessionState(), GameSession::State::WaitToStart);
+  EXPECT_EQ(session->GetCurrentRaceTime(), GameSession::NO_RACE_TIME);
+  session->StartCountdown(Time::Now());
+  EXPECT_EQ(session->SessionState(), GameSession::State::Countdown);
+  EXPECT_NEAR(session->GetCurrentRaceTime(), -5, 1e-3);
+  while (session->SessionState() == GameSession::State::Countdown) Step();
+  EXPECT_EQ(session->SessionState(), GameSession::State::Race);
+  EXPECT_GE(session->GetCurrentRaceTime(), 0);
+  EXPECT_LT(session->GetCurrentRaceTime(), 0.05f);
+  for (const auto& root : session->PlayerDatas()) EXPECT_EQ(root->Logic()->CurrentState(), CarLogic::State::Running);
+}
+
+TEST_F(GameSessionTest, StarsCountOnlyWhileRacingAndCornersByTheirStars) {
+  auto session = Run(Params(GameMode::Career, {1}));
+  session->AddStars(2);
+  session->AddMinigameResult(0.876f);
+  session->AddCorner(3);
+  session->AddCorner(5);
+  EXPECT_EQ(session->GetSessionScore().CollectedStars(), 0);
+  EXPECT_EQ(session->GetSessionScore().MissionData().at(MissionParameter::MinigameResult), 87);
+  EXPECT_EQ(session->GetSessionScore().MissionData().at(MissionParameter::PerfectCorners), 1);
+  EXPECT_EQ(session->GetSessionScore().MissionData().size(), 3u);
+  session->StartCountdown(Time::Now());
+  while (session->SessionState() == GameSession::State::Countdown) Step();
+  session->AddStars(2);
+  EXPECT_EQ(session->GetSessionScore().CollectedStars(), 2);
+}
+
+TEST_F(GameSessionTest, ABotStillDrivingFinishesHalfASecondOrMoreBehindThePlayer) {
+  auto session = Run(Params(GameMode::Career, {1, 2}));
+  session->StartCountdown(Time::Now());
+  while (session->SessionState() == GameSession::State::Countdown) Step();
+  Step(10);
+  session->FinishBots(60);
+  const auto& scores = session->GetSessionScore().Scores();
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_GE(scores[0].RaceTime, 60.5f);
+  EXPECT_LE(scores[0].RaceTime, 61.0f);
+  EXPECT_GE(scores[0].TotalStars, 25);
+  EXPECT_LE(scores[0].TotalStars, 39);
+  EXPECT_NE(session->PlayerDatas()[1]->Logic()->CurrentState(), CarLogic::State::Running) << "the bot is stopped";
+}
+
+}  // namespace
+}  // namespace dravik::testing
