@@ -45,7 +45,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterPagesScene(world.Scenes());
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
-  devtools::RegisterHudScene(world.Scenes());
+  devtools::RegisterHudScene(world.Scenes(), *assets);
 }
 
 GameHost::~GameHost() {

@@ -17,6 +17,7 @@
 #include "race/hud/start_minigame.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/input/race_controls.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/assets/asset_pack_loader.h"
 #include "toolbox/settings/settings.h"
 #include "visuals/car/player_visualization.h"
@@ -130,7 +131,8 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
     hud->PlayMusic(mode == GameMode::FTUE);
     co_await NextFrame{};
     if (intro) intro->ShowPath(RaceIntroPath::Type::Environment, RaceIntroPath::Transition::Instant, RaceIntroRoot::PathEndMode::FadeNext, true);
-    co_await Until([] { return AssetPackLoader::AssetPacksReady(); });
+    // The desktop holds every pack; a development scene opened before the start-up checks them looks now.
+    if (!AssetPackLoader::AssetPacksReady()) AssetPackLoader::CheckPacks({}, {});
     for (int slot = 0; slot < 4; ++slot) {
       auto type = slot == 0 ? PlayerDetails::Type::LocalPlayer : PlayerDetails::Type::LocalBot;
       auto logic = race->AddCar(type, slot, StandardDrivingValues());
@@ -149,7 +151,6 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
       return true;
     });
     GameplayUIRoot::Initialize(LocalCar());
-    if (camera) camera->AssignCarToFollow(LocalCar());
     if (intro) intro->ShowPath(RaceIntroPath::Type::Cars, RaceIntroPath::Transition::Instant, RaceIntroRoot::PathEndMode::FadeNext, true);
     state = HudRace::State::WaitToStart;
     hud->Loading()->SetWaiting(true);
@@ -162,8 +163,10 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
     if (modeRow) modeRow->SetActive(false);
     hud->Loading()->SetHidden();
     state = HudRace::State::Countdown;
-    if (intro) intro->StopIntro();
     race->StartCountdown();
+    // The race camera takes the car once it steps: a car still on the grid gives it no pose to frame.
+    if (camera) camera->AssignCarToFollow(LocalCar());
+    if (intro) intro->StopIntro();
     float countdown = HeadlessRace::COUNTDOWN;
     startGame->BeginMinigame(countdown, countdown, mode == GameMode::FTUE);
   }
@@ -257,8 +260,9 @@ void BuildLevelName() {
 
 }  // namespace
 
-void RegisterHudScene(SceneManager& scenes) {
-  scenes.Register(HUD_SCENE, [](Scene&) {
+void RegisterHudScene(SceneManager& scenes, Assets& assets) {
+  scenes.Register(HUD_SCENE, [&assets](Scene&) {
+    if (!AddressablesManager::HasInstance()) Object::Create("Assets")->Add<AddressablesManager>(assets);
     ConfigureCarLayerCollisions();
     auto track = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{
         {200, 0}, {120, 90}, {260, 0}, {100, -90}, {300, 0}, {90, 60}, {150, 0}, {110, -70}, {300, 0}});

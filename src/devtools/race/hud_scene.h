@@ -5,12 +5,14 @@
 // through every gesture. For a look, for scripts and for screenshots, until the real race scene.
 #pragma once
 
+#include "engine/assets/assets.h"
 #include "engine/core/scene.h"
 
 namespace dravik::devtools {
 
 inline constexpr const char* HUD_SCENE = "DevHud";
 
-void RegisterHudScene(SceneManager& scenes);
+// The cars load through the game's asset manager; until the start-up makes one, the scene makes its own.
+void RegisterHudScene(SceneManager& scenes, Assets& assets);
 
 }  // namespace dravik::devtools

@@ -20,10 +20,11 @@ Ref<LoadingHUD> LoadingHUD::Create(ui::Node parent) {
   hud->rootLoading = loading.Obj();
 
   // The whole screen takes the tap; the prompt sits low, clear of the cars.
-  auto tap = node.Panel("RootTap", Color(0, 0, 0, 0.001f));
+  auto tap = node.Panel("RootTap", Color::Clear());
   tap.Free().Fill();
   auto button = tap.With<ui::Button>();
   button->useColors = false;
+  tap.Obj()->Get<ui::Image>()->SetColor(Color::Clear());  // the button tinted it on arrival
   *button->onClick += hud->Bind([h = hud.Get()] { h->OnClick_Tap(); });
   auto prompt = theme::Card(tap, "Prompt", theme::palette::ACCENT);
   prompt.Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(760, 150).At(0, 260);
@@ -31,8 +32,7 @@ Ref<LoadingHUD> LoadingHUD::Create(ui::Node parent) {
   auto row = prompt.Row("Row", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
   row.Fill();
   theme::IconLabel(row, "Icon", theme::Icon::Touch, 72);
-  auto label = theme::Heading(row, "Text", "LOADING_TAP_TO_START");
-  label->Owner().Add<TextLocalized>()->SetTag("LOADING_TAP_TO_START");
+  theme::Heading(row, "Text", "LOADING_TAP_TO_START");
   hud->rootTap = tap.Obj();
   return hud;
 }
