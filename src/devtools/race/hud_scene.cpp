@@ -305,7 +305,9 @@ void RegisterHudScene(SceneManager& scenes, Assets& assets) {
     auto gameCamera = rig->Add<GameCamera>();
     auto cam = Object::Create("SceneCamera", rig)->Add<Camera>();
     cam->farClip = 400;
-    gameCamera->Setup(cam, StandardDrivingValues().visualValues, landscape);
+    // The framing the sample game data serves.
+    DataBaseGameplayValues::VisualValues framing{1.0f, 0.6f, 0.5f, 0.3f, 0.25f, 30.0f};
+    gameCamera->Setup(cam, framing, landscape);
     gameCamera->SetState(GameCamera::State::Race);
     stage->camera = gameCamera;
     InGameFader::Create();

@@ -17,11 +17,11 @@ Ref<FtueFingerUI> FtueFingerUI::Create(ui::Node parent) {
   hint->hand = hand.Obj();
 
   auto ring = hand.Panel("Ring", Color(1, 1, 1, 0.28f), theme::RoundedSprite(70));
-  ring.Free().Anchor(ui::Align::Center).Size(140, 140);
+  ring.Free().Anchor(ui::Align::Center).Size(140, 140).At(0, 70);
   ring.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   hint->ring = ring.Obj();
   auto finger = theme::IconLabel(hand, "Finger", theme::Icon::Touch, 200, theme::palette::TEXT);
-  hint->restPosition = {30, -110};
+  hint->restPosition = {30, -30};
   ui::Node(finger->OwnerRef()).Free().Anchor(ui::Align::Center).Size(250, 250).At(hint->restPosition.x, hint->restPosition.y);
   hint->finger = finger->OwnerRef();
   auto check = theme::IconLabel(hand, "Correct", theme::Icon::Check, 150, theme::palette::GOOD);

@@ -55,7 +55,7 @@ Ref<RpmGauge> RpmGauge::Create(ui::Node parent) {
   auto dial = content.Child("Dial");
   dial.Free().Anchor(ui::Align::Center).Size(DIAL, DIAL);
   dial.Obj()->SetLocalEulerAngles({0, 0, -DIAL_TURN});
-  gauge->rpmBG = Disc(dial, "RpmBG", gauge->lightWhite, DIAL * 1.08f, false);
+  gauge->rpmBG = Disc(dial, "RpmBG", gauge->lightWhite, DIAL * 1.035f, false);
   Disc(dial, "Face", Color::Rgb(0x10151d, 0.85f), DIAL, false);
   gauge->redLineBG = Disc(dial, "RedLineBG", Color(1, 0.2f, 0.15f, 0.3f), DIAL, true);
   gauge->greenLineBG = Disc(dial, "GreenLineBG", Color(0.2f, 1, 0.35f, 0.3f), DIAL, true);
