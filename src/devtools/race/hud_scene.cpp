@@ -195,7 +195,7 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
 Ref<Object> ModeRow(Ref<HudStage> stage) {
   auto canvas = ui::Node::Root("DevHudModes", GameplayUIRoot::SORTING_ORDER + 1);
   auto row = canvas.Row("Modes", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
-  row.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(1000, theme::BUTTON_HEIGHT).At(0, -420);
+  row.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(1000, theme::BUTTON_HEIGHT).At(0, -380);
   struct Choice {
     const char* name;
     const char* label;

@@ -31,7 +31,8 @@ class GameplayUIRoot final : public Singleton<GameplayUIRoot> {
   // The hint of a track's tutorial pause as the finger shows it.
   static FtueFingerUI::FingerMode FingerModeFor(FingerHint hint);
 
-  // The HUD canvas with all its parts, laid out for portrait or landscape racing.
+  // The HUD canvas with all its parts, laid out for portrait or landscape racing (the race passes
+  // Settings::LandscapeRacing).
   static Ref<GameplayUIRoot> Create(bool landscape);
 
   // Binds the nitro meter to the local car, when the HUD exists.

@@ -11,9 +11,9 @@ Ref<GameplayUIRoot> GameplayUIRoot::Create(bool landscape) {
   root->finishRoot = FinishRoot::Create(canvas);
   root->rpmGauge = RpmGauge::Create(canvas);
   root->fingerUI = FtueFingerUI::Create(canvas);
-  root->nitroMeter = NitroMeterSimple::Create(canvas);
+  root->nitroMeter = NitroMeterSimple::Create(canvas, landscape);
   root->loadingHUD = LoadingHUD::Create(canvas);
-  root->pauseHud = PauseHUD::Create(canvas);
+  root->pauseHud = PauseHUD::Create(canvas, landscape);
   root->RefreshVisibility();
   return root;
 }

@@ -7,7 +7,6 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "simulation/car/car_logic.h"
-#include "toolbox/settings/settings.h"
 
 namespace dravik {
 
@@ -28,7 +27,7 @@ float NitroPortraitScale(float aspect, float wide, float narrow) {
 void NitroMeterSimple::Initialize(Ref<CarLogic> target) {
   if (!target) return;
   Vec2 screen = ui::ScreenSize();
-  float scale = Settings::LandscapeRacing() ? scaleLandscape
+  float scale = landscapeRacing ? scaleLandscape
                                             : NitroPortraitScale(screen.x / std::max(screen.y, 1.0f), scalePortraitWide,
                                                                  scalePortraitNarrow);
   Owner().SetLocalScale(Vec3(scale));

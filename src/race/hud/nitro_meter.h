@@ -37,8 +37,10 @@ class NitroMeterSimple : public CanvasBehavior {
   Color nitroColor = Color::Rgb(0x35c8ff), nitroColorPartial = Color::Rgb(0x6f7f96),
         nitroGainColor = Color::Rgb(0x9ae8ff), nitroUseColor = Color::Rgb(0xff7a1a);
   float scalePortraitWide = 1, scalePortraitNarrow = 0.85f, scaleLandscape = 0.8f;
+  bool landscapeRacing = false;  // the racing orientation the HUD was made for
 
-  static Ref<NitroMeterSimple> Create(ui::Node parent);
+  // Laid out for landscape racing or portrait.
+  static Ref<NitroMeterSimple> Create(ui::Node parent, bool landscape);
 
   // Binds the meter to the local car; ignored without a car.
   void Initialize(Ref<CarLogic> target);

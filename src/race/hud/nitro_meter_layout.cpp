@@ -27,10 +27,12 @@ Ref<ui::Image> Fill(ui::Node frame, std::string name, bool filled) {
 
 }  // namespace
 
-Ref<NitroMeterSimple> NitroMeterSimple::Create(ui::Node parent) {
+Ref<NitroMeterSimple> NitroMeterSimple::Create(ui::Node parent, bool landscape) {
   auto root = parent.Child("NitroMeter");
-  root.Free().Anchor(ui::Align::BottomRight).Pivot(1, 0).Size(BOTTLE, 900).At(-theme::MARGIN, theme::MARGIN + 200);
+  // Portrait leaves the lowest strip to the thumb that steers; landscape has no height to spare.
+  root.Free().Anchor(ui::Align::BottomRight).Pivot(1, 0).Size(BOTTLE, 900).At(-theme::MARGIN, theme::MARGIN + (landscape ? 0 : 200));
   auto meter = root.With<NitroMeterSimple>();
+  meter->landscapeRacing = landscape;
 
   auto limit = Frame(root, "LimitBase", BOTTLE + 24, LIMIT_HEIGHT);
   meter->limitBase = limit.GetRect();

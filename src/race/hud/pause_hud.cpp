@@ -47,7 +47,7 @@ void PauseHUD::Start() { StartTask(task_Start()); }
 
 Task PauseHUD::task_Start() {
   co_await Until([] { return Settings::IsReady(); });
-  bool landscape = Settings::LandscapeRacing();
+  bool landscape = landscapeRacing;
   if (layoutPortrait) layoutPortrait->Owner().SetActive(!landscape);
   if (layoutLandscape) layoutLandscape->Owner().SetActive(landscape);
   for (auto& layout : {layoutPortrait, layoutLandscape})

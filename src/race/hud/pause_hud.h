@@ -39,8 +39,9 @@ class PauseHUD : public CanvasBehavior {
                                     ID_DRIFTINVERT = "DriftInvertHelper", ID_GAMESESSION = "GameSession",
                                     ID_STATSMENU = "Debug_StatsMenu", ID_FTUEMANAGER = "FTUEManager";
 
-  // Builds the button and the menu (closed) on a HUD node that fills the screen.
-  static Ref<PauseHUD> Create(ui::Node parent);
+  // Builds the button and the menu (closed) on a HUD node that fills the screen, for landscape racing
+  // or portrait.
+  static Ref<PauseHUD> Create(ui::Node parent, bool landscape);
 
   // Pauses (true) or releases (false) under the source's name.
   static void PauseGame(bool value, std::string_view source);
@@ -61,6 +62,7 @@ class PauseHUD : public CanvasBehavior {
   Ref<Object> menuRoot;
   Ref<ui::Button> buttonShaderToggle;
   Ref<PauseHUDLayout> layoutPortrait, layoutLandscape;
+  bool landscapeRacing = false;
 
   static inline float latestTimeScale = 1, latestFixedDeltaTime = 1.0f / 45.0f;
   static inline std::vector<std::string> pauseSources;

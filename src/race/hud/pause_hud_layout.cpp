@@ -35,10 +35,11 @@ Ref<PauseHUDLayout> BuildLayout(ui::Node menu, std::string name, bool landscape,
 
 }  // namespace
 
-Ref<PauseHUD> PauseHUD::Create(ui::Node parent) {
+Ref<PauseHUD> PauseHUD::Create(ui::Node parent, bool landscape) {
   auto node = parent.Child("PauseHUD");
   node.Fill();
   auto hud = node.With<PauseHUD>();
+  hud->landscapeRacing = landscape;
   hud->Build(node);
   return hud;
 }
