@@ -283,9 +283,8 @@ void RegisterHudScene(SceneManager& scenes, Assets& assets) {
     stage->hud = GameplayUIRoot::Create(landscape);
     stage->startGame = Object::Create("StartGame")->Add<StartMinigameController>();
     stage->startGame->rpmGauge = stage->hud->Gauge();
-    stage->race->onCheckpoint = [hud = stage->hud, race = std::weak_ptr<HeadlessRace>(stage->race)](const PlayerDetails& who, int index) {
-      auto r = race.lock();
-      if (hud && r && hud->SplitTimes()) hud->SplitTimes()->RecordTime(index, who, r->RaceTime());
+    stage->race->onCheckpoint = [race = std::weak_ptr<HeadlessRace>(stage->race)](const PlayerDetails& who, int index) {
+      if (auto r = race.lock()) GameplayUIRoot::RecordSplitTime(index, who, r->RaceTime());
     };
     stage->modeRow = ModeRow(stage);
     stage->StartTask(stage->Populate());

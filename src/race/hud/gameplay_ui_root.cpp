@@ -36,6 +36,11 @@ void GameplayUIRoot::Initialize(Ref<CarLogic> target) {
   if (HasInstance() && Instance()->nitroMeter) Instance()->nitroMeter->Initialize(target);
 }
 
+void GameplayUIRoot::RecordSplitTime(int32_t checkpointIndex, const PlayerDetails& racer, float raceTime) {
+  if (!HasInstance()) return;
+  if (auto split = Instance()->SplitTimes()) split->RecordTime(checkpointIndex, racer, raceTime);
+}
+
 void GameplayUIRoot::OnStateChanged(HudRace::State state) {
   sessionState = state;
   RefreshVisibility();

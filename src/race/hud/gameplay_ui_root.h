@@ -37,6 +37,8 @@ class GameplayUIRoot final : public Singleton<GameplayUIRoot> {
 
   // Binds the nitro meter to the local car, when the HUD exists.
   static void Initialize(Ref<CarLogic> target);
+  // A racer passed a checkpoint: the split times, when the HUD exists.
+  static void RecordSplitTime(int32_t checkpointIndex, const PlayerDetails& racer, float raceTime);
   void OnStateChanged(HudRace::State state);
   void PlayMusic(bool paused);
   void SetFingerMode(FtueFingerUI::FingerMode mode);
