@@ -6,6 +6,7 @@
 #include "audio/ui_sounds.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "race/ftue/ftue_manager.h"
 #include "race/hud/hud_race.h"
 #include "toolbox/settings/settings.h"
 
@@ -31,6 +32,13 @@ int32_t CountdownRoot::IndexFor(float raceTime) {
 void CountdownRoot::SetItemsActive(bool value) {
   for (auto& item : countdownItems)
     if (item) item->SetActive(value);
+  if (countDownIntroText) countDownIntroText->SetActive(value);
+}
+
+void CountdownRoot::ActivateIntroText() {
+  if (!countDownIntroText || countDownIntroText->ActiveSelf()) return;
+  if (auto pop = countDownIntroText->Get<HudPop>()) pop->Restart();
+  countDownIntroText->SetActive(true);
 }
 
 void CountdownRoot::ActivateItem(int32_t index) {
@@ -52,6 +60,12 @@ void CountdownRoot::Update() {
   if (finished || !race || race->SessionState() < HudRace::State::Countdown) return;
   float t = race->RaceTime();
   int32_t index = IndexFor(t);
+  bool firstTutorial = race->ActiveMode() == GameMode::FTUE && FtueManager::HasInstance() &&
+                       FtueManager::Instance()->CurrentState() == FtueState::A_TutorialTrack_1;
+  if (firstTutorial && index == static_cast<int32_t>(countdownItems.size()) + 1) {
+    showIntroText = true;
+    ActivateIntroText();
+  }
   ActivateItem(index);
   if (index < static_cast<int32_t>(countdownItems.size())) StartCountDown();
   if (t > HIDE_DELAY) {

@@ -35,6 +35,9 @@ class CountdownRoot : public Component {
 
   void SetItemsActive(bool value);
   void ActivateItem(int32_t index);
+  // The "get ready" line of the very first tutorial race.
+  void ActivateIntroText();
+  bool ShowIntroText() const { return showIntroText; }
   void StartCountDown();
   bool Finished() const { return finished; }
   bool CountdownSet() const { return countdownSet; }
@@ -45,7 +48,8 @@ class CountdownRoot : public Component {
 
  private:
   std::vector<Ref<Object>> countdownItems;
-  bool countdownSet = false, finished = false;
+  Ref<Object> countDownIntroText;
+  bool showIntroText = false, countdownSet = false, finished = false;
 };
 
 class FinishRoot : public Component {

@@ -37,6 +37,7 @@ Ref<CountdownRoot> CountdownRoot::Create(ui::Node parent) {
   root->countdownItems.push_back(Banner(node, "Item0", "COUNTDOWN_GO", false, 260, theme::palette::ACCENT, 1.4f));
   for (int k = 1; k <= 3; ++k)
     root->countdownItems.push_back(Banner(node, "Item" + std::to_string(k), std::to_string(k), true, 320, theme::palette::TEXT, 0.7f));
+  root->countDownIntroText = Banner(node, "IntroText", "COUNTDOWN_INTRO", false, 150, theme::palette::TEXT, 0.8f);
   return root;
 }
 
