@@ -9,7 +9,7 @@ Ref<GameplayUIRoot> GameplayUIRoot::Create(bool landscape) {
   root->statsHud = StatsHUD::Create(canvas, landscape);
   root->countdownRoot = CountdownRoot::Create(canvas);
   root->finishRoot = FinishRoot::Create(canvas);
-  root->rpmGauge = RpmGauge::Create(canvas);
+  root->rpmGauge = RpmGauge::Create(canvas, landscape);
   root->fingerUI = FtueFingerUI::Create(canvas);
   root->nitroMeter = NitroMeterSimple::Create(canvas, landscape);
   root->loadingHUD = LoadingHUD::Create(canvas);

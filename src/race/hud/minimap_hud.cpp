@@ -58,9 +58,12 @@ void MinimapHUD::Update() {
   }
 }
 
-Ref<MinimapHUD> MinimapHUD::Create(ui::Node parent) {
+Ref<MinimapHUD> MinimapHUD::Create(ui::Node parent, bool landscape) {
   auto strip = parent.Child("Minimap");
-  strip.Free().Anchor(ui::Align::Left).Pivot(0, 0.5f).Size(90, 620).At(theme::MARGIN, 0);
+  if (landscape)
+    strip.Free().Anchor(ui::Align::Right).Pivot(1, 0.5f).Size(90, 620).At(-theme::MARGIN - 220, -40);
+  else
+    strip.Free().Anchor(ui::Align::Left).Pivot(0, 0.5f).Size(90, 620).At(theme::MARGIN, 0);
   auto map = strip.With<MinimapHUD>();
   map->CanvasGroup()->blocksRaycasts = false;
   auto bar = strip.Panel("Bar", Color::Rgb(0x161c26, 0.7f), theme::RoundedSprite(20));

@@ -26,7 +26,8 @@ class MinimapHUD : public CanvasBehavior {
   static float MarkerY(float progress, Window window, float barSize);
   static std::string ProgressText(float progress);
 
-  static Ref<MinimapHUD> Create(ui::Node parent);
+  // At the left edge in portrait; in landscape beside the nitro meter, clear of the split times.
+  static Ref<MinimapHUD> Create(ui::Node parent, bool landscape);
 
   void Initialize(const std::vector<Ref<CarLogic>>& racers, bool landscape);
   bool Initialized() const { return initialized; }

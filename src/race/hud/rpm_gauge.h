@@ -39,7 +39,8 @@ class RpmGauge : public Component {
   Ref<DigitalLcd> lcd;
   std::array<Ref<ui::Text>, LABELS> numbers;
 
-  static Ref<RpmGauge> Create(ui::Node parent);
+  // Laid out for landscape racing or portrait.
+  static Ref<RpmGauge> Create(ui::Node parent, bool landscape);
 
   // The fill fraction of the dial at revs.
   float NormalizedRevVisuals(float revs) const;

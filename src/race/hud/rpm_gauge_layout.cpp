@@ -43,9 +43,10 @@ Ref<Object> Hint(ui::Node parent, std::string name, std::string_view key) {
 
 }  // namespace
 
-Ref<RpmGauge> RpmGauge::Create(ui::Node parent) {
+Ref<RpmGauge> RpmGauge::Create(ui::Node parent, bool landscape) {
   auto root = parent.Child("RpmGauge");
-  root.Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(DIAL + 160, DIAL + 160).At(0, 420);
+  // Above the thumb in portrait; in landscape the screen is only 1080 high, so it sits low.
+  root.Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(DIAL + 160, DIAL + 160).At(0, landscape ? 60 : 420);
   root.With<ui::CanvasGroup>()->alpha = 0;
   auto gauge = root.With<RpmGauge>();
   auto content = root.Child("Content");

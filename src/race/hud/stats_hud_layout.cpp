@@ -53,7 +53,7 @@ Ref<StatsHUD> StatsHUD::Create(ui::Node parent, bool landscape) {
   hud->speedUnits = speed.Literal("SpeedUnits", "", Reading(40, HAlign::Left, theme::palette::MUTED));
   ui::Node(hud->speedUnits->OwnerRef()).Free().Anchor(ui::Align::Right).Size(130, 100).At(0, -20);
 
-  auto minimap = MinimapHUD::Create(node);
+  auto minimap = MinimapHUD::Create(node, landscape);
   hud->minimapHUD = minimap;
 
   // Development builds: the version and the track, small, at the bottom.
