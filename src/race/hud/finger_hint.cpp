@@ -131,7 +131,7 @@ void FtueFingerUI::Animate() {
   finger->SetLocalScale(Vec3(1 - 0.18f * press));
   if (auto rect = finger->Get<ui::Rect>()) rect->SetAnchoredPosition(restPosition + Vec2(slide, -30 * press));
   ring->SetActive(ringOn);
-  if (auto rect = ring->Get<ui::Rect>()) rect->SetAnchoredPosition(Vec2(slide, 70));
+  if (auto rect = ring->Get<ui::Rect>()) rect->SetAnchoredPosition(Vec2(slide, 45));
   if (correctMark) correctMark->SetActive(correct && t < 1.2f && lastTrigger == "Correct");
 }
 

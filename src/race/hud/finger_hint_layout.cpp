@@ -17,7 +17,7 @@ Ref<FtueFingerUI> FtueFingerUI::Create(ui::Node parent) {
   hint->hand = hand.Obj();
 
   auto ring = hand.Panel("Ring", Color(1, 1, 1, 0.28f), theme::RoundedSprite(70));
-  ring.Free().Anchor(ui::Align::Center).Size(140, 140).At(0, 70);
+  ring.Free().Anchor(ui::Align::Center).Size(140, 140).At(0, 45);
   ring.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   hint->ring = ring.Obj();
   auto finger = theme::IconLabel(hand, "Finger", theme::Icon::Touch, 200, theme::palette::TEXT);
