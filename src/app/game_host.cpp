@@ -17,6 +17,7 @@
 #include "frontend/tabs/main_page.h"
 #include "online/connection_manager.h"
 #include "race/ftue/ftue_manager.h"
+#include "race/hud/session_hud.h"
 #include "toolbox/core/build_info.h"
 #include "server/local_server.h"
 
@@ -63,6 +64,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterHudScene(world.Scenes(), *assets);
+  SessionHud::AddToRaceScenes();
   GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;

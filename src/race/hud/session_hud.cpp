@@ -6,6 +6,7 @@
 #include "race/hud/race_intro.h"
 #include "race/hud/start_minigame.h"
 #include "race/session/game_session.h"
+#include "race/session/gameplay_scene.h"
 #include "race/session/session_manager.h"
 
 namespace dravik {
@@ -28,7 +29,17 @@ void Unplug(Seam* self) {
 
 }  // namespace
 
+void SessionHud::AddToRaceScenes() {
+  GameplayScene::AddPart([](const GameplayScene::Context& context) {
+    auto hud = GameplayUIRoot::Create(context.landscape);
+    auto game = Object::Create("StartGame", context.root)->Add<StartMinigameController>();
+    game->rpmGauge = hud->Gauge();
+    Object::Create("SessionHud", context.root)->Add<SessionHud>();
+  });
+}
+
 void SessionHud::Awake() {
+  RaceHints::SetCurrent(this);
   HudRace::SetCurrent(this);
   RaceHud::SetCurrent(this);
   RaceStartGame::SetCurrent(this);
@@ -42,6 +53,16 @@ void SessionHud::OnDestroy() {
   Unplug<RaceStartGame>(this);
   Unplug<RaceIntro>(this);
   Unplug<RacePause>(this);
+  Unplug<RaceHints>(this);
+}
+
+// The nitro meter takes the local car once the session has made it.
+void SessionHud::Update() {
+  if (nitroBound || !GameplayUIRoot::HasInstance()) return;
+  if (auto car = LocalCar()) {
+    GameplayUIRoot::Initialize(car);
+    nitroBound = true;
+  }
 }
 
 HudRace::State SessionHud::SessionState() const {
@@ -153,6 +174,25 @@ void SessionHud::ShowCars() {
 void SessionHud::StopIntro() {
   if (RaceIntroRoot::HasInstance()) RaceIntroRoot::Instance()->StopIntro();
 }
+
+void SessionHud::ShowFingerHint(int hint) {
+  if (GameplayUIRoot::HasInstance())
+    GameplayUIRoot::Instance()->SetFingerMode(GameplayUIRoot::FingerModeFor(static_cast<FingerHint>(hint)));
+}
+void SessionHud::MarkFingerHintCorrect() {
+  if (GameplayUIRoot::HasInstance()) GameplayUIRoot::Instance()->SetCorrect(true);
+}
+void SessionHud::HideFingerHint() {
+  if (GameplayUIRoot::HasInstance()) GameplayUIRoot::Instance()->SetFingerMode(FtueFingerUI::FingerMode::Hidden);
+}
+void SessionHud::SetFastFade(bool fast) {
+  if (GameplayUIRoot::HasInstance()) GameplayUIRoot::Instance()->SetFastFade(fast);
+}
+void SessionHud::RefreshHudVisibility() {
+  if (GameplayUIRoot::HasInstance()) GameplayUIRoot::Instance()->OnStateChanged(SessionState());
+}
+// The skill-feedback messages belong to the feedback system, which has no seam here yet.
+void SessionHud::HideFeedbackMessages() {}
 
 void SessionHud::PauseGame(bool pause, const std::string& source) { PauseHUD::PauseGame(pause, source); }
 bool SessionHud::GamePaused() const { return PauseHUD::GamePaused(); }

@@ -14,8 +14,12 @@ class SessionHud final : public Component,
                          public RaceHud,
                          public RaceStartGame,
                          public RaceIntro,
-                         public RacePause {
+                         public RacePause,
+                         public RaceHints {
  public:
+  // Every race scene builds the HUD, the start game and this link.
+  static void AddToRaceScenes();
+
   // HudRace
   State SessionState() const override;
   float RaceTime() const override;
@@ -51,8 +55,20 @@ class SessionHud final : public Component,
   void PauseGame(bool pause, const std::string& source) override;
   bool GamePaused() const override;
 
+  // RaceHints
+  void ShowFingerHint(int hint) override;
+  void MarkFingerHintCorrect() override;
+  void HideFingerHint() override;
+  void SetFastFade(bool fast) override;
+  void RefreshHudVisibility() override;
+  void HideFeedbackMessages() override;
+
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool nitroBound = false;
 };
 
 }  // namespace dravik
