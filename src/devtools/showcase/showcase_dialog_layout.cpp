@@ -4,6 +4,7 @@
 #include "devtools/world/world_scene.h"
 #include "devtools/showcase/showcase_dialog.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/race/hud_scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/theme.h"
 
@@ -113,6 +114,10 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto cars = theme::QuietButton(scenes, "OpenCars", "", Bind([] { World::Get().Scenes().Load(CARS_SCENE); }));
   SayOn(cars, "Cars");
   ui::Node(cars->OwnerRef()).Size(200, -1).Flex(0);
+  auto more = card.Row("MoreScenes", {.gap = theme::GAP, .align = ui::Align::Left});
+  auto hud = theme::QuietButton(more, "OpenHud", "", Bind([] { World::Get().Scenes().Load(HUD_SCENE); }));
+  SayOn(hud, "Race HUD");
+  ui::Node(hud->OwnerRef()).Size(280, -1).Flex(0);
 }
 
 }  // namespace dravik::devtools
