@@ -22,10 +22,17 @@ in vec3 v_normal;
 in vec4 v_color;
 out vec4 fragColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Smooth value noise in 0..1, so the grain has no square cells.
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
   vec3 n = normalize(v_normal);
   float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
-  float grain = (Hash(floor(v_worldPos.xz * 1.5)) - 0.5) * 0.05 * (0.4 + _Detail) * near;
+  vec2 q = v_worldPos.xz;
+  float grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
 #ifdef RECEIVE_SHADOWS
   float shadow = SunShadow(v_worldPos, n);

@@ -77,6 +77,9 @@ void RegisterWorldScene(SceneManager& scenes) {
     for (size_t i = 0; i < cam->layerCullDistances.size() && i < layers.size(); ++i) cam->layerCullDistances[i] = layers[i];
     auto view = camera->Add<WorldViewCamera>();
     view->plan = plan;
+    // Start just past the start arch, so its banner is overhead and behind rather than across the view.
+    for (auto& p : plan.props)
+      if (p.kind == TrackPlan::Prop::Kind::ArchPillar) view->metres = std::max(view->metres, p.metres + 10);
     Sky::FollowTarget(camera);
 
     auto root = ui::Node::Root("WorldViewer", 51);
