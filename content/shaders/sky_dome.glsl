@@ -26,7 +26,9 @@ void main() {
   vec3 across = normalize(vec3(dir.x, 0.0, dir.z) + vec3(1e-4));
   float facing = dot(across, toSun);
   float side = dot(across, normalize(cross(vec3(0.0, 1.0, 0.0), toSun)));
-  vec3 tint = facing > 0.0 ? mix(_HorizonColorLeft.rgb, _HorizonColorRight.rgb, side * 0.5 + 0.5) : _HorizonColorBack.rgb;
+  // Towards the sun the left and right tints, away from it the back tint, blended without a seam.
+  vec3 sunward = mix(_HorizonColorLeft.rgb, _HorizonColorRight.rgb, side * 0.5 + 0.5);
+  vec3 tint = mix(_HorizonColorBack.rgb, sunward, smoothstep(-0.35, 0.35, facing));
   float nearHorizon = pow(1.0 - clamp(abs(dir.y) * 2.5, 0.0, 1.0), 2.0);
   c = mix(c, tint, nearHorizon * 0.55);
   float glow = max(dot(dir, -u_sunDir), 0.0);

@@ -121,7 +121,8 @@ Mesh Broadleaf(const Json& item) {
         dark = ColorOf(item, "dark", "#1F6A2C");
   uint64_t seed = item.value("seed", 1ull);
   Mesh m;
-  m.Append(Tube({0, -0.3f, 0}, {0.15f, h * 0.8f, 0.05f}, h * 0.05f, 6, trunk));
+  // A tube reaches its radius past its ends: the foot starts that much higher.
+  m.Append(Tube({0, h * 0.05f - 0.3f, 0}, {0.15f, h * 0.8f, 0.05f}, h * 0.05f, 6, trunk));
   m.Append(Tube({0.1f, h * 0.55f, 0}, {h * 0.2f, h * 0.75f, h * 0.08f}, h * 0.028f, 5, trunk));
   struct Blob {
     glm::vec3 at;
@@ -184,7 +185,7 @@ Mesh StartArch(const Json& item) {
         pillar = ColorOf(item, "pillar", "#2A2E36");
   Mesh m;
   for (float x : {-half, half}) {
-    m.Append(RoundedBox({0.7f, tall + 0.6f, 0.7f}, 0.06f, 1, pillar), At({x, tall / 2 - 0.3f, 0}));
+    m.Append(RoundedBox({0.7f, tall + 0.6f, 0.7f}, 0.06f, 1, pillar), At({x, tall / 2, 0}));
     m.Append(RoundedBox({1.2f, 0.9f, 1.2f}, 0.08f, 1, Shade(pillar, 1.25f)), At({x, 0.15f, 0}));
   }
   float y = tall + 0.2f;

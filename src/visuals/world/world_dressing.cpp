@@ -386,6 +386,7 @@ class ScatterGroups {
     auto key = std::make_pair(group.Get(), std::string(kind));
     if (auto it = renderers.find(key); it != renderers.end()) return it->second;
     auto o = Object::Create(std::string(kind), group);
+    o->SetPosition(Vec3(0));  // the poses are the world's
     auto r = o->Add<InstancedMeshRenderer>();
     r->material = material;
     LoadSceneryMesh(SceneryAddress(land, kind), r);
