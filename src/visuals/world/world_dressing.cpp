@@ -12,6 +12,7 @@
 #include "engine/render/model.h"
 #include "engine/render/shader.h"
 #include "engine/render/render_component.h"
+#include "toolbox/core/async_awake.h"
 #include "toolbox/core/layers.h"
 #include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
@@ -833,6 +834,9 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
   Landscape land = LandscapeOf(plan.biome);
   Palette pal = PaletteOf(land);
   out.root = Object::CreateInactive("WorldDressing", parent);
+  // The scene's time-sliced set-up (levels of detail, quality tiers, spectators) needs a loader; the
+  // dressing brings one for its scene when the game has none running.
+  if (!AsyncAwakeLoader::HasInstance()) out.root->Add<AsyncAwakeLoader>();
   BuildGround(plan, land, pal, out.root);
   BuildRoad(plan, pal, out.root);
   BuildScatter(plan, land, track, out.root, out);
