@@ -13,6 +13,8 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
+#include "frontend/widgets/video_manager.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/layers.h"
@@ -110,11 +112,6 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   // Loading by address from the generated content: pictures, models, sounds, fonts and videos.
   RegisterEngineAssetLoaders(assets);
 
-  // Managers that live for the whole run.
-  auto managers = GlobalData::CreatePersistentObject("Managers");
-  managers->Add<FramerateManager>();
-  managers->Add<GraphicsDetailManager>();
-  managers->Add<AndroidBackListener>();
 
   // Screen turns resize the window: portrait and landscape swap its sides.
   Screen::PlugOrientation([&app](Orientation orientation) {
@@ -128,15 +125,7 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   LocalizationHelper::InstallTextResolver();
   LocalizationHelper::SelectLanguage(LocalizationHelper::SelectedLanguage());
 
-  // Scene changes behind black.
-  FullScreenFader::Create();
-
-  // The frame-rate manager sets the host's target rate; the player's preset and quality apply now.
-  FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, [&app](float rate) { app.SetTargetFrameRate(rate); });
-  FramerateManager::SetPreset(Settings::PerformancePreset());
-  GraphicsDetailManager::PlugRenderer([](const RenderDetail& detail) { renderDetail.Apply(detail); });
-  GraphicsDetailManager::AddChangeListener(&renderDetail);
-  GraphicsDetailManager::Instance()->SetQuality(Settings::GfxQuality());
+  CreateRunObjects(app, assets);
 
   // The back key is never blocked until the first-time flow plugs in its own question.
   AndroidBackListener::SetBlocker([] { return false; });
@@ -146,6 +135,27 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   BuildInfo::Load(fmt::format("{}\n{}\n{}\n{}", DRAVIK_VERSION, DRAVIK_COMMITS, DRAVIK_COMMITS, DRAVIK_HASH));
   RandomName::Load(ReadTextAsset(assets, "data/names"));
   return state;
+}
+
+void CreateRunObjects(Application& app, Assets& assets) {
+  // Managers that live for the whole run.
+  auto managers = GlobalData::CreatePersistentObject("Managers");
+  managers->Add<FramerateManager>();
+  managers->Add<GraphicsDetailManager>();
+  managers->Add<AndroidBackListener>();
+  managers->Add<AddressablesManager>(assets);
+
+  // Scene changes behind black, and films over everything.
+  FullScreenFader::Create();
+  VideoManager::Create();
+
+  // The frame-rate manager sets the host's target rate; the player's preset and quality apply now.
+  FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, [&app](float rate) { app.SetTargetFrameRate(rate); });
+  FramerateManager::SetPreset(Settings::PerformancePreset());
+  GraphicsDetailManager::PlugRenderer([](const RenderDetail& detail) { renderDetail.Apply(detail); });
+  GraphicsDetailManager::RemoveChangeListener(&renderDetail);
+  GraphicsDetailManager::AddChangeListener(&renderDetail);
+  GraphicsDetailManager::Instance()->SetQuality(Settings::GfxQuality());
 }
 
 void UnwireToolbox(StartUpState& state) {
