@@ -1,5 +1,5 @@
 // Shaped ground and road: vertex colour broken up by a fine grain noise, lit with sun shadows, hazed.
-// _Detail (0..1) scales the grain.
+// _Detail (0..1) scales the grain; _MediumDetailUV moves it (drifting sand and snow).
 #ifdef VERTEX
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -17,6 +17,7 @@ void main() {
 #ifdef FRAGMENT
 uniform vec4 color;
 uniform float _Detail;
+uniform float _MediumDetailUV;  // shifts the grain, in units of 4 m along x and 2.5 m along z
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
@@ -31,7 +32,7 @@ float Noise(vec2 p) {
 void main() {
   vec3 n = normalize(v_normal);
   float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
-  vec2 q = v_worldPos.xz;
+  vec2 q = v_worldPos.xz + vec2(4.0, 2.5) * _MediumDetailUV;
   float grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
 #ifdef RECEIVE_SHADOWS

@@ -32,31 +32,27 @@ constexpr float TERRAIN_CELL = 5;
 constexpr float SUN_SHADOW_BIAS = 0.04f, SUN_SHADOW_NORMAL_BIAS = 0.03f;
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
 
+// The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
+// the road is scenery content with colours of its own.
 struct Palette {
-  Color groundLow, groundHigh, groundNear, road, shoulder, rut, rock, trunk, leaves, leavesDark, grass;
-  Color fence, bannerA, bannerB;
-  bool winter = false;
+  Color groundLow, groundHigh, groundNear, road, shoulder, rut;
 };
 
 Palette PaletteOf(Landscape l) {
   switch (l) {
     case Landscape::Forest:
       return {Color::Rgb(0x5d8a3c), Color::Rgb(0x7f9950), Color::Rgb(0x6d7f44), Color::Rgb(0x8a6a4a), Color::Rgb(0x7a6446),
-              Color::Rgb(0x6e5238), Color::Rgb(0x8d8a84), Color::Rgb(0x5e4330), Color::Rgb(0x2f6b34), Color::Rgb(0x245a2c),
-              Color::Rgb(0x6f9a3e), Color::Rgb(0x8a6a4a), Color::Rgb(0xe8462c), Color::Rgb(0xf4f1e8)};
+              Color::Rgb(0x6e5238)};
     case Landscape::Arctic:
       return {Color::Rgb(0xe9eff5), Color::Rgb(0xcfdbe8), Color::Rgb(0xdde5ee), Color::Rgb(0xb9c2cc), Color::Rgb(0xd4dce5),
-              Color::Rgb(0x9aa4ae), Color::Rgb(0x6e747c), Color::Rgb(0x4f3a2c), Color::Rgb(0x3a5e4a), Color::Rgb(0x2c4c3c),
-              Color::Rgb(0xa8b890), Color::Rgb(0x3a4450), Color::Rgb(0x2a7de1), Color::Rgb(0xf4f6f8), true};
+              Color::Rgb(0x9aa4ae)};
     case Landscape::Jungle:
       return {Color::Rgb(0x3f7a2e), Color::Rgb(0x5a8a34), Color::Rgb(0x4e6e2c), Color::Rgb(0x8e5a3a), Color::Rgb(0x7a5232),
-              Color::Rgb(0x6a4028), Color::Rgb(0x6f6a5e), Color::Rgb(0x5a3e28), Color::Rgb(0x2f8a3a), Color::Rgb(0x1f6a2c),
-              Color::Rgb(0x5aa03a), Color::Rgb(0x6a4a30), Color::Rgb(0xf2b21e), Color::Rgb(0x1e6e3a)};
+              Color::Rgb(0x6a4028)};
     case Landscape::Desert:
     default:
       return {Color::Rgb(0xdcb57c), Color::Rgb(0xc9925e), Color::Rgb(0xd2a870), Color::Rgb(0xb2845a), Color::Rgb(0xc89c6a),
-              Color::Rgb(0x9a7048), Color::Rgb(0xb0704a), Color::Rgb(0x7a5a3a), Color::Rgb(0x5f8a3a), Color::Rgb(0x4a7430),
-              Color::Rgb(0xa8a05a), Color::Rgb(0x7a5a3a), Color::Rgb(0xff6a1a), Color::Rgb(0x25303c)};
+              Color::Rgb(0x9a7048)};
   }
 }
 
@@ -339,7 +335,13 @@ void BuildGround(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<
   auto names = Layers::All();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == "Terrain") terrainLayer = static_cast<int>(i);
-  AddMesh(root, "Ground", mesh, MaterialOf("terrain", "Ground"), terrainLayer);
+  auto ground = AddMesh(root, "Ground", mesh, MaterialOf("terrain", "Ground"), terrainLayer);
+  if (land == Landscape::Arctic || land == Landscape::Desert) {
+    // Loose sand and snow drift to and fro with the wind, over about a minute.
+    auto drift = ground->Owner().Add<TerrainMaterialOffset>();
+    drift->speed = 0.1f;
+    drift->defaultOffset = 0.6f;
+  }
 }
 
 // ---- props ----
