@@ -29,7 +29,6 @@ namespace {
 constexpr float HALF_ROAD = TrackPlan::WIDTH * 0.5f;
 constexpr float HALF_DRIVABLE = HALF_ROAD + TrackPlan::SHOULDER;
 constexpr float TERRAIN_CELL = 5;
-constexpr float SUN_SHADOW_BIAS = 0.04f, SUN_SHADOW_NORMAL_BIAS = 0.03f;
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
 
 // The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
@@ -781,8 +780,6 @@ Ref<Object> BuildWeather(const TrackPlan& plan, Landscape land, Ref<Object> root
   auto sunObject = Object::Create("Sun", weatherObject);
   auto sun = sunObject->Add<Light>();
   sun->shadowStrength = 0.7f;
-  sun->shadowBias = SUN_SHADOW_BIAS;
-  sun->shadowNormalBias = SUN_SHADOW_NORMAL_BIAS;
   auto probeCam = Object::Create("ProbeCamera", weatherObject);
   auto cam = probeCam->Add<Camera>();
   cam->SetEnabled(false);
