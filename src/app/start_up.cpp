@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "analytics/cache/analytics_cache.h"
+#include "audio/audio_assets.h"
+#include "audio/audio_content.h"
 #include "audio/audio_system.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
@@ -144,6 +146,9 @@ void CreateRunObjects(Application& app, Assets& assets) {
   managers->Add<GraphicsDetailManager>();
   managers->Add<AndroidBackListener>();
   managers->Add<AddressablesManager>(assets);
+  // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
+  AudioAssets::Plug(&assets);
+  AddGameAudio(managers);
 
   // Scene changes behind black, and films over everything.
   FullScreenFader::Create();
@@ -159,6 +164,7 @@ void CreateRunObjects(Application& app, Assets& assets) {
 }
 
 void UnwireToolbox(StartUpState& state) {
+  AudioAssets::Plug(nullptr);
   GraphicsDetailManager::RemoveChangeListener(&renderDetail);
   GraphicsDetailManager::PlugRenderer({});
   FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, {});
