@@ -68,11 +68,12 @@ precision highp sampler2DShadow;
 uniform highp sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_shadowParams;  // strength (0: none), texel size, soft (1) or hard (0), bias
+uniform float u_shadowNormalOffset;  // metres along the normal
 
 float SunShadow(vec3 worldPos, vec3 normal) {
   if (u_shadowParams.x <= 0.0) return 1.0;
   float slope = 1.0 - clamp(dot(normal, -u_sunDir), 0.0, 1.0);
-  vec4 p = u_shadowMatrix * vec4(worldPos, 1.0);
+  vec4 p = u_shadowMatrix * vec4(worldPos + normal * u_shadowNormalOffset, 1.0);
   vec3 c = p.xyz / p.w;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float depth = c.z - u_shadowParams.w * (1.0 + 2.0 * slope);

@@ -6,7 +6,8 @@ out vec4 v_color;
 void main() {
   mat4 model = ModelMatrix();
   vec4 world = model * vec4(a_position, 1.0);
-  float sway = a_uv.y * 0.08 * sin(u_time * 2.1 + world.x * 0.35 + world.z * 0.27);
+  // A blade's point sways by its height in the tuft, its root not at all.
+  float sway = clamp(a_position.y * 2.0, 0.0, 1.0) * 0.08 * sin(u_time * 2.1 + world.x * 0.35 + world.z * 0.27);
   world.x += sway;
   world.z += sway * 0.6;
   v_worldPos = world.xyz;

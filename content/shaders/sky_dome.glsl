@@ -23,10 +23,12 @@ void main() {
   vec3 dir = normalize(v_dir);
   vec3 c = texture(_SkyTexture, vec2(0.5, clamp(dir.y * 0.5 + 0.5, 0.01, 0.99))).rgb;
   vec3 toSun = normalize(vec3(-u_sunDir.x, 0.0, -u_sunDir.z) + vec3(1e-4));
-  vec3 flat = normalize(vec3(dir.x, 0.0, dir.z) + vec3(1e-4));
-  float facing = dot(flat, toSun);
-  float side = dot(flat, normalize(cross(vec3(0.0, 1.0, 0.0), toSun)));
-  vec3 tint = facing > 0.0 ? mix(_HorizonColorLeft.rgb, _HorizonColorRight.rgb, side * 0.5 + 0.5) : _HorizonColorBack.rgb;
+  vec3 across = normalize(vec3(dir.x, 0.0, dir.z) + vec3(1e-4));
+  float facing = dot(across, toSun);
+  float side = dot(across, normalize(cross(vec3(0.0, 1.0, 0.0), toSun)));
+  // Towards the sun the left and right tints, away from it the back tint, blended without a seam.
+  vec3 sunward = mix(_HorizonColorLeft.rgb, _HorizonColorRight.rgb, side * 0.5 + 0.5);
+  vec3 tint = mix(_HorizonColorBack.rgb, sunward, smoothstep(-0.35, 0.35, facing));
   float nearHorizon = pow(1.0 - clamp(abs(dir.y) * 2.5, 0.0, 1.0), 2.0);
   c = mix(c, tint, nearHorizon * 0.55);
   float glow = max(dot(dir, -u_sunDir), 0.0);

@@ -1,5 +1,5 @@
 // Shaped ground and road: vertex colour broken up by a fine grain noise, lit with sun shadows, hazed.
-// _Detail (0..1) scales the grain.
+// _Detail (0..1) scales the grain; _MediumDetailUV moves it (drifting sand and snow).
 #ifdef VERTEX
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -17,15 +17,23 @@ void main() {
 #ifdef FRAGMENT
 uniform vec4 color;
 uniform float _Detail;
+uniform float _MediumDetailUV;  // shifts the grain, in units of 4 m along x and 2.5 m along z
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
 out vec4 fragColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Smooth value noise in 0..1, so the grain has no square cells.
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
   vec3 n = normalize(v_normal);
   float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
-  float grain = (Hash(floor(v_worldPos.xz * 1.5)) - 0.5) * 0.05 * (0.4 + _Detail) * near;
+  vec2 q = v_worldPos.xz + vec2(4.0, 2.5) * _MediumDetailUV;
+  float grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
 #ifdef RECEIVE_SHADOWS
   float shadow = SunShadow(v_worldPos, n);

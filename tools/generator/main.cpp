@@ -27,6 +27,7 @@
 #include "tools/generator/films.h"
 #include "tools/generator/kit/video.h"
 #include "tools/generator/drivers.h"
+#include "tools/generator/scenery.h"
 #include "tools/generator/vehicles.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,13 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
     entry.path = address + ".ogg";
     entry.kind = AssetKind::Sound;
     WriteOgg(out / entry.path, *sound, item.value("quality", 0.4f), static_cast<int>(seed));
+    return {entry};
+  }
+
+  if (IsSceneryBuilder(builder)) {
+    MakeScenery(item.dump(), out);
+    entry.path = address + ".gltf";
+    entry.kind = AssetKind::Model;
     return {entry};
   }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "simulation/authoring/track_generator.h"
+#include "simulation/track/track_lod.h"
 #include "visuals/world/sky.h"
 #include "visuals/world/weather.h"
 #include "visuals/world/world_dressing.h"
@@ -38,8 +39,14 @@ std::string ReadTrack(const char* id) {
 class WorldViewCamera : public Component {
  public:
   TrackPlan plan;
+  Ref<Object> track;
   float metres = 20;
-  void Next() { metres = plan.length > 0 ? std::fmod(metres + STEP, plan.length - 60) : 0; }
+  void Next() {
+    metres = plan.length > 0 ? std::fmod(metres + STEP, plan.length - 60) : 0;
+    // The camera stands in for the player: the scenery near it shows.
+    if (track && plan.length > 0)
+      for (auto& lod : track->GetAllInChildren<TrackLOD>(true)) lod->RefreshVisibility(metres / plan.length, false);
+  }
   void LateUpdate() override {
     float t = plan.T(metres), ahead = plan.T(metres + 14);
     Vec3 p = plan.spline.GetPoint(t), dir = plan.spline.GetDirection(t);
@@ -77,6 +84,10 @@ void RegisterWorldScene(SceneManager& scenes) {
     for (size_t i = 0; i < cam->layerCullDistances.size() && i < layers.size(); ++i) cam->layerCullDistances[i] = layers[i];
     auto view = camera->Add<WorldViewCamera>();
     view->plan = plan;
+    view->track = track;
+    // Start just past the start arch, so its banner is overhead and behind rather than across the view.
+    for (auto& p : plan.props)
+      if (p.kind == TrackPlan::Prop::Kind::ArchPillar) view->metres = std::max(view->metres, p.metres + 10);
     Sky::FollowTarget(camera);
 
     auto root = ui::Node::Root("WorldViewer", 51);

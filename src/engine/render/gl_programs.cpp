@@ -61,6 +61,7 @@ void FindBuiltins(GlProgram& p) {
   b.shadowMap = loc("u_shadowMap");
   b.shadowMatrix = loc("u_shadowMatrix");
   b.shadowParams = loc("u_shadowParams");
+  b.shadowNormalOffset = loc("u_shadowNormalOffset");
   b.invViewProj = loc("u_invViewProj");
   b.skyTop = loc("u_skyTop");
   b.skyHorizon = loc("u_skyHorizon");

@@ -24,7 +24,7 @@ struct GlBuiltins {
   int model = -1, viewProj = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1,
       fogParams = -1, pointPos = -1, pointColor = -1, pointCount = -1, time = -1, shadowMap = -1, shadowMatrix = -1,
       shadowParams = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, screen = -1, reflection = -1,
-      mode = -1, chromaKey = -1, grade = -1, tint = -1, step = -1, inScene = -1, clipRect = -1;
+      shadowNormalOffset = -1, mode = -1, chromaKey = -1, grade = -1, tint = -1, step = -1, inScene = -1, clipRect = -1;
 };
 
 struct GlProgram {

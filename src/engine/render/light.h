@@ -23,6 +23,9 @@ class Light : public Component {
   float shadowDistance = 60;  // metres from the camera that the sun's shadows cover
   int shadowResolution = 2048;
   float shadowBias = 0.002f;
+  // How far a receiving point moves along its normal before the map is read, in texels of the map:
+  // keeps slopes facing away from the sun from shadowing themselves.
+  float shadowNormalBias = 0;
 
   // Every enabled light.
   static std::vector<Ref<Light>> All();

@@ -166,6 +166,7 @@ struct Renderer::Impl {
     bool shadows = false;
     Mat4 shadowMatrix{1};
     Vec4 shadowParams{0};
+    float shadowNormalOffset = 0;  // metres
     std::array<Vec4, 4> pointPos{};
     std::array<Vec4, 4> pointColor{};
     int pointCount = 0;
@@ -504,6 +505,7 @@ void Renderer::Impl::ApplyPassUniforms(const GlProgram& p) {
   if (b.time >= 0) glUniform1f(b.time, World::Exists() ? static_cast<float>(Time::Now()) : 0.0f);
   if (b.shadowMatrix >= 0) glUniformMatrix4fv(b.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadowMatrix));
   if (b.shadowParams >= 0) glUniform4fv(b.shadowParams, 1, glm::value_ptr(pass.shadowParams));
+  if (b.shadowNormalOffset >= 0) glUniform1f(b.shadowNormalOffset, pass.shadowNormalOffset);
   if (b.screen >= 0) glUniform2f(b.screen, static_cast<float>(size.x), static_cast<float>(size.y));
 }
 
@@ -739,6 +741,7 @@ const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bo
 void Renderer::Impl::ShadowPass(const Camera& cam) {
   pass.shadows = false;
   pass.shadowParams = Vec4(0);
+  pass.shadowNormalOffset = 0;
   Ref<Light> sun = RenderSettings::Sun();
   if (!sun || sun->shadows == ShadowMode::None || sun->shadowStrength <= 0) return;
   int res = std::clamp(sun->shadowResolution, 256, 4096);
@@ -808,6 +811,7 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
   pass.shadowMatrix = bias * lightViewProj;
   pass.shadowParams =
       Vec4(sun->shadowStrength, 1.0f / static_cast<float>(res), soft ? 1.0f : 0.0f, sun->shadowBias * 0.1f);
+  pass.shadowNormalOffset = sun->shadowNormalBias * texel;
   glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
 }
@@ -959,6 +963,7 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   Pass saved = pass;
   pass.shadows = false;
   pass.shadowParams = Vec4(0);
+  pass.shadowNormalOffset = 0;
   programCache.clear();
   ResetStateCache();
   for (GLenum f = 0; f < 6; ++f) {

@@ -35,10 +35,16 @@ void AsyncAwakeLoader::Update() {
       continue;
     }
     bool done = false;
+    const double before = clock.Now();
     bool ok = CatchAtEdge("AsyncAwake", [&] { done = first->AsyncAwake(); });
     // A behaviour that throws is dropped (the edge has logged it), or it would block all the others.
-    if (done || !ok || !first)
+    if (done || !ok || !first) {
       std::erase_if(pending, [&](const Ref<AsyncAwakeBehavior>& r) { return !r || r == first; });
+      continue;
+    }
+    // A step that is not done and took no time waits for something else (the settings, say): it is
+    // asked again next frame, rather than over and over on a clock that stands still.
+    if (clock.Now() == before) break;
   }
 }
 

@@ -32,6 +32,26 @@ void SineMovement::LateUpdate() {
 }
 }  // namespace AnimationHelpers
 
+namespace {
+constexpr const char* MEDIUM_DETAIL_UV = "_MediumDetailUV";
+}
+
+void TerrainMaterialOffset::Start() {
+  // The terrain draws with its own copy, so other users of the material hold still.
+  if (auto r = Owner().Get<MeshRenderer>()) {
+    if (terrainMaterial) r->SetSharedMaterial(terrainMaterial);
+    terrainMaterial = r->Material();
+  } else if (terrainMaterial) {
+    terrainMaterial = terrainMaterial->Clone();
+  }
+  if (terrainMaterial) offset = terrainMaterial->GetFloat(MEDIUM_DETAIL_UV);
+}
+
+void TerrainMaterialOffset::Update() {
+  if (!terrainMaterial) return;
+  terrainMaterial->SetFloat(MEDIUM_DETAIL_UV, offset + defaultOffset * std::sin(static_cast<float>(Time::UnscaledNow()) * speed));
+}
+
 void RotateConstantSpeed::Update() { Owner().Rotate(rotationAxis * speed * Time::Delta()); }
 
 void RotateAround::Update() {

@@ -119,6 +119,18 @@ class AirVehicleFloat : public Component {
   float moveTimer = 0;
 };
 
+// Sways the ground's detail ("_MediumDetailUV") about its rest value on the terrain's own copy of its
+// material, by the unscaled clock: drifting sand or snow.
+class TerrainMaterialOffset : public Component {
+ public:
+  std::shared_ptr<Material> terrainMaterial;  // the renderer's own copy once started
+  float defaultOffset = 0.234f;
+  float offset = 0;
+  float speed = 0.0001f;
+  void Start() override;
+  void Update() override;
+};
+
 // Scrolls "_MainTex" of one of its renderer's materials.
 class Velmora_UVScroller : public Component {
  public:

@@ -259,6 +259,8 @@ void Weather::SetupShadows() {
     if (sun) {
       sun->shadows = ShadowMode::Hard;
       sun->shadowDistance = MaxShadowDistance();
+      sun->shadowBias = SUN_SHADOW_BIAS;
+      sun->shadowNormalBias = SUN_SHADOW_NORMAL_BIAS;
     }
     ApplyShadowDistance();
     useShadows = true;

@@ -90,6 +90,7 @@ class Weather : public Component, public IDetailChangeListener {
     int probability = 1;     // 0 or less: never picked by chance
   };
 
+  static constexpr float SUN_SHADOW_BIAS = 0.04f, SUN_SHADOW_NORMAL_BIAS = 0.03f;  // normal bias in shadow-map texels
   static constexpr float SHADOW_FADE_START_DIORAMA = 20;
   static constexpr float SHADOW_FADE_DISTANCE_DIORAMA = 10;
   static constexpr float SHADOW_FADE_START_INGAME = 50;

@@ -9,11 +9,15 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/model.h"
+#include "engine/render/shader.h"
 #include "engine/render/render_component.h"
+#include "toolbox/core/async_awake.h"
 #include "toolbox/core/layers.h"
 #include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
 #include "visuals/world/road_guides.h"
+#include "visuals/world/scenery.h"
 #include "visuals/world/scene_scripts.h"
 #include "visuals/world/sky.h"
 #include "visuals/world/weather.h"
@@ -25,32 +29,29 @@ namespace {
 constexpr float HALF_ROAD = TrackPlan::WIDTH * 0.5f;
 constexpr float HALF_DRIVABLE = HALF_ROAD + TrackPlan::SHOULDER;
 constexpr float TERRAIN_CELL = 5;
+constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
 
+// The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
+// the road is scenery content with colours of its own.
 struct Palette {
-  Color groundLow, groundHigh, groundNear, road, shoulder, rut, rock, trunk, leaves, leavesDark, grass;
-  Color fence, bannerA, bannerB;
-  bool winter = false;
+  Color groundLow, groundHigh, groundNear, road, shoulder, rut;
 };
 
 Palette PaletteOf(Landscape l) {
   switch (l) {
     case Landscape::Forest:
       return {Color::Rgb(0x5d8a3c), Color::Rgb(0x7f9950), Color::Rgb(0x6d7f44), Color::Rgb(0x8a6a4a), Color::Rgb(0x7a6446),
-              Color::Rgb(0x6e5238), Color::Rgb(0x8d8a84), Color::Rgb(0x5e4330), Color::Rgb(0x2f6b34), Color::Rgb(0x245a2c),
-              Color::Rgb(0x6f9a3e), Color::Rgb(0x8a6a4a), Color::Rgb(0xe8462c), Color::Rgb(0xf4f1e8)};
+              Color::Rgb(0x6e5238)};
     case Landscape::Arctic:
       return {Color::Rgb(0xe9eff5), Color::Rgb(0xcfdbe8), Color::Rgb(0xdde5ee), Color::Rgb(0xb9c2cc), Color::Rgb(0xd4dce5),
-              Color::Rgb(0x9aa4ae), Color::Rgb(0x6e747c), Color::Rgb(0x4f3a2c), Color::Rgb(0x3a5e4a), Color::Rgb(0x2c4c3c),
-              Color::Rgb(0xa8b890), Color::Rgb(0x3a4450), Color::Rgb(0x2a7de1), Color::Rgb(0xf4f6f8), true};
+              Color::Rgb(0x9aa4ae)};
     case Landscape::Jungle:
       return {Color::Rgb(0x3f7a2e), Color::Rgb(0x5a8a34), Color::Rgb(0x4e6e2c), Color::Rgb(0x8e5a3a), Color::Rgb(0x7a5232),
-              Color::Rgb(0x6a4028), Color::Rgb(0x6f6a5e), Color::Rgb(0x5a3e28), Color::Rgb(0x2f8a3a), Color::Rgb(0x1f6a2c),
-              Color::Rgb(0x5aa03a), Color::Rgb(0x6a4a30), Color::Rgb(0xf2b21e), Color::Rgb(0x1e6e3a)};
+              Color::Rgb(0x6a4028)};
     case Landscape::Desert:
     default:
       return {Color::Rgb(0xdcb57c), Color::Rgb(0xc9925e), Color::Rgb(0xd2a870), Color::Rgb(0xb2845a), Color::Rgb(0xc89c6a),
-              Color::Rgb(0x9a7048), Color::Rgb(0xb0704a), Color::Rgb(0x7a5a3a), Color::Rgb(0x5f8a3a), Color::Rgb(0x4a7430),
-              Color::Rgb(0xa8a05a), Color::Rgb(0x7a5a3a), Color::Rgb(0xff6a1a), Color::Rgb(0x25303c)};
+              Color::Rgb(0x9a7048)};
   }
 }
 
@@ -63,19 +64,6 @@ int LayerIndex(std::string_view name) {
 
 std::shared_ptr<Material> MaterialOf(const char* shader, const std::string& name) {
   return std::make_shared<Material>(Shader::Find(shader), name);
-}
-
-// Appends a mesh, moved by a pose and painted one colour, to another.
-void Append(Mesh& into, const Mesh& part, const Mat4& pose, Color color) {
-  auto base = static_cast<uint32_t>(into.positions.size());
-  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(pose)));
-  for (size_t i = 0; i < part.positions.size(); ++i) {
-    into.positions.push_back(Vec3(pose * Vec4(part.positions[i], 1)));
-    into.normals.push_back(part.normals.empty() ? Vec3(0, 1, 0) : Normalize(n * part.normals[i]));
-    into.uv.push_back(part.uv.empty() ? Vec2(0) : part.uv[i]);
-    into.colors.push_back(color);
-  }
-  for (uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
 // Flat shading: every triangle gets its own corners, so that low-poly facets read.
@@ -92,82 +80,6 @@ std::shared_ptr<Mesh> Faceted(const Mesh& m, std::string name) {
   out->RecalculateNormals();
   out->Changed();
   return out;
-}
-
-std::shared_ptr<Mesh> RockMesh(uint64_t seed, Color color) {
-  auto sphere = shapes::Sphere(1, 7, 5);
-  Random r(seed);
-  Mesh m;
-  Append(m, *sphere, Mat4(1), color);
-  // Dents by direction (shared corners move together, so no cracks open).
-  for (auto& p : m.positions) {
-    Vec3 d = Normalize(p);
-    float k = 0.75f + 0.35f * PerlinNoise(d.x * 2.1f + static_cast<float>(seed), d.z * 2.3f + d.y * 1.7f);
-    p = d * k;
-    p.y = p.y > 0 ? p.y * 0.7f : p.y * 0.3f;
-  }
-  for (auto& c : m.colors) {
-    float shade = r.Range(0.88f, 1.08f);
-    c = {c.r * shade, c.g * shade, c.b * shade, 1};
-  }
-  return Faceted(m, "Rock");
-}
-
-std::shared_ptr<Mesh> TreeMesh(Landscape l, int variant, const Palette& pal) {
-  Mesh m;
-  auto trunk = shapes::Cylinder(1, 1, 6);
-  auto cone = shapes::Cylinder(1, 1, 7);  // a cylinder whose top ring is pulled in below
-  auto blob = shapes::Sphere(1, 7, 5);
-  Color leaves = variant % 2 ? pal.leavesDark : pal.leaves;
-  if (l == Landscape::Desert) {
-    // A saguaro-like cactus: a column with two arms.
-    Append(m, *trunk, Trs({0, 1.6f, 0}, IDENTITY, {0.32f, 3.2f, 0.32f}), pal.leaves);
-    Append(m, *trunk, Trs({0.55f, 1.6f, 0}, IDENTITY, {0.22f, 0.3f, 0.22f}) * Mat4(glm::rotate(Mat4(1), PI / 2, Vec3(0, 0, 1))),
-           pal.leaves);
-    Append(m, *trunk, Trs({0.75f, 2.2f, 0}, IDENTITY, {0.2f, 1.2f, 0.2f}), pal.leavesDark);
-    Append(m, *trunk, Trs({-0.5f, 1.2f, 0}, IDENTITY, {0.2f, 0.26f, 0.2f}) * Mat4(glm::rotate(Mat4(1), PI / 2, Vec3(0, 0, 1))),
-           pal.leaves);
-    Append(m, *trunk, Trs({-0.68f, 1.7f, 0}, IDENTITY, {0.18f, 1.0f, 0.18f}), pal.leavesDark);
-  } else if (l == Landscape::Jungle) {
-    Append(m, *trunk, Trs({0, 2.5f, 0}, IDENTITY, {0.3f, 5, 0.3f}), pal.trunk);
-    Append(m, *blob, Trs({0, 5.6f, 0}, IDENTITY, {2.4f, 1.6f, 2.4f}), leaves);
-    Append(m, *blob, Trs({1.2f, 4.8f, 0.5f}, IDENTITY, {1.5f, 1.1f, 1.5f}), pal.leavesDark);
-    Append(m, *blob, Trs({-1.0f, 5.0f, -0.6f}, IDENTITY, {1.4f, 1.0f, 1.4f}), pal.leaves);
-  } else {
-    // A pine of stacked cones; snow on the arctic ones.
-    Append(m, *trunk, Trs({0, 1.0f, 0}, IDENTITY, {0.28f, 2, 0.28f}), pal.trunk);
-    for (int k = 0; k < 3; ++k) {
-      float y = 1.6f + static_cast<float>(k) * 1.5f, w = 2.2f - static_cast<float>(k) * 0.55f;
-      Color c = pal.winter && k == 2 ? Color::Rgb(0xeef3f8) : leaves;
-      Mesh tier;
-      Append(tier, *cone, Mat4(1), c);
-      for (auto& p : tier.positions) {
-        float up = p.y + 0.5f;  // 0 at the bottom ring, 1 at the top
-        p.x *= 1 - up;
-        p.z *= 1 - up;
-      }
-      Append(m, tier, Trs({0, y, 0}, IDENTITY, {w, 2.4f, w}), c);
-    }
-  }
-  return Faceted(m, "Tree");
-}
-
-// A tuft of blades, for grass patches.
-std::shared_ptr<Mesh> GrassTuftMesh() {
-  auto m = std::make_shared<Mesh>("GrassTuft");
-  for (int b = 0; b < 5; ++b) {
-    float a = static_cast<float>(b) * 1.257f;
-    Vec3 side{std::cos(a) * 0.09f, 0, std::sin(a) * 0.09f};
-    Vec3 lean{std::sin(a) * 0.12f, 0, -std::cos(a) * 0.12f};
-    auto base = static_cast<uint32_t>(m->positions.size());
-    m->positions.insert(m->positions.end(), {-side, side, lean + Vec3(0, 0.55f, 0)});
-    m->uv.insert(m->uv.end(), {{0, 0}, {1, 0}, {0.5f, 1}});
-    m->colors.insert(m->colors.end(), {Color{0.55f, 0.55f, 0.55f, 1}, Color{0.55f, 0.55f, 0.55f, 1}, Color::White()});
-    m->normals.insert(m->normals.end(), 3, Vec3(0, 1, 0));
-    m->indices.insert(m->indices.end(), {base, base + 2, base + 1});
-  }
-  m->Changed();
-  return m;
 }
 
 class TerrainGrid {
@@ -387,7 +299,7 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
 
 // ---- ground ----
 
-void BuildGround(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
+void BuildGround(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<Object> root) {
   Mesh m;
   float lowest = 1e9f, highest = -1e9f;
   for (auto& p : plan.terrain.vertices) {
@@ -405,12 +317,30 @@ void BuildGround(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
     m.uv.push_back({p.x, p.z});
   }
   m.indices = plan.terrain.indices;
-  auto mesh = Faceted(m, "Ground");
+  // Snow and sand lie smooth; earth keeps its facets.
+  std::shared_ptr<Mesh> mesh;
+  if (land == Landscape::Arctic || land == Landscape::Desert) {
+    mesh = std::make_shared<Mesh>("Ground");
+    mesh->positions = std::move(m.positions);
+    mesh->colors = std::move(m.colors);
+    mesh->uv = std::move(m.uv);
+    mesh->indices = std::move(m.indices);
+    mesh->RecalculateNormals();
+    mesh->Changed();
+  } else {
+    mesh = Faceted(m, "Ground");
+  }
   int terrainLayer = -1;
   auto names = Layers::All();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == "Terrain") terrainLayer = static_cast<int>(i);
-  AddMesh(root, "Ground", mesh, MaterialOf("terrain", "Ground"), terrainLayer);
+  auto ground = AddMesh(root, "Ground", mesh, MaterialOf("terrain", "Ground"), terrainLayer);
+  if (land == Landscape::Arctic || land == Landscape::Desert) {
+    // Loose sand and snow drift to and fro with the wind, over about a minute.
+    auto drift = ground->Owner().Add<TerrainMaterialOffset>();
+    drift->speed = 0.1f;
+    drift->defaultOffset = 0.6f;
+  }
 }
 
 // ---- props ----
@@ -430,20 +360,73 @@ struct Placer {
   }
 };
 
-void BuildScatter(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<Object> root, WorldDressing& out) {
-  Placer place{plan, TerrainGrid(plan), Random(std::hash<std::string>{}(plan.name) | 1)};
-  auto rockObject = Object::Create("Rocks", root);
-  auto rockRenderer = rockObject->Add<InstancedMeshRenderer>();
-  rockRenderer->mesh = RockMesh(7, pal.rock);
-  rockRenderer->material = MaterialOf("lit", "Rock");
-  std::vector<Ref<InstancedMeshRenderer>> trees;
-  for (int v = 0; v < 2; ++v) {
-    auto o = Object::Create("Trees", root);
-    auto r = o->Add<InstancedMeshRenderer>();
-    r->mesh = TreeMesh(land, v, pal);
-    r->material = MaterialOf("lit", "Tree");
-    trees.push_back(r);
+// Where scatter hangs: under the track's scenery stretches, which their level of detail switches on
+// near the player, each split into three tiers that the quality level keeps (0: always, 1: Medium and
+// up, 2: High); without a track, under one such group of the dressing.
+class ScatterGroups {
+ public:
+  ScatterGroups(const TrackPlan& plan, Ref<Object> track, Ref<Object> root, Landscape land) : land(land) {
+    auto scenery = track ? track->Find("Scenery") : Ref<Object>();
+    if (scenery)
+      for (auto& stretch : scenery->Children())
+        if (auto dressing = stretch->Find("Dressing")) Add(dressing, stretch->Position());
+    if (groups.empty()) Add(Object::Create("Scatter", root), plan.spline.GetPoint(0));
   }
+
+  Ref<Object> At(Vec3 p, int tier) {
+    size_t best = 0;
+    float nearest = 1e30f;
+    for (size_t i = 0; i < groups.size(); ++i) {
+      float d = glm::distance(Vec2(p.x, p.z), Vec2(groups[i].centre.x, groups[i].centre.z));
+      if (d < nearest) nearest = d, best = i;
+    }
+    return groups[best].tiers[static_cast<size_t>(std::clamp(tier, 0, 2))];
+  }
+  // One instanced renderer of a kind's scenery per group and tier.
+  Ref<InstancedMeshRenderer> Renderer(Vec3 p, int tier, std::string_view kind, const std::shared_ptr<Material>& material) {
+    auto group = At(p, tier);
+    auto key = std::make_pair(group.Get(), std::string(kind));
+    if (auto it = renderers.find(key); it != renderers.end()) return it->second;
+    auto o = Object::Create(std::string(kind), group);
+    o->SetPosition(Vec3(0));  // the poses are the world's
+    auto r = o->Add<InstancedMeshRenderer>();
+    r->material = material;
+    LoadSceneryMesh(SceneryAddress(land, kind), r);
+    renderers[key] = r;
+    return r;
+  }
+  void Changed() {
+    for (auto& [key, r] : renderers)
+      if (r) r->Changed();
+  }
+
+ private:
+  struct Group {
+    Vec3 centre;
+    std::array<Ref<Object>, 3> tiers;
+  };
+  void Add(Ref<Object> parent, Vec3 centre) {
+    Group g{centre, {Object::Create("Near", parent), Object::Create("Middle", parent), Object::Create("Far", parent)}};
+    auto switcher = parent->Add<DisableByQualityLevel>();
+    switcher->Low = g.tiers[0];
+    switcher->Med = g.tiers[1];
+    switcher->High = g.tiers[2];
+    groups.push_back(g);
+  }
+  Landscape land;
+  std::vector<Group> groups;
+  std::map<std::pair<const Object*, std::string>, Ref<InstancedMeshRenderer>> renderers;
+};
+
+void BuildScatter(const TrackPlan& plan, Landscape land, Ref<Object> track, Ref<Object> root, WorldDressing& out) {
+  Placer place{plan, TerrainGrid(plan), Random(std::hash<std::string>{}(plan.name) | 1)};
+  ScatterGroups groups(plan, track, root, land);
+  auto lit = MaterialOf("lit", "Scenery");
+  auto put = [&](std::string_view kind, int tier, Vec3 p, float sink, Vec3 scale) {
+    groups.Renderer(p, tier, kind, lit)
+        ->instances.push_back(Trs(p - Vec3(0, sink, 0), AngleAxis(place.random.Range(0.0f, 360.0f), axis::UP), scale));
+    ++out.props;
+  };
   float treeEvery = land == Landscape::Desert ? 22 : land == Landscape::Arctic ? 9 : 6;
   float rockEvery = land == Landscape::Desert ? 10 : 16;
   for (float m = 5; m < plan.length; m += rockEvery)
@@ -452,40 +435,37 @@ void BuildScatter(const TrackPlan& plan, Landscape land, const Palette& pal, Ref
       auto p = place.Beside(m, HALF_DRIVABLE + 4, HALF_DRIVABLE + 40, side);
       if (!p) continue;
       float s = place.random.Range(0.6f, 2.4f);
-      rockRenderer->instances.push_back(Trs(*p - Vec3(0, 0.25f * s, 0), AngleAxis(place.random.Range(0.0f, 360.0f), axis::UP),
-                                            Vec3(s, s * place.random.Range(0.7f, 1.2f), s)));
-      ++out.props;
+      put(place.random.Chance(0.5f) ? "rock" : "boulder", 0, *p, 0.25f * s, Vec3(s, s * place.random.Range(0.7f, 1.2f), s));
     }
-  for (float m = 3; m < plan.length; m += treeEvery)
-    for (int side : {-1, 1}) {
-      for (int k = 0; k < 2; ++k) {
-        auto p = place.Beside(m, HALF_DRIVABLE + 6 + static_cast<float>(k) * 18, HALF_DRIVABLE + 24 + static_cast<float>(k) * 50, side);
+  // Trees in three rings: the near one on every quality, the middle from Medium, the far one on High.
+  struct Ring {
+    float from, to, every;
+  };
+  const Ring rings[] = {{HALF_DRIVABLE + 6, HALF_DRIVABLE + 24, 1}, {HALF_DRIVABLE + 24, HALF_DRIVABLE + 74, 1},
+                        {HALF_DRIVABLE + 74, HALF_DRIVABLE + 150, 2}};
+  for (int tier = 0; tier < 3; ++tier)
+    for (float m = 3; m < plan.length; m += treeEvery * rings[tier].every)
+      for (int side : {-1, 1}) {
+        auto p = place.Beside(m, rings[tier].from, rings[tier].to, side);
         if (!p) continue;
         float s = place.random.Range(0.8f, 1.5f);
-        trees[static_cast<size_t>(place.random.Range(0, 2))]->instances.push_back(
-            Trs(*p - Vec3(0, 0.2f, 0), AngleAxis(place.random.Range(0.0f, 360.0f), axis::UP), Vec3(s)));
-        ++out.props;
+        put(place.random.Chance(0.5f) ? "tree_a" : "tree_b", tier, *p, 0.2f, Vec3(s));
       }
-    }
-  rockRenderer->Changed();
-  for (auto& t : trees) t->Changed();
+  groups.Changed();
 
   // Grass patches along the shoulders, 20 m long each, baked here at build time.
   if (land == Landscape::Arctic) return;
-  auto tuft = GrassTuftMesh();
   auto grassMat = MaterialOf("grass", "Grass");
   grassMat->cull = CullMode::Off;
-  grassMat->SetColor("color", pal.grass);
-  int foliage = -1;
-  auto names = Layers::All();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == "SmallFoliage") foliage = static_cast<int>(i);
+  grassMat->SetColor("color", Color::White());
+  int foliage = LayerIndex("SmallFoliage");
+  std::shared_ptr<std::vector<Ref<GrassPatch>>> patches = std::make_shared<std::vector<Ref<GrassPatch>>>();
   for (float m = 10; m + 20 < plan.length; m += 20)
     for (int side : {-1, 1}) {
       if (InGap(plan, m) || InGap(plan, m + 20)) continue;
       Frame f0 = FrameAt(plan, m), f1 = FrameAt(plan, m + 20);
       Vec3 mid = (f0.p + f1.p) * 0.5f + Normalize(Vec3{f0.right.x, 0, f0.right.z}) * (HALF_DRIVABLE + 6.0f) * static_cast<float>(side);
-      auto o = Object::Create("GrassPatch", root);
+      auto o = Object::Create("GrassPatch", groups.At(mid, 0));
       if (foliage >= 0) o->SetLayer(foliage);
       o->SetPosition(mid);
       o->SetLocalScale({36, 12, 36});
@@ -496,92 +476,75 @@ void BuildScatter(const TrackPlan& plan, Landscape land, const Palette& pal, Ref
         auto p = place.Beside(m + place.random.Range(0.0f, 20.0f), HALF_DRIVABLE + 0.6f, HALF_DRIVABLE + 12, side);
         if (!p) continue;
         GrassPatch::RenderableGrass g;
-        g.mesh = tuft;
         g.material = grassMat;
         float s = place.random.Range(0.7f, 1.4f);
         g.matrix = Trs(*p, AngleAxis(place.random.Range(0.0f, 360.0f), axis::UP), Vec3(s));
         g.settings.terrainNormal = {0, 1, 0};
         patch->grass.push_back(g);
       }
+      patches->push_back(patch);
     }
+  // The tuft is shared by every patch; it arrives once for all of them.
+  LoadSceneryModel(SceneryAddress(land, "grass"), root, [patches](const Model& model) {
+    std::shared_ptr<Mesh> tuft;
+    for (auto& m : model.meshes)
+      if (m.mesh && !tuft) tuft = m.mesh;
+    for (auto& patch : *patches)
+      if (patch) {
+        for (auto& g : patch->grass) g.mesh = tuft;
+        patch->CreateInstanceData();
+      }
+  });
 }
 
 // ---- furniture ----
 
-std::shared_ptr<Mesh> ArchMesh(const Palette& pal) {
-  Mesh m;
-  auto box = shapes::Box();
-  float half = HALF_DRIVABLE + 1.2f;
-  for (float x : {-half, half}) {
-    Append(m, *box, Trs({x, 3.2f, 0}, IDENTITY, {0.7f, 6.4f, 0.7f}), Color::Rgb(0x2a2e36));
-    Append(m, *box, Trs({x, 0.3f, 0}, IDENTITY, {1.2f, 0.6f, 1.2f}), Color::Rgb(0x3a3f48));
-  }
-  Append(m, *box, Trs({0, 6.6f, 0}, IDENTITY, {2 * half + 0.7f, 1.6f, 0.5f}), pal.bannerA);
-  Append(m, *box, Trs({0, 6.6f, -0.01f}, IDENTITY, {2 * half - 1.5f, 0.9f, 0.52f}), pal.bannerB);
-  for (int k = -5; k <= 5; ++k)
-    Append(m, *box, Trs({static_cast<float>(k) * 1.4f, 6.6f, -0.02f}, IDENTITY, {0.6f, 0.6f, 0.54f}),
-           k % 2 ? Color::Rgb(0xf5f5f5) : Color::Rgb(0x151515));
-  return Faceted(m, "StartArch");
-}
-
-std::shared_ptr<Mesh> BannerMesh(Color a, Color b) {
-  Mesh m;
-  auto box = shapes::Box();
-  Append(m, *box, Trs({-1.9f, 0.9f, 0}, IDENTITY, {0.1f, 1.8f, 0.1f}), Color::Rgb(0x30343a));
-  Append(m, *box, Trs({1.9f, 0.9f, 0}, IDENTITY, {0.1f, 1.8f, 0.1f}), Color::Rgb(0x30343a));
-  Append(m, *box, Trs({0, 1.25f, 0}, IDENTITY, {3.8f, 0.9f, 0.06f}), a);
-  Append(m, *box, Trs({0, 1.25f, -0.01f}, IDENTITY, {2.6f, 0.3f, 0.07f}), b);
-  return Faceted(m, "Banner");
-}
-
-std::shared_ptr<Mesh> FenceMesh(const Palette& pal) {
-  Mesh m;
-  auto box = shapes::Box();
-  Append(m, *box, Trs({0, 0.55f, 0}, IDENTITY, {0.14f, 1.1f, 0.14f}), pal.fence);
-  Append(m, *box, Trs({0, 0.8f, 1.5f}, IDENTITY, {0.08f, 0.12f, 3.0f}), pal.fence);
-  Append(m, *box, Trs({0, 0.4f, 1.5f}, IDENTITY, {0.08f, 0.12f, 3.0f}), pal.fence);
-  return Faceted(m, "Fence");
-}
-
-// A trackside figure with its clothing alternatives as child objects; SpectatorHelper picks.
-Ref<Object> BuildSpectator(Ref<Object> parent, Vec3 at, Vec3 facing, bool winter, const std::shared_ptr<Material>& mat) {
-  auto o = Object::CreateInactive("Spectator", parent);
+// A trackside figure; its clothing alternatives come with the model, and SpectatorHelper picks once
+// they are there.
+Ref<Object> PlaceSpectator(Ref<Object> parent, Vec3 at, Vec3 facing, bool winter, bool cheers, float phase) {
+  auto o = Object::Create("Spectator", parent);
   o->SetPosition(at);
   o->SetRotation(LookRotation(Normalize(Vec3{facing.x, 0, facing.z})));
-  static auto box = shapes::Box();
-  static auto ball = shapes::Sphere(0.5f, 8, 6);
-  auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, Vec3 p, Vec3 s, bool shown) {
-    auto c = Object::Create(name, o);
-    c->SetLocalPosition(p);
-    c->SetLocalScale(s);
-    c->Add<MeshRenderer>(mesh, mat);
-    c->SetActive(shown);
-    return c;
-  };
-  auto h = o->Add<SpectatorHelper>();
-  h->b_winter = winter;
-  h->head = part("Head", ball, {0, 1.62f, 0}, Vec3(0.26f), true);
-  h->shirt = {part("ShirtA", box, {0, 1.18f, 0}, {0.42f, 0.56f, 0.24f}, false), part("ShirtB", box, {0, 1.2f, 0}, {0.46f, 0.6f, 0.26f}, false)};
-  h->longsleeves = part("LongSleeves", box, {0, 1.2f, 0}, {0.64f, 0.5f, 0.16f}, false);
-  h->shortleeves = part("ShortSleeves", box, {0, 1.33f, 0}, {0.62f, 0.22f, 0.16f}, false);
-  h->noleeves = part("Arms", box, {0, 1.22f, 0}, {0.6f, 0.46f, 0.12f}, false);
-  h->hoodie = part("Hoodie", box, {0, 1.45f, -0.12f}, {0.34f, 0.2f, 0.1f}, false);
-  h->pants = {part("Trousers", box, {0, 0.46f, 0}, {0.38f, 0.92f, 0.22f}, false), part("Shorts", box, {0, 0.5f, 0}, {0.36f, 0.84f, 0.2f}, false)};
-  h->hats = {part("Cap", box, {0, 1.8f, 0.04f}, {0.28f, 0.1f, 0.34f}, false), part("Hat", ball, {0, 1.78f, 0}, {0.38f, 0.14f, 0.38f}, false)};
-  h->winterhats = {part("Beanie", ball, {0, 1.76f, 0}, {0.3f, 0.22f, 0.3f}, false)};
-  h->hair = {part("HairTop", ball, {0, 1.72f, -0.02f}, {0.28f, 0.14f, 0.28f}, false), part("HairBack", box, {0, 1.6f, -0.1f}, {0.24f, 0.2f, 0.08f}, false)};
-  h->facialHair = {part("Beard", box, {0, 1.52f, 0.1f}, {0.16f, 0.1f, 0.06f}, false)};
-  h->sunglasses = part("Glasses", box, {0, 1.65f, 0.12f}, {0.22f, 0.05f, 0.03f}, false);
-  h->SkinRandomColor = {Color::Rgb(0xf1c9a5), Color::Rgb(0xd49a6a), Color::Rgb(0x9a6440), Color::Rgb(0x5e3a24)};
-  h->HatRandomColor = {Color::Rgb(0xe23b2e), Color::Rgb(0x2a6fdb), Color::Rgb(0xf2c21b), Color::Rgb(0x202020)};
-  h->ShirtRandomColor = {Color::Rgb(0xff7a1a), Color::Rgb(0x2f9e5a), Color::Rgb(0x3a5fcd), Color::Rgb(0xe8e8e8), Color::Rgb(0xc0304a)};
-  h->PantsRandomColor = {Color::Rgb(0x2b3a55), Color::Rgb(0x4a4036), Color::Rgb(0x6b6f76), Color::Rgb(0x1e1e22)};
-  h->heightVariance = 0.08f;
-  o->SetActive(true);
+  LoadSceneryModel(SceneryAddress(Landscape::Desert, "spectator"), o, [o, winter, cheers, phase](const Model& model) {
+    if (!o) return;
+    auto figure = Instantiate(model, o, Shader::Find("spectator"));
+    auto part = [&](const char* name) {
+      auto p = figure->Find(name);
+      if (p && std::string_view(name) != "Head") p->SetActive(false);
+      return p;
+    };
+    auto h = o->Add<SpectatorHelper>();
+    h->b_winter = winter;
+    h->head = part("Head");
+    h->shirt = {part("ShirtA"), part("ShirtB")};
+    h->longsleeves = part("LongSleeves");
+    h->shortleeves = part("ShortSleeves");
+    h->noleeves = part("Arms");
+    h->hoodie = part("Hoodie");
+    h->pants = {part("Trousers"), part("Shorts")};
+    h->hats = {part("Cap"), part("Hat")};
+    h->winterhats = {part("Beanie")};
+    h->hair = {part("HairTop"), part("HairBack")};
+    h->facialHair = {part("Beard")};
+    h->sunglasses = part("Glasses");
+    h->SkinRandomColor = {Color::Rgb(0xf1c9a5), Color::Rgb(0xd49a6a), Color::Rgb(0x9a6440), Color::Rgb(0x5e3a24)};
+    h->HatRandomColor = {Color::Rgb(0xe23b2e), Color::Rgb(0x2a6fdb), Color::Rgb(0xf2c21b), Color::Rgb(0x202020)};
+    h->ShirtRandomColor = {Color::Rgb(0xff7a1a), Color::Rgb(0x2f9e5a), Color::Rgb(0x3a5fcd), Color::Rgb(0xe8e8e8), Color::Rgb(0xc0304a)};
+    h->PantsRandomColor = {Color::Rgb(0x2b3a55), Color::Rgb(0x4a4036), Color::Rgb(0x6b6f76), Color::Rgb(0x1e1e22)};
+    h->heightVariance = 0.08f;
+    if (cheers) {
+      // Some of the crowd hop on the spot, each to its own beat.
+      auto hop = figure->Add<AnimationHelpers::SineMovement>();
+      hop->axis = {Vec3{0, 1, 0}, Vec3{0}, Vec3{0}};
+      hop->speed = {7 + phase, 0, 0};
+      hop->magnitude = {0.07f, 0, 0};
+      hop->phase = {phase * 6, 0, 0};
+    }
+  });
   return o;
 }
 
-void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<Object> root, WorldDressing& out) {
+void BuildFurniture(const TrackPlan& plan, Landscape land, Ref<Object> root, WorldDressing& out) {
   TerrainGrid grid(plan);
   auto mat = MaterialOf("lit", "Furniture");
   // The start arch spans the two pillars the track stands there (their colliders are the track's).
@@ -591,17 +554,21 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, R
   if (pillars.size() == 2) {
     Frame start = FrameAt(plan, pillars[0]->metres);
     Vec3 foot = (pillars[0]->position + pillars[1]->position) * 0.5f;
-    auto arch = AddMesh(root, "StartArch", ArchMesh(pal), mat);
+    auto arch = AddMesh(root, "StartArch", nullptr, mat);
     arch->Owner().SetPositionAndRotation({foot.x, start.p.y, foot.z}, LookRotation(Normalize(Vec3{start.dir.x, 0, start.dir.z})));
+    // The model spans ARCH_SPAN between its pillars' centres; it stretches to the track's pillars.
+    float span = glm::distance(Vec2(pillars[0]->position.x, pillars[0]->position.z), Vec2(pillars[1]->position.x, pillars[1]->position.z));
+    arch->Owner().SetLocalScale({span > 1 ? span / ARCH_SPAN : 1, 1, 1});
+    LoadSceneryMesh(SceneryAddress(land, "arch"), arch);
     ++out.props;
   }
   // Banners on both sides near the start and finish and at every corner's entry; fences on the outside of corners.
   auto banners = Object::Create("Banners", root)->Add<InstancedMeshRenderer>();
-  banners->mesh = BannerMesh(pal.bannerA, pal.bannerB);
   banners->material = mat;
+  LoadSceneryMesh(SceneryAddress(land, "banner"), banners);
   auto fences = Object::Create("Fences", root)->Add<InstancedMeshRenderer>();
-  fences->mesh = FenceMesh(pal);
   fences->material = mat;
+  LoadSceneryMesh(SceneryAddress(land, "fence"), fences);
   auto bannerAt = [&](float metres, int side) {
     if (InGap(plan, metres)) return;
     Frame f = FrameAt(plan, metres);
@@ -622,7 +589,6 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, R
     bannerAt(m, -1);
     bannerAt(m, 1);
   }
-  auto spectatorMat = MaterialOf("spectator", "Spectator");
   auto people = Object::Create("Spectators", root);
   Random random(std::hash<std::string>{}(plan.name) ^ 0x51);
   auto crowd = [&](float metres, int side, int count) {
@@ -633,7 +599,7 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, R
       Vec3 p = f.p + flatRight * (HALF_DRIVABLE + 4.5f + random.Range(0.0f, 1.8f)) * static_cast<float>(side) + f.dir * along;
       if (NearestRoad(plan, {p.x, p.z}).distance < HALF_DRIVABLE + 3) continue;
       p.y = grid.At(p.x, p.z);
-      BuildSpectator(people, p, f.p - p, land == Landscape::Arctic, spectatorMat);
+      PlaceSpectator(people, p, f.p - p, land == Landscape::Arctic, random.Chance(0.4f), random.Range(0.0f, 1.0f));
       ++out.spectators;
     }
   };
@@ -664,62 +630,26 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, R
 
 // ---- props the track stands beside the road ----
 
-std::shared_ptr<Mesh> PropMesh(TrackPlan::Prop::Kind kind, const Palette& pal) {
-  using PK = TrackPlan::Prop::Kind;
-  Mesh m;
-  auto box = shapes::Box();
-  switch (kind) {
-    case PK::Barrel: {
-      auto drum = shapes::Cylinder(0.4f, 1, 12);
-      Append(m, *drum, Trs({0, 0.5f, 0}, IDENTITY, Vec3(1)), Color::Rgb(0xd8402a));
-      for (float y : {0.3f, 0.7f}) Append(m, *drum, Trs({0, y, 0}, IDENTITY, {1.03f, 0.08f, 1.03f}), Color::Rgb(0xf2f2f2));
-      return Faceted(m, "Barrel");
-    }
-    case PK::Cone: {
-      for (int k = 0; k < 4; ++k) {
-        float w = 0.42f - static_cast<float>(k) * 0.1f;
-        Append(m, *box, Trs({0, 0.09f + static_cast<float>(k) * 0.17f, 0}, IDENTITY, {w, 0.18f, w}),
-               k == 2 ? Color::Rgb(0xf5f5f5) : Color::Rgb(0xff7a1a));
-      }
-      Append(m, *box, Trs({0, 0.02f, 0}, IDENTITY, {0.5f, 0.04f, 0.5f}), Color::Rgb(0x303030));
-      return Faceted(m, "Cone");
-    }
-    case PK::Board:
-      Append(m, *box, Trs({0, 0.6f, 0}, IDENTITY, {2.0f, 1.1f, 0.08f}), pal.bannerA);
-      Append(m, *box, Trs({0, 0.65f, -0.01f}, IDENTITY, {1.5f, 0.4f, 0.1f}), pal.bannerB);
-      for (float x : {-0.9f, 0.9f}) Append(m, *box, Trs({x, 0.3f, 0.1f}, IDENTITY, {0.08f, 0.6f, 0.2f}), Color::Rgb(0x30343a));
-      return Faceted(m, "Board");
-    case PK::Boulder:
-    case PK::ArchPillar:
-      break;
-  }
-  return nullptr;
-}
-
 // Draws each prop under its "Visual" object, so a loose one shows where physics takes it.
-void BuildProps(const TrackPlan& plan, const Palette& pal, Ref<Object> track, WorldDressing& out) {
+void BuildProps(Landscape land, Ref<Object> track, WorldDressing& out) {
   auto props = track ? track->Find("Props") : Ref<Object>();
   if (!props) return;
   auto mat = MaterialOf("lit", "Props");
-  std::map<std::string, std::shared_ptr<Mesh>> meshes;
   using PK = TrackPlan::Prop::Kind;
-  for (PK kind : {PK::Barrel, PK::Cone, PK::Board}) meshes[PropName(kind)] = PropMesh(kind, pal);
-  auto boulder = RockMesh(11, pal.rock);
+  const std::map<std::string, std::string> kinds = {{PropName(PK::Barrel), "barrel"}, {PropName(PK::Cone), "cone"},
+                                                    {PropName(PK::Board), "board"}, {PropName(PK::Boulder), "boulder"}};
   for (auto& o : props->Children()) {
     auto visual = o->Find("Visual");
-    if (!visual) continue;
-    if (o->Name() == PropName(PK::Boulder)) {
-      auto r = AddMesh(visual, "Mesh", boulder, mat);
+    auto kind = kinds.find(o->Name());
+    if (!visual || kind == kinds.end()) continue;
+    auto r = AddMesh(visual, "Mesh", nullptr, mat);
+    if (kind->second == "boulder") {
       r->Owner().SetLocalScale({2.4f, 1.9f, 2.4f});
       r->Owner().SetLocalPosition({0, -0.15f, 0});
-    } else if (auto it = meshes.find(o->Name()); it != meshes.end()) {
-      AddMesh(visual, "Mesh", it->second, mat);
-    } else {
-      continue;
     }
+    LoadSceneryMesh(SceneryAddress(land, kind->second), r);
     ++out.props;
   }
-  (void)plan;
 }
 
 // ---- water at fords ----
@@ -755,11 +685,24 @@ void BuildWater(const TrackPlan& plan, Ref<Object> root) {
 
 // ---- weather, sky and light ----
 
+// The sky by height: a bright horizon band that opens within a few degrees into a light sky and
+// deepens to the zenith colour overhead; below the horizon, the ground's haze. The light sky is the
+// zenith colour lifted towards white, so a warm horizon never mixes with it into grey.
 std::shared_ptr<Texture> SkyGradient(Color top, Color horizon, Color bottom) {
-  Image image(1, 64);
-  for (int y = 0; y < 64; ++y) {
-    float v = static_cast<float>(y) / 63;  // 0 bottom .. 1 top; the horizon at the middle
-    Color c = v >= 0.5f ? Lerp(horizon, top, std::pow((v - 0.5f) * 2, 0.6f)) : Lerp(horizon, bottom, std::pow((0.5f - v) * 2, 0.5f));
+  auto ease = [](float a, float b, float x) { return SmoothStep(0, 1, (x - a) / (b - a)); };
+  Image image(1, 128);
+  Color light = Lerp(top, Color::White(), 0.45f);
+  for (int y = 0; y < 128; ++y) {
+    float v = static_cast<float>(y) / 127;  // 0 bottom .. 1 top; the horizon at the middle
+    Color c;
+    if (v >= 0.5f) {
+      float up = (v - 0.5f) * 2;  // the sine of the elevation
+      float band = ease(0.0f, 0.16f, up);
+      c = Lerp(Lerp(horizon, Color::White(), 0.25f * (1 - band)), light, band);
+      c = Lerp(c, top, ease(0.1f, 0.75f, up));
+    } else {
+      c = Lerp(horizon, bottom, std::pow((0.5f - v) * 2, 0.5f));
+    }
     image.SetPixel(0, y, c);
   }
   return std::make_shared<Texture>(std::move(image), "SkyGradient");
@@ -890,11 +833,14 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
   Landscape land = LandscapeOf(plan.biome);
   Palette pal = PaletteOf(land);
   out.root = Object::CreateInactive("WorldDressing", parent);
-  BuildGround(plan, pal, out.root);
+  // The scene's time-sliced set-up (levels of detail, quality tiers, spectators) needs a loader; the
+  // dressing brings one for its scene when the game has none running.
+  if (!AsyncAwakeLoader::HasInstance()) out.root->Add<AsyncAwakeLoader>();
+  BuildGround(plan, land, pal, out.root);
   BuildRoad(plan, pal, out.root);
-  BuildScatter(plan, land, pal, out.root, out);
-  BuildFurniture(plan, land, pal, out.root, out);
-  BuildProps(plan, pal, track, out);
+  BuildScatter(plan, land, track, out.root, out);
+  BuildFurniture(plan, land, out.root, out);
+  BuildProps(land, track, out);
   BuildWater(plan, out.root);
   out.root->Add<GraphicsDetailSettings>();
   out.weather = BuildWeather(plan, land, out.root);

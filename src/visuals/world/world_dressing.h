@@ -2,7 +2,9 @@
 // mud markings, the shaped ground, rocks and trees of its landscape, grass, water at fords, spectators,
 // banners, the start arch and fences, the guide-line and edge overlays, and the weather with its sky
 // dome, sun, lens flare and reflection probe. It reads the track's plan and adds one object tree
-// beside the track's own; it never changes the track.
+// beside the track's own; it never changes the track. Rocks, trees, grass, furniture, props and
+// spectators are scenery content (scenery.h) that it places: scatter under the track's scenery
+// stretches, so that their level of detail and the quality tiers switch it.
 #pragma once
 
 #include <string>

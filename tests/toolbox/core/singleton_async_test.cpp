@@ -58,5 +58,19 @@ TEST_F(SingletonTest, AsyncAwakeRunsOldestFirstWithinTheFrameBudget) {
   EXPECT_TRUE(AsyncAwakeLoader::IsReady());
 }
 
+// A behaviour that waits for something else answers false at no cost: with the clock standing still
+// the frame still ends, and it is asked once a frame until it is done.
+TEST_F(SingletonTest, AsyncAwakeThatWaitsCostsOneStepAFrame) {
+  Object::Create("Loader")->Add<AsyncAwakeLoader>();
+  std::vector<std::string> log;
+  Object::Create("W")->Add<Sliced>(clock, 3, 0.0, log, "w");
+  Object::Create("C")->Add<Sliced>(clock, 1, 0.0, log, "c");
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"w"}));
+  Step(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"w", "w", "w", "c"}));
+  EXPECT_TRUE(AsyncAwakeLoader::IsReady());
+}
+
 }  // namespace
 }  // namespace dravik

@@ -3,6 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/render_component.h"
+#include "engine/render/shader.h"
 #include "support/world_fixture.h"
 #include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
@@ -115,6 +117,32 @@ TEST_F(WorldPartsTest, ObjectRotatorSwingsWithGameTime) {
     seen = std::max(seen, std::abs(expected));
   }
   EXPECT_GT(seen, 15);  // it really swings, not a fixed offset
+}
+
+// The ground's detail sways about the value its material had, on the ground's own copy: the shared
+// material, which other objects may draw with, holds still.
+TEST_F(WorldPartsTest, TerrainDetailSwaysOnItsOwnCopyOfTheMaterial) {
+  auto shared = std::make_shared<Material>(Shader::Find("terrain"), "Ground");
+  shared->SetFloat("_MediumDetailUV", 0.5f);
+  auto ground = Object::Create("Ground");
+  auto renderer = ground->Add<MeshRenderer>(shapes::Box(), shared);
+  auto drift = ground->Add<TerrainMaterialOffset>();
+  drift->speed = 2;
+  drift->defaultOffset = 0.25f;
+  Step(1);
+  ASSERT_TRUE(drift->terrainMaterial);
+  EXPECT_NE(drift->terrainMaterial, shared);
+  EXPECT_EQ(renderer->Material(), drift->terrainMaterial);
+  float lowest = 1, highest = 0;
+  for (int i = 0; i < 120; ++i) {
+    Step(1);
+    float expected = 0.5f + 0.25f * std::sin(static_cast<float>(Time::UnscaledNow()) * 2);
+    float value = drift->terrainMaterial->GetFloat("_MediumDetailUV");
+    EXPECT_NEAR(value, expected, 0.02f);
+    lowest = std::min(lowest, value), highest = std::max(highest, value);
+  }
+  EXPECT_GT(highest - lowest, 0.3f);
+  EXPECT_FLOAT_EQ(shared->GetFloat("_MediumDetailUV"), 0.5f);
 }
 
 TEST_F(WorldPartsTest, CameraPathVisitsPointsAndStopsAtTheLast) {

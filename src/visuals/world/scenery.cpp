@@ -1,0 +1,82 @@
+#include "visuals/world/scenery.h"
+
+#include "engine/core/log.h"
+#include "toolbox/assets/addressables_manager.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::string_view SHARED[] = {"barrel", "cone", "spectator"};
+constexpr std::string_view OWN[] = {"rock", "boulder", "tree_a", "tree_b", "grass", "banner", "fence", "arch", "board"};
+
+bool IsShared(std::string_view kind) {
+  for (auto s : SHARED)
+    if (s == kind) return true;
+  return false;
+}
+
+std::shared_ptr<Mesh> FirstMesh(const Model& model) {
+  for (auto& m : model.meshes)
+    if (m.mesh) return m.mesh;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view LandscapeName(Landscape land) {
+  switch (land) {
+    case Landscape::Forest:
+      return "forest";
+    case Landscape::Arctic:
+      return "arctic";
+    case Landscape::Jungle:
+      return "jungle";
+    case Landscape::Desert:
+    default:
+      return "desert";
+  }
+}
+
+std::string SceneryAddress(Landscape land, std::string_view kind) {
+  if (IsShared(kind)) return "scenery/" + std::string(kind);
+  return "scenery/" + std::string(LandscapeName(land)) + "/" + std::string(kind);
+}
+
+std::vector<std::string> SceneryAddresses(Landscape land) {
+  std::vector<std::string> all;
+  for (auto k : OWN) all.push_back(SceneryAddress(land, k));
+  for (auto k : SHARED) all.push_back(SceneryAddress(land, k));
+  return all;
+}
+
+void LoadSceneryModel(const std::string& address, Ref<Object> owner, std::function<void(const Model&)> built) {
+  if (!owner || !AddressablesManager::HasInstance()) return;
+  auto handle = AddressablesManager::LoadAsset<Model>(address, AssetLoadMode::Scene);
+  // The callback keeps the handle until the load ends; the scene's unload releases the model.
+  handle.Completed(Bind(owner.Get(), [handle, address, built = std::move(built)](std::shared_ptr<const Model> model) {
+    if (!model) {
+      Log::Warning("world", "scenery \"{}\" could not be loaded", address);
+      return;
+    }
+    built(*model);
+  }));
+}
+
+void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> renderer) {
+  if (!renderer) return;
+  LoadSceneryModel(address, renderer->OwnerRef(), [renderer](const Model& model) {
+    if (!renderer) return;
+    renderer->mesh = FirstMesh(model);
+    renderer->Changed();
+  });
+}
+
+void LoadSceneryMesh(const std::string& address, Ref<MeshRenderer> renderer) {
+  if (!renderer) return;
+  LoadSceneryModel(address, renderer->OwnerRef(), [renderer](const Model& model) {
+    if (renderer) renderer->mesh = FirstMesh(model);
+  });
+}
+
+}  // namespace dravik

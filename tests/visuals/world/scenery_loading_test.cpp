@@ -1,0 +1,113 @@
+// The dressing's scenery as the game loads it, through the asset manager from the generated content:
+// every renderer it placed gets its model within a few frames, with bounds around what it draws (or
+// the camera would cull it), and spectators get dressed figures. An address missing from the
+// catalogue leaves only its own renderer empty.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "engine/host/asset_loaders.h"
+#include "simulation/authoring/track_generator.h"
+#include "support/physics_fixture.h"
+#include "toolbox/assets/addressables_manager.h"
+#include "visuals/world/quality_tiers.h"
+#include "visuals/world/scenery.h"
+#include "visuals/world/world_dressing.h"
+
+namespace dravik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SceneryLoadingTest : public testing::PhysicsTest {
+ protected:
+  void Open(std::string_view without = {}) {
+    auto content = AssetCatalogue::Open(DRAVIK_CONTENT_DIR);
+    ASSERT_TRUE(content) << content.Error();
+    AssetCatalogue catalogue;
+    for (auto* entry : content->WithLabel("scenery"))
+      if (entry->address != without) catalogue.Add(*entry);
+    auto rooted = AssetCatalogue::Parse(catalogue.ToJson(), DRAVIK_CONTENT_DIR);
+    ASSERT_TRUE(rooted);
+    assets = std::make_unique<Assets>(std::move(rooted).Value(), &world.Scenes());
+    RegisterEngineAssetLoaders(*assets);
+    world.AddSystem(assets.get());
+    auto holder = Object::Create("Managers");
+    world.Scenes().KeepAcrossLoads(holder);
+    holder->Add<AddressablesManager>(*assets);
+    AssetPackLoader::CheckPacks({}, {});
+  }
+  ~SceneryLoadingTest() override {
+    AssetPackLoader::Reset();
+    if (assets) world.RemoveSystem(assets.get());
+  }
+  Ref<Object> Dress(const char* track) {
+    auto text = files::Read(fs::path(DRAVIK_TESTS_DIR) / "../content/tracks" / (std::string(track) + ".track"));
+    EXPECT_TRUE(text);
+    plan = GenerateTrack(*text);
+    auto root = BuildTrackScene(plan);
+    DressTrackScene(plan, root);
+    Step(3);
+    return root;
+  }
+  TrackPlan plan;
+  std::unique_ptr<Assets> assets;
+};
+
+TEST_F(SceneryLoadingTest, EveryPlacedRendererGetsItsModelWithBoundsAroundIt) {
+  Open();
+  auto track = Dress("track_Arctic");
+  size_t instanced = 0;
+  for (auto& scene : world.Scenes().Loaded())
+    for (auto& root : scene->RootObjects())
+      for (auto& r : root->GetAllInChildren<InstancedMeshRenderer>(true)) {
+        if (r->instances.empty()) continue;
+        ASSERT_TRUE(r->mesh) << r->Owner().Name() << " has no mesh";
+        auto bounds = r->WorldBounds();
+        ASSERT_TRUE(bounds) << r->Owner().Name();
+        for (auto& pose : r->instances) {
+          Vec3 p = Vec3(r->Owner().LocalToWorld() * pose[3]);
+          Bounds grown{bounds->center, bounds->extents + Vec3(0.01f)};
+          ASSERT_TRUE(grown.Contains(p)) << r->Owner().Name() << " would be culled";
+        }
+        ++instanced;
+      }
+  EXPECT_GE(instanced, 6u);
+  for (auto& prop : track->Find("Props")->Children()) {
+    auto visual = prop->Find("Visual");
+    if (!visual) continue;
+    for (auto& r : visual->GetAllInChildren<MeshRenderer>(true)) EXPECT_TRUE(r->mesh) << prop->Name();
+  }
+  int dressed = 0;
+  for (auto& scene : world.Scenes().Loaded())
+    for (auto& root : scene->RootObjects())
+      for (auto& helper : root->GetAllInChildren<SpectatorHelper>(true)) {
+        EXPECT_TRUE(helper->head && helper->shirt.size() == 2 && helper->pants.size() == 2 && helper->sunglasses);
+        ++dressed;
+      }
+  EXPECT_GT(dressed, 5);
+}
+
+TEST_F(SceneryLoadingTest, AMissingAddressLeavesOnlyItsRendererEmpty) {
+  Open("scenery/forest/fence");
+  Dress("track_Forest");
+  int fences = 0, others = 0;
+  for (auto& scene : world.Scenes().Loaded())
+    for (auto& root : scene->RootObjects())
+      for (auto& r : root->GetAllInChildren<InstancedMeshRenderer>(true)) {
+        if (r->instances.empty()) continue;
+        if (r->Owner().Name() == "Fences") {
+          EXPECT_FALSE(r->mesh);
+          ++fences;
+        } else {
+          EXPECT_TRUE(r->mesh) << r->Owner().Name();
+          ++others;
+        }
+      }
+  EXPECT_EQ(fences, 1);
+  EXPECT_GT(others, 3);
+}
+
+}  // namespace
+}  // namespace dravik
