@@ -10,6 +10,7 @@
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "simulation/car/bot_car_logic.h"
+#include "simulation/car/player_car_logic.h"
 #include "simulation/track/start_grid.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/scenes.h"
@@ -255,7 +256,11 @@ void GameSession::LaunchRace(float minigameResult) {
   state = State::Race;
   if (auto* feedback = RaceFeedback::Current()) feedback->OnLaunch(minigameResult);
   for (const auto& root : playerDatas)
-    if (root && root->Logic()) root->Logic()->Launch();
+    if (root && root->Logic()) {
+      // The local car's launch boost, and its ghost, take the start game's result.
+      if (auto* player = dynamic_cast<PlayerCarLogic*>(root->Logic().Get())) player->SetLaunchResult(minigameResult);
+      root->Logic()->Launch();
+    }
 }
 
 void GameSession::AddStars(int32_t amount) {

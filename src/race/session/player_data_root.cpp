@@ -1,5 +1,7 @@
 #include "race/session/player_data_root.h"
 
+#include "race/ghosts/ghost_recorder.h"
+
 namespace dravik {
 
 void PlayerDataRoot::Create(PlayerDetails value) {
@@ -15,6 +17,7 @@ void PlayerDataRoot::InitializeSimulation(CarLogic::Setup setup) {
   auto logic = shared->Initialize(details->PlayerType());
   carData = setup.data;
   setup.details = *details;
+  LoadRecordedRun(*details, logic);
   if (logic) logic->InitializeSimulation(std::move(setup));
   initialized = true;
 }

@@ -1,6 +1,6 @@
 // The race's single-finger input: each frame it turns the primary touch of the engine's Input into
 // touch down, held, up and left or right swipes for its listeners (the player's car, the start game,
-// tutorial pauses). It keeps the real-time stamps that listeners read to tell taps and double taps.
+// tutorial pauses); presses on the interface are not its input. It keeps the real-time stamps that listeners read to tell taps and double taps.
 #pragma once
 
 #include <optional>
@@ -37,6 +37,9 @@ class RaceControls final : public Singleton<RaceControls> {
   static double TimeSinceLastSwipe();
   // The pad, in pixels: 1.25 inch of the screen.
   static float PadPixels();
+  // Whether a press here lands on the interface (an image, a button or a scroll view): such a press
+  // is not gameplay input, so the pause button's tap is no nitro tap.
+  static bool IsPositionOnUIElement(Vec2 position);
 
   // Runs before the cars' frame work so that their fixed steps see this frame's touches.
   int ExecutionOrder() const override { return -100; }
