@@ -1,6 +1,7 @@
 // The ghost file: what a recording writes, what reading gives back, and the files that must not read.
 #include <gtest/gtest.h>
 
+#include "engine/core/files.h"
 #include "engine/io/binary.h"
 #include "race/ghosts/ghost_data.h"
 #include "support/world_fixture.h"
@@ -111,6 +112,27 @@ TEST(GhostFile, CutShortOversizedCountsAndTimelessRunsDoNotRead) {
     std::string error;
     EXPECT_FALSE(GhostData::Parse(f, nullptr, &error)) << ms;
     EXPECT_NE(error.find("race time"), std::string::npos) << error;
+  }
+}
+
+TEST(GhostFile, OlderVersionsReadWithTheirDefaults) {
+  // Files of three versions, also the fuzzer's seeds: 5 has no start-game result, 5 and 6 no car mass.
+  struct Case {
+    const char* file;
+    float minigame, mass;
+    size_t frames;
+  } cases[] = {{"v5_dummy", 0.5f, 25, 0}, {"v6_one_frame", 0.75f, 25, 1}, {"v7_three_frames", 0.75f, 30, 3}};
+  for (const auto& c : cases) {
+    auto bytes = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "fuzz/corpus/ghost" / c.file);
+    ASSERT_TRUE(bytes) << c.file;
+    std::string error;
+    auto ghost = GhostData::Parse(AsBytes(*bytes), nullptr, &error);
+    ASSERT_TRUE(ghost) << c.file << ": " << error;
+    EXPECT_NEAR(ghost->InputData().minigameResult, c.minigame, 1e-4f) << c.file;
+    EXPECT_EQ(ghost->PlayerState()->CarState().HiddenStats().mass, c.mass) << c.file;
+    EXPECT_EQ(ghost->Packets().size(), c.frames) << c.file;
+    EXPECT_EQ(ghost->PlayerState()->PlayerName(), "Ana");
+    EXPECT_EQ(ghost->InputData().controlFlags.size(), 2u);
   }
 }
 
