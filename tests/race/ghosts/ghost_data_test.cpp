@@ -123,7 +123,7 @@ TEST(GhostFile, OlderVersionsReadWithTheirDefaults) {
     size_t frames;
   } cases[] = {{"v5_dummy", 0.5f, 25, 0}, {"v6_one_frame", 0.75f, 25, 1}, {"v7_three_frames", 0.75f, 30, 3}};
   for (const auto& c : cases) {
-    auto bytes = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "fuzz/corpus/ghost" / c.file);
+    auto bytes = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../tools/fuzz/corpus/ghost" / c.file);
     ASSERT_TRUE(bytes) << c.file;
     std::string error;
     auto ghost = GhostData::Parse(AsBytes(*bytes), nullptr, &error);
