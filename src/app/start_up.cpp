@@ -13,6 +13,8 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
+#include "race/ghosts/ghost_recorder.h"
+#include "race/ghosts/ghosts_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/layers.h"
@@ -115,6 +117,10 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   managers->Add<FramerateManager>();
   managers->Add<GraphicsDetailManager>();
   managers->Add<AndroidBackListener>();
+  // Opponent ghosts for races, and the player's run as a ghost file at the finish.
+  GhostsManager::SetDataFolder(data);
+  managers->Add<GhostsManager>();
+  managers->Add<GhostRecorder>();
 
   // Screen turns resize the window: portrait and landscape swap its sides.
   Screen::PlugOrientation([&app](Orientation orientation) {
