@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Plays every script of tests/play/ with the release build, off screen and with no sound card;
-# fails on the first script that fails. Pictures that scripts take land under build/shots/.
+# fails on the first script that fails. Each script starts on a fresh data folder, with the options
+# its first line gives after "# options:" (for example "--account veteran"). Pictures that scripts
+# take land under build/shots/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
@@ -9,9 +11,13 @@ if [[ ! -x "$drive" ]]; then
   echo "ci_boot: $drive is missing; build the release first (./run --build-only)" >&2
   exit 1
 fi
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
 for script in tests/play/*.drive; do
   echo "== $script"
-  timeout 120 "$drive" --data "$data" "$script" </dev/null
+  data=$(mktemp -d -p "$root")
+  read -r first <"$script" || true
+  options=()
+  if [[ "$first" == "# options:"* ]]; then read -r -a options <<<"${first#\# options:}"; fi
+  timeout 120 "$drive" --data "$data" "${options[@]}" "$script" </dev/null
 done

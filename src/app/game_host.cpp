@@ -1,10 +1,18 @@
 #include "app/game_host.h"
 
+#include "app/menus/menu_scenes.h"
+#include "app/startup_plugs.h"
 #include "devtools/cars/car_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
+#include "frontend/startup/preload_manager.h"
+#include "frontend/startup/session_helpers.h"
+#include "frontend/tabs/main_page.h"
+#include "online/connection_manager.h"
+#include "race/ftue/ftue_manager.h"
+#include "toolbox/core/build_info.h"
 #include "server/local_server.h"
 
 namespace dravik {
@@ -39,11 +47,26 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
   consent = StartConsentServices(options);
+  FtueManager::Create();
+  PlugStartUpSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
+  PreloadManager::appVersion = BuildInfo::AppVersion();
+  PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;
+  MainPage::debugMenuScene = devtools::SHOWCASE_SCENE;
+  // A reload of the game clears every persistent object; the loading scene makes them anew.
+  menus::RegisterMenuScenes(world.Scenes(), [this] {
+    if (ConnectionManager::HasInstance()) return;
+    CreateRunObjects(*app, *assets);
+    online = OnlineSession::Start(options, *http, gameServer.deployment);
+    StopConsentServices(consent);
+    consent = StartConsentServices(options);
+    FtueManager::Create();
+    PlugStartUpSeams(consent.get());
+  });
 }
 
 GameHost::~GameHost() {
@@ -54,6 +77,6 @@ GameHost::~GameHost() {
   UnwireToolbox(startUp);
 }
 
-void GameHost::OpenFirstScene() { app->GetWorld().Scenes().Load(devtools::SHOWCASE_SCENE); }
+void GameHost::OpenFirstScene() { app->GetWorld().Scenes().Load(SessionHelpers::PRELOAD_SCENE); }
 
 }  // namespace dravik

@@ -46,7 +46,7 @@ class GameHost {
   server::LocalServer* Server() const { return gameServer.local.get(); }
   const LaunchOptions& Options() const { return options; }
 
-  // Opens the first scene: the engine showcase, until the game's start-up sequence exists.
+  // Opens the first scene: the loading scene with the start-up sequence.
   void OpenFirstScene();
 
  private:

@@ -1,5 +1,7 @@
 #include "app/online_session.h"
 
+#include "app/online_host.h"
+
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/services/game_backends.h"
 #include "app/start_up.h"
@@ -29,6 +31,7 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
   // This desktop always plays against a server (the local one by default), never forced offline.
   connection->SetForceOffline(false);
   Settings::SetConnectionModeChosen(true);
+  connection->SetHost(online->Add<GameOnlineHost>());
   auto login = online->Add<LoginManager>();
   login->Configure({.clientVersion = BuildInfo::AsShortString(),
                     .clientPlatform = std::string(PlatformHelper::PlatformName(PlatformHelper::CurrentPlatform()))});

@@ -13,8 +13,10 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
+#include "frontend/widgets/video_manager.h"
 #include "race/ghosts/ghost_recorder.h"
 #include "race/ghosts/ghosts_manager.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/layers.h"
@@ -105,6 +107,8 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   Settings::Plug(AudioSystem::SettingsLink(), nullptr, nullptr, &settingsGraphics);
   // The small analytics lists kept across runs, read once analytics may start.
   AnalyticsCache::SetDataFolder(data);
+  // Development builds keep the player's runs as local ghosts under the data folder.
+  GhostsManager::SetDataFolder(data);
 
   // The game's names for the engine's layers, before any scene makes objects on them.
   Layers::DefineGameLayers();
@@ -112,15 +116,6 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   // Loading by address from the generated content: pictures, models, sounds, fonts and videos.
   RegisterEngineAssetLoaders(assets);
 
-  // Managers that live for the whole run.
-  auto managers = GlobalData::CreatePersistentObject("Managers");
-  managers->Add<FramerateManager>();
-  managers->Add<GraphicsDetailManager>();
-  managers->Add<AndroidBackListener>();
-  // Opponent ghosts for races, and the player's run as a ghost file at the finish.
-  GhostsManager::SetDataFolder(data);
-  managers->Add<GhostsManager>();
-  managers->Add<GhostRecorder>();
 
   // Screen turns resize the window: portrait and landscape swap its sides.
   Screen::PlugOrientation([&app](Orientation orientation) {
@@ -134,15 +129,7 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   LocalizationHelper::InstallTextResolver();
   LocalizationHelper::SelectLanguage(LocalizationHelper::SelectedLanguage());
 
-  // Scene changes behind black.
-  FullScreenFader::Create();
-
-  // The frame-rate manager sets the host's target rate; the player's preset and quality apply now.
-  FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, [&app](float rate) { app.SetTargetFrameRate(rate); });
-  FramerateManager::SetPreset(Settings::PerformancePreset());
-  GraphicsDetailManager::PlugRenderer([](const RenderDetail& detail) { renderDetail.Apply(detail); });
-  GraphicsDetailManager::AddChangeListener(&renderDetail);
-  GraphicsDetailManager::Instance()->SetQuality(Settings::GfxQuality());
+  CreateRunObjects(app, assets);
 
   // The back key is never blocked until the first-time flow plugs in its own question.
   AndroidBackListener::SetBlocker([] { return false; });
@@ -152,6 +139,30 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   BuildInfo::Load(fmt::format("{}\n{}\n{}\n{}", DRAVIK_VERSION, DRAVIK_COMMITS, DRAVIK_COMMITS, DRAVIK_HASH));
   RandomName::Load(ReadTextAsset(assets, "data/names"));
   return state;
+}
+
+void CreateRunObjects(Application& app, Assets& assets) {
+  // Managers that live for the whole run.
+  auto managers = GlobalData::CreatePersistentObject("Managers");
+  managers->Add<FramerateManager>();
+  managers->Add<GraphicsDetailManager>();
+  managers->Add<AndroidBackListener>();
+  managers->Add<AddressablesManager>(assets);
+  // Opponent ghosts for races, and the player's run as a ghost file at the finish.
+  managers->Add<GhostsManager>();
+  managers->Add<GhostRecorder>();
+
+  // Scene changes behind black, and films over everything.
+  FullScreenFader::Create();
+  VideoManager::Create();
+
+  // The frame-rate manager sets the host's target rate; the player's preset and quality apply now.
+  FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, [&app](float rate) { app.SetTargetFrameRate(rate); });
+  FramerateManager::SetPreset(Settings::PerformancePreset());
+  GraphicsDetailManager::PlugRenderer([](const RenderDetail& detail) { renderDetail.Apply(detail); });
+  GraphicsDetailManager::RemoveChangeListener(&renderDetail);
+  GraphicsDetailManager::AddChangeListener(&renderDetail);
+  GraphicsDetailManager::Instance()->SetQuality(Settings::GfxQuality());
 }
 
 void UnwireToolbox(StartUpState& state) {

@@ -32,6 +32,9 @@ struct StartUpState {
 // Runs every start-up step against the host's application and its asset and HTTP systems; throws
 // StartUpError when the data folder's stores cannot be opened.
 StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets& assets, HttpSystem& http);
+// Makes the objects that live for the whole run (managers, the fader, the video player) and applies the
+// player's graphics choices; WireToolbox runs it, and the loading scene again after a reload cleared them.
+void CreateRunObjects(Application& app, Assets& assets);
 // Unplugs what WireToolbox plugged into the host, before the host goes.
 void UnwireToolbox(StartUpState& state);
 

@@ -114,8 +114,9 @@ void Player::Step(const Command& c) {
       if (!WaitUntil([&] {
             auto pages = script::GetPageStack();
             if (!pages) return false;
+            // The top of the stack, or the current main tab beneath an empty one.
             auto open = pages->OpenPages();
-            return !open.empty() && open.back() == c.word;
+            return open.empty() ? pages->BasePage() == c.word : open.back() == c.word;
           }))
         throw StepFailed(fmt::format("page {} did not open", c.word));
       break;
@@ -253,6 +254,7 @@ void Player::Tree() {
   std::string pages = "none";
   if (auto stack = script::GetPageStack()) {
     auto open = stack->OpenPages();
+    if (auto base = stack->BasePage(); !base.empty()) open.insert(open.begin(), "[" + base + "]");
     pages = open.empty() ? std::string("empty") : fmt::format("{}", fmt::join(open, " > "));
   }
   std::printf("scene: %s\npages: %s\n", game.GetWorld().Scenes().ActiveName().c_str(), pages.c_str());

@@ -24,6 +24,8 @@
 #include "tools/generator/kit/texts.h"
 #include "tools/generator/kit/sound_design.h"
 #include "tools/generator/drawings.h"
+#include "tools/generator/films.h"
+#include "tools/generator/kit/video.h"
 #include "tools/generator/drivers.h"
 #include "tools/generator/vehicles.h"
 
@@ -126,6 +128,16 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
     entry.path = address + ".png";
     entry.kind = AssetKind::Picture;
     WritePng(out / entry.path, Drawing(shapes->dump(), item.value("width", 128), item.value("height", 128), seed));
+    return {entry};
+  }
+
+  if (builder == "film") {
+    int fps = item.value("fps", 12);
+    entry.path = address + ".ogv";
+    entry.kind = AssetKind::Video;
+    fs::create_directories((out / entry.path).parent_path());
+    WriteTheora(out / entry.path,
+                IntroFilm(item.value("width", 270), item.value("height", 480), item.value("seconds", 5.0f), fps), fps);
     return {entry};
   }
 

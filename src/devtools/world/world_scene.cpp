@@ -65,8 +65,8 @@ void RegisterWorldScene(SceneManager& scenes) {
       Log::Error("devworld", "cannot build {}: {}", TRACKS[shownTrack], e.what());
       return;
     }
-    BuildTrackScene(plan);
-    DressTrack(plan);
+    auto track = BuildTrackScene(plan);
+    DressTrackScene(plan, track);
     Weather::SetShadowDistance(false);  // the race's shadow fades
 
     auto camera = Object::Create("MainCamera");

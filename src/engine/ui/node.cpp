@@ -15,6 +15,13 @@ std::string ResolveText(std::string_view key) {
   return r ? r(key) : std::string(key);
 }
 
+namespace {
+uint64_t textsVersion = 0;
+}  // namespace
+
+void TextsChanged() { ++textsVersion; }
+uint64_t TextsVersion() { return textsVersion; }
+
 Node::Node(Ref<Object> o) : object(std::move(o)) {
   if (object) object->GetOrAdd<Rect>();
 }
@@ -117,6 +124,14 @@ const Node& Node::Size(float width, float height) const {
   auto e = Element();
   if (width >= 0) e->preferredWidth = width;
   if (height >= 0) e->preferredHeight = height;
+  e->Changed();
+  return *this;
+}
+
+const Node& Node::FullWidth(float height) const {
+  GetRect()->SetSizeDelta({0, height});
+  auto e = Element();
+  e->preferredHeight = height;
   e->Changed();
   return *this;
 }

@@ -24,6 +24,10 @@ namespace dravik::ui {
 // Turns a text key into the shown string.
 void SetTextResolver(std::function<std::string(std::string_view key)> resolver);
 std::string ResolveText(std::string_view key);
+// The resolver's texts changed (a text table loaded): texts shown from keys resolve them again.
+void TextsChanged();
+// Counts TextsChanged calls.
+uint64_t TextsVersion();
 
 // Rows and columns: the gap between children, the padding inside, where children sit, and whether they
 // are stretched across (the cross axis) and share spare length along the main axis.
@@ -84,6 +88,8 @@ class Node {
   const Node& Anchor(Align where) const;
   // Size in canvas units; also the preferred size inside a row or column. A value below 0 leaves that axis.
   const Node& Size(float width, float height) const;
+  // With anchors spread across the parent's width: exactly as wide as the parent, and this tall.
+  const Node& FullWidth(float height) const;
   const Node& At(float x, float y) const;
   const Node& Pivot(float x, float y) const;
   // Shares of spare length in a row or column.

@@ -27,6 +27,7 @@ void Text::SetText(std::string value) {
 void Text::SetKey(std::string_view value) {
   SetText(ResolveText(value));
   key = value;
+  keyVersion = TextsVersion();
 }
 
 void Text::SetStyle(TextStyle value) {
@@ -83,6 +84,14 @@ TextStyle Text::Scaled(float k) const {
 }
 
 void Text::Refresh() {
+  if (!key.empty() && keyVersion != TextsVersion()) {
+    keyVersion = TextsVersion();
+    auto resolved = ResolveText(key);
+    if (resolved != text) {
+      text = std::move(resolved);
+      Changed();
+    }
+  }
   Vec2 box = GetRect().Size();
   float k = PixelsPerUnit();
   if (!stale && box == laidOutBox && k == laidOutScale && color == laidOutColor) return;

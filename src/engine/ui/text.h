@@ -23,7 +23,8 @@ class Text : public Graphic, public LayoutSource {
   const std::string& GetText() const { return text; }
   // Lays out again lazily, before the next draw or measurement. Forgets the key.
   void SetText(std::string value);
-  // Shows a key's text through the text resolver (ui::SetTextResolver) and remembers the key.
+  // Shows a key's text through the text resolver (ui::SetTextResolver) and remembers the key; the
+  // text is resolved again after the resolver's texts change (ui::TextsChanged).
   void SetKey(std::string_view key);
   // The key the text was last set from; empty when it was set as a plain string.
   const std::string& Key() const { return key; }
@@ -55,6 +56,7 @@ class Text : public Graphic, public LayoutSource {
 
   std::string text;
   std::string key;
+  uint64_t keyVersion = 0;
   TextStyle style;
   TextLayout layout;
   bool stale = true;

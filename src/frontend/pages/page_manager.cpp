@@ -177,6 +177,11 @@ void PageManager::UpdateMenuCameraState(Ref<Page> activeTab) {
     camera->HideCameraScene(blur);
 }
 
+std::string PageManager::BasePage() const {
+  auto tab = CurrentTab();
+  return tab ? tab->PageId() : std::string();
+}
+
 std::vector<std::string> PageManager::OpenPages() const {
   std::vector<std::string> ids;
   for (auto& p : stack)

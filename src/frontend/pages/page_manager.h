@@ -90,6 +90,7 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
 
   // script::PageStack
   std::vector<std::string> OpenPages() const override;
+  std::string BasePage() const override;
 
   void Awake() override;
   void OnDestroy() override;

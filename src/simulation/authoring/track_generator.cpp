@@ -5,7 +5,11 @@
 #include <sstream>
 
 #include "simulation/authoring/spline_editing.h"
+#include "audio/ambience.h"
+#include "audio/audio_content.h"
+#include "engine/physics/rigidbody.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/track_props.h"
 #include "simulation/track/track_lod.h"
 #include "simulation/track/track_root.h"
 #include "simulation/triggers/trigger_base.h"
@@ -175,7 +179,61 @@ void StraightOption(const std::string& key, const std::vector<std::string>& v, f
 
 float SmoothStep01(float u) { return u * u * (3 - 2 * u); }
 
+// Props beside the road, kept PROP_CLEARANCE from every part of the centre line (a bend may bring
+// the road back) and out of the gaps.
+void PlaceProps(TrackPlan& plan, const Draft& d) {
+  using PK = TrackPlan::Prop::Kind;
+  auto inGap = [&](float metres) {
+    for (Vec2 g : plan.gaps)
+      if (metres > g.x - 2 && metres < g.y + 2) return true;
+    return false;
+  };
+  auto place = [&](PK kind, float metres, float lateral, float turn = 0) {
+    if (metres < 0 || metres > plan.length || inGap(metres)) return;
+    float t = plan.T(metres);
+    Vec3 p = plan.spline.GetPoint(t);
+    Vec3 dir = plan.spline.GetDirection(t);
+    Vec3 flat = Normalize(Vec3{dir.x, 0, dir.z});
+    Vec3 right{flat.z, 0, -flat.x};
+    Vec3 at = p + right * lateral;
+    float clearance = kind == PK::ArchPillar ? TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER + 0.5f : TrackPlan::PROP_CLEARANCE;
+    for (Vec3 c : plan.dense) {
+      Vec2 dlt{c.x - at.x, c.z - at.z};
+      if (glm::dot(dlt, dlt) < clearance * clearance && std::fabs(c.y - p.y) < 6) return;
+    }
+    at.y = p.y - 0.4f;  // the ground beside the road lies a little under it
+    float heading = std::atan2(flat.x, flat.z) * RAD2DEG + turn;
+    plan.props.push_back({kind, at, heading, metres, lateral});
+  };
+  const float edge = TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER;
+  // The start arch over the line just past the grid.
+  for (int side : {-1, 1}) place(PK::ArchPillar, plan.gridAt + 6, static_cast<float>(side) * (edge + 1.2f));
+  for (auto& f : d.features) {
+    if (f.type == FType::Corner) {
+      int inner = f.direction > 0 ? -1 : 1;  // left corners turn towards -right
+      float apex = (f.a + f.b) * 0.5f;
+      for (int k = 0; k < 3; ++k) place(PK::Barrel, apex + static_cast<float>(k - 1) * 1.6f, static_cast<float>(inner) * (edge + 1.4f));
+      for (int k = 0; k < 3; ++k) place(PK::Board, f.b - 6 + static_cast<float>(k) * 2.5f, static_cast<float>(-inner) * (edge + 1.2f), 90);
+      place(PK::Boulder, apex, static_cast<float>(-inner) * (edge + 6));
+    }
+  }
+  for (Vec2 g : plan.gaps)
+    for (int k = 0; k < 3; ++k)
+      for (int side : {-1, 1}) place(PK::Cone, g.x - 28 + static_cast<float>(k) * 6, static_cast<float>(side) * (edge + 1.0f));
+}
+
 }  // namespace
+
+const char* PropName(TrackPlan::Prop::Kind kind) {
+  switch (kind) {
+    case TrackPlan::Prop::Kind::Barrel: return "Barrel";
+    case TrackPlan::Prop::Kind::Cone: return "Cone";
+    case TrackPlan::Prop::Kind::Board: return "Board";
+    case TrackPlan::Prop::Kind::Boulder: return "Boulder";
+    case TrackPlan::Prop::Kind::ArchPillar: return "ArchPillar";
+  }
+  return "Prop";
+}
 
 TrackPlan GenerateTrack(std::string_view description) {
   TrackPlan plan;
@@ -346,6 +404,8 @@ TrackPlan GenerateTrack(std::string_view description) {
   plan.parkingAt = goal + 65;
   plan.parking = {{0, -0.45f, -10}, {6 * unit, 0.45f, 10}, {12 * unit, -0.45f, -10}, {18 * unit, 0.45f, 10}};
 
+  PlaceProps(plan, d);
+
   float minY = 0;
   for (auto& s : tr.path) minY = std::min(minY, s.p.y);
   plan.killPlaneY = minY - 25;
@@ -453,6 +513,53 @@ Ref<T> AddFeature(Ref<Object> parent, const char* name, const TrackPlan::Feature
   auto c = o->Add<T>();
   c->SetRange(f.start, f.end);
   return c;
+}
+
+struct PropBuild {
+  Vec3 size;  // the collider, metres
+  float mass;  // 0: fixed
+  PhysicsProp::ReactType react;
+  const char* material;  // impact sounds
+};
+
+PropBuild BuildOf(TrackPlan::Prop::Kind kind) {
+  using PK = TrackPlan::Prop::Kind;
+  using R = PhysicsProp::ReactType;
+  switch (kind) {
+    case PK::Barrel: return {{0.8f, 1.0f, 0.8f}, 20, R::Collide, "metal"};
+    case PK::Cone: return {{0.45f, 0.75f, 0.45f}, 3, R::Launch, "soft"};
+    case PK::Board: return {{2.0f, 1.2f, 0.15f}, 8, R::Hide, "wood"};
+    case PK::Boulder: return {{2.2f, 1.6f, 2.2f}, 0, R::Undefined, "hard"};
+    case PK::ArchPillar: return {{0.7f, 6.4f, 0.7f}, 0, R::Undefined, "metal"};
+  }
+  return {{1, 1, 1}, 0, R::Undefined, "hard"};
+}
+
+// One prop: its collider centred half its height above the foot, a "Visual" child at the foot for
+// the dressing to draw, its impact sounds, and a body and PhysicsProp when it is loose.
+void BuildProp(const TrackPlan::Prop& p, Ref<Object> parent) {
+  PropBuild b = BuildOf(p.kind);
+  auto o = Object::Create(PropName(p.kind), parent);
+  o->SetLayer(Layers::LayerObstacles());
+  o->SetPositionAndRotation(p.position + Vec3{0, b.size.y * 0.5f, 0}, AngleAxis(p.heading, axis::UP));
+  auto box = o->Add<BoxCollider>();
+  box->SetSize(b.size);
+  auto visual = Object::Create("Visual", o);
+  visual->SetLocalPosition({0, -b.size.y * 0.5f, 0});
+  o->Add<EnvironmentImpactSounds>(PropImpact(b.material, 2, "light"), PropImpact(b.material, 8, "medium"),
+                                  PropImpact(b.material, 16, "heavy"));
+  if (b.mass <= 0) {
+    o->Add<StaticProp>();
+    return;
+  }
+  box->SetTrigger(b.react != PhysicsProp::ReactType::Collide);
+  auto body = o->Add<Rigidbody>();
+  body->SetMass(b.mass);
+  body->SetUseGravity(false);  // standing still until a car hits it
+  body->SetAngularDrag(0.5f);
+  auto prop = o->Add<PhysicsProp>();
+  prop->reactType = b.react;
+  prop->visualRoot = visual;
 }
 
 }  // namespace
@@ -607,6 +714,9 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
     auto lod = stretch->Add<TrackLOD>();
     lod->lods.push_back({true, plan.T(SCENERY_WINDOW), {}, {dressing}});
   }
+
+  auto propsObject = Object::Create("Props", root);
+  for (auto& p : plan.props) BuildProp(p, propsObject);
 
   auto gridObject = Object::Create("StartingGrid", root);
   gridObject->SetPosition(plan.spline.GetPoint(plan.T(plan.gridAt)));

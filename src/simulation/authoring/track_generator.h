@@ -63,11 +63,28 @@ struct TrackPlan {
   float killPlaneY = -30;
   MeshShape road, terrain;
 
+  // Loose and fixed scenery that cars can hit, all beyond the drivable shoulders: barrels inside
+  // the corners' apexes (knocked over), cones beside the jump ramps (launched), boards at the
+  // corners' exits (gone at a touch), boulders outside the corners and the start arch's two pillars
+  // (fixed, they only sound).
+  struct Prop {
+    enum class Kind { Barrel, Cone, Board, Boulder, ArchPillar };
+    Kind kind = Kind::Barrel;
+    Vec3 position{0};  // the foot, on the ground
+    float heading = 0;  // degrees about up; 0 faces +z
+    float metres = 0;   // along the track
+    float lateral = 0;  // metres right of the centre line
+  };
+  std::vector<Prop> props;
+  static constexpr float PROP_CLEARANCE = WIDTH * 0.5f + SHOULDER + 0.8f;  // from any centre line
+
   float T(float metres) const { return length > 0 ? metres / length : 0; }
 };
 
 // Throws FailedToLoadException naming the line for text it cannot read.
 TrackPlan GenerateTrack(std::string_view description);
+// The name of a prop kind, which its object in the scene also bears.
+const char* PropName(TrackPlan::Prop::Kind kind);
 // The track's root object (with TrackRoot, TrackProperties, StatsOverride), active.
 Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent = {});
 

@@ -350,6 +350,7 @@ void CarLogic::NextLap() {
     track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
     ForgetBoost(track->Features()[i].boostId);
   }
+  track->ResetTriggers(logicId, 0);
   v.readout = track->Read(0);
 }
 

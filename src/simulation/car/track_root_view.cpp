@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "simulation/triggers/trigger_base.h"
+
 namespace dravik {
 
 std::shared_ptr<TrackRootView> TrackRootView::Create(Ref<TrackRoot> root) {
@@ -87,6 +89,10 @@ float TrackRootView::CurvatureRadius(float t) const {
 void TrackRootView::ResetFeature(int index, std::string_view playerId, bool localPlayer) const {
   if (index < 0 || static_cast<size_t>(index) >= sources.size() || !sources[static_cast<size_t>(index)]) return;
   sources[static_cast<size_t>(index)]->ResetFeature(playerId, localPlayer);
+}
+
+void TrackRootView::ResetTriggers(int logicId, float relativeSplinePosition) const {
+  for (auto& trigger : TriggerBase::FindTriggersOfType<TriggerBase>()) trigger->ResetFeature(logicId, relativeSplinePosition);
 }
 
 std::optional<float> TrackRootView::LandingGain(int index, float p, const std::string& playerId) const {

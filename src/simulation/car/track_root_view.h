@@ -26,6 +26,7 @@ class TrackRootView final : public CarTrack {
   float LaneRange() const override { return laneRange; }
   std::span<const Feature> Features() const override { return features; }
   void ResetFeature(int index, std::string_view playerId, bool localPlayer) const override;
+  void ResetTriggers(int logicId, float relativeSplinePosition) const override;
   std::optional<float> LandingGain(int index, float p, const std::string& playerId) const override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "simulation/race_host.h"
+#include "simulation/track/track_lod.h"
 
 namespace dravik {
 
@@ -60,9 +61,10 @@ void TriggerBase::OnExit(Ref<Collider> other) {
   RemoveEffect(*sensor);
 }
 
-void TriggerBase::ResetFeature(const TriggerCar& car) {
-  std::erase(collectedIds, car.LogicId());
+void TriggerBase::ResetFeature(int logicId, float relativeSplinePosition) {
+  std::erase(collectedIds, logicId);
   visible = true;
+  if (auto lod = Owner().Get<TrackLOD>()) lod->ResetLOD(relativeSplinePosition);
 }
 
 void TriggerBoost::ApplyEffect(CarSensor&) { Owner().SetActive(false); }

@@ -31,7 +31,10 @@ class TriggerBase : public Component {
   int CollectCount() const { return collectCount; }
 
   // A car starts a new lap: it may collect again, and the trigger shows again.
-  void ResetFeature(const TriggerCar& car);
+  void ResetFeature(const TriggerCar& car) { ResetFeature(car.LogicId(), car.RelativeSplinePosition()); }
+  // The same by the car's logic id; a level of detail on the trigger's object is reset for the car's
+  // relative spline position.
+  void ResetFeature(int logicId, float relativeSplinePosition);
   // The sensor kinds this trigger acts on.
   virtual bool Targets(CarSensor::Type type) const { return type == CarSensor::Type::PhysicsSphere; }
 

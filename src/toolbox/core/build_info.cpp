@@ -19,5 +19,6 @@ void Load(const std::string& text) {
 
 std::string AsString() { return parts[0] + " - " + parts[1] + " (" + parts[2] + " | " + parts[3] + ")"; }
 std::string AsShortString() { return parts[0] + " - " + parts[1]; }
+std::string AppVersion() { return parts[0]; }
 
 }  // namespace dravik::BuildInfo

@@ -10,6 +10,8 @@ namespace dravik::BuildInfo {
 std::string AsString();
 // "1.4.0 - 212"
 std::string AsShortString();
+// "1.4.0"
+std::string AppVersion();
 // Sets the resource's text (the start-up reads it from the content; tests give their own).
 void Load(const std::string& text);
 

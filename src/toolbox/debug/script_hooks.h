@@ -17,6 +17,8 @@ class PageStack {
   virtual ~PageStack() = default;
   // The ids of the open pages, the bottom one first.
   virtual std::vector<std::string> OpenPages() const = 0;
+  // The page beneath the stack (the current main tab); empty when there is none.
+  virtual std::string BasePage() const { return {}; }
 };
 
 class RaceDriver {

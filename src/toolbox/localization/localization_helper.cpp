@@ -198,6 +198,7 @@ bool LocalizationHelper::LoadTable(Language language, std::string_view csv, std:
   loaded = true;
   active = language;
   ++version;
+  ui::TextsChanged();
   OnTableLoaded().Invoke();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/random.h"
 #include "engine/render/lens_flare.h"
@@ -583,11 +584,17 @@ Ref<Object> BuildSpectator(Ref<Object> parent, Vec3 at, Vec3 facing, bool winter
 void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<Object> root, WorldDressing& out) {
   TerrainGrid grid(plan);
   auto mat = MaterialOf("lit", "Furniture");
-  // The start arch over the grid's line.
-  Frame start = FrameAt(plan, plan.gridAt + 6);
-  auto arch = AddMesh(root, "StartArch", ArchMesh(pal), mat);
-  arch->Owner().SetPositionAndRotation(start.p, LookRotation(Normalize(Vec3{start.dir.x, 0, start.dir.z})));
-  ++out.props;
+  // The start arch spans the two pillars the track stands there (their colliders are the track's).
+  std::vector<const TrackPlan::Prop*> pillars;
+  for (auto& p : plan.props)
+    if (p.kind == TrackPlan::Prop::Kind::ArchPillar) pillars.push_back(&p);
+  if (pillars.size() == 2) {
+    Frame start = FrameAt(plan, pillars[0]->metres);
+    Vec3 foot = (pillars[0]->position + pillars[1]->position) * 0.5f;
+    auto arch = AddMesh(root, "StartArch", ArchMesh(pal), mat);
+    arch->Owner().SetPositionAndRotation({foot.x, start.p.y, foot.z}, LookRotation(Normalize(Vec3{start.dir.x, 0, start.dir.z})));
+    ++out.props;
+  }
   // Banners on both sides near the start and finish and at every corner's entry; fences on the outside of corners.
   auto banners = Object::Create("Banners", root)->Add<InstancedMeshRenderer>();
   banners->mesh = BannerMesh(pal.bannerA, pal.bannerB);
@@ -653,6 +660,66 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, const Palette& pal, R
   }
   banners->Changed();
   fences->Changed();
+}
+
+// ---- props the track stands beside the road ----
+
+std::shared_ptr<Mesh> PropMesh(TrackPlan::Prop::Kind kind, const Palette& pal) {
+  using PK = TrackPlan::Prop::Kind;
+  Mesh m;
+  auto box = shapes::Box();
+  switch (kind) {
+    case PK::Barrel: {
+      auto drum = shapes::Cylinder(0.4f, 1, 12);
+      Append(m, *drum, Trs({0, 0.5f, 0}, IDENTITY, Vec3(1)), Color::Rgb(0xd8402a));
+      for (float y : {0.3f, 0.7f}) Append(m, *drum, Trs({0, y, 0}, IDENTITY, {1.03f, 0.08f, 1.03f}), Color::Rgb(0xf2f2f2));
+      return Faceted(m, "Barrel");
+    }
+    case PK::Cone: {
+      for (int k = 0; k < 4; ++k) {
+        float w = 0.42f - static_cast<float>(k) * 0.1f;
+        Append(m, *box, Trs({0, 0.09f + static_cast<float>(k) * 0.17f, 0}, IDENTITY, {w, 0.18f, w}),
+               k == 2 ? Color::Rgb(0xf5f5f5) : Color::Rgb(0xff7a1a));
+      }
+      Append(m, *box, Trs({0, 0.02f, 0}, IDENTITY, {0.5f, 0.04f, 0.5f}), Color::Rgb(0x303030));
+      return Faceted(m, "Cone");
+    }
+    case PK::Board:
+      Append(m, *box, Trs({0, 0.6f, 0}, IDENTITY, {2.0f, 1.1f, 0.08f}), pal.bannerA);
+      Append(m, *box, Trs({0, 0.65f, -0.01f}, IDENTITY, {1.5f, 0.4f, 0.1f}), pal.bannerB);
+      for (float x : {-0.9f, 0.9f}) Append(m, *box, Trs({x, 0.3f, 0.1f}, IDENTITY, {0.08f, 0.6f, 0.2f}), Color::Rgb(0x30343a));
+      return Faceted(m, "Board");
+    case PK::Boulder:
+    case PK::ArchPillar:
+      break;
+  }
+  return nullptr;
+}
+
+// Draws each prop under its "Visual" object, so a loose one shows where physics takes it.
+void BuildProps(const TrackPlan& plan, const Palette& pal, Ref<Object> track, WorldDressing& out) {
+  auto props = track ? track->Find("Props") : Ref<Object>();
+  if (!props) return;
+  auto mat = MaterialOf("lit", "Props");
+  std::map<std::string, std::shared_ptr<Mesh>> meshes;
+  using PK = TrackPlan::Prop::Kind;
+  for (PK kind : {PK::Barrel, PK::Cone, PK::Board}) meshes[PropName(kind)] = PropMesh(kind, pal);
+  auto boulder = RockMesh(11, pal.rock);
+  for (auto& o : props->Children()) {
+    auto visual = o->Find("Visual");
+    if (!visual) continue;
+    if (o->Name() == PropName(PK::Boulder)) {
+      auto r = AddMesh(visual, "Mesh", boulder, mat);
+      r->Owner().SetLocalScale({2.4f, 1.9f, 2.4f});
+      r->Owner().SetLocalPosition({0, -0.15f, 0});
+    } else if (auto it = meshes.find(o->Name()); it != meshes.end()) {
+      AddMesh(visual, "Mesh", it->second, mat);
+    } else {
+      continue;
+    }
+    ++out.props;
+  }
+  (void)plan;
 }
 
 // ---- water at fords ----
@@ -816,7 +883,9 @@ Landscape LandscapeOf(const std::string& biome) {
 
 float GroundHeightAt(const TrackPlan& plan, float x, float z) { return TerrainGrid(plan).At(x, z); }
 
-WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent) {
+WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent) { return DressTrackScene(plan, Ref<Object>(), parent); }
+
+WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Object> parent) {
   WorldDressing out;
   Landscape land = LandscapeOf(plan.biome);
   Palette pal = PaletteOf(land);
@@ -825,6 +894,7 @@ WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent) {
   BuildRoad(plan, pal, out.root);
   BuildScatter(plan, land, pal, out.root, out);
   BuildFurniture(plan, land, pal, out.root, out);
+  BuildProps(plan, pal, track, out);
   BuildWater(plan, out.root);
   out.root->Add<GraphicsDetailSettings>();
   out.weather = BuildWeather(plan, land, out.root);

@@ -27,5 +27,7 @@ Landscape LandscapeOf(const std::string& biome);
 float GroundHeightAt(const TrackPlan& plan, float x, float z);
 
 WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent = {});
+// The same for a track built with BuildTrackScene: its props are drawn under their own objects.
+WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Object> parent = {});
 
 }  // namespace dravik

@@ -100,6 +100,7 @@ void WritePicture(const TrackPlan& plan, const fs::path& path) {
   };
   for (auto& s : plan.grid) slot(plan.gridAt, s.vertical, s.horizontal, {0, 1, 0, 1});
   for (auto& s : plan.parking) slot(plan.parkingAt, s.vertical, s.horizontal, {1, 0, 0, 1});
+  for (auto& p : plan.props) plot(p.position, p.kind == TrackPlan::Prop::Kind::Boulder ? Color{0.7f, 0.6f, 0.5f, 1} : Color{1, 0.55f, 0, 1}, 2);
   fs::create_directories(path.parent_path());
   WritePng(path, img);
 }
@@ -107,6 +108,7 @@ void WritePicture(const TrackPlan& plan, const fs::path& path) {
 TEST(TrackGenerator, EveryTrackKeepsTheRules) {
   std::set<FType> featureKinds;
   std::set<Kind> triggerKinds;
+  std::set<TrackPlan::Prop::Kind> propKinds;
   for (const char* name : TRACKS) {
     SCOPED_TRACE(name);
     TrackPlan plan = Load(name);
@@ -162,6 +164,17 @@ TEST(TrackGenerator, EveryTrackKeepsTheRules) {
     for (auto& p : plan.dense) lowest = std::min(lowest, p.y);
     EXPECT_LT(plan.killPlaneY, lowest - 10);
 
+    // Props stand beyond the drivable shoulders, clear of every stretch of the road, never in a gap.
+    EXPECT_GE(plan.props.size(), 10u);
+    for (auto& p : plan.props) {
+      propKinds.insert(p.kind);
+      for (Vec3 c : plan.dense)
+        if (std::fabs(c.y - p.position.y) < 6)
+          ASSERT_GT(glm::length(Vec2{c.x - p.position.x, c.z - p.position.z}), TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER)
+              << PropName(p.kind) << " at " << p.metres << " m";
+      for (Vec2 g : plan.gaps) EXPECT_FALSE(p.metres > g.x && p.metres < g.y);
+    }
+
     for (auto& t : plan.triggers) {
       triggerKinds.insert(t.kind);
       EXPECT_GE(std::max(2.0f, t.end - t.start), 2);
@@ -176,6 +189,7 @@ TEST(TrackGenerator, EveryTrackKeepsTheRules) {
     EXPECT_TRUE(featureKinds.count(k)) << "no feature of kind " << static_cast<int>(k);
   for (Kind k : {Kind::NitroGain, Kind::Boost, Kind::Kill, Kind::Mudpit, Kind::Slowdown, Kind::MatOverride, Kind::Enabler, Kind::Slowmo})
     EXPECT_TRUE(triggerKinds.count(k)) << "no trigger of kind " << static_cast<int>(k);
+  EXPECT_EQ(propKinds.size(), 5u);
 }
 
 TEST(TrackGenerator, TutorialPausesComeJustBeforeTheirLesson) {

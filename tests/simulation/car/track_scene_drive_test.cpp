@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/car/track_root_view.h"
+#include "simulation/track/track_props.h"
 
 namespace dravik::testing {
 namespace {
@@ -58,6 +59,10 @@ TEST_P(TrackSceneDrive, FourBotsStayOnTheRoadToTheFinish) {
   }
   EXPECT_TRUE(race->AllFinished()) << "after " << race->RaceTime() << " s";
   EXPECT_EQ(respawns, 0);
+  // The loose props stand beside the road, where cars that keep to it never touch them.
+  auto props = root->GetAllInChildren<PhysicsProp>(true);
+  EXPECT_GE(props.size(), 6u);
+  for (auto& p : props) EXPECT_FALSE(p->CollideTimestamp()) << p->Name() << " hit at " << p->Owner().Position().x << ", " << p->Owner().Position().z;
   EXPECT_GT(lowest, 0.3f) << "the sphere (radius 0.6) sank into the road";
   EXPECT_LT(widest, TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER) << "a car left the road and its shoulders";
 }

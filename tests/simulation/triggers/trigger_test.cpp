@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "simulation/authoring/spline_editing.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/track_lod.h"
 #include "simulation/triggers/trigger_base.h"
 #include "simulation/triggers/trigger_slowmo.h"
 #include "support/physics_fixture.h"
@@ -93,6 +94,20 @@ TEST_F(TriggerTest, SingleUsePickupCountsOncePerCarAndLap) {
   Steps(2);
   EXPECT_FLOAT_EQ(a->Get<FakeCar>()->nitro, 2);
   EXPECT_TRUE(pickup->Visible());
+}
+
+TEST_F(TriggerTest, ANewLapResetsTheLevelOfDetailOnTheTriggersObject) {
+  auto volume = Box({0, 0, 0}, {3, 3, 3}, true, "Pickup");
+  auto pickup = volume->Add<TriggerNitroGain>();
+  auto detail = Object::Create("Detail");
+  auto lod = volume->Add<TrackLOD>();
+  lod->lods.push_back({true, 0.1f, {}, {detail}});
+  lod->SetEnabled(false);  // the player was past it
+  pickup->ResetFeature(1, 0.5f);
+  EXPECT_TRUE(lod->Enabled());
+  EXPECT_FALSE(detail->ActiveSelf());  // far ahead of the player at the start of the lap
+  pickup->ResetFeature(1, 0.05f);
+  EXPECT_TRUE(detail->ActiveSelf());
 }
 
 struct Host : RaceHost {

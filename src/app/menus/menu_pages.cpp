@@ -1,0 +1,48 @@
+#include "app/menus/menu_pages.h"
+
+#include "frontend/pages/page_ids.h"
+#include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/how_to_play_comic_page.h"
+#include "frontend/popups/input_page.h"
+#include "frontend/popups/landscape_select_page.h"
+#include "frontend/tabs/main_page.h"
+#include "frontend/tabs/main_view_page.h"
+
+namespace dravik::menus {
+namespace {
+
+template <class T>
+std::function<Ref<Page>(PageSetup)> Maker() {
+  return [](PageSetup setup) -> Ref<Page> { return Page::Create<T>(std::move(setup)); };
+}
+
+PageSetup Popup(std::string_view id, bool backButton = true) {
+  return {.id = std::string(id), .type = PageType::Popup, .backButtonEnabled = backButton};
+}
+
+}  // namespace
+
+const std::vector<MenuPageEntry>& MenuPages() {
+  using namespace PageIds;
+  static const std::vector<MenuPageEntry> pages = [] {
+    std::vector<MenuPageEntry> list;
+    list.push_back({MainViewPage::TabSetup(std::string(Main::MAIN)), PageScene::MainMenu, Maker<MainPage>()});
+    for (auto id : {Main::GARAGE, Main::EVENTS, Main::SHOP, Main::TEAMS})
+      list.push_back({MainViewPage::TabSetup(std::string(id)), PageScene::MainMenu, Maker<MainViewPage>()});
+    list.push_back({Popup(Popup::CONFIRMATION), PageScene::Both, Maker<ConfirmationPage>()});
+    list.push_back({Popup(Popup::INPUT_POPUP), PageScene::MainMenu, Maker<InputPage>()});
+    list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
+    list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
+    return list;
+  }();
+  return pages;
+}
+
+std::vector<Ref<Page>> CreatePages(PageScene scene) {
+  std::vector<Ref<Page>> made;
+  for (auto& entry : MenuPages())
+    if ((static_cast<int>(entry.scenes) & static_cast<int>(scene)) != 0) made.push_back(entry.create(entry.setup));
+  return made;
+}
+
+}  // namespace dravik::menus

@@ -1,0 +1,157 @@
+#include "app/menus/menu_scenes.h"
+
+#include "app/menus/dioramas.h"
+#include "app/menus/menu_pages.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/ui/theme.h"
+#include "frontend/menuscene/main_menu_manager.h"
+#include "frontend/menuscene/menu_camera_controller.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/startup/preload_manager.h"
+#include "frontend/startup/session_helpers.h"
+#include "frontend/tabs/main_tabs.h"
+#include "frontend/tabs/main_tabs_layout.h"
+#include "toolbox/core/searchable_scene_object.h"
+#include "toolbox/ui/android_back_listener.h"
+
+namespace dravik::menus {
+namespace {
+
+constexpr const char* CAMERA_START = "MenuCameraStart";
+constexpr const char* ORBIT_TARGET = "MenuOrbitTarget";
+// Canvas orders beneath the stacked pages (51 and up): the blurred backdrop, the tab pages, their bar.
+constexpr int BLUR_ORDER = 20;
+constexpr int TAB_BAR_ORDER = 45;
+
+Ref<Object> Marker(const std::string& name, Vec3 at, Ref<Object> parent = {}) {
+  auto o = Object::Create(name, parent);
+  o->SetPosition(at);
+  return o;
+}
+
+void BuildSun() {
+  auto sun = Object::Create("Sun");
+  sun->SetLocalEulerAngles({42, -48, 0});
+  auto light = sun->Add<Light>();
+  light->shadows = ShadowMode::Soft;
+  light->intensity = 1.15f;
+  light->color = Color::Rgb(0xfff1da);
+  light->shadowDistance = 40;
+}
+
+// Where each tab looks: the car on its podium from the front-left, the garage from closer, the
+// others across the diorama.
+struct TabView {
+  std::string_view id;
+  theme::Icon icon;
+  float yaw, pitch, distance;
+  Vec3 target;
+};
+constexpr TabView TAB_VIEWS[] = {
+    {PageIds::Main::MAIN, theme::Icon::Play, 55, 14, 15, {0, 0.4f, 0}},
+    {PageIds::Main::GARAGE, theme::Icon::Car, 20, 11, 11, {0, 0.6f, 0}},
+    {PageIds::Main::EVENTS, theme::Icon::Trophy, 110, 16, 20, {-2, 1.5f, 4}},
+    {PageIds::Main::SHOP, theme::Icon::Gem, -30, 14, 16, {3, 1.2f, 3}},
+    {PageIds::Main::TEAMS, theme::Icon::Star, 160, 18, 22, {0, 2.0f, 6}},
+};
+
+void BuildMainMenu() {
+  auto& look = RenderSettings::Current();
+  look = {};
+  look.fog = FogMode::Exponential;
+  BuildSun();
+
+  Object::Create("BackKey")->Add<AndroidBackListener>();
+  auto pages = Object::Create("PageManager")->Add<PageManager>();
+  Object::Create("MainMenuManager")->Add<MainMenuManager>();
+
+  // The menu camera on its orbit around the podium.
+  auto start = Marker(CAMERA_START, {-7, 3.4f, -6});
+  start->SetRotation(LookRotation(glm::normalize(Vec3(0, 1.2f, 0) - start->Position())));
+  start->Add<SearchableSceneObject>(CAMERA_START);
+  auto orbitTarget = Marker(ORBIT_TARGET, {0, 1.2f, 0});
+  orbitTarget->Add<SearchableSceneObject>(ORBIT_TARGET);
+  auto cameraObject = Object::Create("MenuCamera");
+  auto camera = cameraObject->Add<Camera>();
+  camera->farClip = 300;
+  camera->fieldOfView = 50;
+  auto orbit = cameraObject->Add<TouchOrbit>();
+  orbit->target = cameraObject;
+  orbit->distance = 15;
+  orbit->minDistance = 8;
+  orbit->maxDistance = 30;
+  orbit->sensitivity = 0.3f;
+  orbit->pitchLimits = {4, -2, 30, 45};
+  orbit->yawLimits = {-360, -360, 360, 360};
+
+  auto blur = ui::Node::Root("MenuBlur", BLUR_ORDER);
+  Object::Destroy(blur.Obj()->Get<ui::Raycaster>());
+  auto blurred = blur.Child("Blur");
+  blurred.Fill();
+  auto blurImage = blurred.With<ui::BlurredImage>();
+  blurImage->SetColor(Color::Rgb(0xb8c2d0));
+  auto blurGroup = blurred.With<ui::CanvasGroup>();
+  blurGroup->alpha = 0;
+  blurGroup->blocksRaycasts = false;
+  blurred.Obj()->SetActive(false);
+
+  auto controller = Object::Create("MenuCameraController")->Add<MenuCameraController>();
+  controller->sceneCamera = camera;
+  controller->touchOrbit = orbit;
+  controller->startPositionObjectId = CAMERA_START;
+  controller->orbitTargetObjectId = ORBIT_TARGET;
+  controller->rawBlurredImage = blurGroup;
+  auto diorama = controller->Owner().Add<MainMenuDiorama>();
+  diorama->dioramas = DioramaList();
+  controller->diorama = diorama;
+
+  // The pages: tabs first, then the popups of this scene.
+  auto made = CreatePages(PageScene::MainMenu);
+  auto bar = ui::Node::Root("MainTabs", TAB_BAR_ORDER);
+  bar.With<ui::CanvasGroup>();
+  auto row = tabs_layout::TabBar(bar);
+  auto tabs = bar.With<MainTabs>();
+  for (auto& view : TAB_VIEWS) {
+    MainTabs::Tab tab;
+    for (auto& page : made)
+      if (page && page->PageId() == view.id) tab.uiPage = page.As<MainViewPage>();
+    tab.button = tabs_layout::TabButton(row, std::string(view.id), view.icon);
+    auto place = Object::Create(std::string("World_") + std::string(view.id));
+    auto world = place->Add<WorldSpacePage>();
+    world->cameraSettings.yaw = view.yaw;
+    world->cameraSettings.pitch = view.pitch;
+    world->cameraSettings.distance = view.distance;
+    world->cameraSettings.minDistance = view.distance * 0.7f;
+    world->cameraSettings.maxDistance = view.distance * 1.6f;
+    world->cameraSettings.cameraPitchLimits = {4, -2, 35, 50};
+    world->cameraSettings.orbitTarget = Marker("Target", view.target, place);
+    world->cameraSettings.cameraPosition = Marker("Camera", view.target + Vec3(-6, 3, -6), place);
+    world->cameraSettings.fov = 50;
+    tab.worldspacePage = world;
+    if (tab.uiPage) tabs->tabs.push_back(tab);
+  }
+  pages->SetMainTabs(tabs);
+  pages->SetCamera(controller);
+}
+
+void BuildPreload(const std::function<void()>& ensureRunServices) {
+  if (ensureRunServices) ensureRunServices();
+  Object::Create("BackKey")->Add<AndroidBackListener>();
+  Object::Create("PageManager")->Add<PageManager>();
+  CreatePages(PageScene::Preload);
+  auto root = ui::Node::Root("Preload", 40);
+  root.With<PreloadManager>();
+}
+
+}  // namespace
+
+void RegisterMenuScenes(SceneManager& scenes, std::function<void()> ensureRunServices) {
+  RegisterDioramaScenes(scenes);
+  scenes.Register(SessionHelpers::PRELOAD_SCENE,
+                  [ensureRunServices](Scene&) { BuildPreload(ensureRunServices); });
+  scenes.Register(SessionHelpers::MAIN_MENU_SCENE, [](Scene&) { BuildMainMenu(); });
+}
+
+}  // namespace dravik::menus

@@ -1,0 +1,17 @@
+#include "app/online_host.h"
+
+#include "engine/core/log.h"
+#include "frontend/startup/session_helpers.h"
+#include "toolbox/core/logs.h"
+
+namespace dravik {
+
+void GameOnlineHost::SetNetworkInfo(std::string_view localizationTag) {
+  if (!localizationTag.empty()) Log::Info(Logs::NETWORK, "{}", localizationTag);
+}
+
+void GameOnlineHost::ReloadGame() { SessionHelpers::ReloadGame(); }
+
+void GameOnlineHost::ClearUserData() { Log::Warning(Logs::NETWORK, "clearing the player's local data is not built yet"); }
+
+}  // namespace dravik

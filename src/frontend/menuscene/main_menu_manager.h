@@ -1,0 +1,16 @@
+// The main-menu scene's manager: it starts the menu music once the music player is up.
+#pragma once
+
+#include "toolbox/core/singleton.h"
+
+namespace dravik {
+
+class MainMenuManager : public Singleton<MainMenuManager> {
+ public:
+  void Start() override;
+
+ private:
+  Task task_PlayMenuMusic();
+};
+
+}  // namespace dravik

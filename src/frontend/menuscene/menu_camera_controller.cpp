@@ -1,0 +1,127 @@
+#include "frontend/menuscene/menu_camera_controller.h"
+
+#include "engine/core/time.h"
+#include "toolbox/core/searchable_scene_object.h"
+
+namespace dravik {
+namespace {
+// The orbit's view when the menu scene shows again.
+constexpr Vec2 SHOW_EULERS{55, 13};
+constexpr float SHOW_DISTANCE = 4.2f;
+}  // namespace
+
+bool MenuCameraController::BlurEnabled() const {
+  return rawBlurredImage && rawBlurredImage->Owner().ActiveInHierarchy() && rawBlurredImage->alpha > 0;
+}
+
+void MenuCameraController::ShowCameraScene(bool enableTouchOrbit, bool blur) {
+  cameraEnabled = true;
+  if (touchOrbit) {
+    touchOrbit->SetEnabled(enableTouchOrbit);
+    if (enableTouchOrbit) touchOrbit->SetNewValues(SHOW_EULERS, SHOW_DISTANCE, 0.5f);
+  }
+  StartFade(blur);
+}
+
+void MenuCameraController::HideCameraScene(bool blur) {
+  cameraEnabled = false;
+  StartFade(blur);
+}
+
+void MenuCameraController::StartFade(bool blurEnabled) {
+  fadeRoutine.Stop();
+  fadeRoutine = StartTask(task_FadeBlur(blurEnabled));
+}
+
+void MenuCameraController::HideOverlayUI(bool hide) {
+  if (overlayUIGroup) overlayUIGroup->alpha = hide ? 0 : 1;
+}
+
+void MenuCameraController::MoveCamera(WorldSpacePage::CameraSettings settings) {
+  StartTask(task_MoveCamera(std::move(settings)));
+}
+
+void MenuCameraController::Start() { StartTask(task_Start()); }
+
+void MenuCameraController::SetBlurAlpha(float alpha) {
+  if (!rawBlurredImage) return;
+  rawBlurredImage->alpha = alpha;
+  // A clear overlay is switched off, so that it costs nothing and hides nothing.
+  bool on = alpha > 0.001f;
+  if (rawBlurredImage->Owner().ActiveSelf() != on) rawBlurredImage->Owner().SetActive(on);
+}
+
+Task MenuCameraController::task_Start() {
+  if (!startPositionObjectId.empty()) {
+    auto start = SearchableSceneObject::Find(startPositionObjectId);
+    if (start && sceneCamera) sceneCamera->Owner().SetPositionAndRotation(start->Position(), start->Rotation());
+    auto look = SearchableSceneObject::Find(orbitTargetObjectId);
+    if (look && touchOrbit) touchOrbit->SetLookTarget(look);
+  }
+  if (diorama) co_await diorama->LoadDiorama();
+  initialized = true;
+}
+
+Task MenuCameraController::task_FadeBlur(bool blurEnabled) {
+  if (blurEnabled && !cameraEnabled && sceneCamera) {
+    // One more rendered frame for the blurred overlay before the view goes.
+    sceneCamera->SetEnabled(true);
+    co_await EndOfFrame{};
+  }
+  if (sceneCamera) sceneCamera->SetEnabled(cameraEnabled);
+  float start = BlurAlpha();
+  float target = blurEnabled ? 1 : 0;
+  float t = 0;
+  while (t < cameraMoveTime) {
+    float w = Clamp01(animationCurve.Evaluate(Clamp01(t / cameraMoveTime)));
+    SetBlurAlpha(start + w * (target - start));
+    t += Time::Delta();
+    co_await EndOfFrame{};
+  }
+  // The blend ends on its target, however long the last frame was.
+  SetBlurAlpha(target);
+}
+
+Task MenuCameraController::task_MoveCamera(WorldSpacePage::CameraSettings settings) {
+  auto cameraObject = CameraTransform();
+  if (!cameraObject) co_return;
+  Vec3 startPosition = cameraObject->Position();
+  Quat startRotation = cameraObject->Rotation();
+  Vec3 targetPosition = settings.cameraPosition ? settings.cameraPosition->Position() : startPosition;
+  Quat targetRotation = settings.cameraPosition ? settings.cameraPosition->Rotation() : startRotation;
+  auto look = touchOrbit ? touchOrbit->LookTarget() : Ref<Object>();
+  Vec3 lookStart = look ? look->Position() : Vec3(0);
+  Vec3 lookEnd = settings.orbitTarget ? settings.orbitTarget->Position() : lookStart;
+  float startAlpha = BlurAlpha();
+
+  if (touchOrbit) {
+    touchOrbit->SetCameraPitchLimits(settings.cameraPitchLimits);
+    touchOrbit->SetCameraYawLimits(settings.cameraYawLimits);
+    touchOrbit->SetAllowZoom(settings.allowZoom);
+    touchOrbit->SetMinDistance(settings.minDistance);
+    touchOrbit->SetMaxDistance(settings.maxDistance);
+    touchOrbit->ResetMovement();
+    touchOrbit->SetNewValues({settings.yaw, settings.pitch}, settings.distance, cameraMoveTime);
+    touchOrbit->SetEnabled(!settings.disableMove);
+  }
+  if (sceneCamera) sceneCamera->fieldOfView = settings.fov;
+
+  float t = 0;
+  while (t < cameraMoveTime) {
+    float w = Clamp01(animationCurve.Evaluate(Clamp01(t / cameraMoveTime)));
+    SetBlurAlpha(startAlpha + w * (settings.blur - startAlpha));
+    if (!settings.disableMove && cameraObject) {
+      cameraObject->SetPositionAndRotation(Lerp(startPosition, targetPosition, w),
+                                           Slerp(startRotation, targetRotation, w));
+      if (look) look->SetPosition(Lerp(lookStart, lookEnd, w));
+    }
+    t += Time::Delta();
+    co_await EndOfFrame{};
+  }
+  if (!cameraObject) co_return;
+  cameraObject->SetPositionAndRotation(targetPosition, targetRotation);
+  if (look) look->SetPosition(lookEnd);
+  if (settings.disableMove) cameraObject->SetRotation(Euler(0, 20, 0));
+}
+
+}  // namespace dravik

@@ -1,0 +1,59 @@
+// The main menu's camera: it takes its start pose, waits for the diorama, shows or hides the 3D view
+// behind a blurred overlay as the page stack asks, and blends between the viewpoints of the tabs'
+// world-space pages. Free rotation by touch is the orbit's, which it configures.
+#pragma once
+
+#include <string>
+
+#include "engine/core/curve.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "frontend/menuscene/main_menu_diorama.h"
+#include "frontend/menuscene/touch_orbit.h"
+#include "frontend/menuscene/world_space_page.h"
+#include "frontend/pages/page_hooks.h"
+#include "toolbox/core/singleton.h"
+
+namespace dravik {
+
+class MenuCameraController : public Singleton<MenuCameraController>, public IMenuCamera {
+ public:
+  float cameraMoveTime = 0.5f;  // seconds of every blur blend and camera move
+  Curve animationCurve = Curve::EaseInOut(0, 0, 1, 1);
+  Ref<Camera> sceneCamera;
+  Ref<TouchOrbit> touchOrbit;
+  std::string startPositionObjectId;
+  std::string orbitTargetObjectId;
+  Ref<ui::CanvasGroup> rawBlurredImage;  // alpha is the blur amount
+  Ref<ui::CanvasGroup> overlayUIGroup;   // may stay empty
+  Ref<MainMenuDiorama> diorama;
+
+  bool Initialized() const { return initialized; }
+  Ref<Camera> SceneCamera() const { return sceneCamera; }
+  Ref<Object> CameraTransform() const { return sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>(); }
+  bool CameraSceneVisible() const { return sceneCamera && sceneCamera->Enabled(); }
+  bool BlurEnabled() const;
+  bool TouchEnabled() const { return touchOrbit && touchOrbit->Enabled(); }
+  bool CameraEnabled() const { return cameraEnabled; }
+
+  void ShowCameraScene(bool enableTouchOrbit, bool blur) override;
+  void HideCameraScene(bool blur) override;
+  void StartFade(bool blurEnabled);
+  void HideOverlayUI(bool hide);
+  void MoveCamera(WorldSpacePage::CameraSettings settings);
+
+  void Start() override;
+
+ private:
+  Task task_Start();
+  Task task_FadeBlur(bool blurEnabled);
+  Task task_MoveCamera(WorldSpacePage::CameraSettings settings);
+  float BlurAlpha() const { return rawBlurredImage ? rawBlurredImage->alpha : 0; }
+  void SetBlurAlpha(float alpha);
+
+  bool initialized = false;
+  bool cameraEnabled = true;
+  TaskHandle fadeRoutine;
+};
+
+}  // namespace dravik

@@ -1,0 +1,113 @@
+// The start-up sequence of the loading scene ("scene_Preload"), where every run and every restart of
+// the game begins: it checks the stored app version, waits for the asset packs, has the static data
+// and the player's state loaded (logging in), picks a graphics preset on the first run, brings the
+// shown tutorials and the first-time-flow state in line with the server, runs the consent and
+// tracking-permission steps, and then offers a new player the tutorial race and sign-in, moves the
+// first-time flow on with a restart, or fades to the main menu.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/enums/ftue_state.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "toolbox/assets/asset_pack_loader.h"
+#include "toolbox/core/singleton.h"
+#include "toolbox/prefs/prefs_value.h"
+
+namespace dravik {
+
+class UrlOpener;
+
+class PreloadManager : public Singleton<PreloadManager> {
+ public:
+  static constexpr const char* LATEST_VERSION = "LatestVersion";
+  static constexpr const char* INTRO_VIDEO_ADDRESS = "Videos/IntroVideo";
+  static constexpr const char* SUFFIX_MEGABYTES = "MB";
+  static constexpr const char* TUTORIAL_TRACK = "track_TutorialB";
+  static constexpr float INTRO_COUNTDOWN_OFFSET = 3.5f;  // seconds before the film's end
+  static constexpr float TUTORIAL_FAR_CLIP = 10;
+
+  // The app's version, and the graphics device's name for the device presets; app/ sets them.
+  static inline std::string appVersion;
+  static inline std::string gpuName;
+  // Opens the terms and privacy pages; none: the links do nothing.
+  static void PlugUrlOpener(UrlOpener* opener);
+  // Clears the engine's cache of downloaded asset bundles (a newer app version came in).
+  static inline std::function<void()> clearBundleCache;
+  // Development builds: a button to this scene (the engine's development scenes); empty hides it.
+  static inline std::string developmentScene;
+
+  // -1, 0 or 1 as the dotted version a is below, equal to or above b; unreadable parts count as 0.
+  static int CompareVersions(std::string_view a, std::string_view b);
+  // The size text of a pack report: "-" for nothing, else megabytes as "0.##" with "MB".
+  static std::string SizeText(float bytes, bool dashWhenZero);
+
+  void SetLoadingText(std::string localizationTag, std::vector<std::string> parameters = {});
+  void OnClick_RetryDownload();
+  void OnClick_TOS();
+  void OnClick_PrivacyPolicy();
+  void OnClick_StartFtue();
+  void OnClick_LoginUser();
+  void OnClick_PlayOnline();
+  void OnClick_PlayOffline();
+  void OnClick_DebugContinue();
+  void OnToggle_ToggleErrorCases(bool value);
+  void DisplayLogText(const std::string& text);
+  void Debug_SkipFtue(std::optional<FtueState> lastState);
+  void OnClick_DevelopmentScene();
+
+  // What the screen shows, for scripts and tests.
+  bool ErrorReported() const { return errorReported; }
+  bool FtueRootShown() const;
+  bool LoadingRootShown() const;
+  const std::string& LoadingTag() const { return loadingTag; }
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  friend class PreloadLayout;
+  void Build();
+  void InitAssetPacks();
+  void OnPackUpdate(const AssetPackLoader::PackInfo& info);
+  void OnPackError(const AssetPackLoader::ErrorInfo& error);
+  void CheckVersion();
+  void PickFirstRunGraphics();
+  Task task_Open();
+  Task task_Preload(bool online);
+  Task FinishPreload();
+  Task task_StartFTUE();
+  void StartTutorialRace();
+
+  Ref<Object> spinner;
+  Ref<ui::Text> textLogging;
+  Ref<ui::Text> textBuildInfo;
+  Ref<Object> rootLoading;
+  Ref<ui::CanvasGroup> loadingInfoRoot;
+  Ref<ui::Text> textLoadingInfo;
+  Ref<ui::Text> textDebugInfo;
+  Ref<Object> buttonRoot;
+  Ref<ui::Toggle> toggleErrorCases;
+  Ref<Object> rootProgress;
+  Ref<ui::Text> textSizeTarget;
+  Ref<ui::Text> textSizeCurrent;
+  Ref<ui::Image> imageProgressFill;
+  Ref<Object> buttonRetry;
+  Ref<Object> debug_ButtonContinue;
+  Ref<Object> rootFtue;
+  Ref<Object> debug_SkipButton;
+  Ref<Object> debug_SkipAllButton;
+  Ref<Object> debug_FtueStepRoot;
+  bool debug_CanContinue = false;
+  bool errorReported = false;
+  PrefsString latestVersion{LATEST_VERSION};
+  std::string loadingTag;
+};
+
+}  // namespace dravik

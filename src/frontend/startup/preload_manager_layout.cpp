@@ -1,0 +1,127 @@
+#include "toolbox/json_fields.h"
+#include "engine/ui/theme.h"
+#include "frontend/startup/preload_manager.h"
+#include "frontend/widgets/loading_spinner.h"
+
+namespace dravik {
+namespace {
+
+// A full-width strip pinned to the bottom of the screen, laying its children out from the top.
+ui::Node BottomColumn(ui::Node parent, std::string name, float height) {
+  auto column = parent.Column(std::move(name), {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN + 24, 0)});
+  column.Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, 150).FullWidth(height);
+  return column;
+}
+
+}  // namespace
+
+void PreloadManager::Build() {
+  using namespace theme::palette;
+  ui::Node root(OwnerRef());
+  root.Fill();
+  root.Panel("Background", BACKGROUND).Fill();
+  // The game's name.
+  auto brand = root.Column("Brand", {.gap = 12, .align = ui::Align::Center, .stretch = false});
+  brand.Anchor(ui::Align::Center).At(0, 360).Size(900, 360);
+  auto titleStyle = theme::HeadingStyle();
+  titleStyle.size = 168;
+  titleStyle.align = HAlign::Center;
+  brand.Literal("Title", "DRAVIK", titleStyle);
+  auto bar = brand.Panel("Accent", ACCENT, theme::RoundedSprite(8));
+  bar.Size(420, 16).With<ui::Slant>(0.2f);
+  bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  auto tagStyle = theme::BodyStyle();
+  tagStyle.align = HAlign::Center;
+  tagStyle.color = MUTED;
+  brand.Text("Tagline", "PRELOAD_TAGLINE", tagStyle);
+
+  // Loading: spinner, what is loading, the pack download, and the retry.
+  auto loading = BottomColumn(root, "Loading", 520);
+  rootLoading = loading.Obj();
+  auto spin = LoadingSpinner(loading, "Spinner", 30);
+  spin.Size(-1, 60);
+  spinner = spin.Obj();
+  auto info = loading.Child("LoadingInfo");
+  info.Size(-1, 120);
+  loadingInfoRoot = info.With<ui::CanvasGroup>();
+  auto infoStyle = theme::BodyStyle();
+  infoStyle.align = HAlign::Center;
+  infoStyle.verticalAlign = VAlign::Middle;
+  textLoadingInfo = info.Text("Text", "", infoStyle);
+  ui::Node(textLoadingInfo->OwnerRef()).Fill();
+  auto progress = loading.Column("Progress", {.gap = 12});
+  progress.Size(-1, 110);
+  rootProgress = progress.Obj();
+  auto track = theme::Card(progress, "Track", SUNKEN);
+  track.Size(-1, 36);
+  auto fill = theme::Card(track, "Fill", ACCENT);
+  fill.Fill(6);
+  imageProgressFill = fill.Obj()->Get<ui::Image>();
+  imageProgressFill->SetType(ui::ImageType::Filled);
+  imageProgressFill->SetFill(ui::FillMethod::Horizontal);
+  imageProgressFill->SetFillAmount(0);
+  auto sizes = progress.Row("Sizes", {.gap = theme::GAP});
+  sizes.Size(-1, 48);
+  auto left = theme::CaptionStyle();
+  textSizeCurrent = sizes.Literal("Current", "", left);
+  ui::Node(textSizeCurrent->OwnerRef()).Flex(1);
+  auto right = theme::CaptionStyle();
+  right.align = HAlign::Right;
+  textSizeTarget = sizes.Literal("Target", "", right);
+  ui::Node(textSizeTarget->OwnerRef()).Flex(1);
+  buttonRetry = theme::PrimaryButton(loading, "Retry", "GENERAL_RETRY", Bind(&PreloadManager::OnClick_RetryDownload))
+                    ->OwnerRef();
+  debug_ButtonContinue =
+      theme::QuietButton(loading, "DebugContinue", "PRELOAD_DEBUG_CONTINUE", Bind(&PreloadManager::OnClick_DebugContinue))
+          ->OwnerRef();
+  auto modes = loading.Row("Modes", {.gap = theme::GAP, .expand = true});
+  modes.Size(-1, theme::BUTTON_HEIGHT);
+  buttonRoot = modes.Obj();
+  theme::PrimaryButton(modes, "PlayOnline", "PRELOAD_PLAY_ONLINE", Bind(&PreloadManager::OnClick_PlayOnline));
+  theme::QuietButton(modes, "PlayOffline", "PRELOAD_PLAY_OFFLINE", Bind(&PreloadManager::OnClick_PlayOffline));
+  toggleErrorCases = theme::Toggle(loading, "ErrorCases", "PRELOAD_DEBUG_ERRORS", false,
+                                   Bind([this](bool on) { OnToggle_ToggleErrorCases(on); }));
+  toggleErrorCases->Owner().SetActive(false);
+
+  // A new player's choice: the first race, or an existing account.
+  auto ftue = BottomColumn(root, "Ftue", 520);
+  rootFtue = ftue.Obj();
+  auto start = theme::PrimaryButton(ftue, "StartFtue", "PRELOAD_START", Bind(&PreloadManager::OnClick_StartFtue));
+  ui::Node(start->OwnerRef()).Size(-1, 160);
+  theme::QuietButton(ftue, "LoginUser", "PRELOAD_SIGN_IN", Bind(&PreloadManager::OnClick_LoginUser));
+  auto legal = ftue.Row("Legal", {.gap = theme::GAP, .expand = true});
+  legal.Size(-1, 110);
+  theme::QuietButton(legal, "Terms", "PRELOAD_TERMS", Bind(&PreloadManager::OnClick_TOS));
+  theme::QuietButton(legal, "Privacy", "PRELOAD_PRIVACY", Bind(&PreloadManager::OnClick_PrivacyPolicy));
+
+  // Development: the build, what start-up is doing, the first-time-flow skips and the engine's scenes.
+  auto dev = root.Column("Dev", {.gap = 12, .padding = ui::Padding::All(theme::MARGIN), .stretch = true});
+  dev.Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).FullWidth(700);
+  textBuildInfo = dev.Literal("BuildInfo", "", theme::CaptionStyle());
+  textDebugInfo = dev.Literal("DebugInfo", "", theme::CaptionStyle());
+  textLogging = dev.Literal("Log", "", theme::CaptionStyle());
+  auto tools = dev.Row("Tools", {.gap = theme::GAP, .stretch = false});
+  tools.Size(-1, 110);
+  debug_SkipButton = tools.Obj();
+  theme::QuietButton(tools, "DebugSkip", "PRELOAD_DEBUG_SKIP", Bind([this] {
+                       debug_FtueStepRoot->SetActive(!debug_FtueStepRoot->ActiveSelf());
+                     }));
+  debug_SkipAllButton = theme::QuietButton(tools, "DebugSkipAll", "PRELOAD_DEBUG_SKIP_ALL",
+                                           Bind([this] { Debug_SkipFtue(std::nullopt); }))
+                            ->OwnerRef();
+  if (!developmentScene.empty())
+    theme::QuietButton(tools, "DevelopmentScene", "PRELOAD_DEBUG_SHOWCASE",
+                       Bind(&PreloadManager::OnClick_DevelopmentScene));
+  auto steps = theme::List(dev, "FtueSteps", 420);
+  debug_FtueStepRoot = steps.view->OwnerRef();
+  for (int s = 1; s <= static_cast<int>(FtueState::X_Complete); ++s) {
+    auto state = static_cast<FtueState>(s);
+    auto row = theme::ListRow(steps.content, "Step" + std::to_string(s));
+    row.Size(-1, 100);
+    auto button = row.With<ui::Button>();
+    *button->onClick += Bind([this, state] { Debug_SkipFtue(state); });
+    row.Literal("Name", std::string(json::EnumToString(state)), theme::BodyStyle());
+  }
+}
+
+}  // namespace dravik

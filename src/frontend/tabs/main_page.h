@@ -1,0 +1,50 @@
+// The home tab: the race button (matchmaking, or the no-fuel page on an empty tank), the career and the
+// mini-game entries, and in development builds the development menu and server buttons.
+#pragma once
+
+#include <vector>
+
+#include "frontend/tabs/main_view_page.h"
+
+namespace dravik {
+
+// The matchmaking page, as the race button starts it (built with the rooms).
+class IMatchmakeStarter {
+ public:
+  virtual ~IMatchmakeStarter() = default;
+  virtual void StartMatchmaking(bool isFtue, int currentQualifier) = 0;
+};
+
+class MainPage : public MainViewPage {
+ public:
+  // Where the development menu button leads.
+  static inline std::string debugMenuScene = "scene_DebugMenu";
+
+  void OnClick_RaceButton();
+  void OnClick_CareerButton();
+  void OnClick_Zelva();
+  void HideCarVisuals(bool hide);
+  void ShowQualifierTag();
+  void OnClick_DebugMenuButton();
+  void OnClick_DebugServerButton();
+  bool RaceStarting() const { return startRoutine.IsRunning(); }
+
+  void Awake() override;
+  void OnFocusGained() override;
+  void OnFocusLost() override;
+
+ protected:
+  void Build(ui::Node content) override;
+
+ private:
+  Task task_StartRace();
+
+  Ref<Object> debugButtonMenu, debugButtonCommands, bottomBar;
+  std::vector<Ref<Object>> fuelFloaters;
+  Ref<Object> qualifierTag;
+  Ref<ui::Text> qualifierText;
+  Ref<Object> carVisuals;
+  TaskHandle startRoutine;
+};
+
+}  // namespace dravik

@@ -1,0 +1,34 @@
+#include "engine/ui/theme.h"
+#include "frontend/tabs/main_page.h"
+#include "frontend/tabs/main_tabs_layout.h"
+
+namespace dravik {
+
+void MainPage::Build(ui::Node content) {
+  using namespace theme::palette;
+  // The car stands in the middle of the diorama; the entries sit along the bottom, above the tab bar.
+  auto bar = content.Column("BottomBar", {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 0)});
+  bar.Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, tabs_layout::BAR_HEIGHT + theme::GAP).FullWidth(2 * 150 + theme::GAP);
+  bottomBar = bar.Obj();
+  auto entries = bar.Row("Entries", {.gap = theme::GAP, .expand = true});
+  entries.Size(-1, theme::BUTTON_HEIGHT);
+  theme::QuietButton(entries, "CareerButton", "MAIN_CAREER", Bind(&MainPage::OnClick_CareerButton));
+  theme::QuietButton(entries, "ZelvaButton", "MAIN_MINIGAME", Bind(&MainPage::OnClick_Zelva));
+  auto race = theme::PrimaryButton(bar, "RaceButton", "MAIN_RACE", Bind(&MainPage::OnClick_RaceButton));
+  ui::Node(race->OwnerRef()).Size(-1, 150);
+
+  auto tag = theme::Card(content, "QualifierTag", ACCENT);
+  tag.Anchor(ui::Align::Center).At(0, 120).Size(560, 96);
+  qualifierText = tag.Text("Text", "FTUE_QUALIFIER_QUALIFIER", theme::ButtonStyle());
+  ui::Node(qualifierText->OwnerRef()).Fill(12);
+  qualifierTag = tag.Obj();
+
+  auto debug = content.Row("DebugButtons", {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 0), .stretch = false});
+  debug.Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -tabs_layout::HEADER_SPACE).FullWidth(110);
+  auto menu = theme::QuietButton(debug, "DebugMenu", "MAIN_DEBUG_MENU", Bind(&MainPage::OnClick_DebugMenuButton));
+  auto server = theme::QuietButton(debug, "DebugServer", "MAIN_DEBUG_SERVER", Bind(&MainPage::OnClick_DebugServerButton));
+  debugButtonMenu = menu->OwnerRef();
+  debugButtonCommands = server->OwnerRef();
+}
+
+}  // namespace dravik

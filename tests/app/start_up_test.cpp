@@ -1,0 +1,240 @@
+// The whole game in this process against its local server, on the built sample content and a virtual
+// clock (which, as in scripted play, stands still while an exchange is in flight): the start-up
+// sequence's three endings, its reconciliation with the server, the retry dialog of an unreachable
+// server, and every menu page opened and drawn.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "app/game_host.h"
+#include "data/enums/enum_text.h"
+#include "data/enums/ftue_state.h"
+#include "app/menus/menu_pages.h"
+#include "engine/core/clock.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/image_io.h"
+#include "engine/render/renderer.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/startup/preload_manager.h"
+#include "frontend/startup/session_helpers.h"
+#include "frontend/tabs/main_tabs.h"
+#include "server/local_server.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "toolbox/settings/settings.h"
+
+namespace dravik::testing {
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+
+// The GL driver keeps one-time allocations in modules that it unloads with the game's window, which
+// the leak check would then report; pinning the driver's modules keeps them in view.
+void PinGraphicsDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("dri") != std::string_view::npos || name.find("gallium") != std::string_view::npos ||
+            name.find("mesa") != std::string_view::npos || name.find("EGL") != std::string_view::npos)
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    data = std::filesystem::temp_directory_path() /
+           fmt::format("dravik_start_up_{}_{}", ::getpid(), ::testing::UnitTest::GetInstance()->random_seed() + runs++);
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+  }
+  void TearDown() override {
+    PinGraphicsDriver();
+    game.reset();
+    std::filesystem::remove_all(data);
+  }
+
+  void Start(AccountKind account, const std::function<void()>& beforeFirstScene = {}) {
+    LaunchOptions options;
+    options.dataDir = data;
+    options.account = account;
+    game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
+    if (beforeFirstScene) beforeFirstScene();
+    game->OpenFirstScene();
+  }
+
+  // A fresh data folder is asked for consent once the data is in: the player accepts.
+  void AnswerConsent() {
+    auto& scenes = game->GetWorld().Scenes();
+    std::vector<Ref<Object>> roots = scenes.Persistent().RootObjects();
+    for (auto* scene : scenes.Loaded())
+      for (auto& r : scene->RootObjects()) roots.push_back(r);
+    for (auto& root : roots)
+      if (auto accept = root->FindDeep("ConsentAccept", false); accept && accept->ActiveInHierarchy())
+        if (auto button = accept->Get<ui::Button>()) return button->Press();
+  }
+
+  void Frame() {
+    AnswerConsent();
+    while (game->Http().InFlight() > 0) {
+      game->Http().Poll(0.02);
+      game->App().RunFrame();
+    }
+    clock.Advance(FRAME);
+    game->App().RunFrame();
+  }
+  // Runs frames until the condition holds, for at most the game seconds.
+  bool RunUntil(const std::function<bool()>& done, float seconds = 60) {
+    for (float t = 0; t < seconds; t += FRAME) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  bool InScene(const char* name) const { return game->GetWorld().Scenes().ActiveName() == name; }
+  bool MenuUsable() const {
+    return InScene(SessionHelpers::MAIN_MENU_SCENE) && MainTabs::Initialized() && MainTabs::ActivePage() &&
+           SessionHelpers::HasFaded();
+  }
+  bool FtueRootShown() const { return PreloadManager::HasInstance() && PreloadManager::Instance()->FtueRootShown(); }
+  int Calls(std::string_view path) const {
+    auto seen = game->Server()->Seen();
+    return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](auto& s) { return s.path == path; }));
+  }
+
+  static inline int runs = 0;
+  std::filesystem::path data;
+  ManualClock clock;
+  std::unique_ptr<GameHost> game;
+};
+
+TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReachesTheMenu) {
+  Start(AccountKind::New);
+  ASSERT_TRUE(RunUntil([&] { return FtueRootShown(); }));
+  EXPECT_FALSE(PreloadManager::Instance()->LoadingRootShown());
+  // Signed up and logged in, the static data, then the player's state; the version is kept.
+  auto seen = game->Server()->Seen();
+  auto at = [&](std::string_view path) {
+    return std::find_if(seen.begin(), seen.end(), [&](auto& s) { return s.path.find(path) != std::string::npos; }) -
+           seen.begin();
+  };
+  EXPECT_LT(at("login"), at("player/get"));
+  EXPECT_EQ(PrefsString(PreloadManager::LATEST_VERSION).Value(), PreloadManager::appVersion);
+  EXPECT_FALSE(PreloadManager::appVersion.empty());
+  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::A_TutorialTrack_1));
+  // Without a race to start, the start button brings the player back to the choice.
+  PreloadManager::Instance()->OnClick_StartFtue();
+  EXPECT_TRUE(RunUntil([&] { return FtueRootShown(); }, 2));
+
+  PinGraphicsDriver();
+  game.reset();
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  Start(AccountKind::Veteran);
+  EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  EXPECT_EQ(PageManager::Require().TopmostPage()->PageId(), "MAIN");
+}
+
+TEST_F(StartUpTest, TheSecondTutorialStateMovesToTheCarChoiceAndRestarts) {
+  Start(AccountKind::New, [] { Settings::SetFtueStateName(EnumText(FtueState::A_TutorialTrack_2)); });
+  // The server, behind, is brought to the local state; then the flow moves on and the game restarts.
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  EXPECT_EQ(Calls("v1/api/ftue/update"), 2);
+  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::C_1_SelectCar));
+}
+
+TEST_F(StartUpTest, AnInterruptedMoveToTheCarUnlockChoosesAgainFromTheServersState) {
+  Start(AccountKind::New, [] { Settings::SetFtueStateName(EnumText(FtueState::C_2_UnlockCar)); });
+  ASSERT_TRUE(RunUntil([&] { return FtueRootShown(); }));
+  EXPECT_EQ(Calls("v1/api/ftue/update"), 0);
+  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::A_TutorialTrack_1));
+}
+
+TEST_F(StartUpTest, ShownTutorialsBecomeTheUnionAndAreSentOnlyWhenTheServerLacksSome) {
+  const std::string path = "v1/api/ftue/tutorial";
+  Start(AccountKind::Veteran, [] { Settings::SetShownTutorialNames({"EVENTS", "SHOP"}); });
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  ASSERT_EQ(Calls(path), 1);  // the server had none
+  // Server [A, B], local [B, C]: [A, B, C] and one call.
+  Settings::SetShownTutorialNames({"SHOP", "TEAMS"});
+  SessionHelpers::ReloadGame();
+  ASSERT_TRUE(RunUntil([&] { return InScene(SessionHelpers::PRELOAD_SCENE); }));
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  EXPECT_EQ(Settings::ShownTutorialNames(), (std::vector<std::string>{"EVENTS", "SHOP", "TEAMS"}));
+  EXPECT_EQ(Calls(path), 2);
+  // Local [B] only: nothing to tell.
+  Settings::SetShownTutorialNames({"SHOP"});
+  SessionHelpers::ReloadGame();
+  ASSERT_TRUE(RunUntil([&] { return InScene(SessionHelpers::PRELOAD_SCENE); }));
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  EXPECT_EQ(Calls(path), 2);
+}
+
+TEST_F(StartUpTest, AReloadDuringSlowMotionStartsTheNextRunAtNormalTime) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  Time::SetScale(0.1f);
+  Time::SetFixedDelta(1.0f / 450);
+  SessionHelpers::ReloadGame();
+  EXPECT_FLOAT_EQ(Time::Scale(), 1);
+  EXPECT_FLOAT_EQ(Time::FixedDelta(), SessionHelpers::DEFAULT_FIXED_STEP);
+  EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
+}
+
+TEST_F(StartUpTest, AnUnreachableServerShowsTheRetryDialogAndTheStartGoesOnWhenItReturns) {
+  Start(AccountKind::Veteran, [this] {
+    game->Server()->Faults().Add({.kind = server::Fault::Kind::DropBeforeCall, .path = "", .times = -1});
+  });
+  ASSERT_TRUE(RunUntil([&] { return PageManager::HasInstance() && PageManager::Instance()->Depth() == 1; }));
+  EXPECT_EQ(PageManager::Instance()->TopmostPage()->PageId(), "POPUP_CONFIRMATION");
+  game->Server()->Faults().Clear();
+  auto retry = PageManager::Instance()->TopmostPage()->Owner().FindDeep("First");
+  ASSERT_TRUE(retry);
+  retry->Get<ui::Button>()->Press();
+  EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
+}
+
+TEST_F(StartUpTest, EveryMenuPageOpensAndDraws) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  auto shots = std::filesystem::path(DRAVIK_TESTS_DIR).parent_path() / "build" / "shots" / "pages";
+  std::filesystem::create_directories(shots);
+  auto& pages = PageManager::Require();
+  for (auto& entry : menus::MenuPages()) {
+    SCOPED_TRACE(entry.setup.id);
+    if ((static_cast<int>(entry.scenes) & static_cast<int>(menus::PageScene::MainMenu)) == 0) continue;
+    if (entry.setup.type == PageType::MainPage) {
+      ASSERT_TRUE(RunUntil([&] { return MainTabs::Require().ActivateTab(entry.setup.id, {}) || MainTabs::ActivePage(); }));
+      ASSERT_TRUE(RunUntil([&] { return MainTabs::ActivePage() && MainTabs::ActivePage()->PageId() == entry.setup.id; }));
+    } else {
+      ASSERT_TRUE(pages.Push(entry.setup.id));
+    }
+    RunUntil([] { return false; }, 0.6f);
+    EXPECT_EQ(pages.TopmostPage()->PageId(), entry.setup.id);
+    game->App().RenderFrame();
+    auto picture = game->App().GetRenderer().Capture();
+    ASSERT_FALSE(picture.Empty());
+    EXPECT_TRUE(WritePng(shots / (entry.setup.id + ".png"), picture));
+    // Something is drawn: the picture is not one flat colour.
+    auto first = picture.GetPixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < picture.height && !varied; y += 7)
+      for (int x = 0; x < picture.width && !varied; x += 7) varied = picture.GetPixel(x, y) != first;
+    EXPECT_TRUE(varied);
+    if (entry.setup.type != PageType::MainPage) pages.ClosePage(*pages.TopmostPage());
+    RunUntil([] { return false; }, 0.2f);
+  }
+}
+
+}  // namespace
+}  // namespace dravik::testing
