@@ -3,6 +3,7 @@
 #include "app/menus/menu_scenes.h"
 #include "app/startup_plugs.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/ghosts/ghost_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
@@ -54,6 +55,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterPagesScene(world.Scenes());
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
+  devtools::RegisterGhostScene(world.Scenes());
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;
   MainPage::debugMenuScene = devtools::SHOWCASE_SCENE;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "devtools/cars/display_racer.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -13,31 +14,6 @@ namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
-const char* const OUTFIT[][2] = {{"HELMET", "helmet/helmet_full"}, {"JACKET", "jacket/jacket_racing"},
-                                 {"PANTS", "pants/pants_racing"}, {"GLOVES", "gloves/gloves_rally"},
-                                 {"BOOTS", "boots/boots_racing"}};
-
-struct Clothing : IAssembly {
-  AssemblySlot slot;
-  std::string ID() const override { return slot.prefabName; }
-  std::vector<AssemblySlot> GetAssemblyItems(Gender) const override { return {slot}; }
-  std::vector<TargetType> ExcludeSlots() const override { return {}; }
-};
-
-DataCarAssembly Assembly(const std::string& car, bool truck) {
-  DataCarAssembly a;
-  a.id = car;
-  a.combiner = "cars/" + car + "/combiner";
-  auto add = [&](std::string key, std::string address) {
-    DataAssemblyPoint point;
-    point.attachTarget = std::move(key);
-    point.availablePrefabs = {std::move(address)};
-    a.assemblyPoints.push_back(point);
-  };
-  add("BODY", "cars/" + car + "/body");
-  for (auto key : {"WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"}) add(key, truck ? "cars/parts/wheel_truck" : "cars/parts/wheel");
-  return a;
-}
 
 // Runs the race, tells the engines its state, and keeps the chase camera behind the first car.
 class CarStage : public Component, public VisualRaceContext {
@@ -57,19 +33,7 @@ class CarStage : public Component, public VisualRaceContext {
     co_await Until([] { return AssetPackLoader::AssetPacksReady(); });
   for (int slot = 0; slot < 4; ++slot) {
     auto logic = race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
-    auto racer = Object::Create(std::string("Racer_") + CARS[slot])->Add<PlayerVisualization>();
-    std::string car = CARS[slot];
-    bool truck = car == "kestrel_dune" || car == "marrow_crawler";
-    AvatarSet::Items clothing;
-    std::string gender = slot % 2 ? "female" : "male";
-    for (auto& [key, item] : OUTFIT) {
-      auto c = std::make_shared<Clothing>();
-      c->slot = {DeserializeTargetType(key), "drivers/" + gender + "/" + item};
-      clothing.emplace_back(c->slot.attachSlot, c);
-    }
-    CarVisualization::Racer who;
-    who.localPlayer = slot == 0;
-    racer->Initialize(Assembly(car, truck), who, slot % 2 ? Gender::Female : Gender::Male, clothing);
+    auto racer = CreateDisplayRacer(CARS[slot], slot, slot == 0);
     if (logic) logic->SharedLogic()->SetView(racer->Visualization());
     racers.push_back(racer);
   }

@@ -4,6 +4,7 @@
 #include "devtools/world/world_scene.h"
 #include "devtools/showcase/showcase_dialog.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/ghosts/ghost_scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/theme.h"
 
@@ -107,6 +108,9 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto cars = theme::QuietButton(actions, "OpenCars", "", Bind([] { World::Get().Scenes().Load(CARS_SCENE); }));
   SayOn(cars, "Cars");
   ui::Node(cars->OwnerRef()).Size(200, -1).Flex(0);
+  auto ghosts = theme::QuietButton(actions, "OpenGhosts", "", Bind([] { World::Get().Scenes().Load(GHOSTS_SCENE); }));
+  SayOn(ghosts, "Ghosts");
+  ui::Node(ghosts->OwnerRef()).Size(200, -1).Flex(0);
   status = theme::Caption(actions, "Status", "");
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);

@@ -11,6 +11,7 @@
 #include "race/session/session_manager.h"
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/player_car_logic.h"
+#include "simulation/input/race_controls.h"
 #include "simulation/track/start_grid.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/scenes.h"
@@ -58,12 +59,14 @@ bool HasLogicIn(const PlayerDataRoot& root, CarLogic::State wanted) {
 
 void GameSession::Start() {
   carRace = std::make_shared<CarRaceLink>(Ref<GameSession>(this));
+  RaceControls::PlugRaceLoaded([self = Ref<GameSession>(this)] { return self && self->allLoaded; });
   // The gameplay scene opened on its own waits for a development scene to start a race.
   if (World::Get().Scenes().ActiveName() == "scene_Gameplay" && !params) return;
   initializeTask = StartTask(task_Initialize());
 }
 
 void GameSession::OnDestroy() {
+  RaceControls::PlugRaceLoaded(nullptr);
   initializeTask.Stop();
   finishTask.Stop();
   Singleton<GameSession>::OnDestroy();

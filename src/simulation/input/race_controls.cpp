@@ -68,7 +68,7 @@ void RaceControls::Dispatch(F call) {
 }
 
 void RaceControls::Update() {
-  if (listeners.empty() || !Input::Exists()) return;
+  if (listeners.empty() || !Input::Exists() || (raceLoaded && !raceLoaded())) return;
   const Input& input = Input::Get();
   double now = Time::Realtime();
   const Touch* primary = input.Touches().empty() ? nullptr : &input.Touches().front();

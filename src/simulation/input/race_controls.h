@@ -3,6 +3,7 @@
 // tutorial pauses); presses on the interface are not its input. It keeps the real-time stamps that listeners read to tell taps and double taps.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ class RaceControls final : public Singleton<RaceControls> {
   // Listeners are kept in registration order; each one once. A listener unregisters before it dies.
   static void Register(ControlListener* listener);
   static void Unregister(ControlListener* listener);
+  // Input counts only once the race says all its racers are loaded; the race plugs the question while
+  // it runs (headless races without one take input at once).
+  static void PlugRaceLoaded(std::function<bool()> loaded) { raceLoaded = std::move(loaded); }
   // Real seconds since the last touch down, up or swipe; infinite when there was none.
   static double TimeSinceLastTouchDown();
   static double TimeSinceLastTouchUp();
@@ -50,6 +54,7 @@ class RaceControls final : public Singleton<RaceControls> {
   template <class F>
   void Dispatch(F call);
 
+  static inline std::function<bool()> raceLoaded;
   std::vector<ControlListener*> listeners;
   ScrollingArray<float> dx{SWIPE_FRAMES};
   std::optional<float> lastX;

@@ -1,0 +1,14 @@
+// A sample car assembled from its streamed parts with a driver in racing clothes, for development
+// scenes that race cars without the game's garage data.
+#pragma once
+
+#include <string>
+
+#include "visuals/car/player_visualization.h"
+
+namespace dravik::devtools {
+
+// carAsset is the car's content folder ("dravik_basic"); the slot picks the driver's gender.
+Ref<PlayerVisualization> CreateDisplayRacer(const std::string& carAsset, int slot, bool localPlayer);
+
+}  // namespace dravik::devtools
