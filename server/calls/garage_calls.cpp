@@ -1,4 +1,5 @@
-// Cars: unlocking one with its blueprints (which selects it and fills its fuel) and buying fuel.
+// Cars: unlocking one with its blueprints (which selects it and fills its fuel) and buying fuel at the
+// out-of-fuel offer's price.
 #include "data/api/answers/car.h"
 #include "data/api/requests/car.h"
 #include "data/api/requests/shop.h"
@@ -7,11 +8,6 @@
 
 namespace dravik::server {
 namespace {
-
-// Hard currency for one missing unit of fuel.
-constexpr int32_t FUEL_UNIT_PRICE = 2;
-// Units one watched advert gives.
-constexpr int32_t FUEL_PER_AD = 1;
 
 }  // namespace
 
@@ -45,14 +41,17 @@ CallAnswer PurchaseFuel(CallContext& call) {
   int32_t current = car->fuel.GetCurrentValue(call.now);
   int32_t missing = car->fuel.generatedMax - current;
   if (missing <= 0) return CallAnswer::Refuse("not_allowed", 602, "the tank is full");
+  // The offer the out-of-fuel page shows: a full tank for its price, or its units for a watched advert.
+  const DataAdData& offer = call.data.sharedConfig.adData;
   int32_t added = missing;
   if (request->watchAd) {
-    added = std::min(missing, FUEL_PER_AD);
+    added = std::min(missing, std::max(offer.fuelPerAd, 1));
   } else {
-    int64_t price = static_cast<int64_t>(missing) * FUEL_UNIT_PRICE;
-    if (p.GetResourceCount(ResourceType::HardCurrency) < price)
-      return CallAnswer::Refuse("not_allowed", 602, "not enough hard currency");
-    p.Refresh_AddResource(ResourceType::HardCurrency, -price);
+    auto currency = ParseEnum<ResourceType>(offer.priceType);
+    if (currency == ResourceType::Undefined) return CallAnswer::Refuse("not_allowed", 602, "no fuel price");
+    int64_t price = std::max(offer.cost, 0);
+    if (p.GetResourceCount(currency) < price) return CallAnswer::Refuse("not_allowed", 602, "not enough currency");
+    p.Refresh_AddResource(currency, -price);
   }
   car->fuel.value = current + added;
   car->fuel.epoch = call.now;

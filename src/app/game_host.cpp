@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/menus/menu_scenes.h"
+#include "app/rewarded_ads.h"
 #include "app/startup_plugs.h"
 #include "devtools/cars/car_scene.h"
 #include "devtools/ghosts/ghost_scene.h"
@@ -48,6 +49,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
   consent = StartConsentServices(options);
+  adverts = StartRewardedAds(options);
   FtueManager::Create();
   PlugStartUpSeams(consent.get());
 

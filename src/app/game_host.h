@@ -10,6 +10,7 @@
 #include "app/consent_services.h"
 #include "app/game_server.h"
 #include "app/online_session.h"
+#include "app/rewarded_ads.h"
 #include "app/start_up.h"
 #include "engine/assets/assets.h"
 #include "engine/core/clock.h"
@@ -60,6 +61,7 @@ class GameHost {
   GameServerConnection gameServer;  // stops after the application has gone
   Ref<OnlineSession> online;
   std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
+  std::unique_ptr<DesktopRewardedVideoSdk> adverts;  // outlives the advert manager
 };
 
 }  // namespace dravik

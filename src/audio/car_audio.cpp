@@ -252,7 +252,7 @@ void CarAudio::Initialize() {
     impactSounds = Owner().Add<ImpactSounds>(setup.landingLight, setup.landingMedium, setup.landingHigh, setup.crash);
   for (auto* s : {&setup.landingLight.sound, &setup.landingMedium.sound, &setup.landingHigh.sound, &setup.crash})
     if (*s) (*s)->Load();
-  if (!engine) {
+  if (!engine && setup.withEngine) {
     engine = Owner().Add<EngineSound>(EngineSoundSettings{
         .topSpeed = setup.engineTopSpeed,
         .group = AudioSystem::EngineSoundMixerGroup().value_or(std::string(mixer_group::PLAYER_ENGINE))});

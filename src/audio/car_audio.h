@@ -166,6 +166,7 @@ class CarAudio : public Component {
     ImpactSounds::Setting landingLight, landingMedium, landingHigh;
     OneShotSoundRef crash;
     float engineTopSpeed = 45;  // m/s that reach the top revs
+    bool withEngine = true;      // off when the car's visuals run an engine of their own
   };
   explicit CarAudio(Setup setup) : setup(std::move(setup)) {}
 

@@ -6,6 +6,7 @@
 #include "support/world_fixture.h"
 #include "visuals/car/chassis.h"
 #include "visuals/car/engine_simulation.h"
+#include "visuals/car/exhaust_particles.h"
 
 namespace dravik {
 namespace {
@@ -24,10 +25,11 @@ TEST(ChassisMaths, ZeroOrientationAndNormalStayFiniteAndUnit) {
     ASSERT_TRUE(Finite(q));
     EXPECT_NEAR(glm::length(glm::vec4(q.x, q.y, q.z, q.w)), 1.0f, 1e-5f);
   }
-  // Flat ground, no tilt: the body keeps the simulated heading.
+  // Flat ground, no tilt: the rig's nose (+z) lies along the simulated heading (the car's +x).
   Quat heading = AngleAxis(30, axis::UP);
   Quat q = Chassis::BodyRotation(axis::UP, heading, 0, 0, 0);
-  EXPECT_NEAR(glm::dot(q * axis::FORWARD, heading * axis::FORWARD), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(q * axis::FORWARD, heading * axis::RIGHT), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(q * axis::UP, axis::UP), 1.0f, 1e-5f);
 }
 
 TEST(ChassisMaths, SupportTriangle) {
@@ -88,6 +90,29 @@ TEST_F(Engine, StartGameRevsWithTheFingerAndOnlyThePlayerReports) {
   EXPECT_NEAR(before - player->Rpm(), 3740 * 0.5f, 250);
   // One report per step, from the player's engine alone.
   EXPECT_NEAR(race.reports - reports, 22, 2);
+}
+
+TEST_F(Engine, BackfiresPopOncePerFallOfTheRevsAndOnlyInTheStartGame) {
+  auto rig = Object::Create("Rig");
+  auto chassis = rig->Add<Chassis>();
+  auto engine = rig->Add<EngineSimulation>();
+  engine->Initialize(chassis, true);
+  auto exhaust = BuildExhaust(Object::Create("Pipe"));
+  engine->SetExhaust(exhaust);
+  StepSeconds(0.5, 1.0 / 45);
+  EXPECT_EQ(exhaust->BackfireIndex(), 0) << "no bang while the revs climb";
+  race.throttle = false;
+  StepSeconds(0.3, 1.0 / 45);
+  EXPECT_GT(engine->IdlePressure(), 0.5f) << "smoke swells while the revs fall";
+  StepSeconds(1.5, 1.0 / 45);
+  EXPECT_EQ(exhaust->BackfireIndex(), 1) << "one bang in one fall";
+  EXPECT_FALSE(exhaust->Idle().source->bursts.empty());
+  // In the race the revs fall at every shift, but the flames stay away.
+  race.state = VisualRaceContext::State::Race;
+  race.throttle = true;
+  StepSeconds(6, 1.0 / 45);
+  EXPECT_EQ(exhaust->BackfireIndex(), 1);
+  EXPECT_EQ(engine->IdlePressure(), 0) << "thin smoke on the move";
 }
 
 TEST(EngineGears, RatiosByCount) {

@@ -130,6 +130,25 @@ std::vector<std::string> MakeCar(const Json& item, const std::filesystem::path& 
   rig.nodes.push_back({"WHEEL_RF", 0, {hx, radius, fz}, {}});
   rig.nodes.push_back({"WHEEL_RB", 0, {hx, radius, bz}, {}});
   rig.nodes.push_back({"DRIVER", 0, seat, {}});
+  // Boost flames leave from two exhausts at the tail: given, or under the rear-most point of the hull.
+  std::vector<glm::vec3> exhausts;
+  if (item.contains("exhausts"))
+    for (auto& e : item.at("exhausts")) exhausts.push_back(Vec(e));
+  if (exhausts.empty()) {
+    glm::vec2 rear{0, 0.5f};
+    bool found = false;
+    for (auto& p : item.at("parts"))
+      if (p.value("part", "") == "profile") {
+        for (auto& q : p.at("points"))
+          if (!found || q.at(0).get<float>() < rear.x) {
+            rear = {q.at(0).get<float>(), q.at(1).get<float>()};
+            found = true;
+          }
+        break;
+      }
+    for (float x : {-0.28f, 0.28f}) exhausts.push_back({x, std::max(rear.y, radius * 0.9f), rear.x - 0.05f});
+  }
+  for (auto& e : exhausts) rig.nodes.push_back({"EXHAUST", 0, e, {}});
   WriteGltf(out / (address + "/combiner.gltf"), rig);
   return {address + "/body", address + "/combiner"};
 }

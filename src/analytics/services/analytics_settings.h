@@ -24,6 +24,7 @@ struct AnalyticsSettings {
   std::string configEndpoint;      // production host of the configuration service; empty: the local server
   std::string configQaEndpoint;    // its QA host; empty: the local server
   std::string userAgent = "DravikPlayer";
+  std::string rewardedAdsAppKey;  // the advert service's application key
 
   void Describe(json::Fields& f) {
     f("engagementAppId", engagementAppId)("engagementProductionKey", engagementProductionKey)(
@@ -33,7 +34,8 @@ struct AnalyticsSettings {
         "webGlobalDevelopment", webGlobalDevelopment)("collectEndpoint", collectEndpoint, json::Presence::Optional)(
         "configEndpoint", configEndpoint, json::Presence::Optional)("configQaEndpoint", configQaEndpoint,
                                                                      json::Presence::Optional)(
-        "userAgent", userAgent, json::Presence::Optional);
+        "userAgent", userAgent, json::Presence::Optional)("rewardedAdsAppKey", rewardedAdsAppKey,
+                                                          json::Presence::Optional);
   }
 };
 

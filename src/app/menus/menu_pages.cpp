@@ -1,5 +1,6 @@
 #include "app/menus/menu_pages.h"
 
+#include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
@@ -33,6 +34,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Popup::INPUT_POPUP), PageScene::MainMenu, Maker<InputPage>()});
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
+    list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>()});
     return list;
   }();
   return pages;

@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/theme.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/menuscene/main_menu_manager.h"
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_ids.h"
@@ -109,6 +110,7 @@ void BuildMainMenu() {
 
   // The pages: tabs first, then the popups of this scene.
   auto made = CreatePages(PageScene::MainMenu);
+  FullscreenBusyIndicator::Create();
   auto bar = ui::Node::Root("MainTabs", TAB_BAR_ORDER);
   bar.With<ui::CanvasGroup>();
   auto row = tabs_layout::TabBar(bar);

@@ -1,5 +1,5 @@
 // Settings shared by many screens: the default and first cars, skin colours, starting clothes, name
-// lengths and the team multiplier advert; and the player-icon catalogue.
+// lengths, the team multiplier advert and the out-of-fuel offer; and the player-icon catalogue.
 #pragma once
 
 #include <string>
@@ -16,6 +16,16 @@ struct DataTeamMultiplyAd {
   void Describe(json::Fields& f) { f("multiplier", multiplier)("duration", duration); }
 };
 
+// The rewarded-advert offer of the out-of-fuel page: a full tank for `cost` of `priceType`, or
+// `fuelPerAd` units for one watched advert.
+struct DataAdData {
+  std::string priceType = "HARD_CURRENCY";  // wire name of the ResourceType paid
+  int32_t cost = 0;
+  int32_t fuelPerAd = 1;
+
+  void Describe(json::Fields& f) { f("priceType", priceType)("cost", cost)("fuelPerAd", fuelPerAd); }
+};
+
 struct DataSharedConfig {
   std::string defaultCar;  // the car used when the player has none selected
   std::vector<std::string> skinColors;           // RRGGBB, no '#'
@@ -26,6 +36,7 @@ struct DataSharedConfig {
   int32_t maxTeamNameLength = 0;
   int32_t maxTeamDescriptionLength = 0;
   DataTeamMultiplyAd teamMultiplyAd;
+  DataAdData adData;
 
   std::vector<Color> SkinColors() const {
     std::vector<Color> colors;
@@ -38,7 +49,8 @@ struct DataSharedConfig {
         "ftueCarSelection", ftueCarSelection)("ftueOffer", ftueOffer, json::Presence::Optional)(
         "maxPlayerNameLength", maxPlayerNameLength)("maxTeamNameLength", maxTeamNameLength)(
         "maxTeamDescriptionLength", maxTeamDescriptionLength)("teamMultiplyAd", teamMultiplyAd,
-                                                              json::Presence::Optional);
+                                                              json::Presence::Optional)(
+        "adData", adData, json::Presence::Optional);
   }
 };
 

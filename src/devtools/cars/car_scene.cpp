@@ -1,43 +1,160 @@
 #include "devtools/cars/car_scene.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <memory>
 
-#include "devtools/cars/display_racer.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
+#include "online/login_manager.h"
+#include "simulation/authoring/track_generator.h"
+#include "simulation/camera/game_camera.h"
+#include "simulation/car/car_colliders.h"
 #include "simulation/car/headless_race.h"
+#include "simulation/car/track_root_view.h"
+#include "simulation/track/track_feature.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/assets/asset_pack_loader.h"
+#include "visuals/car/car_material_config.h"
 #include "visuals/car/player_visualization.h"
+#include "visuals/world/sky.h"
+#include "visuals/world/weather.h"
+#include "visuals/world/world_dressing.h"
 
 namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
+const Color SKINS[] = {Color::Rgb(0xe0ac69), Color::Rgb(0x8d5524), Color::Rgb(0xf1c27d), Color::Rgb(0xc68642)};
+const char* const RACER_NAMES[] = {"You", "Mara", "Tobin", "Ghost"};
+// A different look for each: shared decals and paints, and one car's own second colour.
+const CarCustomizer::Choices LOOKS[] = {
+    {{CustomizationType::Decal, "DECAL_FLAMES"}, {CustomizationType::Paint, "PAINT_METALLIC"}},
+    {{CustomizationType::Decal, "DECAL_STRIPES"}},
+    {{CustomizationType::Decal, "DECAL_CHECKER"}, {CustomizationType::Paint, "PAINT_MATTE"}},
+    {}};
+const char* const OUTFIT[][2] = {{"HELMET", "helmet/helmet_full"}, {"JACKET", "jacket/jacket_racing"},
+                                 {"PANTS", "pants/pants_racing"}, {"GLOVES", "gloves/gloves_rally"},
+                                 {"BOOTS", "boots/boots_racing"}};
 
-// Runs the race, tells the engines its state, and keeps the chase camera behind the first car.
+struct Clothing : IAssembly {
+  AssemblySlot slot;
+  std::string ID() const override { return slot.prefabName; }
+  std::vector<AssemblySlot> GetAssemblyItems(Gender) const override { return {slot}; }
+  std::vector<TargetType> ExcludeSlots() const override { return {}; }
+};
+
+DataCarAssembly Assembly(const std::string& car, bool truck) {
+  DataCarAssembly a;
+  a.id = car;
+  a.combiner = "cars/" + car + "/combiner";
+  auto add = [&](std::string key, std::string address) {
+    DataAssemblyPoint point;
+    point.attachTarget = std::move(key);
+    point.availablePrefabs = {std::move(address)};
+    a.assemblyPoints.push_back(point);
+  };
+  add("BODY", "cars/" + car + "/body");
+  for (auto key : {"WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"}) add(key, truck ? "cars/parts/wheel_truck" : "cars/parts/wheel");
+  return a;
+}
+
+// Where the scene's camera is: a slow turn round each car on the grid in turn, then the race camera
+// behind the first car.
+constexpr float CLOSE_UP_SECONDS = 2.5f;
+constexpr const char* TRACK = "tracks/track_Jungle";
+
+// Runs the race on a generated track, tells the engines its state, and moves the camera.
 class CarStage : public Component, public VisualRaceContext {
  public:
   std::shared_ptr<HeadlessRace> race;
   std::vector<Ref<PlayerVisualization>> racers;
   Ref<Object> camera;
+  Ref<GameCamera> raceCamera;
+  double closeUpsFrom = -1;
 
   State RaceState() const override { return race && race->Launched() ? State::Race : State::Countdown; }
-  bool ThrottleEngaged() const override { return true; }
+  // The start game's finger: revs held and let go, so the gauge sways and the exhaust pops.
+  bool ThrottleEngaged() const override { return std::fmod(Time::Now(), 1.2) < 0.7; }
   void ReportNormalizedRpm(float) override {}
-  std::optional<Vec3> LocalCarPosition() const override { return std::nullopt; }
+  std::optional<Vec3> LocalCarPosition() const override {
+    if (racers.empty() || !racers[0] || !racers[0]->Visualization()) return std::nullopt;
+    return racers[0]->Visualization()->Owner().Position();
+  }
 
   void Awake() override { VisualRaceContext::SetCurrent(this); }
-  // The cars once the asset packs can be read.
+  // The track, then the cars once the asset packs can be read, a look at each, and the race.
   Task Populate() {
-    co_await Until([] { return AssetPackLoader::AssetPacksReady(); });
-  for (int slot = 0; slot < 4; ++slot) {
-    auto logic = race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
-    auto racer = CreateDisplayRacer(CARS[slot], slot, slot == 0);
-    if (logic) logic->SharedLogic()->SetView(racer->Visualization());
-    racers.push_back(racer);
-  }
-  race->StartCountdown();
+    // Opened straight from the showcase, before any start-up has checked the packs.
+    if (!AssetPackLoader::AssetPacksReady()) AssetPackLoader::CheckPacks({}, {});
+    auto text = AddressablesManager::LoadAsset<std::string>(TRACK, AssetLoadMode::Scene);
+    co_await text.Yield();
+    if (!text.GetAsset()) {
+      Log::Error("Cars", "Asset error: {}", TRACK);
+      co_return;
+    }
+    // The static data of the login, when it comes in time: the real assemblies and customisations.
+    double asked = Time::Now();
+    co_await Until([asked] {
+      return (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()) || Time::Now() - asked > 5;
+    });
+    const StaticDataBlob* data = LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()
+                                     ? &LoginManager::Instance()->StaticData().Blob()
+                                     : nullptr;
+    if (!data) Log::Warning("Cars", "no static data: cars unpainted, with their built-in assemblies");
+    TrackPlan plan = GenerateTrack(*text.GetAsset());
+    auto root = BuildTrackScene(plan);
+    // Road dirt builds up on the paint.
+    Object::Create("CarLook", root)->Add<CarMaterialConfig>()->dirtMaximum = 1;
+    dravik::DressTrack(plan);
+    Weather::SetShadowDistance(false);  // the race's shadow fades
+    auto trackRoot = root->Get<TrackRoot>();
+    trackRoot->Spline()->PrepareNow();
+    // The full goal, the last one, is the race's.
+    Ref<TrackGoal> full;
+    for (const auto& f : trackRoot->SortedFeatures())
+      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
+    if (full) full->SetTarget();
+    race = std::make_shared<HeadlessRace>(TrackRootView::Create(trackRoot));
+    for (int slot = 0; slot < 4; ++slot) {
+      auto logic = race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
+      auto racer = Object::Create(std::string("Racer_") + CARS[slot])->Add<PlayerVisualization>();
+      std::string car = CARS[slot];
+      bool truck = car == "kestrel_dune" || car == "marrow_crawler";
+      AvatarSet::Items clothing;
+      std::string gender = slot % 2 ? "female" : "male";
+      for (auto& [key, item] : OUTFIT) {
+        auto c = std::make_shared<Clothing>();
+        c->slot = {DeserializeTargetType(key), "drivers/" + gender + "/" + item};
+        clothing.emplace_back(c->slot.attachSlot, c);
+      }
+      CarVisualization::Racer who;
+      who.localPlayer = slot == 0;
+      who.ghost = slot == 3;  // the last one shows the ghost look
+      who.name = RACER_NAMES[slot];
+      who.carId = car;
+      std::transform(who.carId.begin(), who.carId.end(), who.carId.begin(), [](unsigned char c) { return std::toupper(c); });
+      DataCarAssembly assembly = Assembly(car, truck);
+      if (data) {
+        if (auto* served = data->GetDataWithID<DataCarAssembly>(who.carId)) assembly = *served;
+        who.customizationItems = &data->carCustomizations;
+        who.customizations = LOOKS[slot];
+      }
+      racer->skinColor = SKINS[slot];
+      racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
+      if (logic) {
+        logic->SharedLogic()->SetView(racer->Visualization());
+        std::vector<Ref<CarSensor>> sensors;
+        for (int w = 0; w < 4; ++w)
+          if (auto sensor = logic->SharedLogic()->WheelSensor(w)) sensors.push_back(sensor->Get<CarSensor>());
+        auto sphere = logic->PhysicsSphere() ? logic->PhysicsSphere()->Owner().Get<CarSensor>() : Ref<CarSensor>();
+        racer->Visualization()->SetWheelSensors(sensors, sphere);
+      }
+      racers.push_back(racer);
+      if (slot == 0 && raceCamera) raceCamera->AssignCarToFollow(logic);
+    }
     co_await Until([this] {
       for (auto& r : racers)
         if (r && !r->Initialized()) return false;
@@ -45,23 +162,30 @@ class CarStage : public Component, public VisualRaceContext {
     });
     for (auto& r : racers)
       if (auto error = r->StreamingError()) Log::Warning("Cars", "{}: {}", r->Owner().Name(), *error);
+    // Each car close up on the grid, then the countdown behind the first.
+    closeUpsFrom = Time::Now();
+    co_await Seconds(CLOSE_UP_SECONDS * static_cast<float>(racers.size()));
+    closeUpsFrom = -1;
+    race->StartCountdown();
+    if (raceCamera) raceCamera->SetState(GameCamera::State::Race);
   }
   void OnDestroy() override {
     if (VisualRaceContext::Current() == this) VisualRaceContext::SetCurrent(nullptr);
   }
-  void FixedUpdate() override {
-    if (race) race->Tick();
-  }
   void LateUpdate() override {
-    if (racers.empty() || !racers[0] || !racers[0]->Visualization() || !camera) return;
-    auto car = racers[0]->Visualization();
+    if (closeUpsFrom < 0 || !camera) return;
+    float t = static_cast<float>(Time::Now() - closeUpsFrom);
+    auto index = static_cast<size_t>(t / CLOSE_UP_SECONDS);
+    if (index >= racers.size() || !racers[index] || !racers[index]->Visualization()) return;
+    auto car = racers[index]->Visualization();
     Vec3 at = car->Owner().Position();
     Vec3 forward = car->RotationTransform() ? car->RotationTransform()->Forward() : axis::FORWARD;
-    forward.y = 0;
-    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : axis::FORWARD;
-    Vec3 wanted = at - forward * 7.5f + axis::UP * 3.2f;
-    camera->SetPosition(camera->Position() + (wanted - camera->Position()) * 0.15f);
-    camera->LookAt(at + axis::UP * 0.8f + forward * 2.0f);
+    // From the front quarter, turning a little towards the side.
+    float turn = (35 + 12 * (t - CLOSE_UP_SECONDS * static_cast<float>(index))) * DEG2RAD;
+    Vec3 side = glm::cross(axis::UP, forward);
+    Vec3 eye = at + (forward * std::cos(turn) + side * std::sin(turn)) * 4.6f + axis::UP * 1.6f;
+    camera->SetPosition(eye);
+    camera->LookAt(at + axis::UP * 0.6f);
   }
 };
 
@@ -70,29 +194,21 @@ class CarStage : public Component, public VisualRaceContext {
 void RegisterCarScene(SceneManager& scenes) {
   scenes.Register(CARS_SCENE, [](Scene&) {
     ConfigureCarLayerCollisions();
-    auto track = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{
-        {200, 0}, {120, 90}, {300, 0}, {100, -90}, {350, 0}, {90, 60}, {150, 0}, {110, -70}, {400, 0}});
-    track->BuildGround();
     auto stage = Object::Create("Stage")->Add<CarStage>();
-    stage->race = std::make_shared<HeadlessRace>(track);
-    stage->StartTask(stage->Populate());
 
-    auto sun = Object::Create("Sun");
-    sun->SetLocalEulerAngles({50, 30, 0});
-    auto light = sun->Add<Light>();
-    light->shadows = ShadowMode::Soft;
-    light->intensity = 1.15f;
-    light->color = Color::Rgb(0xfff0d8);
-    auto& s = RenderSettings::Current();
-    s.ambient = Color::Rgb(0x6a7280);
-    s.skyTop = Color::Rgb(0x4f86c6);
-    s.skyHorizon = Color::Rgb(0xe7d8c0);
-    auto camera = Object::Create("Camera");
+    auto rig = Object::Create("RaceCamera");
+    auto camera = Object::Create("Camera", rig);
     camera->SetPosition({0, 4, -8});
     auto cam = camera->Add<Camera>();
     cam->fieldOfView = 55;
-    cam->farClip = 400;
+    cam->farClip = 900;
+    auto layers = Weather::LayerCullDistances();
+    for (size_t i = 0; i < cam->layerCullDistances.size() && i < layers.size(); ++i) cam->layerCullDistances[i] = layers[i];
+    Sky::FollowTarget(camera);
     stage->camera = camera;
+    stage->raceCamera = rig->Add<GameCamera>();
+    stage->raceCamera->Setup(cam, StandardDrivingValues().visualValues, false);
+    stage->StartTask(stage->Populate());
   });
 }
 

@@ -1,5 +1,5 @@
 // The car development scene: four sample cars, assembled from their streamed parts with dressed
-// drivers, raced by bots round a circuit, followed by a chase camera. For a look and for screenshots.
+// drivers, shown close up on the grid of a generated track and then raced by bots under the race camera.
 #pragma once
 
 #include "engine/core/scene.h"

@@ -33,7 +33,8 @@ DataCarAssembly Assembly(const std::string& car, bool truck) {
 
 }  // namespace
 
-Ref<PlayerVisualization> CreateDisplayRacer(const std::string& car, int slot, bool localPlayer) {
+Ref<PlayerVisualization> CreateDisplayRacer(const std::string& car, int slot, CarVisualization::Racer who,
+                                            const StaticDataBlob* data) {
   auto racer = Object::Create("Racer_" + car)->Add<PlayerVisualization>();
   bool truck = car == "kestrel_dune" || car == "marrow_crawler";
   AvatarSet::Items clothing;
@@ -43,9 +44,12 @@ Ref<PlayerVisualization> CreateDisplayRacer(const std::string& car, int slot, bo
     c->slot = {DeserializeTargetType(key), "drivers/" + gender + "/" + item};
     clothing.emplace_back(c->slot.attachSlot, c);
   }
-  CarVisualization::Racer who;
-  who.localPlayer = localPlayer;
-  racer->Initialize(Assembly(car, truck), who, slot % 2 ? Gender::Female : Gender::Male, clothing);
+  DataCarAssembly assembly = Assembly(car, truck);
+  if (data) {
+    if (auto* served = data->GetDataWithID<DataCarAssembly>(who.carId)) assembly = *served;
+    who.customizationItems = &data->carCustomizations;
+  }
+  racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
   return racer;
 }
 

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "data/static/static_data_blob.h"
 #include "visuals/car/player_visualization.h"
 
 namespace dravik::devtools {
 
-// carAsset is the car's content folder ("dravik_basic"); the slot picks the driver's gender.
-Ref<PlayerVisualization> CreateDisplayRacer(const std::string& carAsset, int slot, bool localPlayer);
+// carAsset is the car's content folder ("dravik_basic"); the slot picks the driver's gender. With the
+// static data the car is assembled as served; without, from its built-in parts.
+Ref<PlayerVisualization> CreateDisplayRacer(const std::string& carAsset, int slot, CarVisualization::Racer who,
+                                            const StaticDataBlob* data);
 
 }  // namespace dravik::devtools

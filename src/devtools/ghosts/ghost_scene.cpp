@@ -102,7 +102,11 @@ class GhostStage : public Component, public VisualRaceContext {
       int slot = std::clamp(ghosts[i]->MappedStartIndex() - 1, 0, 3);
       auto logic = race->AddCar(PlayerDetails::Type::LocalGhost, slot, StandardDrivingValues());
       if (auto* ghost = dynamic_cast<GhostCarLogic*>(logic.Get())) ghost->LoadRecording(ghosts[i]->Packets(), ghosts[i]->RaceTime());
-      auto racer = CreateDisplayRacer(CarAsset(ghosts[i]->PlayerState()->CarState().CarId()), slot, i == 0);
+      CarVisualization::Racer who;
+      who.ghost = true;
+      who.name = ghosts[i]->PlayerState()->PlayerName();
+      who.carId = ghosts[i]->PlayerState()->CarState().CarId();
+      auto racer = CreateDisplayRacer(CarAsset(who.carId), slot, who, &LoginManager::Instance()->StaticData().Blob());
       logic->SharedLogic()->SetView(racer->Visualization());
       cars.push_back(logic);
       racers.push_back(racer);

@@ -79,4 +79,6 @@ void DevPage::OnClick_Spinner() {
 namespace dravik::devtools {
 void DevPage::OnClick_Settings() { PageManager::Require().Push(PageIds::Overlay::SETTINGS); }
 void DevPage::OnClick_Tooltip() { TooltipManager::Show(std::nullopt, "DEV_TOOLTIP_TEXT", {}); }
+
+void DevPage::OnClick_NoFuel() { PageManager::Require().Push(PageIds::Overlay::NO_FUEL); }
 }  // namespace dravik::devtools

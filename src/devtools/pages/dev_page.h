@@ -28,6 +28,8 @@ class DevPage : public Page {
   void OnClick_Spinner();
   void OnClick_Settings();
   void OnClick_Tooltip();
+  // The out-of-fuel page for the selected car (it closes by itself while that tank is full).
+  void OnClick_NoFuel();
 
  protected:
   void Build(ui::Node content) override;

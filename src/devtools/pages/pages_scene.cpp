@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "devtools/pages/dev_page.h"
+#include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/att_consent_page.h"
@@ -14,6 +15,7 @@
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/pages/settings/settings_page.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
@@ -51,6 +53,8 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
     ATTConsentPage::Create();
+    Page::Create<NoFuelPage>({.id = std::string(PageIds::Overlay::NO_FUEL), .type = PageType::Popup});
+    FullscreenBusyIndicator::Create();
     manager->Push(DEV_PAGE_ID);
   });
 }

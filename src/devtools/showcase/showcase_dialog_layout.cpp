@@ -99,22 +99,24 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto kick = theme::PrimaryButton(actions, "Kick", "", Bind(&ShowcaseDialog::OnClick_Kick));
   SayOn(kick, "Kick the ball");
   ui::Node(kick->OwnerRef()).Size(400, -1).Flex(0);  // keeps its width whatever the status says
-  auto pages = theme::QuietButton(actions, "OpenPages", "", Bind([] { World::Get().Scenes().Load(PAGES_SCENE); }));
-  SayOn(pages, "Menus");
-  ui::Node(pages->OwnerRef()).Size(220, -1).Flex(0);
-  auto worlds = theme::QuietButton(actions, "OpenWorld", "", Bind([] { World::Get().Scenes().Load(WORLD_SCENE); }));
-  SayOn(worlds, "Tracks");
-  ui::Node(worlds->OwnerRef()).Size(200, -1).Flex(0);
-  auto cars = theme::QuietButton(actions, "OpenCars", "", Bind([] { World::Get().Scenes().Load(CARS_SCENE); }));
-  SayOn(cars, "Cars");
-  ui::Node(cars->OwnerRef()).Size(200, -1).Flex(0);
-  auto ghosts = theme::QuietButton(actions, "OpenGhosts", "", Bind([] { World::Get().Scenes().Load(GHOSTS_SCENE); }));
-  SayOn(ghosts, "Ghosts");
-  ui::Node(ghosts->OwnerRef()).Size(200, -1).Flex(0);
   status = theme::Caption(actions, "Status", "");
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);
   ui::Node(status->OwnerRef()).Flex(1);
+  // The other development scenes, on a row of their own so that every button fits the card.
+  auto scenes = card.Row("Scenes", {.gap = theme::GAP, .align = ui::Align::Left});
+  auto pages = theme::QuietButton(scenes, "OpenPages", "", Bind([] { World::Get().Scenes().Load(PAGES_SCENE); }));
+  SayOn(pages, "Menus");
+  ui::Node(pages->OwnerRef()).Size(220, -1).Flex(0);
+  auto worlds = theme::QuietButton(scenes, "OpenWorld", "", Bind([] { World::Get().Scenes().Load(WORLD_SCENE); }));
+  SayOn(worlds, "Tracks");
+  ui::Node(worlds->OwnerRef()).Size(200, -1).Flex(0);
+  auto cars = theme::QuietButton(scenes, "OpenCars", "", Bind([] { World::Get().Scenes().Load(CARS_SCENE); }));
+  SayOn(cars, "Cars");
+  ui::Node(cars->OwnerRef()).Size(200, -1).Flex(0);
+  auto ghosts = theme::QuietButton(scenes, "OpenGhosts", "", Bind([] { World::Get().Scenes().Load(GHOSTS_SCENE); }));
+  SayOn(ghosts, "Ghosts");
+  ui::Node(ghosts->OwnerRef()).Size(200, -1).Flex(0);
 }
 
 }  // namespace dravik::devtools

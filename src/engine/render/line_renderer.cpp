@@ -31,7 +31,7 @@ Bounds Around(const std::vector<Vec3>& points, float margin) {
 }  // namespace
 
 float StripStyle::WidthAt(float t) const {
-  float w = startWidth + (endWidth - startWidth) * t;
+  float w = (startWidth + (endWidth - startWidth) * t) * widthMultiplier;
   return widthCurve.Empty() ? w : w * widthCurve.Evaluate(t);
 }
 

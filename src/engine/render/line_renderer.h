@@ -21,6 +21,7 @@ struct StripStyle {
   float startWidth = 0.1f;  // metres at the first point (a trail's head)
   float endWidth = 0.1f;    // metres at the last point (a trail's tail)
   Curve widthCurve;         // over 0..1, times the width; none: 1
+  float widthMultiplier = 1;  // scales the whole strip
   ColorGradient colors;     // over 0..1 along the strip
   std::optional<Vec3> normal;  // lies flat across it (world space); none faces the camera
   bool additive = false;

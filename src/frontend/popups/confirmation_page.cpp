@@ -1,5 +1,7 @@
 #include "frontend/popups/confirmation_page.h"
 
+#include <utility>
+
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/popup_layout.h"
 #include "engine/ui/theme.h"
@@ -98,6 +100,7 @@ void ConfirmationPage::Debug_InitWithoutLocalization(const std::string& title, c
 void ConfirmationPage::OnHide() {
   Page::OnHide();
   networkDialog = false;
+  if (auto action = std::exchange(closeAction, {})) action();
 }
 
 }  // namespace dravik

@@ -48,6 +48,10 @@ class ConfirmationPage : public Page {
   // The first-time flow's highlight draws at 505; network dialogs stay above it.
   static constexpr int NETWORK_SORT_BASE = 600;
 
+  // Runs once when this opening of the dialog closes, whichever way it closes (a button, the back key,
+  // the stack being cleared), before the button's own action. Set after Initialize; cleared on hide.
+  void SetCloseAction(Action action) { closeAction = std::move(action); }
+
   // Whether the first (or second) button wears the accent.
   bool IsEmphasised(bool first) const;
 
@@ -68,6 +72,7 @@ class ConfirmationPage : public Page {
   Ref<TextLocalized> textFirst;
   Ref<TextLocalized> textSecond;
   bool networkDialog = false;
+  Action closeAction;
 };
 
 }  // namespace dravik

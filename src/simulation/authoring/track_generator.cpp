@@ -662,6 +662,8 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
       case Kind::Mudpit:
         o->SetName("Mudpit");
         o->Add<TriggerMudpit>();
+        // The wheels in it stand on deep mud: spray, sounds and dirt follow.
+        o->Add<TriggerMatOverride>()->materialOverride = MaterialType::DeepMud;
         break;
       case Kind::Slowdown: {
         o->SetName("Water");

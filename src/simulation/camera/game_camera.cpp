@@ -73,7 +73,7 @@ void GameCamera::SetState(State value) {
       rig.lookAt = {};
       break;
     case State::Race:
-      rig.follow = car->PhysicsSphere()->OwnerRef();
+      rig.follow = VisualTransform();
       rig.lookAt = target;
       break;
     case State::Static:
@@ -84,7 +84,13 @@ void GameCamera::SetState(State value) {
   }
 }
 
-Vec3 GameCamera::VisualPosition() const { return car->PhysicsSphere()->Owner().Position(); }
+// The car's body as its visuals show it; the physics sphere while it has none.
+Ref<Object> GameCamera::VisualTransform() const {
+  if (auto view = car->SharedLogic()->View())
+    if (auto rig = view->RigTransform()) return rig;
+  return car->PhysicsSphere()->OwnerRef();
+}
+Vec3 GameCamera::VisualPosition() const { return VisualTransform()->Position(); }
 Vec3 GameCamera::VisualForward() const { return car->Owner().Rotation() * axis::RIGHT; }
 
 float GameCamera::TargetFieldOfView() const {
@@ -158,7 +164,7 @@ void GameCamera::UpdatePose(float dt) {
     rig.damping = Vec3(0.01f);
     rig.screenY = 0.3f;
     target->SetPosition(position - 100.0f * forward);
-    rig.follow = car->PhysicsSphere()->OwnerRef();
+    rig.follow = VisualTransform();
     rig.lookAt = car->IsParking() ? Ref<Object>() : target;
   } else {
     Vec3 h = position + 120.0f * Vec3(forward.x, 0, forward.z) + Vec3(0, 20 * forward.y, 0);

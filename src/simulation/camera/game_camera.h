@@ -62,6 +62,7 @@ class GameCamera final : public Singleton<GameCamera> {
 
  private:
   void UpdatePose(float dt);
+  Ref<Object> VisualTransform() const;
   Vec3 VisualPosition() const;
   Vec3 VisualForward() const;
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "visuals/car/car_effects.h"
 #include "visuals/car/car_visualization.h"
 
 namespace dravik {
@@ -84,6 +85,10 @@ Ref<Object> BuildCarRig(const Model& model, Ref<Object> parent) {
   for (float y : {radius * 0.6f, radius * 2.6f})
     for (float x : {-halfX, halfX})
       for (float z : {-halfZ, halfZ}) chassis->colliderMesh.push_back({x, y, z});
+  std::vector<Vec3> exhausts;
+  for (auto& n : model.nodes)
+    if (n.name == "EXHAUST") exhausts.push_back(n.position);
+  AddRigEffects(*chassis, joint, {std::abs(rf.x), 0, std::abs(rf.z)}, radius, exhausts);
   root->SetActive(true);
   return root;
 }

@@ -1,7 +1,34 @@
 #include "visuals/car/car_visualization.h"
 
+#include "engine/render/material.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/graphics/graphics_detail_manager.h"
+#include "audio/audio_content.h"
+#include "engine/core/time.h"
+#include "simulation/camera/game_camera.h"
+#include "visuals/car/car_material_config.h"
+#include "visuals/car/exhaust_particles.h"
+#include "visuals/car/paint_config.h"
+#include "visuals/race_context.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "engine/render/render_component.h"
+#include "simulation/track/track_root.h"
+
 namespace dravik {
 namespace {
+
+// The development switches that silence one kind of car effect; plain preferences, off by default.
+PrefsBool disableParticles{"DisableParticles"}, disableBoost{"DisableParticlesBoost"}, disableNitro{"DisableParticlesNitro"},
+    disableCollect{"DisableParticlesCollect"}, disableDownforce{"DisableParticlesDownforce"}, disableTires{"DisableParticlesTires"},
+    disableDrift{"DisableParticlesDrift"};
+
+bool Switched(const PrefsBool& value) {
+  try {
+    return value.Value();
+  } catch (const NullInstanceException&) {
+    return false;  // no preferences in use (a test): every effect is on
+  }
+}
 
 // An assembly point as streamed: its slot and its first part.
 struct CarPart : IAssembly {
@@ -17,10 +44,74 @@ struct CarPart : IAssembly {
 void CarVisualization::Awake() {
   rigTransform = Object::Create("RigTransform", OwnerRef());
   avatarSet = Owner().GetOrAdd<AvatarSet>();
+  effects = AddCarEffects(OwnerRef());
+  // The name over an opponent: bold white with a dark rim, always upright.
+  auto tag = Object::Create("NameTag", OwnerRef());
+  tag->SetLocalPosition({0, 2.6f, 0});
+  nameTag = tag->Add<TextMesh>();
+  nameTag->style.size = 40;
+  nameTag->style.weight = FontWeight::Bold;
+  nameTag->style.color = Color::White();
+  nameTag->style.outlineColor = Color::Rgb(0x14171c, 0.85f);
+  nameTag->style.outlineWidth = 3;
+  nameTag->metresPerPixel = 0.012f;
+  nameTag->castShadows = nameTag->receiveShadows = false;
+  nameTagSize = tag->LocalScale();
+  SetNameTag(std::nullopt);
+  effectHolder = Object::Create("EffectHolder", OwnerRef());
+  effectHolder->SetLocalPosition({0, 3.3f, 0});
+  for (int i = 0; i < 3; ++i) {
+    auto item = Object::Create("EffectText", effectHolder);
+    auto effect = item->Add<CarEffectItem>();
+    effect->effectValue = item->Add<TextMesh>();
+    effect->effectValue->style.size = 56;
+    effect->effectValue->style.weight = FontWeight::Bold;
+    effect->effectValue->style.outlineColor = Color::Rgb(0x14171c, 0.9f);
+    effect->effectValue->style.outlineWidth = 3;
+    effect->effectValue->metresPerPixel = 0.012f;
+    item->SetActive(false);
+    effectPool.push_back(effect);
+  }
+}
+
+void CarVisualization::SetNameTag(std::optional<std::string> name) {
+  if (!nameTag) return;
+  nameTag->Owner().SetActive(name.has_value() && !name->empty());
+  if (name) {
+    nameTag->SetText(*name);
+    nameTag->Changed();
+  }
+}
+
+void CarVisualization::ShowEffect(int value) {
+  double now = Time::Now();
+  double delay = effectTimestamp + EFFECT_MIN_DELAY - now;
+  effectTimestamp = now + std::max(delay, 0.0);
+  StartTask(task_ShowEffect(static_cast<float>(delay), value));
+}
+
+Task CarVisualization::task_ShowEffect(float delay, int value) {
+  if (delay > 0) co_await Seconds(delay);
+  // The next text of the pool: a free one, else the oldest is taken back.
+  Ref<CarEffectItem> item;
+  for (auto& e : effectPool)
+    if (e && !e->Owner().ActiveSelf()) {
+      item = e;
+      break;
+    }
+  if (!item && !effectPool.empty()) {
+    item = effectPool.front();
+    std::rotate(effectPool.begin(), effectPool.begin() + 1, effectPool.end());
+  }
+  if (!item) co_return;
+  item->Owner().SetActive(true);
+  item->Set(value);
 }
 
 void CarVisualization::OnDestroy() {
   if (loadedCombiner) loadedCombiner->Release();
+  // Detached into world space: it goes with the car.
+  if (effects.tyreTrailController) Object::Destroy(effects.tyreTrailController->OwnerRef());
 }
 
 Task CarVisualization::task_Initialize(DataCarAssembly assembly, Racer who) {
@@ -55,6 +146,7 @@ Task CarVisualization::task_Initialize(DataCarAssembly assembly, Racer who) {
   if (chassis) chassis->Initialize(OwnerRef(), rigTransform, racer.sphereRadius, racer.localPlayer, racer.remote);
   engine = rig->Add<EngineSimulation>();
   engine->Initialize(chassis, racer.localPlayer, !racer.visualOnly);
+  InitializeEffects();
   StartTask(task_Stream());
 }
 
@@ -63,7 +155,14 @@ Task CarVisualization::task_Stream() {
   co_await Until([this] { return !avatarSet->IsStreaming(); });
   FinalizeStreaming(std::nullopt);
   if (StreamingError()) co_return;
+  PostInitialize();
   if (racer.visualOnly) PrepareForStaticDisplay();
+  // Never shown half-painted.
+  co_await Until([this] {
+    for (auto& c : carCustomizers)
+      if (c && c->IsLoading()) return false;
+    return true;
+  });
   combiner->SetVisible(true);
 }
 
@@ -84,9 +183,253 @@ float CarVisualization::CurrentSpeed() const {
   return chassis ? glm::length(chassis->LatestData().common.physicsVelocity) : 0.0f;
 }
 
+// The parts' paint takes the car paint shader, and a customizer on each part writes the racer's choices.
+void CarVisualization::PostInitialize() {
+  auto paintShader = Shader::Find("car_paint");
+  auto paintConfig = chassis ? chassis->Owner().GetOrAdd<PaintConfig>() : Ref<PaintConfig>();
+  for (const auto& target : combiner->BoundTargets()) {
+    if (!target.gameObject) continue;
+    std::vector<CarCustomizer::CustomizableRendererMaterials> slots;
+    for (auto& r : target.gameObject->GetAllInChildren<MeshRenderer>(true)) {
+      CarCustomizer::CustomizableRendererMaterials entry{r, {}};
+      auto& materials = r->Materials();
+      for (size_t i = 0; i < materials.size(); ++i) {
+        auto& m = materials[i];
+        if (!m || m->Name() != "Paint") continue;
+        Color base = m->GetColor("color");
+        m->SetShader(paintShader);
+        m->SetColor("_BaseColor", base);
+        m->SetFloat("reflectivity", 0.45f);
+        entry.materialIndices.push_back(static_cast<int>(i));
+      }
+      if (!entry.materialIndices.empty()) slots.push_back(entry);
+    }
+    if (slots.empty()) continue;
+    auto customizer = target.gameObject->GetOrAdd<CarCustomizer>();
+    customizer->customizableRendererMaterials = std::move(slots);
+    customizer->Initialize(racer.customizationItems, racer.carId, paintConfig, racer.ghost);
+    carCustomizers.push_back(customizer);
+  }
+  SetCustomizations(racer.customizations);
+
+  auto config = CarMaterialConfig::Instance();
+  if (racer.ghost) {
+    // A ghost is one see-through shell, faded in as it leaves the player.
+    auto ghost = std::make_shared<Material>(Shader::Find("ghost"), "ghost");
+    ghost->blend = BlendMode::Alpha;
+    ghost->SetColor("color", Color::Rgb(0x9fd4ff));
+    ghost->SetFloat("_Alpha", 0);
+    ghostMatInstance = ghost;
+    auto reclothe = [&](const Ref<RenderComponent>& r) {
+      if (auto* mesh = dynamic_cast<MeshRenderer*>(r.Get()))
+        for (auto& m : mesh->Materials()) m = ghost;
+    };
+    for (auto& r : avatarSet->GatherRenderers()) reclothe(r);
+    for (auto& r : combiner->SuspensionRenderers()) reclothe(r);
+  } else {
+    for (auto& r : avatarSet->GatherRenderers())
+      if (auto* mesh = dynamic_cast<MeshRenderer*>(r.Get()))
+        for (auto& m : mesh->Materials())
+          if (m && m->HasProperty("_DirtPower")) {
+            muddyMaterials.push_back(m);
+            m->SetFloat("_DirtPower", 0);
+            m->SetFloat("shader_DirtMax", config ? config->dirtMaximum : 0);
+            if (config) {
+              m->SetColor("_Color3", config->dirtColor);
+              m->SetFloat("_dirtSmoothness", config->dirtSmoothness);
+              m->SetFloat("_DirtNormalStrenght", config->dirtNormalStrength);
+            }
+          }
+    shader_DirtMax = muddyMaterials.empty() || !config ? 0 : config->dirtMaximum;
+  }
+  if (chassis) {
+    chassis->SetLightsActive(config && config->lights, config ? config->lightColor : Color::Black(),
+                             config ? config->lightIntensity : 0);
+    if (config) chassis->SetShadowColor(config->shadowColor, config->shadowIntensity);
+  }
+  // The player's exhaust smokes and backfires in the start game.
+  if (racer.localPlayer && engine && chassis && !chassis->boostEmitters.empty()) {
+    auto exhaust = BuildExhaust(chassis->boostEmitters.front());
+    exhaust->SetChassis(chassis);
+    engine->SetExhaust(exhaust);
+  }
+  // The player hears the ground, the boost and the landings; the engine sound is the engine's own.
+  if (racer.localPlayer && !racer.visualOnly) {
+    auto setup = GameCarAudio();
+    setup.withEngine = false;
+    carAudio = Owner().Add<CarAudio>(std::move(setup));
+    carAudio->Initialize();
+  }
+  SetNameTag(!racer.localPlayer && !racer.ghost && !racer.name.empty() ? std::optional<std::string>(racer.name) : std::nullopt);
+}
+
+void CarVisualization::SetCustomizations(const CarCustomizer::Choices& choices) {
+  racer.customizations = choices;
+  for (auto& c : carCustomizers)
+    if (c) c->TrySetCustomizations(choices);
+}
+
+void CarVisualization::InitializeEffects() {
+  if (!chassis || !combiner) return;
+  auto addTrail = [](Ref<Object> parent, const StripStyle& style, float time) {
+    auto trail = parent->Add<TrailRenderer>();
+    trail->style = style;
+    trail->time = time;
+    trail->minVertexDistance = 0.25f;
+    trail->castShadows = trail->receiveShadows = false;
+    return trail;
+  };
+  if (effects.tireFeedback) {
+    std::vector<Ref<TrailRenderer>> trails;
+    for (auto& anchor : combiner->WheelTrails())
+      if (anchor) trails.push_back(addTrail(anchor, effects.driftTrail, effects.driftTrailTime));
+    effects.tireFeedback->Initialize(0.5f, trails);
+  }
+  if (effects.downforceFeedback && combiner->topTrail) {
+    // The roof trail lies on its side and a little wider.
+    combiner->topTrail->SetLocalRotation(combiner->topTrail->LocalRotation() * AngleAxis(90, axis::FORWARD));
+    combiner->topTrail->SetLocalScale(Vec3(1.5f));
+    effects.downforceFeedback->Initialize(1, {addTrail(combiner->topTrail, effects.downforceTrail, effects.downforceTrailTime)});
+  }
+  if (effects.boostFeedback) effects.boostFeedback->Initialize(chassis->boostEmitters, chassis->vfxBinder);
+  if (effects.driftFeedback) effects.driftFeedback->Initialize(chassis->driftRenderers);
+  if (effects.doubleBoostFeedback) effects.doubleBoostFeedback->Initialize(chassis->doubleBoostRenderers);
+  if (effects.nitroCollectFeedback)
+    effects.nitroCollectFeedback->Initialize(chassis->nitroCollectRenderers, chassis->nitroCollectParticles);
+  // Everything starts hidden until the first packet asks for it.
+  for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.tireFeedback.Get()), static_cast<ColorFeedbackDriver*>(effects.downforceFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.driftFeedback.Get()), static_cast<ColorFeedbackDriver*>(effects.doubleBoostFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get())})
+    if (d) d->SetVisible(false);
+
+  InitializeSurfaceParticles();
+  if (auto trails = effects.tyreTrailController) {
+    MaterialType surface = TrackProperties::HasInstance() ? TrackProperties::Instance()->defaultSurfaceMaterial : MaterialType::Undefined;
+    bool local = racer.localPlayer;
+    const auto& materials = effects.trailMaterials ? effects.trailMaterials->materials : std::vector<TyreTrailMaterialConfig::TrailMaterial>{};
+    if (trails->Initialize(local ? 0.2f : 0.5f, local ? 128 : 2048, surface, materials, effects.skidMaterial)) {
+      for (auto& index : tyreIndexes)
+        index = trails->AddSkidMark(Owner().Position(), axis::UP, 0.75f, trails->GetNextTrailIndex(),
+                                    chassis->LatestData().local.cornerDrifting);
+    } else {
+      Object::Destroy(trails->OwnerRef());
+      effects.tyreTrailController = {};
+    }
+  }
+}
+
+void CarVisualization::SetWheelSensors(std::vector<Ref<CarSensor>> sensors, Ref<CarSensor> sphere) {
+  wheelSensors = std::move(sensors);
+  sphereSensor = sphere;
+  InitializeSurfaceParticles();
+}
+
+// Each wheel sensor sprays from the ground under its wheel; none on Low.
+void CarVisualization::InitializeSurfaceParticles() {
+  auto driver = effects.surfaceParticles;
+  if (!driver || driver->Initialized() || !combiner || wheelSensors.size() < 4) return;
+  if (GraphicsDetailManager::CurrentDetailLevel() == DetailLevel::Low) return;
+  // The rig's wheel anchors run front right, front left, rear right, rear left.
+  const auto& anchors = combiner->WheelTrails();
+  if (anchors.size() < 4) return;
+  using Effect = WheelParticleSlot::Effect;
+  std::vector<WheelParticleSlot> slots = {{wheelSensors[0], Effect::FrontLeft, anchors[1]},
+                                          {wheelSensors[1], Effect::FrontRight, anchors[0]},
+                                          {wheelSensors[2], Effect::RearLeft, anchors[3]},
+                                          {wheelSensors[3], Effect::RearRight, anchors[2]}};
+  driver->Initialize(slots, chassis ? chassis->vfxBinder : Ref<VfxBinder>(), racer.localPlayer);
+}
+
 void CarVisualization::SetUpdateData(const VisualizationPacket& packet) {
   if (StreamingError() || !chassis) return;
   chassis->SetUpdateData(packet);
+  if (PlatformHelper::EnableDev() && Switched(disableParticles)) return;
+  DriveFeedback(packet);
+}
+
+void CarVisualization::DriveFeedback(const VisualizationPacket& packet) {
+  const auto& c = packet.common;
+  auto on = [](const PrefsBool& value) { return !Switched(value); };
+  if (effects.boostFeedback && on(disableBoost)) effects.boostFeedback->Emit(c.boostEngaged || c.nitroEngaged);
+  if (effects.doubleBoostFeedback && on(disableNitro))
+    effects.doubleBoostFeedback->Emit(c.nitroEngaged, DoubleBoostFeedbackDriver::COLOR_BOOST);
+  if (effects.nitroCollectFeedback && on(disableCollect))
+    effects.nitroCollectFeedback->Emit(c.nitroCollected || c.nitroEngaged, c.nitroEngaged ? NitroCollectFeedbackDriver::COLOR_NITRO
+                                                                                           : NitroCollectFeedbackDriver::COLOR_COLLECT);
+  if (!chassis->Simplified() && effects.downforceFeedback && on(disableDownforce)) {
+    bool air = c.airborne && c.airControlEngaged;
+    effects.downforceFeedback->Emit(air, TrailFeedbackDriver::COLOR_DOWNFORCE);
+    if (effects.driftFeedback && on(disableDrift)) effects.driftFeedback->Emit(air, DriftFeedbackDriver::COLOR_DOWNFORCE);
+  }
+  if (c.airborne) return;  // tyre trails keep their state in the air
+  if (effects.tireFeedback && on(disableTires)) effects.tireFeedback->Emit(c.driftEngaged, TrailFeedbackDriver::COLOR_DRIFT);
+  if (effects.driftFeedback && on(disableDrift)) effects.driftFeedback->Emit(c.driftEngaged, DriftFeedbackDriver::COLOR_DRIFT);
+}
+
+void CarVisualization::LateUpdate() {
+  if (!initialized || racer.visualOnly || !chassis || StreamingError()) return;
+  if (auto trails = effects.tyreTrailController) {
+    bool skid = chassis->LatestData().local.cornerDrifting;
+    for (int w = 0; w < 4; ++w) {
+      auto contact = chassis->GetWheelContactData(w, TYRE_TRAIL_TOLERANCE);
+      auto& index = tyreIndexes[static_cast<size_t>(w)];
+      index = contact ? trails->AddSkidMark(contact->point, contact->normal, 1, index, skid) : -1;
+    }
+  }
+  if (effects.surfaceParticles && effects.surfaceParticles->Initialized())
+    effects.surfaceParticles->Tick(!chassis->LatestData().common.airborne, CurrentSpeed());
+  TickMuddyTexture(Time::Delta());
+  UpdateGhostAlpha();
+  FaceCamera();
+}
+
+void CarVisualization::TickMuddyTexture(float dt) {
+  if (shader_DirtMax <= 0) return;
+  float speed = CurrentSpeed();
+  if (speed * speed < 1) return;
+  MaterialType surface = sphereSensor ? sphereSensor->SurfaceType() : MaterialType::Undefined;
+  float rate = MUD_TEXTURE_FILLRATE_DEFAULT;
+  if (auto config = CarMaterialConfig::Instance())
+    if (auto found = config->mudFillrates.find(surface); found != config->mudFillrates.end()) rate = found->second;
+  shader_DirtValue = Clamp(shader_DirtValue + dt / (rate / shader_DirtMax), 0.0f, shader_DirtMax);
+  for (auto& m : muddyMaterials) m->SetFloat("_DirtPower", shader_DirtValue);
+}
+
+// 0 within 1.5 m of the player, 1 from 5.5 m on.
+void CarVisualization::UpdateGhostAlpha() {
+  if (!ghostMatInstance) return;
+  auto* race = VisualRaceContext::Current();
+  auto target = race ? race->LocalCarPosition() : std::nullopt;
+  if (!target) return;
+  float d = glm::length(chassis->LatestData().common.physicsPosition - *target);
+  ghostMatInstance->SetFloat("_Alpha", Clamp01((d - 1.5f) * 0.25f));
+}
+
+void CarVisualization::FaceCamera() {
+  if (!GameCamera::HasInstance() || !GameCamera::Instance()->SceneCamera()) return;
+  Vec3 eye = GameCamera::Instance()->SceneCamera()->Owner().Position();
+  auto turn = [&](Object& o) {
+    Vec3 along = o.Position() - eye;
+    if (glm::length(along) > 1e-4f) o.SetRotation(LookRotation(along, axis::UP));
+    return glm::length(along);
+  };
+  if (nameTag && nameTag->Owner().ActiveSelf()) {
+    float distance = turn(nameTag->Owner());
+    if (distance < 10) nameTag->Owner().SetLocalScale(nameTagSize * std::min(distance / 9, 1.0f) * 1.1f);
+  }
+  if (effectHolder) turn(*effectHolder);
+}
+
+void CarVisualization::FixedUpdate() {
+  if (!carAudio || !chassis) return;
+  const auto& p = chassis->LatestData();
+  CarSoundReadings readings;
+  readings.currentSpeed = CurrentSpeed();
+  readings.currentSurfaceMaterial = sphereSensor ? sphereSensor->SurfaceType() : MaterialType::Undefined;
+  readings.boostOrNitroEngaged = p.common.boostEngaged || p.common.nitroEngaged;
+  readings.rotationDelta = p.ghost.rotationDelta;
+  readings.cornerDrifting = p.local.cornerDrifting;
+  carAudio->Feed(readings);
 }
 
 void CarVisualization::OnLand(float) {
@@ -100,6 +443,18 @@ void CarVisualization::ResetVisualization() {
 void CarVisualization::PrepareForStaticDisplay() {
   SetEnabled(false);
   if (chassis) chassis->PrepareForStaticDisplay();  // a car without a rig has nothing to still
+  if (effects.boostFeedback) effects.boostFeedback->Emit(false, true);
+  if (chassis) chassis->SetLightsActive(false, Color::Black(), 0);
+  for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.doubleBoostFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.nitroCollectFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.driftFeedback.Get())})
+    if (d) d->SetVisible(false);
+  SetNameTag(std::nullopt);
+  // Still on the podium: no spray and no trail keeps streaming.
+  if (effects.surfaceParticles) effects.surfaceParticles->Tick(false, 0);
+  for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.tireFeedback.Get()),
+                                 static_cast<ColorFeedbackDriver*>(effects.downforceFeedback.Get())})
+    if (d) d->SetVisible(false);
 }
 
 std::vector<Vec3> CarVisualization::ColliderPoints() const {

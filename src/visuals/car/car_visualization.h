@@ -3,6 +3,7 @@
 // simulation: each step's state goes to the chassis. It is the simulation's view of the car.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,13 @@
 #include "engine/core/object.h"
 #include "engine/render/model.h"
 #include "simulation/car/car_view.h"
+#include "simulation/triggers/car_sensor.h"
 #include "toolbox/assets/addressables_manager.h"
+#include "audio/car_audio.h"
+#include "engine/text/text_mesh.h"
+#include "visuals/car/car_customizer.h"
+#include "visuals/car/effects/car_effect_item.h"
+#include "visuals/car/car_effects.h"
 #include "visuals/car/chassis.h"
 #include "visuals/car/combine_info.h"
 #include "visuals/car/engine_simulation.h"
@@ -22,12 +29,20 @@ class CarVisualization : public Component, public CarView {
   struct Racer {
     bool localPlayer = false, remote = false, ghost = false, visualOnly = false;
     float sphereRadius = 0.6f;  // the physics sphere's radius: the car sits this far below its centre
+    std::string carId;
+    CarCustomizer::Choices customizations;                    // the racer's paint, decal and colours
+    const DataCarCustomization* customizationItems = nullptr;  // the static data's; none paints nothing
+    std::string name;  // shown over opponents
   };
+  static constexpr float EFFECT_MIN_DELAY = 1;  // seconds between two effect texts
+  static constexpr float MUD_TEXTURE_FILLRATE_DEFAULT = 45, MUD_TEXTURE_FILLRATE_SOFT_MATERIAL = 10,
+                         MUD_TEXTURE_FILLRATE_WATER = -5;
 
   // Streams the rig (whose parent is rigTransform) and its parts; Initialized turns true when it ends.
   Task task_Initialize(DataCarAssembly assembly, Racer racer);
 
   bool Initialized() const { return initialized; }
+  bool IsLocalPlayer() const { return racer.localPlayer; }
   // "Not initialized yet!" while streaming; none once the car stands complete.
   std::optional<std::string> StreamingError() const;
   Ref<CombineInfo> Combiner() const { return combiner; }
@@ -36,6 +51,20 @@ class CarVisualization : public Component, public CarView {
   Ref<Object> RotationTransform() const { return rigTransform; }
   float CurrentSpeed() const;
   void PrepareForStaticDisplay();
+  // The simulation's wheel sensors (front left, front right, rear left, rear right): they tell the
+  // spray which ground each wheel is on.
+  void SetWheelSensors(std::vector<Ref<CarSensor>> sensors, Ref<CarSensor> sphere = {});
+  // The racer's name over the car; none hides it.
+  void SetNameTag(std::optional<std::string> name);
+  Ref<TextMesh> NameTag() const { return nameTag; }
+  // A floating signed number over the car, at least a second after the one before.
+  void ShowEffect(int value);
+  float DirtValue() const { return shader_DirtValue; }
+  std::shared_ptr<Material> GhostMaterial() const { return ghostMatInstance; }
+  Ref<CarAudio> Audio() const { return carAudio; }
+  // New paint, decal or colours, applied live to every customizer of the car.
+  void SetCustomizations(const CarCustomizer::Choices& choices);
+  const std::vector<Ref<CarCustomizer>>& Customizers() const { return carCustomizers; }
 
   // CarView
   void SetUpdateData(const VisualizationPacket& packet) override;
@@ -45,10 +74,23 @@ class CarVisualization : public Component, public CarView {
   Ref<Object> RigTransform() const override { return rigTransform; }
   std::vector<Vec3> ColliderPoints() const override;
 
+  static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
+  const CarEffects& Effects() const { return effects; }
+
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
+  void InitializeEffects();
+  void PostInitialize();
+  void InitializeSurfaceParticles();
+  void TickMuddyTexture(float dt);
+  void UpdateGhostAlpha();
+  void FaceCamera();
+  Task task_ShowEffect(float delay, int value);
+  void FixedUpdate() override;
+  void DriveFeedback(const VisualizationPacket& packet);
   void FinalizeStreaming(std::optional<std::string> error);
   Task task_Stream();
 
@@ -60,6 +102,20 @@ class CarVisualization : public Component, public CarView {
   std::optional<AssetInstance<Model>> loadedCombiner;
   std::vector<std::shared_ptr<const IAssembly>> parts;
   Racer racer;
+  CarEffects effects;
+  std::vector<Ref<CarCustomizer>> carCustomizers;
+  std::vector<Ref<CarSensor>> wheelSensors;
+  Ref<CarSensor> sphereSensor;
+  Ref<TextMesh> nameTag;
+  Vec3 nameTagSize{1};
+  Ref<Object> effectHolder;
+  std::vector<Ref<CarEffectItem>> effectPool;
+  double effectTimestamp = -1;
+  std::vector<std::shared_ptr<Material>> muddyMaterials;
+  float shader_DirtMax = 0, shader_DirtValue = 0;
+  std::shared_ptr<Material> ghostMatInstance;
+  Ref<CarAudio> carAudio;
+  std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
   bool initialized = false;
   std::optional<std::string> streamingError;
 };

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "engine/render/render_component.h"
 #include "toolbox/core/layers.h"
 #include "visuals/car/combine_info.h"
 
@@ -31,8 +33,10 @@ Quat Chassis::BodyRotation(Vec3 normal, Quat orientation, float tiltX, float til
   Quat up = n > 1e-6f ? FromToRotation(axis::UP, normal / n) : Quat(IDENTITY);
   float qn = glm::length(glm::vec4(orientation.x, orientation.y, orientation.z, orientation.w));
   Quat base = qn > 1e-6f ? orientation / qn : Quat(IDENTITY);
-  // Tilt about the nose (z) and the nose's dip about the lateral axis (x), then the drift yaw.
-  Quat q = up * base * AngleAxis(tiltX, axis::FORWARD) * AngleAxis(-tiltY, axis::RIGHT) * AngleAxis(drift, axis::UP);
+  // The simulation's car frame has its nose along +x: the tilts turn about its x and z axes, then the
+  // drift yaw, and a quarter turn brings the rig's +z nose onto that frame's +x.
+  Quat q = up * base * AngleAxis(tiltX, axis::RIGHT) * AngleAxis(tiltY, axis::FORWARD) * AngleAxis(drift, axis::UP) *
+           AngleAxis(90, axis::UP);
   return Normalize(q);
 }
 
@@ -316,6 +320,26 @@ void Chassis::PrepareForStaticDisplay() {
     w.scale = Owner().LossyScale().y;
     if (w.pivot) w.pivot->SetLocalPosition(w.defaultPose + axis::UP * rideHeight);
   }
+}
+
+void Chassis::SetLightsActive(bool value, Color color, float intensity) {
+  for (auto& blob : blobLights) {
+    if (!blob) continue;
+    blob->SetActive(value);
+    if (auto r = blob->Get<MeshRenderer>()) {
+      r->Material()->SetColor("_BlobColor", color);
+      r->Material()->SetFloat("_BlobIntensity", intensity);
+    }
+  }
+  for (auto& blob : blobRearLights)
+    if (blob) blob->SetActive(value);
+}
+
+void Chassis::SetShadowColor(Color color, float intensity) {
+  auto* r = blobShadow ? dynamic_cast<MeshRenderer*>(blobShadow.Get()) : nullptr;
+  if (!r) return;
+  r->Material()->SetColor("_Color", color);
+  r->Material()->SetFloat("_Intensity", intensity);
 }
 
 void Chassis::DisableChassis() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -20,6 +21,9 @@
 namespace dravik {
 
 class CombineInfo;
+class ParticleSystem;
+class RenderComponent;
+class VfxBinder;
 
 class Chassis : public Component {
  public:
@@ -55,6 +59,14 @@ class Chassis : public Component {
   std::vector<Ref<Object>> frontWheelPivots;
   Ref<Object> chassisJoint, chassisPivot, flipTransform;
   std::vector<Ref<Object>> boostEmitters;
+  // The glow meshes of drifts and air control, the flow meshes of nitro and pickups, the burst of a
+  // pickup, and the boost particle systems.
+  std::vector<Ref<RenderComponent>> driftRenderers, doubleBoostRenderers, nitroCollectRenderers;
+  Ref<ParticleSystem> nitroCollectParticles;
+  Ref<VfxBinder> vfxBinder;
+  // Pools on the ground: the blob shadow, and the headlights' blobs for night tracks.
+  Ref<RenderComponent> blobShadow;
+  std::vector<Ref<Object>> blobLights, blobRearLights;
   std::vector<Vec3> colliderMesh;
   float wheelRadius = 0.5f, wheelTravel = 0.3f, axleDamping = 0.07f, rideHeight = 0;
   float chassisDamping = 3.5f, chassisStiffness = 30;
@@ -70,6 +82,8 @@ class Chassis : public Component {
   void OnLand() { landingImpactTimer = 1; }
   void SetWheelMask(uint32_t mask) { wheelMask = mask; }
   void DisableChassis();
+  void SetLightsActive(bool value, Color color, float intensity);
+  void SetShadowColor(Color color, float intensity);
   void SetWheelAxleAngles(float frontAngle, float rearAngle);
   // The wheel's last hit while it is within `limit` of the ground.
   std::optional<RaycastHit> GetWheelContactData(int index, float limit) const;

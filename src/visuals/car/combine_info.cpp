@@ -2,9 +2,27 @@
 
 #include <algorithm>
 
+#include "engine/render/material.h"
 #include "engine/render/render_component.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 namespace dravik {
+
+namespace {
+
+// The bone of that name under the rig's root, searched breadth first.
+Ref<Object> FindBone(const Ref<Object>& root, const std::string& name) {
+  std::vector<Ref<Object>> open{root};
+  for (size_t i = 0; i < open.size(); ++i) {
+    for (auto& child : open[i]->Children()) {
+      if (child->Name() == name) return child;
+      open.push_back(child);
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 bool ColorOptions::Supports(ColorType type) const {
   return std::find(supported.begin(), supported.end(), type) != supported.end();
@@ -13,6 +31,14 @@ bool ColorOptions::Supports(ColorType type) const {
 void ColorOptions::ApplyColor(ColorType type, Color color) {
   if (!Supports(type)) return;
   for (auto& renderer : Owner().GetAllInChildren<MeshRenderer>(true)) renderer->Material()->SetColor("_Color", color);
+  // Skin tints only the skin of a part (a face under a helmet, arms under a tee).
+  if (type != ColorType::Skin) return;
+  for (auto& skinned : Owner().GetAllInChildren<SkinnedMeshRenderer>(true))
+    for (auto& m : skinned->materials)
+      if (m && m->Name() == "Skin") {
+        m = m->Clone();
+        m->SetColor("color", color);
+      }
 }
 
 std::vector<Ref<RenderComponent>> CombineInfo::BoundTarget::Renderers() const {
@@ -162,6 +188,11 @@ void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot)
   auto rig = combineTarget->OwnerRef();
   auto instance = Instantiate(prefab, rig);
   instance->SetLayerRecursively(rig->Layer());
+  // Skinned parts carry a copy of the skeleton: they deform with the rig's own bones of those names.
+  for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true))
+    for (auto& b : skinned->bones)
+      if (b)
+        if (auto own = FindBone(rig, b->Name())) b = own;
   // Rigid parts follow their node.
   if (bone) instance->SetParent(bone, false);
   instance->SetLocalPose(Vec3(0), Quat(IDENTITY));

@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "visuals/car/chassis.h"
+#include "visuals/car/exhaust_particles.h"
 
 namespace dravik {
 
@@ -66,6 +67,7 @@ void EngineSimulation::StartEngine() {
   if (engineStarted) return;
   engineStarted = true;
   if (engineSound) engineSound->SetRevLimiter(false, maxEngineRPM);
+  if (exhaust) exhaust->StartSystem();
 }
 
 void EngineSimulation::FixedUpdate() {
@@ -81,8 +83,10 @@ void EngineSimulation::FixedUpdate() {
       SimulateIngame();
       break;
     case VisualRaceContext::State::RaceFinished:
+      if (engineStarted && exhaust) exhaust->StopSystem(3.25f);
       engineStarted = false;
       UpdateRpmLoad(false, false);
+      if (exhaust) exhaust->SetIdlePressure(idleParticlePressure);
       break;
     default: break;
   }
@@ -99,7 +103,10 @@ void EngineSimulation::SimulateStartMinigame(VisualRaceContext& race) {
   bool throttle = race.ThrottleEngaged();
   gear = 1;
   gearShiftTimer = 0;
+  float before = rpm;
   UpdateRpmLoad(throttle, false);
+  Backfire(rpm - before);
+  UpdatePressure(rpm - before);
   // Every engine revs with the player's finger; only the player's own car moves the gauge.
   if (isPlayer) race.ReportNormalizedRpm((rpm - minEngineRPM) / (maxEngineRPM - minEngineRPM));
 }
@@ -113,15 +120,43 @@ void EngineSimulation::SimulateIngame() {
   gearShiftingDelay = c.nitroEngaged ? 0.1f : 0.2f;
   pitch += (target - pitch) * Clamp01(Time::FixedDelta() * 4);
   engineSound->SetPitchMultiplier(pitch);
+  float before = rpm;
   UpdateRpmLoad(true, isAir);
+  Backfire(rpm - before);
   if (!isAir) {
     engineSound->SetRevLimiter(false, maxEngineRPM);
+    UpdatePressure(0);
     UpdateGears(true, glm::length(c.physicsVelocity));
   } else {
     engineSound->SetRevLimiter(true, maxEngineRPM);
     gear = 2;
     gearShiftTimer = 0;
   }
+}
+
+// At most one bang per fall of the revs, likelier the longer they fall; shown only in the start game.
+void EngineSimulation::Backfire(float rpmDelta) {
+  if (!exhaust) return;
+  if (rpmDelta >= 0) {
+    ticksRpmDown = 0;
+    backfireTriggered = false;
+    return;
+  }
+  ticksRpmDown += 1;
+  if (backfireTriggered) return;
+  int n = 1 + static_cast<int>(random.Value() * 299) % 299;
+  if (n >= ticksRpmDown) return;
+  backfireTriggered = true;
+  auto* race = VisualRaceContext::Current();
+  if (race && race->RaceState() == VisualRaceContext::State::Countdown) exhaust->TriggerBackfire();
+}
+
+// Smoke grows while the revs fall and thins out otherwise.
+void EngineSimulation::UpdatePressure(float rpmDelta) {
+  if (!exhaust) return;
+  idleParticlePressure = rpmDelta < 0 ? idleParticlePressure + (1 - idleParticlePressure) * 0.1f : idleParticlePressure * 0.07f;
+  if (idleParticlePressure < 0.01f) idleParticlePressure = 0;
+  exhaust->SetIdlePressure(idleParticlePressure);
 }
 
 void EngineSimulation::UpdateRpmLoad(bool throttle, bool airborne) {

@@ -14,6 +14,7 @@
 namespace dravik {
 
 class Chassis;
+class ExhaustParticles;
 
 class EngineSimulation : public Component {
  public:
@@ -38,6 +39,9 @@ class EngineSimulation : public Component {
   bool ChangingGear() const { return changingGear; }
   Ref<EngineSound> Sound() const { return engineSound; }
   void SetRandom(Random r) { random = r; }
+  // The local player's exhaust smoke and backfires; other cars have none.
+  void SetExhaust(Ref<ExhaustParticles> value) { exhaust = value; }
+  float IdlePressure() const { return idleParticlePressure; }
 
   void FixedUpdate() override;
 
@@ -47,11 +51,17 @@ class EngineSimulation : public Component {
   void SimulateStartMinigame(VisualRaceContext& race);
   void SimulateIngame();
   void UpdateRpmLoad(bool throttle, bool airborne);
+  void Backfire(float rpmDelta);
+  void UpdatePressure(float rpmDelta);
   void UpdateGears(bool throttle, float speed);
   Task ChangeGear(int target);
 
   Ref<Chassis> chassis;
   Ref<EngineSound> engineSound;
+  Ref<ExhaustParticles> exhaust;
+  float idleParticlePressure = 1;
+  bool backfireTriggered = false;
+  int ticksRpmDown = 0;
   bool isPlayer = false, engineStarted = false, changingGear = false, isStartMinigame = false, isAir = false;
   std::vector<Gear> gears;
   int gear = 1;

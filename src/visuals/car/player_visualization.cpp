@@ -7,7 +7,8 @@ void PlayerVisualization::Initialize(const DataCarAssembly& assembly, CarVisuali
   if (car) return;
   car = Object::Create("Car", OwnerRef())->Add<CarVisualization>();
   car->StartTask(car->task_Initialize(assembly, racer));
-  StartTask(task_InitializeDriver(gender, std::move(clothing)));
+  // Ghosts race driverless.
+  StartTask(task_InitializeDriver(racer.ghost ? Gender::Undefined : gender, std::move(clothing)));
 }
 
 Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items clothing) {
@@ -20,7 +21,10 @@ Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items 
     driver = {};
     co_return;
   }
-  driver->InitializeDriver(car->Combiner()->DriverJoint(), gender, clothing);
+  DriverVisualization::Options options;
+  options.animateDriving = car->IsLocalPlayer();
+  options.skinColor = skinColor;
+  driver->InitializeDriver(car->Combiner()->DriverJoint(), gender, clothing, options);
 }
 
 bool PlayerVisualization::Initialized() const {
@@ -33,6 +37,10 @@ std::optional<std::string> PlayerVisualization::StreamingError() const {
   if (driver)
     if (auto e = driver->StreamingError(); e && !e->empty()) return e;
   return std::nullopt;
+}
+
+void PlayerVisualization::LateUpdate() {
+  if (driver && car && car->GetChassis()) driver->SetUpdateData(car->GetChassis()->LatestData());
 }
 
 void PlayerVisualization::SetUpdateData(const VisualizationPacket& packet) {

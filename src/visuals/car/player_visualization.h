@@ -24,6 +24,11 @@ class PlayerVisualization : public Component {
   Ref<CarVisualization> Visualization() const { return car; }
   Ref<DriverVisualization> Driver() const { return driver; }
 
+  // The driver's skin tone (from the avatar state); set before Initialize.
+  std::optional<Color> skinColor;
+
+  int ExecutionOrder() const override { return -10; }  // hands the driver the car's latest state first
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:

@@ -1,36 +1,170 @@
 #include "visuals/driver/driver_visualization.h"
 
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "engine/render/render_component.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "visuals/driver/driver_animations.h"
+
 namespace dravik {
 
-void DriverVisualization::InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing) {
+void DriverVisualization::InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing, Options options) {
   if (!seat) {
     // Nowhere to sit: done, with the reason, so the race does not wait for this driver.
     initialized = true;
     streamingError = "Driver has no seat";
     return;
   }
-  auto root = Object::Create("DriverRig", seat);
+  driverJoint = seat;
+  animateDriving = options.animateDriving;
+  StartTask(task_Stream(gender, clothing, options));
+}
+
+Task DriverVisualization::task_Stream(Gender gender, AvatarSet::Items clothing, Options options) {
+  std::string address = gender == Gender::Female ? combinerFemale : combinerMale;
+  auto handle = AddressablesManager::LoadAsset<Model>(address, AssetLoadMode::Scene);
+  loadedRig = handle;
+  co_await handle.Yield();
+  auto model = handle.GetAsset();
+  if (!model) {
+    // Done and hidden, so the race reports the error instead of waiting for this driver.
+    handle.Release();
+    loadedRig.reset();
+    initialized = true;
+    streamingError = "Asset error: " + address;
+    Owner().SetActive(false);
+    co_return;
+  }
+  auto root = Instantiate(*model, OwnerRef());
+  root->SetLocalPose(Vec3(0), Quat(IDENTITY));
   root->SetTag(combiner::ROOT_BONE_TAG);
   rig = root->Add<CombineInfo>();
   for (auto slot : {TargetType::Helmet, TargetType::Jacket, TargetType::Pants, TargetType::Gloves, TargetType::Arms,
                     TargetType::Boots, TargetType::Head, TargetType::Shirt})
     rig->combinerTargets.push_back({slot, root});
   rig->SetVisible(false);
+  root->SetActive(true);
+  for (auto& r : Owner().GetAllInChildren<RenderComponent>(true)) r->SetEnabled(false);
+  animator = root->Add<Animator>(DriverAnimations());
   avatarSet = root->Add<AvatarSet>();
   avatarSet->InitializeAsDriver(rig, gender, clothing);
-  StartTask(task_Stream());
+  skin = options.skinColor;
+  if (skin) ApplySkinColor(*skin);
+  co_await NextFrame();
+  co_await Until([this] { return !avatarSet || !avatarSet->IsStreaming(); });
+  SetState(options.inactive ? State::Inactive : State::Driving);
+  initialized = true;
+  if (deferredClothing) {
+    avatarSet->SetItems(*deferredClothing);
+    deferredClothing.reset();
+  }
+  DressMaterials();
+  if (skin) ApplySkinColor(*skin);
+  rig->SetVisible(true);
+  PlayAnimation(ANIM_STEER_LEFT);
+}
+
+std::optional<std::string> DriverVisualization::StreamingError() const {
+  if (!initialized) return "Not initialized yet!";
+  if (streamingError) return streamingError;
+  return avatarSet ? avatarSet->StreamingError() : std::nullopt;
 }
 
 void DriverVisualization::SetItems(const AvatarSet::Items& clothing) {
-  if (avatarSet) avatarSet->SetItems(clothing);
+  if (initialized && avatarSet)
+    avatarSet->SetItems(clothing);
+  else if (!initialized) {
+    if (!deferredClothing) deferredClothing.emplace();
+    for (auto& entry : clothing) {
+      auto& d = *deferredClothing;
+      auto found = std::find_if(d.begin(), d.end(), [&](auto& e) { return e.first == entry.first; });
+      if (found != d.end()) *found = entry;
+      else d.push_back(entry);
+    }
+  }
 }
 
-Task DriverVisualization::task_Stream() {
-  co_await NextFrame();
-  co_await Until([this] { return !avatarSet || !avatarSet->IsStreaming(); });
-  initialized = true;
-  streamingError = avatarSet ? avatarSet->StreamingError() : std::optional<std::string>("Driver avatar set missing");
-  if (!streamingError) rig->SetVisible(true);
+void DriverVisualization::SetState(State value) {
+  state = value;
+  bool shown = value == State::Driving || value == State::Results || value == State::GearTab;
+  if (Owner().ActiveSelf() != shown) Owner().SetActive(shown);
+}
+
+void DriverVisualization::PlayAnimation(std::string name) {
+  activeAnimation = std::move(name);
+  if (!animator) return;
+  if (activeAnimation.empty()) {
+    animator->SetEnabled(false);
+    return;
+  }
+  animator->SetEnabled(true);
+  if (!initialized || !Owner().ActiveInHierarchy()) return;  // plays when next enabled
+  animator->SetInteger("RandomVictoryAnimation", static_cast<int>(random.Value() * static_cast<float>(maximumRandomVictoryPose)) % maximumRandomVictoryPose);
+  animator->SetInteger("RandomMatchmakingAnimation", static_cast<int>(random.Value() * static_cast<float>(maximumMatchmakingPose)) % maximumMatchmakingPose);
+  animator->Play(activeAnimation);
+}
+
+void DriverVisualization::OnEnable() {
+  if (initialized && !activeAnimation.empty()) PlayAnimation(activeAnimation);
+}
+
+// Clothing, skin and visor take the driver shader, keeping their colours.
+void DriverVisualization::DressMaterials() {
+  auto shader = Shader::Find("driver");
+  for (auto& r : Owner().GetAllInChildren<SkinnedMeshRenderer>(true))
+    for (auto& m : r->materials) {
+      if (!m || m->GetShader() == shader) continue;
+      m = m->Clone();
+      m->SetShader(shader);
+      m->SetKeyword("VISOR", m->Name() == "Visor");
+      m->SetFloat("_Sheen", m->Name() == "Skin" ? 0.0f : m->Name() == "ClothAccent" ? 0.8f : 0.5f);
+    }
+}
+
+// Skin shows where clothing leaves it: the face under an open helmet, the arms under a tee.
+void DriverVisualization::ApplySkinColor(Color color) {
+  skin = color;
+  if (!rig) return;
+  for (auto& target : rig->BoundTargets())
+    if (target.gameObject && !target.gameObject->Get<ColorOptions>())
+      target.gameObject->Add<ColorOptions>(std::vector<ColorType>{ColorType::Skin});
+  rig->ApplyColor(ColorType::Skin, color);
+}
+
+void DriverVisualization::PrepareForStaticDisplay(int resultIndex) {
+  SetState(State::Results);
+  Owner().SetLocalPose(Vec3(0), Quat(IDENTITY));
+  Owner().SetLocalScale(Vec3(1));
+  PlayAnimation(ANIM_RESULTS[static_cast<size_t>(std::clamp(resultIndex, 0, 3))]);
+  if (animator) animator->SetApplyRootMotion(true);
+  for (auto& r : Owner().GetAllInChildren<SkinnedMeshRenderer>(true)) r->castShadows = true;
+}
+
+void DriverVisualization::LateUpdate() {
+  // Clothes swapped in later take the driver's look too.
+  bool streaming = avatarSet && avatarSet->IsStreaming();
+  if (initialized && wasStreaming && !streaming) {
+    DressMaterials();
+    if (skin) ApplySkinColor(*skin);
+  }
+  wasStreaming = streaming;
+  if (!initialized || state != State::Driving || !driverJoint) return;
+  Owner().SetPosition(driverJoint->Position());
+  Owner().SetRotation(driverJoint->Rotation());
+  if (!animateDriving || !animator) return;
+  // The driver counter-steers in a drift.
+  float target = latestData.ghost.rotationDelta;
+  if (latestData.common.driftEngaged) target = -target;
+  steeringAngle.Update(target, Time::Delta());
+  float a = Clamp(steeringAngle.Value(), -MAX_ANGLE, MAX_ANGLE);
+  activeAnimation = a >= 0 ? ANIM_STEER_LEFT : ANIM_STEER_RIGHT;
+  animator->Play(activeAnimation, Clamp01(steerCurve.Evaluate(std::abs(a) / MAX_ANGLE)));
+}
+
+void DriverVisualization::OnDestroy() {
+  if (loadedRig) loadedRig->Release();
 }
 
 }  // namespace dravik

@@ -1,29 +1,80 @@
-// The driver seated in a car: a rig on the car's driver joint onto which the clothing parts stream.
-// It stays hidden until every part has loaded; a failed part ends as a StreamingError, never a hang.
+// The driver: a gendered rig streamed by address, dressed with skinned clothing parts bound to its
+// bones, tinted with the skin colour and moved by its animation states. In a race it follows the car's
+// driver joint each frame and, for the local player, scrubs a steering pose by the car's turn; on the
+// podium it plays its place's pose. A rig that cannot load ends initialised with the error, hidden.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
+#include "engine/animation/animator.h"
+#include "engine/core/curve.h"
+#include "simulation/packets/data_packets.h"
+#include "toolbox/math/smooth_float.h"
 #include "visuals/car/combine_info.h"
 
 namespace dravik {
 
+struct DriverOptions {
+  bool animateDriving = false;  // the local player's steering
+  bool inactive = false;        // kept hidden
+  std::optional<Color> skinColor;
+};
+
 class DriverVisualization : public Component {
  public:
-  void InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing);
+  using Options = DriverOptions;
+  enum class State { Undefined = 0, Inactive = 1, Driving = 2, Results = 3, GearTab = 4 };
+  static constexpr float MAX_ANGLE = 45;
+  static constexpr const char* ANIM_STEER_LEFT = "turn_left";
+  static constexpr const char* ANIM_STEER_RIGHT = "turn_right";
+  static constexpr const char* ANIM_GEARTAB = "GearSelectionAnimation";
+  static constexpr const char* ANIM_MATCHMAKING = "Matchmaking";
+  static constexpr std::array<const char*, 4> ANIM_RESULTS = {"result_1stPlace", "result_1stPlace", "result_3rdPlace",
+                                                              "result_3rdPlace"};
+
+  std::string combinerMale = "drivers/male/rig", combinerFemale = "drivers/female/rig";
+  int maximumRandomVictoryPose = 7, maximumMatchmakingPose = 7;
+  Curve steerCurve = Curve::Linear(0, 0, 1, 1);
+
+  void InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing, Options options = {});
   bool Initialized() const { return initialized; }
-  std::optional<std::string> StreamingError() const { return streamingError; }
+  // "Not initialized yet!" while streaming; the rig's or a part's load error once done.
+  std::optional<std::string> StreamingError() const;
   void SetItems(const AvatarSet::Items& clothing);
+  void SetUpdateData(const VisualizationPacket& packet) { latestData = packet; }
+  void SetState(State value);
+  State CurrentState() const { return state; }
+  // A state by name; empty stops the animation.
+  void PlayAnimation(std::string name);
+  const std::string& ActiveAnimation() const { return activeAnimation; }
+  void ApplySkinColor(Color color);
+  void PrepareForStaticDisplay(int resultIndex);
   Ref<AvatarSet> Avatar() const { return avatarSet; }
-  void PrepareForStaticDisplay(int) {}
+  Ref<Animator> Animation() const { return animator; }
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
-  Task task_Stream();
+  Task task_Stream(Gender gender, AvatarSet::Items clothing, Options options);
+  void DressMaterials();
+  Ref<Object> driverJoint;
   Ref<CombineInfo> rig;
   Ref<AvatarSet> avatarSet;
-  bool initialized = false;
+  Ref<Animator> animator;
+  std::optional<AssetInstance<Model>> loadedRig;
+  std::optional<AvatarSet::Items> deferredClothing;
+  VisualizationPacket latestData;
+  SmoothFloat steeringAngle{0.1f, 0};
+  std::string activeAnimation;
+  State state = State::Undefined;
+  bool animateDriving = false, initialized = false, wasStreaming = false;
   std::optional<std::string> streamingError;
+  std::optional<Color> skin;
+  Random random{11};
 };
 
 }  // namespace dravik

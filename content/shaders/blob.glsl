@@ -1,0 +1,33 @@
+// Soft pools on the ground under a car. The shadow (default) darkens the ground towards _Color by
+// _Intensity; with LIGHT it is the headlights' pool, _BlobColor added at _BlobIntensity. Both fade
+// from the middle to the rim of their quad.
+#ifdef VERTEX
+out vec3 v_worldPos;
+out vec2 v_uv;
+void main() {
+  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_uv = a_uv;
+  gl_Position = u_viewProj * world;
+}
+#endif
+
+#ifdef FRAGMENT
+uniform vec4 _Color;
+uniform float _Intensity;
+uniform vec4 _BlobColor;
+uniform float _BlobIntensity;
+in vec3 v_worldPos;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+  vec2 d = (v_uv - 0.5) * 2.0;
+  float pool = 1.0 - smoothstep(0.2, 1.0, length(d));
+#ifdef LIGHT
+  vec3 fogged = ApplyFog(vec3(1.0), v_worldPos) - ApplyFog(vec3(0.0), v_worldPos);
+  fragColor = vec4(_BlobColor.rgb * fogged * pool * _BlobIntensity, pool * _BlobIntensity);
+#else
+  fragColor = vec4(_Color.rgb, pool * clamp(_Intensity, 0.0, 1.0));
+#endif
+}
+#endif

@@ -1,0 +1,247 @@
+// A streamed car's life: its errors, ghost fading, effect texts, dirt and the still podium pose.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/host/asset_loaders.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/material.h"
+#include "simulation/track/track_root.h"
+#include "support/world_fixture.h"
+#include "toolbox/assets/addressables_manager.h"
+#include "visuals/car/car_material_config.h"
+#include "visuals/car/car_visualization.h"
+#include "visuals/driver/driver_visualization.h"
+#include "visuals/race_context.h"
+
+namespace dravik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A rig with the car's nodes, and a body of one painted triangle.
+constexpr const char* RIG = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"name": "car", "children": [1, 2, 3, 4, 5, 6, 7]}, {"name": "BODY"},
+    {"name": "WHEEL_LF", "translation": [-0.8, 0.4, 1.2]}, {"name": "WHEEL_LB", "translation": [-0.8, 0.4, -1.2]},
+    {"name": "WHEEL_RF", "translation": [0.8, 0.4, 1.2]}, {"name": "WHEEL_RB", "translation": [0.8, 0.4, -1.2]},
+    {"name": "DRIVER", "translation": [0, 0.5, 0]}, {"name": "EXHAUST", "translation": [0, 0.5, -1.4]}]})";
+constexpr const char* BODY = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"name": "body", "mesh": 0}], "materials": [{"name": "Paint"}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+
+// A driver rig: a root and a short chain of the bones the moves turn.
+constexpr const char* DRIVER = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"name": "rig", "children": [1]}, {"name": "Hips", "children": [2]}, {"name": "Spine", "children": [3]},
+    {"name": "Chest", "children": [4]}, {"name": "UpperArm_R"}]})";
+
+struct Player : VisualRaceContext {
+  Vec3 at{0};
+  State RaceState() const override { return State::Race; }
+  bool ThrottleEngaged() const override { return false; }
+  void ReportNormalizedRpm(float) override {}
+  std::optional<Vec3> LocalCarPosition() const override { return at; }
+};
+
+class CarLife : public testing::WorldTest {
+ protected:
+  CarLife() {
+    root = fs::temp_directory_path() / ("dravik-carvis-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "rig.gltf") << RIG;
+    std::ofstream(root / "body.gltf") << BODY;
+    std::ofstream(root / "driver.gltf") << DRIVER;
+    auto catalogue = AssetCatalogue::Parse(R"({"entries": {
+      "cars/test/combiner": {"path": "rig.gltf", "kind": "model"},
+      "cars/test/body": {"path": "body.gltf", "kind": "model"},
+      "drivers/male/rig": {"path": "driver.gltf", "kind": "model"}}})",
+                                           root);
+    assets = std::make_unique<Assets>(std::move(catalogue).Value(), &world.Scenes());
+    RegisterEngineAssetLoaders(*assets);
+    world.AddSystem(assets.get());
+    Object::Create("Managers")->Add<AddressablesManager>(*assets);
+    AssetPackLoader::CheckPacks({}, {});
+    VisualRaceContext::SetCurrent(&player);
+  }
+  ~CarLife() override {
+    VisualRaceContext::SetCurrent(nullptr);
+    AssetPackLoader::Reset();
+    world.RemoveSystem(assets.get());
+    fs::remove_all(root);
+  }
+  Ref<CarVisualization> Stream(CarVisualization::Racer racer, std::string combiner = "cars/test/combiner") {
+    DataCarAssembly assembly;
+    assembly.id = "TEST";
+    assembly.combiner = std::move(combiner);
+    DataAssemblyPoint body;
+    body.attachTarget = "BODY";
+    body.availablePrefabs = {"cars/test/body"};
+    assembly.assemblyPoints = {body};
+    auto car = Object::Create("Car")->Add<CarVisualization>();
+    car->StartTask(car->task_Initialize(assembly, racer));
+    for (int i = 0; i < 200 && !car->Initialized(); ++i) Step(1);
+    Step(2);
+    return car;
+  }
+  void Drive(const Ref<CarVisualization>& car, Vec3 at, Vec3 velocity, bool airborne = false) {
+    VisualizationPacket p;
+    p.common.physicsPosition = at;
+    p.common.physicsVelocity = velocity;
+    p.common.airborne = airborne;
+    car->SetUpdateData(p);
+  }
+
+  fs::path root;
+  std::unique_ptr<Assets> assets;
+  Player player;
+};
+
+TEST_F(CarLife, AMissingRigIsReportedAndTheCarStaysSafeToUse) {
+  auto car = Stream({}, "cars/test/none");
+  ASSERT_TRUE(car->Initialized());
+  EXPECT_EQ(car->StreamingError(), "Failed to load combiner cars/test/none, asset was not found!");
+  Drive(car, {1, 0, 0}, {10, 0, 0});
+  car->OnLand(3);
+  car->ResetVisualization();
+  car->PrepareForStaticDisplay();
+  Step(2);
+  EXPECT_TRUE(car->ColliderPoints().empty());
+  EXPECT_EQ(car->CurrentSpeed(), 0);
+}
+
+TEST_F(CarLife, AGhostFadesInAsItLeavesThePlayer) {
+  CarVisualization::Racer ghost;
+  ghost.ghost = true;
+  auto car = Stream(ghost);
+  ASSERT_EQ(car->StreamingError(), std::nullopt);
+  ASSERT_TRUE(car->GhostMaterial());
+  const struct {
+    float metres, alpha;
+  } cases[] = {{1, 0}, {1.5f, 0}, {3.5f, 0.5f}, {5.5f, 1}, {40, 1}};
+  for (auto& c : cases) {
+    Drive(car, {c.metres, 0, 0}, {0, 0, 0});
+    Step(1);
+    EXPECT_NEAR(car->GhostMaterial()->GetFloat("_Alpha"), c.alpha, 1e-5f) << c.metres << " m";
+  }
+  EXPECT_TRUE(car->Customizers().empty() || !car->Customizers()[0]->IsLoading());
+}
+
+TEST_F(CarLife, EffectTextsQueueASecondApart) {
+  auto car = Stream({});
+  car->ShowEffect(3);
+  car->ShowEffect(-2);
+  car->ShowEffect(1);
+  auto shown = [&] {
+    int n = 0;
+    for (auto& t : car->Owner().Find("EffectHolder")->GetAllInChildren<TextMesh>()) n += t->Owner().ActiveInHierarchy();
+    return n;
+  };
+  // Each pops for CarEffectItem::POP_SECONDS (1.2 s).
+  Step(1);
+  EXPECT_EQ(shown(), 1);
+  StepSeconds(1);
+  EXPECT_EQ(shown(), 2) << "the second after a second";
+  StepSeconds(0.5);
+  EXPECT_EQ(shown(), 1) << "the first has ended";
+  StepSeconds(0.6);
+  EXPECT_EQ(shown(), 2) << "the third after two seconds";
+}
+
+TEST_F(CarLife, PaintGathersDirtOnTheRoadAndWaterWashesItOff) {
+  auto track = Object::Create("Track");
+  auto surface = track->Add<TrackProperties>();
+  surface->defaultSurfaceMaterial = MaterialType::Dirt;
+  track->Add<CarMaterialConfig>()->dirtMaximum = 1;
+  auto sphere = Object::Create("Sphere")->Add<CarSensor>();
+  sphere->Initialize({});
+  auto car = Stream({});
+  car->SetWheelSensors({}, sphere);
+  Drive(car, {0, 0, 0}, {10, 0, 0});
+  StepSeconds(9);
+  EXPECT_NEAR(car->DirtValue(), 9.0f / 45, 0.01f);
+  Drive(car, {0, 0, 0}, {0.5f, 0, 0});
+  StepSeconds(2);
+  EXPECT_NEAR(car->DirtValue(), 9.0f / 45, 0.01f) << "standing still keeps it";
+  surface->defaultSurfaceMaterial = MaterialType::Water;
+  sphere->Initialize({});  // a track of water, as far as the car can tell
+  Drive(car, {0, 0, 0}, {10, 0, 0});
+  StepSeconds(0.5);
+  EXPECT_NEAR(car->DirtValue(), 0.1f, 0.01f);
+  StepSeconds(1);
+  EXPECT_EQ(car->DirtValue(), 0);
+}
+
+TEST_F(CarLife, APodiumCarStopsItsSprayTrailsAndFlames) {
+  auto car = Stream({});
+  VisualizationPacket p;
+  p.common.physicsVelocity = {20, 0, 0};
+  p.common.driftEngaged = p.common.boostEngaged = true;
+  car->SetUpdateData(p);
+  Step(3);
+  const auto& fx = car->Effects();
+  ASSERT_TRUE(fx.tireFeedback->Visible());
+  EXPECT_TRUE(fx.boostFeedback->Active());
+  car->PrepareForStaticDisplay();
+  EXPECT_FALSE(fx.tireFeedback->Visible());
+  EXPECT_FALSE(fx.downforceFeedback->Visible());
+  EXPECT_FALSE(fx.boostFeedback->Active());
+  for (auto& e : fx.surfaceParticles->effects) EXPECT_FALSE(e.effect->IsEmitting());
+  EXPECT_FALSE(car->NameTag()->Owner().ActiveSelf());
+}
+
+TEST_F(CarLife, ADriverWithoutItsRigIsDoneWithTheErrorAndHidden) {
+  auto seat = Object::Create("Seat");
+  auto driver = Object::Create("Driver")->Add<DriverVisualization>();
+  driver->combinerFemale = "drivers/female/none";
+  EXPECT_EQ(driver->StreamingError(), "Not initialized yet!");
+  driver->InitializeDriver(seat, Gender::Female, {});
+  for (int i = 0; i < 20 && !driver->Initialized(); ++i) Step(1);
+  ASSERT_TRUE(driver->Initialized()) << "the race must not wait for ever";
+  EXPECT_EQ(driver->StreamingError(), "Asset error: drivers/female/none");
+  EXPECT_FALSE(driver->Owner().ActiveSelf());
+  driver->PrepareForStaticDisplay(0);
+  driver->PlayAnimation(DriverVisualization::ANIM_GEARTAB);
+  Step(1);
+}
+
+TEST_F(CarLife, TheDriverFollowsTheSeatSteersForThePlayerAndPosesOnThePodium) {
+  auto seat = Object::Create("Seat");
+  seat->SetPosition({2, 1, 3});
+  auto driver = Object::Create("Driver")->Add<DriverVisualization>();
+  driver->InitializeDriver(seat, Gender::Male, {}, {.animateDriving = true});
+  for (int i = 0; i < 20 && !driver->Initialized(); ++i) Step(1);
+  ASSERT_TRUE(driver->Initialized());
+  EXPECT_EQ(driver->CurrentState(), DriverVisualization::State::Driving);
+  Step(1);
+  EXPECT_EQ(driver->Owner().Position(), Vec3(2, 1, 3));
+  VisualizationPacket p;
+  p.ghost.rotationDelta = -0.01f;
+  driver->SetUpdateData(p);
+  Step(2);
+  EXPECT_EQ(driver->ActiveAnimation(), DriverVisualization::ANIM_STEER_RIGHT);
+  p.ghost.rotationDelta = 60;
+  driver->SetUpdateData(p);
+  StepSeconds(1);
+  EXPECT_EQ(driver->ActiveAnimation(), DriverVisualization::ANIM_STEER_LEFT);
+  EXPECT_NEAR(driver->Animation()->NormalizedTime(), 1, 1e-3f) << "60 degrees show as 45";
+  // Hidden while inactive, the last move again once shown.
+  driver->SetState(DriverVisualization::State::Inactive);
+  EXPECT_FALSE(driver->Owner().ActiveSelf());
+  driver->SetState(DriverVisualization::State::Driving);
+  EXPECT_TRUE(driver->Owner().ActiveSelf());
+  const struct {
+    int index;
+    const char* pose;
+  } podium[] = {{-1, "result_1stPlace"}, {1, "result_1stPlace"}, {2, "result_3rdPlace"}, {5, "result_3rdPlace"}};
+  for (auto& c : podium) {
+    driver->PrepareForStaticDisplay(c.index);
+    EXPECT_EQ(driver->Animation()->CurrentStateName(), c.pose) << c.index;
+  }
+}
+
+}  // namespace
+}  // namespace dravik
