@@ -57,6 +57,8 @@ class GhostStage : public Component, public VisualRaceContext {
   std::vector<Ref<PlayerVisualization>> racers;
   Ref<Object> camera;
   Ref<ui::Text> caption;
+  std::vector<Ref<ui::Text>> lines;  // one a ghost, under the caption
+  Vec3 heading = axis::FORWARD;
 
   State RaceState() const override { return race && race->Launched() ? State::Race : State::Countdown; }
   bool ThrottleEngaged() const override { return true; }
@@ -120,20 +122,23 @@ class GhostStage : public Component, public VisualRaceContext {
 
   void LateUpdate() override {
     if (!ghosts.empty()) {
-      std::string line;
-      for (size_t i = 0; i < ghosts.size() && i < cars.size(); ++i) {
+      Say(race && race->Launched() ? fmt::format("Race {}", Clock(std::max(0.0f, race->RaceTime())))
+                                   : std::string("Ghosts of the desert track, fastest first"));
+      for (size_t i = 0; i < ghosts.size() && i < cars.size() && i < lines.size(); ++i) {
         bool done = cars[i] && cars[i]->CurrentState() == CarLogic::State::Finished;
-        line += fmt::format("{}{} {}{}", i ? "   " : "", ghosts[i]->PlayerState()->PlayerName(),
-                            Clock(ghosts[i]->RaceTime()), done ? " ✓" : "");
+        lines[i]->Owner().SetActive(true);
+        lines[i]->SetText(fmt::format("{}. {}  {}{}", i + 1, ghosts[i]->PlayerState()->PlayerName(),
+                                      Clock(ghosts[i]->RaceTime()), done ? "  finished" : ""));
       }
-      Say(line);
     }
-    if (cars.empty() || !cars[0] || !camera) return;
-    // Behind the fastest ghost, looking down its line.
-    Vec3 at = cars[0]->Position();
-    Vec3 forward = cars[0]->Owner().Forward();
-    forward.y = 0;
-    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : axis::FORWARD;
+    auto* lead = cars.empty() ? nullptr : dynamic_cast<GhostCarLogic*>(cars[0].Get());
+    if (!lead || !camera) return;
+    // Behind the fastest ghost, looking the way it moves.
+    Vec3 at = lead->Position();
+    Vec3 velocity = lead->Playback().Current().common.physicsVelocity;
+    velocity.y = 0;
+    if (glm::length(velocity) > 1) heading = glm::normalize(heading + (glm::normalize(velocity) - heading) * 0.2f);
+    Vec3 forward = heading;
     Vec3 wanted = at - forward * 8.0f + axis::UP * 3.4f;
     camera->SetPosition(camera->Position() + (wanted - camera->Position()) * 0.15f);
     camera->LookAt(at + axis::UP * 0.8f + forward * 2.0f);
@@ -178,9 +183,16 @@ void RegisterGhostScene(SceneManager& scenes) {
     stage->camera = camera;
 
     auto ui = ui::Node::Root("GhostsViewer", 51);
-    auto bar = ui.Row("Ghosts", {.gap = 12});
-    bar.Anchor({0, 1}, {1, 1}).Size(-1, 90);
-    stage->caption = theme::Caption(bar, "Status", "");
+    auto panel = ui.Column("Ghosts", {.gap = 6, .padding = ui::Padding::All(36)});
+    panel.Anchor({0, 1}, {1, 1}).Size(-1, 330);
+    stage->caption = theme::Caption(panel, "Status", "");
+    stage->caption->SetAlign(HAlign::Left, VAlign::Middle);
+    for (int i = 0; i < 4; ++i) {
+      auto line = theme::Caption(panel, fmt::format("Ghost{}", i + 1), "");
+      line->SetAlign(HAlign::Left, VAlign::Middle);
+      line->Owner().SetActive(false);  // until a ghost takes the line
+      stage->lines.push_back(line);
+    }
     stage->StartTask(stage->Populate());
   });
 }
