@@ -9,6 +9,7 @@
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/sound/sound_system.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_page.h"
@@ -41,6 +42,8 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   http = &static_cast<HttpSystem&>(app->AddSystem(std::make_unique<HttpSystem>()));
   ui = &static_cast<ui::UiSystem&>(app->AddSystem(std::make_unique<ui::UiSystem>()));
   assets = &static_cast<Assets&>(app->AddSystem(std::make_unique<Assets>(OpenContent(), &world.Scenes())));
+  // The system's sound device; without one the mixer runs on in silence.
+  app->AddSystem(std::make_unique<SoundSystem>());
   app->GetRenderer().SetCanvasSource(ui);
   physics = std::make_unique<PhysicsWorld>(world);
 

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "analytics/cache/analytics_cache.h"
+#include "audio/audio_assets.h"
+#include "audio/audio_content.h"
 #include "audio/audio_system.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
@@ -151,6 +153,9 @@ void CreateRunObjects(Application& app, Assets& assets) {
   // Opponent ghosts for races, and the player's run as a ghost file at the finish.
   managers->Add<GhostsManager>();
   managers->Add<GhostRecorder>();
+  // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
+  AudioAssets::Plug(&assets);
+  AddGameAudio(managers);
 
   // Scene changes behind black, and films over everything.
   FullScreenFader::Create();
@@ -166,6 +171,7 @@ void CreateRunObjects(Application& app, Assets& assets) {
 }
 
 void UnwireToolbox(StartUpState& state) {
+  AudioAssets::Plug(nullptr);
   GraphicsDetailManager::RemoveChangeListener(&renderDetail);
   GraphicsDetailManager::PlugRenderer({});
   FramerateManager::PlugHost(DISPLAY_REFRESH_RATE, {});

@@ -212,7 +212,7 @@ TEST_F(StartUpTest, EveryMenuPageOpensAndDraws) {
   auto& pages = PageManager::Require();
   for (auto& entry : menus::MenuPages()) {
     SCOPED_TRACE(entry.setup.id);
-    if ((static_cast<int>(entry.scenes) & static_cast<int>(menus::PageScene::MainMenu)) == 0) continue;
+    if ((static_cast<int>(entry.scenes) & static_cast<int>(menus::PageScene::MainMenu)) == 0 || entry.needsContext) continue;
     if (entry.setup.type == PageType::MainPage) {
       ASSERT_TRUE(RunUntil([&] { return MainTabs::Require().ActivateTab(entry.setup.id, {}) || MainTabs::ActivePage(); }));
       ASSERT_TRUE(RunUntil([&] { return MainTabs::ActivePage() && MainTabs::ActivePage()->PageId() == entry.setup.id; }));

@@ -34,7 +34,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Popup::INPUT_POPUP), PageScene::MainMenu, Maker<InputPage>()});
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
-    list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>()});
+    list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
     return list;
   }();
   return pages;

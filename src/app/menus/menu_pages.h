@@ -17,6 +17,9 @@ struct MenuPageEntry {
   PageScene scenes = PageScene::MainMenu;
   // Makes the page from its setup.
   std::function<Ref<Page>(PageSetup)> create;
+  // The page closes itself unless it is opened for something (a car with an empty tank): a bare push
+  // shows nothing, so the page pictures leave it to its own tests.
+  bool needsContext = false;
 };
 
 // The list, tab pages first in bar order.
