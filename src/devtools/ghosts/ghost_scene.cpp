@@ -183,12 +183,15 @@ void RegisterGhostScene(SceneManager& scenes) {
     stage->camera = camera;
 
     auto ui = ui::Node::Root("GhostsViewer", 51);
-    auto panel = ui.Column("Ghosts", {.gap = 6, .padding = ui::Padding::All(36)});
-    panel.Anchor({0, 1}, {1, 1}).Size(-1, 330);
-    stage->caption = theme::Caption(panel, "Status", "");
+    // A slate panel along the top: the race clock, then one line a ghost.
+    auto card = theme::Card(ui, "Panel");
+    card.Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).FullWidth(320);
+    auto panel = card.Column("Ghosts", {.gap = 6, .padding = ui::Padding::All(36)});
+    panel.Fill();
+    stage->caption = theme::Body(panel, "Status", "");
     stage->caption->SetAlign(HAlign::Left, VAlign::Middle);
     for (int i = 0; i < 4; ++i) {
-      auto line = theme::Caption(panel, fmt::format("Ghost{}", i + 1), "");
+      auto line = theme::Body(panel, fmt::format("Ghost{}", i + 1), "");
       line->SetAlign(HAlign::Left, VAlign::Middle);
       line->Owner().SetActive(false);  // until a ghost takes the line
       stage->lines.push_back(line);

@@ -21,7 +21,9 @@ namespace dravik {
 struct InvalidDetails {
   InvalidDetails(std::optional<std::string> publicId, std::string playerName)
       : publicId(std::move(publicId)), playerName(std::move(playerName)) {}
-  explicit InvalidDetails(const LockedPlayerState& state) : InvalidDetails(state.PublicId(), state.PlayerName()) {}
+  // A made-up racer's empty public id is no id.
+  explicit InvalidDetails(const LockedPlayerState& state)
+      : InvalidDetails(state.PublicId().empty() ? std::nullopt : std::optional(state.PublicId()), state.PlayerName()) {}
 
   // An absent public id matches no id (not even an empty one).
   bool IsInvalid(const std::string& id, const std::string& name) const {

@@ -154,6 +154,9 @@ TEST_F(GhostNames, ARacerAlreadyInTheRaceIsShownUnderAnotherName) {
   std::vector<InvalidDetails> room{{std::nullopt, "Kai"}};
   auto noId = GhostData::Parse(Recording(1, 5, "", "Lu").ConvertToRawBinary(), &room);
   EXPECT_EQ(noId->PlayerState()->PlayerName(), "Lu") << "an absent id matches no empty one";
+  room.emplace_back(*noId->PlayerState());
+  auto otherMadeUp = GhostData::Parse(Recording(1, 5, "", "Mo").ConvertToRawBinary(), &room);
+  EXPECT_EQ(otherMadeUp->PlayerState()->PlayerName(), "Mo") << "two made-up racers are not one by their empty ids";
 }
 
 TEST(GhostVerification, WordsAreClampedSixteenSixteen) {
