@@ -9,7 +9,9 @@
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/sound/sound_system.h"
+#include "race/session/gameplay_scene.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_page.h"
@@ -61,6 +63,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterGhostScene(world.Scenes());
+  GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;
   MainPage::debugMenuScene = devtools::SHOWCASE_SCENE;

@@ -6,6 +6,8 @@
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/startup/startup_seams.h"
+#include "race/session/game_session.h"
+#include "race/session/race_room.h"
 #include "race/session/session_manager.h"
 #include "toolbox/core/global_data.h"
 
@@ -28,6 +30,43 @@ class TrackingQuestion final : public Component, public ITrackingPermission {
   void VerifyATTState(std::function<void()> onFinish) override { ATTConsentPage::VerifyATTState(std::move(onFinish)); }
 };
 
+// The race session as the start-up sequence and the session queries see it.
+class RaceSessionSeam final : public Component, public IRaceSession {
+ public:
+  std::optional<int> GameState() const override {
+    if (!GameSession::HasInstance()) return std::nullopt;
+    return static_cast<int>(GameSession::Instance()->SessionState());
+  }
+  std::optional<GameMode> ActiveGameMode() const override {
+    if (!SessionManager::HasInstance() || !SessionManager::Instance()->HasActiveSession()) return std::nullopt;
+    return SessionManager::Instance()->SessionParameters()->gameMode;
+  }
+  void InitializeFTUESession(std::function<bool()> customDelay, std::function<void()> onFadeFromBlack,
+                             std::vector<Feature> features, std::string trackId,
+                             std::function<void(bool)> onResult) override {
+    if (!SessionManager::HasInstance()) {
+      if (onResult) onResult(false);
+      return;
+    }
+    std::vector<RaceFeature> switches;
+    for (Feature f : features) switches.push_back(static_cast<RaceFeature>(static_cast<int>(f)));
+    SessionManager::Instance()->InitializeFTUESession(std::move(customDelay), std::move(onFadeFromBlack),
+                                                      std::move(switches), std::move(trackId), std::move(onResult));
+  }
+  float CurrentRaceTime() const override {
+    return GameSession::HasInstance() ? GameSession::Instance()->GetCurrentRaceTime() : GameSession::NO_RACE_TIME;
+  }
+  void StartCountdown(double timestamp) override {
+    if (GameSession::HasInstance()) GameSession::Instance()->StartCountdown(timestamp);
+  }
+  void DisconnectRoom() override {
+    if (RaceRoom::Current()) RaceRoom::Current()->Disconnect();
+  }
+  void ClearActiveSession() override {
+    if (SessionManager::HasInstance()) SessionManager::Instance()->Reset();
+  }
+};
+
 }  // namespace
 
 void PlugStartUpSeams(ConsentServices* consent) {
@@ -36,6 +75,8 @@ void PlugStartUpSeams(ConsentServices* consent) {
   StartUpSeams::PlugTrackingPermission(seams->Add<TrackingQuestion>());
   PreloadManager::PlugUrlOpener(consent ? &consent->browser : nullptr);
   SessionManager::PlugReload([] { SessionHelpers::ReloadGame(); });
+  if (!SessionManager::HasInstance()) GlobalData::CreatePersistentObject("SessionManager")->Add<SessionManager>();
+  StartUpSeams::PlugRaceSession(seams->Add<RaceSessionSeam>());
 }
 
 }  // namespace dravik

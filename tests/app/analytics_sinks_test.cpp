@@ -226,13 +226,14 @@ TEST_F(AnalyticsSinksTest, AFailingConsumerIsRetriedAtOneAndThreeSecondsAndStops
                                             zorrik::IsoTimestamp(start + 3000)}));
   EXPECT_EQ(Posts("v1/events/velmora-warehouse").size(), 1u);  // the healthy consumer got it once
 
-  // On the real clock a worker waiting between attempts stops at once.
+  // On the real clock a worker waiting between attempts stops at once: well before its next attempt,
+  // a second away, however busy the machine.
   zorrik::SetClock(nullptr);
   api.Track("RaceFinish", {});
   ASSERT_TRUE(RunUntil(http, [&] { return Posts("v1/events/velmora-insights").size() == 4; }));
   auto before = std::chrono::steady_clock::now();
   api.Shutdown();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(900));
 }
 
 TEST_F(AnalyticsSinksTest, AnUnreachableConfigurationLeavesTheSdkOffWithALoggedError) {

@@ -132,9 +132,9 @@ TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReache
   EXPECT_EQ(PrefsString(PreloadManager::LATEST_VERSION).Value(), PreloadManager::appVersion);
   EXPECT_FALSE(PreloadManager::appVersion.empty());
   EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::A_TutorialTrack_1));
-  // Without a race to start, the start button brings the player back to the choice.
+  // The start button leads into the tutorial race.
   PreloadManager::Instance()->OnClick_StartFtue();
-  EXPECT_TRUE(RunUntil([&] { return FtueRootShown(); }, 2));
+  EXPECT_TRUE(RunUntil([&] { return game->GetWorld().Scenes().ActiveName() == "track_TutorialB"; }, 30));
 
   PinGraphicsDriver();
   game.reset();

@@ -8,6 +8,7 @@
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "race/session/race_start_page.h"
 
 namespace dravik::menus {
 namespace {
@@ -35,6 +36,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
+    list.push_back({Popup(Overlay::MATCHMAKE, false), PageScene::MainMenu, Maker<RaceStartPage>()});
     return list;
   }();
   return pages;

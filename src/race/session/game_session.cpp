@@ -9,9 +9,14 @@
 #include "online/login_manager.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
+#include "audio/audio_system.h"
+#include "simulation/camera/game_camera.h"
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/player_car_logic.h"
+#include "simulation/car/track_root_view.h"
 #include "simulation/input/race_controls.h"
+#include "simulation/triggers/trigger_base.h"
+#include "toolbox/fade/full_screen_fader.h"
 #include "simulation/track/start_grid.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/scenes.h"
@@ -97,10 +102,17 @@ void GameSession::Reload(std::string_view why) {
 Task GameSession::task_Initialize() {
   state = State::WaitLoading;
   bool ftue = params && params->gameMode == GameMode::FTUE;
+  if (!params && SessionManager::HasInstance() && SessionManager::Instance()->SessionParameters())
+    ftue = SessionManager::Instance()->SessionParameters()->gameMode == GameMode::FTUE;
   if (auto* hud = RaceHud::Current()) {
     hud->PlayMusic(ftue);
     hud->SetLoadingStart(RaceRoom::InSession() ? RaceRoom::Current()->MaxPlayers() : 4, RaceRoom::InSession());
   }
+  Ref<TrackGoal> goal = InitializeTrackGoal();
+  // The tutorial holds the fade back until it is ready; nothing may start behind a fade that runs in.
+  co_await Until([] { return !FullScreenFader::IsFadingIn(); });
+  AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::RACE_INTRO, 0.2f);
+  if (GameCamera::HasInstance()) GameCamera::Instance()->SetState(GameCamera::State::Race);
   if (auto* intro = RaceIntro::Current()) intro->ShowEnvironment();
   allLoaded = false;
   raceStartTimestamp.reset();
@@ -113,12 +125,19 @@ Task GameSession::task_Initialize() {
     Reload("Attempting to load players before session has been initialized!");
     co_return;
   }
+  ftue = params->gameMode == GameMode::FTUE;
   const auto& blob = StaticData()->Blob();
   const auto* trackData = blob.GetDataWithID<DataTrack>(params->trackInfo.trackId);
   if (!trackData) {
     Reload("Track with id '" + params->trackInfo.trackId +
            "' has not been configured in blob data! Update backend data to include this track.");
     co_return;
+  }
+  if (goal) InitializeTrackFeatures(*goal);
+  // The cars read the track as it stands now, with its finish line chosen.
+  if (!track && trackRoot && trackRoot->Spline()) {
+    trackRoot->Spline()->PrepareNow();
+    track = TrackRootView::Create(trackRoot);
   }
   if (!track) {
     Reload("The track scene gave the race no track");
@@ -128,10 +147,68 @@ Task GameSession::task_Initialize() {
   if (state != State::WaitLoading) co_return;
   state = State::WaitStartQuery;
   if (auto* intro = RaceIntro::Current()) intro->ShowCars();
-  if (auto* results = RaceResultScreen::Current()) results->Initialize({}, *trackData);
+  // Every race but the tutorial ends on the results diorama: a track without one cannot be raced.
+  bool hasDiorama = TrackProperties::HasInstance() && !TrackProperties::Instance()->dioramaSceneAddress.empty();
+  if (!hasDiorama && !ftue) {
+    Reload("Invalid results diorama!");
+    co_return;
+  }
+  if (hasDiorama && RaceResultScreen::Current()) {
+    co_await task_LoadResultsDiorama(*trackData);
+    if (state != State::WaitStartQuery) co_return;
+  }
   if (auto* hud = RaceHud::Current(); hud && !RaceRoom::InSession()) hud->SetWaiting(!ftue);
   state = State::WaitToStart;
   allLoaded = true;
+}
+
+Task GameSession::task_LoadResultsDiorama(const DataTrack& trackData) {
+  std::string address = TrackProperties::Instance()->dioramaSceneAddress;
+  auto& scenes = World::Get().Scenes();
+  if (!scenes.IsRegistered(address)) {
+    Reload("Failed to load ResultsDiorama addressable!");
+    co_return;
+  }
+  auto load = scenes.Load(address, LoadMode::Additive);
+  co_await Until([load] { return load.IsDone(); });
+  Scene* scene = scenes.Find(address);
+  auto roots = scene ? scene->RootObjects() : std::vector<Ref<Object>>{};
+  if (roots.empty()) {
+    Reload("Invalid results diorama!");
+    co_return;
+  }
+  if (auto* results = RaceResultScreen::Current()) results->Initialize(roots.back(), trackData);
+}
+
+Ref<TrackGoal> GameSession::InitializeTrackGoal() {
+  if (!trackRoot) return {};
+  bool shortTrack = false;
+  if (params) shortTrack = params->HasFeature(RaceFeature::ShortTrack);
+  else if (SessionManager::HasInstance()) shortTrack = SessionManager::Instance()->ShortTracks();
+  Ref<TrackGoal> chosen;
+  for (const auto& feature : trackRoot->SortedFeatures()) {
+    auto* goal = dynamic_cast<TrackGoal*>(feature.Get());
+    if (!goal) continue;
+    // On equal starts the earlier goal stays.
+    if (!chosen || (shortTrack ? goal->SplineStart() < chosen->SplineStart() : goal->SplineStart() > chosen->SplineStart()))
+      chosen = Ref<TrackGoal>(goal);
+  }
+  if (chosen) chosen->SetTarget();
+  return chosen;
+}
+
+void GameSession::InitializeTrackFeatures(const TrackGoal& goal) {
+  if (!trackRoot) return;
+  const auto& shape = trackRoot->Shape();
+  for (auto& gain : trackRoot->Owner().GetAllInChildren<TriggerNitroGain>(true))
+    if (gain && shape.SlowGetNearestPointOnSpline(gain->Owner().Position(), 10) > goal.SplineStart() - 0.025f)
+      gain->Owner().SetActive(false);
+  for (const auto& feature : trackRoot->SortedFeatures()) {
+    if (!feature) continue;
+    feature->Initialize();
+    if (feature->FeatureType() != TrackFeature::Type::Goal && feature->SplineStart() > goal.SplineStart())
+      feature->Owner().SetActive(false);
+  }
 }
 
 Task GameSession::task_LoadPlayers(std::shared_ptr<SessionParams> session) {
@@ -149,8 +226,15 @@ Task GameSession::task_LoadPlayers(std::shared_ptr<SessionParams> session) {
     co_await NextFrame{};
   }
   co_await Until([this] {
-    return std::all_of(playerDatas.begin(), playerDatas.end(), [](const Ref<PlayerDataRoot>& r) { return !r || r->Initialized(); });
+    return std::all_of(playerDatas.begin(), playerDatas.end(),
+                       [](const Ref<PlayerDataRoot>& r) { return !r || r->Initialized() || r->Error(); });
   });
+  for (const auto& root : playerDatas)
+    if (root)
+      if (auto error = root->Error()) {
+        Reload(*error);
+        co_return;
+      }
   if (auto* hud = RaceHud::Current()) hud->SetLoadingWaiting();
 }
 
@@ -215,7 +299,11 @@ void GameSession::InitializeRacer(Ref<PlayerDataRoot> root) {
   if (StartingGridConfig::HasInstance()) pose = StartingGridConfig::Instance()->GetStartingPosition(details.StartPosition());
   const auto& blob = StaticData()->Blob();
   CarData data(blob.baseGameplayValues, details.CarState());
-  root->InitializeSimulation({data, pose.position, pose.lanePosition, pose.forward, details, track, carRace});
+  CarLogic::Setup setup{data, pose.position, pose.lanePosition, pose.forward, details, track, carRace};
+  if (visuals)
+    root->StartTask(root->task_Initialize(&blob, std::move(setup)));
+  else
+    root->InitializeSimulation(std::move(setup));
 }
 
 Ref<PlayerDataRoot> GameSession::LocalPlayer() const {
@@ -256,7 +344,9 @@ void GameSession::FixedUpdate() {
 }
 
 void GameSession::LaunchRace(float minigameResult) {
+  AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::RaceSnapshot(), 0.2f);
   state = State::Race;
+  if (GameCamera::HasInstance()) GameCamera::Instance()->SetState(GameCamera::State::Race);
   if (auto* feedback = RaceFeedback::Current()) feedback->OnLaunch(minigameResult);
   for (const auto& root : playerDatas)
     if (root && root->Logic()) {

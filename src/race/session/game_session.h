@@ -18,6 +18,8 @@
 #include "race/session/session_score.h"
 #include "simulation/car/car_race.h"
 #include "simulation/car/car_track.h"
+#include "simulation/track/track_feature.h"
+#include "simulation/track/track_root.h"
 #include "data/api/answers/race.h"
 #include "toolbox/core/singleton.h"
 
@@ -25,6 +27,7 @@ namespace dravik {
 
 struct PlayerIdentity;
 class ServerStaticData;
+struct DataTrack;
 
 class GameSession final : public Singleton<GameSession> {
  public:
@@ -51,6 +54,12 @@ class GameSession final : public Singleton<GameSession> {
   void SetStaticData(const ServerStaticData* data) { staticData = data; }
   // Whether the very first tutorial race runs (no countdown at all); the first-time flow answers.
   void SetFirstTutorialRace(std::function<bool()> query) { firstTutorialRace = std::move(query); }
+  // The track scene's root: its goals choose the finish line and its features beyond it go. None on
+  // the flat test tracks.
+  void SetTrackRoot(Ref<TrackRoot> root) { trackRoot = root; }
+  // Racers stream their car and driver before they race (the gameplay scene); off, they are
+  // simulated only (tests, headless runs).
+  void SetVisuals(bool value) { visuals = value; }
 
   int ExecutionOrder() const override { return -4; }
   void Start() override;
@@ -109,9 +118,14 @@ class GameSession final : public Singleton<GameSession> {
   void InitializeRacer(Ref<PlayerDataRoot> root);
   std::shared_ptr<const LockedPlayerState> RandomOpponent(const SessionParams& session);
   void Reload(std::string_view why);
+  Ref<TrackGoal> InitializeTrackGoal();
+  void InitializeTrackFeatures(const TrackGoal& goal);
+  Task task_LoadResultsDiorama(const DataTrack& trackData);
   const ServerStaticData* StaticData() const;
 
   std::shared_ptr<const CarTrack> track;
+  Ref<TrackRoot> trackRoot;
+  bool visuals = false;
   std::shared_ptr<SessionParams> params, finishedParams;
   std::shared_ptr<CarRaceLink> carRace;
   std::function<bool()> firstTutorialRace;

@@ -1,32 +1,108 @@
 #include "race/session/player_data_root.h"
 
+#include "data/static/static_data_blob.h"
+#include "engine/animation/animator.h"
 #include "race/ghosts/ghost_recorder.h"
 
 namespace dravik {
+
+namespace {
+
+// The clothing of the racer's avatar, each item as the wardrobe lists it; unknown items are skipped.
+AvatarSet::Items ClothingOf(const StaticDataBlob& blob, const DataAvatarState& avatar) {
+  AvatarSet::Items items;
+  for (const auto& [slot, id] : avatar.Clothing()) {
+    const auto* item = blob.clothing.GetItem(id);
+    if (!item) continue;
+    // The wardrobe lives as long as the static data; the items only point into it.
+    items.emplace_back(slot, std::shared_ptr<const IAssembly>(std::shared_ptr<const IAssembly>(), item));
+  }
+  return items;
+}
+
+}  // namespace
 
 void PlayerDataRoot::Create(PlayerDetails value) {
   Owner().SetName(value.ToString());
   details = std::move(value);
 }
 
-void PlayerDataRoot::InitializeSimulation(CarLogic::Setup setup) {
-  if (!details || initialized) return;
+void PlayerDataRoot::BuildLogic() {
   auto object = Object::Create("CarLogic", OwnerRef());
   shared = object->Add<SharedCarLogic>();
   shared->Build({});
-  auto logic = shared->Initialize(details->PlayerType());
+  shared->Initialize(details->PlayerType());
+}
+
+void PlayerDataRoot::InitializeSimulation(CarLogic::Setup setup) {
+  if (!details || initialized) return;
+  BuildLogic();
   carData = setup.data;
   setup.details = *details;
-  LoadRecordedRun(*details, logic);
-  if (logic) logic->InitializeSimulation(std::move(setup));
+  LoadRecordedRun(*details, Logic());
+  if (auto logic = Logic()) logic->InitializeSimulation(std::move(setup));
   initialized = true;
+}
+
+Task PlayerDataRoot::task_Initialize(const StaticDataBlob* blob, std::optional<CarLogic::Setup> setup) {
+  if (!details || initialized || initializing || !blob) co_return;
+  initializing = true;
+  std::string carId = details->CarID();
+  const auto* assembly = blob->GetDataWithID<DataCarAssembly>(carId);
+  if (!assembly) {
+    error = "Missing config for " + carId + ", no assembly";
+    initializing = false;
+    co_return;
+  }
+  carAssembly = *assembly;
+  visualization = Object::Create("Visualization", OwnerRef())->Add<PlayerVisualization>();
+  if (setup) BuildLogic();
+  CarVisualization::Racer racer;
+  racer.localPlayer = details->IsLocalPlayer();
+  racer.remote = details->IsRemote();
+  racer.ghost = details->IsLocalGhost();
+  racer.visualOnly = !setup;
+  const auto& avatar = details->AvatarState();
+  visualization->Initialize(*carAssembly, racer, avatar.GetGender(), ClothingOf(*blob, avatar));
+  if (shared) shared->SetView(visualization->Visualization());
+  co_await Until([this] { return !visualization || visualization->Initialized() || visualization->StreamingError(); });
+  if (!visualization) co_return;
+  if (visualization->Driver() && !details->IsLocalPlayer()) {
+    // Only the player's own driver moves; the others sit still, which is much cheaper.
+    co_await NextFrame{};
+    if (visualization && visualization->Driver())
+      if (auto animator = visualization->Driver()->Owner().GetInChildren<Animator>()) animator->SetEnabled(false);
+  }
+  if (setup) {
+    carData = setup->data;
+    setup->details = *details;
+    if (auto logic = Logic()) logic->InitializeSimulation(std::move(*setup));
+  }
+  initializing = false;
+  initialized = true;
+}
+
+std::optional<std::string> PlayerDataRoot::Error() const {
+  if (error) return error;
+  if (visualization && visualization->Initialized()) return visualization->StreamingError();
+  return std::nullopt;
 }
 
 void PlayerDataRoot::Reset() {
   initialized = false;
+  initializing = false;
   carData.reset();
+  error.reset();
+  StopAllTasks();
   if (shared) Object::Destroy(shared->OwnerRef());
+  if (visualization) Object::Destroy(visualization->OwnerRef());
   shared = {};
+  visualization = {};
+}
+
+void PlayerDataRoot::PrepareForStaticDisplay(int resultIndex) {
+  if (auto logic = Logic()) logic->OnMadeStaticDisplay();
+  if (visualization) visualization->PrepareForStaticDisplay(resultIndex);
 }
 
 void PlayerDataRoot::ChangeRemoteIntoLocalBot() {

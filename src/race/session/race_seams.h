@@ -49,6 +49,18 @@ class RaceHud : public RaceSeam<RaceHud> {
   virtual void SetHidden() = 0;
 };
 
+// The tutorial's finger hint and the HUD's visibility, as the track's lessons drive them.
+class RaceHints : public RaceSeam<RaceHints> {
+ public:
+  // hint: the gesture shown (down, up, tap, hold, swipes, double tap), as the simulation numbers it.
+  virtual void ShowFingerHint(int hint) = 0;
+  virtual void MarkFingerHintCorrect() = 0;
+  virtual void HideFingerHint() = 0;
+  virtual void SetFastFade(bool fast) = 0;
+  virtual void RefreshHudVisibility() = 0;
+  virtual void HideFeedbackMessages() = 0;
+};
+
 // The rev-timing game of the countdown.
 class RaceStartGame : public RaceSeam<RaceStartGame> {
  public:

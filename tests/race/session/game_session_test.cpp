@@ -6,6 +6,8 @@
 #include "engine/core/files.h"
 #include "engine/physics/physics.h"
 #include "race/session/game_session.h"
+#include "race/session/session_manager.h"
+#include "simulation/track/track_root.h"
 #include "session_fixture.h"
 #include "simulation/car/headless_race.h"
 #include "support/world_fixture.h"
@@ -25,6 +27,8 @@ class GameSessionTest : public WorldTest {
     auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{400, 0}});
     t->BuildGround();
     track = t;
+    // The track scene's properties, with the address of its results diorama.
+    properties = Object::Create("TrackProperties")->Add<TrackProperties>();
   }
 
   Ref<GameSession> Run(std::shared_ptr<SessionParams> params) {
@@ -56,6 +60,7 @@ class GameSessionTest : public WorldTest {
   }
 
   PhysicsWorld physics;
+  Ref<TrackProperties> properties;
   ServerStaticData staticData;
   std::shared_ptr<const CarTrack> track;
 };
@@ -83,6 +88,21 @@ TEST_F(GameSessionTest, WhoRacesFollowsTheSlotsAndTheGhosts) {
     Object::Destroy(session->OwnerRef());
     Step();
   }
+}
+
+TEST_F(GameSessionTest, ATrackWithoutResultsDioramaFailsAtLoadOutsideTheTutorial) {
+  properties->dioramaSceneAddress.clear();
+  std::vector<std::string> reloads;
+  SessionManager::PlugReload([&] { reloads.push_back("reload"); });
+  auto career = Run(Params(GameMode::Career, {1, 2}));
+  EXPECT_NE(career->SessionState(), GameSession::State::WaitToStart);
+  EXPECT_EQ(reloads.size(), 1u);
+  Object::Destroy(career->OwnerRef());
+  Step();
+  auto tutorial = Run(Params(GameMode::FTUE, {1, 2}));
+  EXPECT_EQ(tutorial->SessionState(), GameSession::State::WaitToStart);
+  EXPECT_EQ(reloads.size(), 1u);
+  SessionManager::PlugReload({});
 }
 
 TEST_F(GameSessionTest, TheCountdownRunsFromMinusFiveAndLaunchesEveryCarOnOneStep) {

@@ -1,0 +1,83 @@
+// The race HUD's feedback: a star message area of two rows (the running drift and its stars) and the
+// large two-line messages with their stars for completed feats and mistakes. A new large message waits
+// until the ones before it were cancelled one after another, 0.4 s apart; each shows for 1 s. It plugs
+// the race's feedback slot and reads the local car's corner drift each fixed step.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/node.h"
+#include "race/results/control_feedback_system.h"
+#include "race/session/race_seams.h"
+
+namespace dravik {
+
+class FeedbackRoot final : public Component, public FeedbackDisplay, public RaceFeedback {
+ public:
+  static constexpr int32_t MAX_ROWS = 2;
+  static constexpr float MESSAGE_DURATION = 1.0f;   // s a large message shows
+  static constexpr float QUEUE_DELAY = 0.4f;        // s between cancelled messages
+  static constexpr float ROW_TWEEN = 0.3f;          // s a row takes to move up
+
+  // Builds the feedback HUD under a canvas node.
+  static Ref<FeedbackRoot> Create(ui::Node parent, bool landscape);
+
+  void Awake() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  // RaceFeedback
+  void Initialize(Ref<PlayerDataRoot> localPlayer) override;
+  void OnLaunch(float minigameResult) override { ControlFeedbackSystem::OnLaunch(minigameResult); }
+
+  // FeedbackDisplay
+  void ShowLargeMessage(bool positive, std::optional<std::string> line1, std::optional<std::string> line2,
+                        int32_t numStars) override;
+  bool HasStarMessage(int32_t id) const override;
+  bool CreateStarMessage(int32_t id, const std::string& key) override;
+  void SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) override;
+  void HideStarMessage(int32_t id, float delay) override;
+  // Cancels the large messages (the slow-motion lessons keep the screen clear).
+  void HideMessages();
+
+  // What shows, for tests and scripts.
+  int32_t ActiveRows() const;
+  std::optional<std::pair<std::string, std::string>> ShownLargeMessage() const;
+
+ private:
+  struct Row {
+    Ref<Object> object;
+    Ref<ui::Text> text;
+    std::array<Ref<ui::Text>, 3> stars;
+    int32_t id = -1, slot = -1;
+    bool active = false;
+    std::optional<double> hideAt;  // game time
+    float fromY = 0, toY = 0, tween = 1;
+  };
+  struct Large {
+    bool positive = true;
+    std::optional<std::string> line1, line2;
+    int32_t stars = 0;
+    double showAt = 0;                // game time of its delayed show
+    std::optional<double> cancelAt;   // game time of its hide
+    bool shown = false;
+    float timer = 0;
+  };
+  void LayOut(Row& row);
+  void Draw();
+
+  Ref<Object> starArea, largeRoot, splash;
+  Ref<ui::Text> largeLine1, largeLine2;
+  std::array<Ref<ui::Text>, 3> largeStars;
+  std::array<Row, MAX_ROWS> rows;
+  std::vector<Large> queue;
+  Ref<PlayerDataRoot> local;
+  float rowHeight = 110;
+  friend struct FeedbackRootBuilder;
+};
+
+}  // namespace dravik

@@ -1,0 +1,215 @@
+#include "race/results/result_screen_manager.h"
+
+#include <cmath>
+
+#include "data/static/track.h"
+#include "engine/render/camera.h"
+#include "frontend/ads/rewarded_ad_manager.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
+#include "online/server_api.h"
+#include "race/results/result_rewards.h"
+#include "race/session/session_manager.h"
+#include "toolbox/time/time_utils.h"
+
+namespace dravik {
+
+ResultScreenManager::LayoutChoice ResultScreenManager::ChooseLayout(const SessionParams& params,
+                                                                   const PlayerIdentity& identity, int32_t placement) {
+  switch (params.gameMode) {
+    case GameMode::PvP:
+      if (identity.HasFlag(FeatureFlag::FtuePvp)) return {Layout::Qualifier, placement != 1};
+      return {Layout::League, false};
+    case GameMode::Career:
+      return {Layout::Career, false};
+    case GameMode::Event:
+      if (params.eventInfo) {
+        auto type = params.eventInfo->eventData.uiDefinition.ResultsType();
+        if (type == EventResultsType::Tiers) return {Layout::EventTiers, false};
+        if (type == EventResultsType::Durability) return {Layout::EventDurability, false};
+      }
+      return {std::nullopt, true};
+    default:
+      return {Layout::League, false};
+  }
+}
+
+std::optional<std::pair<int32_t, float>> ResultScreenManager::SwipeGroup(float x) {
+  if (std::isnan(x)) return std::nullopt;
+  if (x <= 1) return std::pair{0, x};
+  if (x <= 2) return std::pair{1, x - 1};
+  if (x <= 3) return std::pair{2, x - 2};
+  return std::pair{3, x - 3};
+}
+
+void ResultScreenManager::Awake() { RaceResultScreen::SetCurrent(this); }
+
+void ResultScreenManager::OnDestroy() {
+  if (RaceResultScreen::Current() == this) RaceResultScreen::SetCurrent(nullptr);
+  if (hasAdRefreshHandler) {
+    RewardedAdManager::UnregisterAvailabilityHandler(AdPlacement::DOUBLE_RACE_REWARDS, this);
+    hasAdRefreshHandler = false;
+  }
+  if (cameraObject) Object::Destroy(cameraObject);
+}
+
+void ResultScreenManager::Initialize(Ref<Object> dioramaRoot, const DataTrack& track) {
+  diorama = BuildResultsDiorama(dioramaRoot);
+  if (diorama) {
+    for (size_t i = 0; i < diorama->positionObjects.size(); ++i)
+      if (diorama->positionObjects[i]) diorama->positionObjects[i]->SetActive(i == 0);
+  }
+  rows.clear();
+  trackName->SetKey(track.localizationKey);
+  if (diorama)
+    if (auto start = diorama->GetCameraPosition(1, 0, false)) cameraObject->SetPositionAndRotation(start->Position(), start->Rotation());
+}
+
+void ResultScreenManager::UpdateScores(const std::vector<SessionScore::ScoreData>& scores,
+                                       const std::vector<Ref<PlayerDataRoot>>& racersInOrder) {
+  if (scores.size() != racersInOrder.size()) return;
+  recordedResults = static_cast<int32_t>(scores.size());
+  if (diorama)
+    for (int32_t i = 0; i < recordedResults && i < static_cast<int32_t>(diorama->positionObjects.size()); ++i)
+      diorama->positionObjects[static_cast<size_t>(i)]->SetActive(true);
+  pages = std::min(recordedResults, 3);
+  for (int32_t i = 0; i < recordedResults; ++i) {
+    if (static_cast<int32_t>(rows.size()) < i + 1) rows.push_back(MakeRow(i + 1));
+    const auto& score = scores[static_cast<size_t>(i)];
+    auto& row = rows[static_cast<size_t>(i)];
+    row.highlight->SetActive(score.Details && score.Details->IsLocalPlayer());
+    row.name->SetText(score.Name());
+    row.time->SetText(TimeUtils::GetFormattedSmallTime(score.RaceTime));
+    row.stars->SetText(std::to_string(score.TotalStars));
+    if (diorama) diorama->SetVisualization(i, racersInOrder[static_cast<size_t>(i)]);
+  }
+}
+
+void ResultScreenManager::Show() {
+  Owner().SetActive(true);
+  cameraObject->SetActive(true);
+  TweenCameraTransform(1, 0, startTweenTime, false, false);
+  cycling = true;
+}
+
+void ResultScreenManager::InitializeRewardLayout(const PlayerIdentity& identity, const answer::RaceResult& response,
+                                                 int32_t collectedStars, std::shared_ptr<const SessionParams> params,
+                                                 std::optional<std::pair<int32_t, SessionScore::ScoreData>> playerResult) {
+  if (!params) return;
+  int32_t placement = playerResult ? playerResult->first : 0;
+  auto choice = ChooseLayout(*params, identity, placement);
+  skipRewardsPage = choice.skipRewardsPage;
+  if (choice.layout) activeLayout = static_cast<int32_t>(*choice.layout);
+  for (size_t i = 0; i < layouts.size(); ++i) layouts[i]->SetActive(static_cast<int32_t>(i) == activeLayout);
+  FillLayout(response, *params, placement, collectedStars);
+  canDoubleRewards = response.CanDoubleRewards() && identity.IsAdAvailable(AdPlacement::DOUBLE_RACE_REWARDS);
+  if (canDoubleRewards) {
+    RewardedAdManager::RegisterAvailabilityHandler(AdPlacement::DOUBLE_RACE_REWARDS,
+                                                   Bind(&ResultScreenManager::RefreshVideoPlacementStatus));
+    hasAdRefreshHandler = true;
+  } else {
+    RefreshVideoPlacementStatus(false);
+  }
+}
+
+void ResultScreenManager::RefreshVideoPlacementStatus(bool available) { SetDoubleButtonAvailable(canDoubleRewards && available); }
+
+void ResultScreenManager::SetDoubleButtonAvailable(bool value) {
+  // Only the league and career layouts offer doubling.
+  bool offered = activeLayout == static_cast<int32_t>(Layout::League) || activeLayout == static_cast<int32_t>(Layout::Career);
+  doubleButton->SetActive(value && offered);
+}
+
+void ResultScreenManager::OnClick_ToRewards() {
+  if (skipRewardsPage) {
+    OnClick_ReturnToMenu();
+    return;
+  }
+  ShowPage(true);
+}
+
+void ResultScreenManager::OnClick_ToResults() { ShowPage(false); }
+
+void ResultScreenManager::ShowPage(bool rewards) {
+  rewardsToggled = rewards;
+  resultsPage->SetActive(!rewards);
+  rewardsPage->SetActive(rewards);
+}
+
+void ResultScreenManager::OnClick_ReturnToMenu() {
+  if (SessionManager::HasInstance()) SessionManager::Instance()->ExitSession();
+}
+
+void ResultScreenManager::OnClick_DoubleResults() {
+  if (!canDoubleRewards) return;
+  RewardedAdManager::RegisterDeferredAd(AdLocation::ResultScreen, AdPlacement::DOUBLE_RACE_REWARDS, Callback<int>([](int code) {
+    if (code != AdResultCode::Success) return;
+    FullscreenBusyIndicator::SetEnabled(true);
+    ServerAPI::API_DoubleRaceRewards(Callback<const answer::RaceDouble&>([](const answer::RaceDouble&) {
+      FullscreenBusyIndicator::SetEnabled(false);
+    }), ErrorCallback([](int, std::string) { FullscreenBusyIndicator::SetEnabled(false); }));
+  }));
+  canDoubleRewards = false;
+  OnClick_ReturnToMenu();
+}
+
+void ResultScreenManager::TweenCameraTransform(int32_t index, int32_t tweenIndex, float time, bool startFromCurrentPos,
+                                               bool linear) {
+  if (!diorama) return;
+  auto start = diorama->GetCameraPosition(index, tweenIndex, false);
+  auto target = diorama->GetCameraPosition(index, tweenIndex, true);
+  if (!start || !target) return;
+  Move m;
+  m.fromPos = startFromCurrentPos ? cameraObject->Position() : start->Position();
+  m.fromRot = startFromCurrentPos ? cameraObject->Rotation() : start->Rotation();
+  m.toPos = target->Position();
+  m.toRot = target->Rotation();
+  m.duration = time;
+  m.linear = linear;
+  move = m;
+  currentCameraPosIndex = index;
+  currentCameraTweenIndex = tweenIndex;
+  if (pageDots) pageDots->SetText(std::to_string(std::clamp(index, 1, std::max(pages, 1))) + " / " + std::to_string(std::max(pages, 1)));
+}
+
+void ResultScreenManager::SetSwipePosition(float x) {
+  cycling = false;  // the cycle is forgotten; the timer starts over
+  tweenTimer = 0;
+  move.reset();
+  auto group = SwipeGroup(x);
+  if (!group || !diorama) return;
+  auto a = diorama->GetCameraPosition(group->first, 0, false);
+  auto b = diorama->GetCameraPosition(group->first + 1, 0, false);
+  if (!a || !b) return;
+  float f = Clamp01(group->second);
+  cameraObject->SetPositionAndRotation(Lerp(a->Position(), b->Position(), f), Nlerp(a->Rotation(), b->Rotation(), f));
+}
+
+void ResultScreenManager::Update() {
+  if (move) {
+    move->t += Time::Delta();
+    float v = move->duration > 0 ? Clamp01(move->t / move->duration) : 1.0f;
+    float e = move->linear ? v : v * v * (3 - 2 * v);  // the ease of the camera moves
+    cameraObject->SetPositionAndRotation(Lerp(move->fromPos, move->toPos, e), Nlerp(move->fromRot, move->toRot, e));
+    if (v >= 1) move.reset();
+  }
+  if (!diorama) return;
+  tweenTimer += Time::Delta();
+  if (recordedResults >= 2 && !looped) {
+    if (tweenTimer >= chillCycleFrequency / 2.5f) {
+      if (currentCameraPosIndex < std::min(recordedResults, 3)) {
+        TweenCameraTransform(currentCameraPosIndex + 1, 0, startTweenTime * 0.5f, true, false);
+        tweenTimer = 0;
+      } else {
+        looped = true;
+        tweenTimer = 1;
+      }
+    }
+  } else if (tweenTimer >= chillCycleFrequency && !rewardsToggled) {
+    int32_t next = currentCameraTweenIndex + 1;
+    if (next >= diorama->GetNumberOfTweens(1)) next = 0;
+    TweenCameraTransform(1, next, chillTweenTime, false, true);
+    tweenTimer = 0;
+  }
+}
+
+}  // namespace dravik

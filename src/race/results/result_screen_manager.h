@@ -1,0 +1,92 @@
+// The race result screen: the podium seen by its own camera, which visits the first three places and
+// then circles the winner; a placement row per racer; and the rewards page, laid out for the game mode
+// (league, qualifier, career, event tiers, event durability). Continue returns to the menu; doubling
+// the rewards plays a video once the menu is back.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/api/answers/race.h"
+#include "data/player/player_identity.h"
+#include "engine/ui/node.h"
+#include "race/results/results_diorama.h"
+#include "race/session/race_seams.h"
+#include "race/session/session_params.h"
+
+namespace dravik {
+
+class ResultScreenManager final : public Component, public RaceResultScreen {
+ public:
+  enum class Layout : int32_t { League = 0, Qualifier = 1, Career = 2, EventTiers = 3, EventDurability = 4 };
+  struct LayoutChoice {
+    std::optional<Layout> layout;  // none keeps the one shown
+    bool skipRewardsPage = false;
+  };
+  // Which rewards layout a result takes.
+  static LayoutChoice ChooseLayout(const SessionParams& params, const PlayerIdentity& identity, int32_t placement);
+  // The camera group and fraction a pager offset in pages maps to; none for a value that is no number.
+  static std::optional<std::pair<int32_t, float>> SwipeGroup(float x);
+
+  static Ref<ResultScreenManager> Create();
+
+  float chillCycleFrequency = 4, chillTweenTime = 4, startTweenTime = 1;  // s
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void Initialize(Ref<Object> diorama, const DataTrack& track) override;
+  void UpdateScores(const std::vector<SessionScore::ScoreData>& scores,
+                    const std::vector<Ref<PlayerDataRoot>>& racersInOrder) override;
+  void Show() override;
+  void InitializeRewardLayout(const PlayerIdentity& identity, const answer::RaceResult& response,
+                              int32_t collectedStars, std::shared_ptr<const SessionParams> params,
+                              std::optional<std::pair<int32_t, SessionScore::ScoreData>> playerResult) override;
+
+  void SetSwipePosition(float x);
+  void OnClick_ToRewards();
+  void OnClick_ToResults();
+  void OnClick_ReturnToMenu();
+  void OnClick_DoubleResults();
+
+  bool RewardsToggled() const { return rewardsToggled; }
+  bool SkipRewardsPage() const { return skipRewardsPage; }
+  int32_t ActiveLayout() const { return activeLayout; }
+  int32_t Rows() const { return static_cast<int32_t>(rows.size()); }
+  Ref<ResultsDiorama> Diorama() const { return diorama; }
+
+ private:
+  struct RowView {
+    Ref<Object> object, highlight;
+    Ref<ui::Text> place, name, time, stars;
+  };
+  void TweenCameraTransform(int32_t index, int32_t tweenIndex, float time, bool startFromCurrentPos, bool linear);
+  void RefreshVideoPlacementStatus(bool available);
+  void SetDoubleButtonAvailable(bool value);
+  void ShowPage(bool rewards);
+  RowView MakeRow(int32_t placement);
+  void FillLayout(const answer::RaceResult& result, const SessionParams& params, int32_t placement, int32_t stars);
+
+  Ref<ResultsDiorama> diorama;
+  Ref<Object> cameraObject, resultsPage, rewardsPage, rowsRoot, doubleButton;
+  std::vector<Ref<Object>> layouts;
+  Ref<ui::Text> trackName, pageDots;
+  std::vector<RowView> rows;
+  int32_t recordedResults = 0, currentCameraPosIndex = 0, currentCameraTweenIndex = 0, activeLayout = 0;
+  int32_t pages = 1;
+  float tweenTimer = 0;
+  bool cycling = false, looped = false, rewardsToggled = false, skipRewardsPage = false;
+  bool canDoubleRewards = false, hasAdRefreshHandler = false;
+  struct Move {
+    Vec3 fromPos, toPos;
+    Quat fromRot, toRot;
+    float duration = 0, t = 0;
+    bool linear = false;
+  };
+  std::optional<Move> move;
+  friend struct ResultScreenBuilder;
+};
+
+}  // namespace dravik

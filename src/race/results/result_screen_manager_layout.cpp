@@ -1,0 +1,113 @@
+#include "toolbox/json_fields.h"
+#include "data/events/event_definition.h"
+#include "engine/render/camera.h"
+#include "engine/ui/theme.h"
+#include "race/results/result_rewards.h"
+#include "race/results/result_screen_manager.h"
+
+namespace dravik {
+
+Ref<ResultScreenManager> ResultScreenManager::Create() {
+  using namespace theme;
+  auto root = ui::Node::Root("ResultScreen", 40);
+  root.Obj()->SetActive(false);
+  auto self = root.With<ResultScreenManager>();
+  auto cam = Object::Create("ResultCamera");
+  auto camera = cam->Add<Camera>();
+  camera->depth = 5;  // over the race camera
+  camera->fieldOfView = 45;
+  cam->SetActive(false);
+  self->cameraObject = cam;
+
+  // Results page: the track's name on top, the placement rows at the bottom, over the podium.
+  auto results = root.Column("Results", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
+  results.Fill();
+  self->resultsPage = results.Obj();
+  auto top = Card(results, "Header");
+  top.Size(-1, 150);
+  self->trackName = top.Text("Track", "", HeadingStyle());
+  ui::Node(self->trackName->OwnerRef()).Free().Fill(16);
+  self->trackName->SetAlign(HAlign::Center);
+  self->pageDots = results.Literal("Pages", "", CaptionStyle());
+  self->pageDots->SetAlign(HAlign::Center);
+  results.Child("Space").Flex(1, 1);
+  auto list = results.Column("Rows", {.gap = 12, .stretch = true});
+  self->rowsRoot = list.Obj();
+  PrimaryButton(results, "ToRewards", "GENERAL_CONTINUE", self->Bind(&ResultScreenManager::OnClick_ToRewards));
+
+  // Rewards page: one of the five layouts and the way back.
+  auto rewards = root.Column("Rewards", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
+  rewards.Fill();
+  rewards.Obj()->SetActive(false);
+  self->rewardsPage = rewards.Obj();
+  Heading(rewards, "Title", "MENU_RESULTS_REWARDS");
+  for (const char* name : {"LeagueLayout", "QualifierLayout", "CareerLayout", "EventTiersLayout", "EventDurabilityLayout"}) {
+    auto layout = Card(rewards, name);
+    layout.Flex(1, 1);
+    ui::Node(layout.Obj()).Column("Content", {.gap = 12, .padding = ui::Padding::All(GAP), .stretch = true}).Free().Fill();
+    layout.Obj()->SetActive(false);
+    self->layouts.push_back(layout.Obj());
+  }
+  auto buttons = rewards.Row("Buttons", {.gap = GAP, .expand = true});
+  auto dbl = QuietButton(buttons, "Double", "MENU_RESULTS_DOUBLE", self->Bind(&ResultScreenManager::OnClick_DoubleResults));
+  self->doubleButton = dbl->OwnerRef();
+  self->doubleButton->SetActive(false);
+  QuietButton(buttons, "ToResults", "GENERAL_BACK", self->Bind(&ResultScreenManager::OnClick_ToResults));
+  PrimaryButton(buttons, "ReturnToMenu", "GENERAL_CONTINUE", self->Bind(&ResultScreenManager::OnClick_ReturnToMenu));
+  return self;
+}
+
+ResultScreenManager::RowView ResultScreenManager::MakeRow(int32_t placement) {
+  using namespace theme;
+  RowView row;
+  auto node = ListRow(ui::Node(rowsRoot), "Row" + std::to_string(placement));
+  row.object = node.Obj();
+  auto glow = node.Panel("Highlight", Color::Rgb(0xff7a1a, 0.25f), RoundedSprite());
+  glow.Free().Fill();
+  row.highlight = glow.Obj();
+  auto style = HeadingStyle();
+  row.place = node.Literal("Place", std::to_string(placement), style);
+  ui::Node(row.place->OwnerRef()).Size(90, -1);
+  row.name = node.Literal("Name", "", BodyStyle());
+  ui::Node(row.name->OwnerRef()).Flex(1);
+  row.time = node.Literal("Time", "", BodyStyle());
+  auto star = IconLabel(node, "StarIcon", Icon::Star, 44, palette::ACCENT);
+  ui::Node(star->OwnerRef()).Size(50, 50);
+  row.stars = node.Literal("Stars", "", BodyStyle());
+  return row;
+}
+
+void ResultScreenManager::FillLayout(const answer::RaceResult& result, const SessionParams& params, int32_t placement,
+                                     int32_t stars) {
+  using namespace theme;
+  if (activeLayout < 0 || activeLayout >= static_cast<int32_t>(layouts.size())) return;
+  auto content = ui::Node(layouts[static_cast<size_t>(activeLayout)]->Find("Content"));
+  content.Obj()->DestroyChildren();
+  auto line = [&](std::string name, std::string text) { content.Literal(std::move(name), std::move(text), BodyStyle()); };
+  if (placement > 0) line("Placement", "#" + std::to_string(placement) + "   " + std::to_string(stars) + " " + IconText(Icon::Star));
+  if (activeLayout == static_cast<int32_t>(Layout::League)) {
+    if (result.victoryPoints) line("Points", "VP " + std::to_string(result.victoryPoints->totalPoints));
+    if (result.ranking && result.ranking->carRankDelta != 0)
+      line("Mastery", (result.ranking->carRankDelta > 0 ? "+" : "") + std::to_string(result.ranking->carRankDelta));
+  }
+  if (activeLayout == static_cast<int32_t>(Layout::EventDurability)) {
+    if (auto it = result.customEventData.find("durability_change"); it != result.customEventData.end()) {
+      auto table = json::Parse<DataEventDictionary<int32_t>>(it->second, false);
+      if (table)
+        for (const auto& [key, value] : table->values) {
+          auto r = content.Row("Durability_" + key, {.gap = 12});
+          r.Text("Title", key, BodyStyle());
+          r.Literal("Value", (value >= 0 ? "+" : "") + std::to_string(value), BodyStyle());
+        }
+    }
+  }
+  (void)params;
+  for (const auto& reward : ShownRewardsInOrder(result.RewardResources())) {
+    auto r = ListRow(content, "Reward_" + reward.id);
+    r.Text("Type", "RESOURCE_" + reward.id, BodyStyle());
+    r.Child("Space").Flex(1);
+    r.Literal("Amount", "+" + reward.value, HeadingStyle());
+  }
+}
+
+}  // namespace dravik

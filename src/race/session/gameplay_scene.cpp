@@ -1,0 +1,138 @@
+#include "race/session/gameplay_scene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
+#include "frontend/ui/in_game_fader.h"
+#include "online/login_manager.h"
+#include "race/ftue/ftue_manager.h"
+#include "race/session/game_session.h"
+#include "race/session/player_session.h"
+#include "race/session/race_links.h"
+#include "simulation/authoring/track_generator.h"
+#include "simulation/camera/game_camera.h"
+#include "simulation/camera/radial_blur.h"
+#include "simulation/car/headless_race.h"
+#include "simulation/input/race_controls.h"
+#include "toolbox/core/logs.h"
+#include "toolbox/settings/settings.h"
+#include "toolbox/ui/android_back_listener.h"
+#include "visuals/world/weather.h"
+#include "visuals/world/world_dressing.h"
+
+namespace dravik::GameplayScene {
+
+namespace {
+
+std::vector<Part>& Parts() {
+  static std::vector<Part> parts;
+  return parts;
+}
+
+std::vector<std::string>& Ids() {
+  static std::vector<std::string> ids;
+  return ids;
+}
+
+// The nitro blur lives as long as its race scene.
+class RaceBlur final : public Component {
+ public:
+  RadialBlurFeature feature;
+};
+
+DataBaseGameplayValues::VisualValues CameraValues() {
+  if (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized())
+    return LoginManager::Instance()->StaticData().Blob().baseGameplayValues.visualValues;
+  return StandardDrivingValues().visualValues;
+}
+
+void BuildGameplay(Ref<TrackRoot> trackRoot) {
+  bool landscape = Settings::LandscapeRacing();
+  auto root = Object::Create(std::string(NAME));
+
+  // The race camera and its blur.
+  auto cameraObject = Object::Create("RaceCamera", root);
+  auto camera = cameraObject->Add<Camera>();
+  camera->farClip = 900;
+  auto layers = Weather::LayerCullDistances();
+  for (size_t i = 0; i < camera->layerCullDistances.size() && i < layers.size(); ++i)
+    camera->layerCullDistances[i] = layers[i];
+  cameraObject->Add<RaceBlur>();
+  auto gameCamera = cameraObject->Add<GameCamera>();
+  gameCamera->Setup(camera, CameraValues(), landscape);
+
+  // Touches, the race's side of the simulation and visuals, the session and the player's part.
+  Object::Create("Controls", root)->Add<RaceControls>();
+  Object::Create("RaceLinks", root)->Add<RaceLinks>();
+  auto sessionObject = Object::CreateInactive("GameSession", root);
+  auto session = sessionObject->Add<GameSession>();
+  session->SetTrackRoot(trackRoot);
+  session->SetVisuals(true);
+  session->SetFirstTutorialRace([] {
+    return FtueManager::HasInstance() && FtueManager::Instance()->CurrentState() == FtueState::A_TutorialTrack_1;
+  });
+  sessionObject->Add<PlayerSession>();
+
+  // The fader of respawns and the result switch, and the race's popups.
+  InGameFader::Create();
+  Object::Create("BackKey", root)->Add<AndroidBackListener>();
+  Object::Create("PageManager", root)->Add<PageManager>();
+  PageSetup confirmation{.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup,
+                         .blurBackground = false, .backButtonEnabled = true};
+  Page::Create<ConfirmationPage>(std::move(confirmation));
+
+  Context context{root, session, landscape};
+  for (const auto& part : Parts()) part(context);
+  sessionObject->SetActive(true);
+}
+
+std::optional<std::string> ReadTrack(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void AddPart(Part part) { Parts().push_back(std::move(part)); }
+
+const std::vector<std::string>& TrackIds() { return Ids(); }
+
+void RegisterTrackScenes(SceneManager& scenes, const std::filesystem::path& tracksFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(tracksFolder, ec)) {
+    if (entry.path().extension() != ".track") continue;
+    std::string id = entry.path().stem().string();
+    if (std::find(Ids().begin(), Ids().end(), id) == Ids().end()) Ids().push_back(id);
+    scenes.Register(id, [id, file = entry.path()](Scene&) {
+      auto text = ReadTrack(file);
+      TrackPlan plan;
+      try {
+        if (!text) throw std::runtime_error("cannot read " + file.string());
+        plan = GenerateTrack(*text);
+      } catch (const std::exception& e) {
+        // The session finds no track and restarts the game with its message.
+        Log::Error(Logs::RACE, "cannot build {}: {}", id, e.what());
+        BuildGameplay({});
+        return;
+      }
+      ConfigureCarLayerCollisions();
+      auto track = BuildTrackScene(plan);
+      DressTrackScene(plan, track);
+      Weather::SetShadowDistance(false);
+      BuildGameplay(track->Get<TrackRoot>());
+    });
+  }
+  std::sort(Ids().begin(), Ids().end());
+}
+
+}  // namespace dravik::GameplayScene
