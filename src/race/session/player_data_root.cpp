@@ -76,6 +76,7 @@ Task PlayerDataRoot::task_Initialize(const StaticDataBlob* blob, std::optional<C
   if (setup) {
     carData = setup->data;
     setup->details = *details;
+    LoadRecordedRun(*details, Logic());
     if (auto logic = Logic()) logic->InitializeSimulation(std::move(*setup));
   }
   initializing = false;
