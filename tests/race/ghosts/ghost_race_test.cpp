@@ -16,6 +16,7 @@
 #include "race/session/game_session.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/car/player_car_logic.h"
+#include "simulation/track/track_root.h"
 #include "support/world_fixture.h"
 #include "toolbox/text/random_name.h"
 
@@ -45,6 +46,8 @@ class GhostRace : public WorldTest {
     auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{150, 0}, {100, 50}, {150, 0}});
     t->BuildGround();
     track = t;
+    // The track scene's properties, with the address of its results diorama.
+    Object::Create("TrackProperties")->Add<TrackProperties>();
     auto object = Object::Create("Ghosts");
     manager = object->Add<GhostsManager>();
     manager->SetStaticData(&staticData);
