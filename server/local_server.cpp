@@ -19,6 +19,8 @@
 #include "server/core/content.h"
 #include "server/core/request_checks.h"
 #include "server/core/stock_ghosts.h"
+#include "server/identity/identity_service.h"
+#include "engine/crypto/crypto.h"
 
 namespace dravik::server {
 namespace {
@@ -118,6 +120,7 @@ struct LocalServer::Impl {
   std::unique_ptr<AccountStore> store;
   std::unique_ptr<Content> content;
   std::unique_ptr<StockGhosts> stockGhosts;
+  std::unique_ptr<IdentityService> identity;
   httplib::Server http;
   std::thread thread;
   int port = 0;
@@ -191,6 +194,34 @@ void LocalServer::Impl::Routes() {
     }
     res.set_content(*data, "application/octet-stream");
   });
+  http.Get("/validate", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(callMutex);
+    IdentityAnswer a;
+    try {
+      AccountStore::Transaction t(*store);
+      // Read from the raw query: the key token's '+' must not turn into a blank.
+      auto query = api::ParseQuery(TargetQuery(req.target));
+      auto value = [&](const char* name) {
+        auto it = query.find(name);
+        return it == query.end() ? std::string() : std::string(it->second);
+      };
+      a = identity->LoginPage(value("application"), value("encryptionKey"), value("login"), clock.Now());
+      t.Commit();
+    } catch (const StoreError&) {
+      a = {500, "text/plain", "storage failure", {}};
+    }
+    Remember({.method = req.method, .path = "validate", .status = a.status});
+    res.status = a.status;
+    if (!a.location.empty()) res.set_header("Location", a.location);
+    res.set_content(a.body, a.contentType);
+  });
+  http.Get("/idrun/api/consent/form/([A-Za-z0-9_-]{1,64})/policies",
+           [this](const httplib::Request& req, httplib::Response& res) {
+             auto a = identity->Policies(req.matches[1].str(), BaseUrl());
+             Remember({.method = req.method, .path = "idrun/api/consent/form/policies", .status = a.status});
+             res.status = a.status;
+             res.set_content(a.body, a.contentType);
+           });
   http.Get(std::string(CONFIG_PATH), [this](const httplib::Request& req, httplib::Response& res) {
     auto platform = req.get_param_value("platform");
     if (platform != "android" && platform != "ios") {
@@ -244,6 +275,19 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
     answer.xStatus = fault->status;
     if (fault->status == "custom_error") answer.reason = std::to_string(fault->code);
     answer.info = fault->info;
+  } else if (IdentityService::IsSessionCall(path)) {
+    // The identity service's own calls: not the game's, so neither signed nor sequenced.
+    std::lock_guard lock(callMutex);
+    try {
+      AccountStore::Transaction t(*store);
+      auto a = identity->SessionCall(path, req.body, req.get_header_value("Authorization"), clock.Now());
+      t.Commit();
+      answer.status = a.status;
+      answer.body = a.body;
+    } catch (const StoreError&) {
+      answer = Plain(500, "storage failure");
+    }
+    log.body.clear();  // it holds tokens
   } else if (IsAnalyticsSink(path)) {
     // Analytics carry no signature or session: the sink takes what it is sent.
     answer.body = "{}";
@@ -319,8 +363,25 @@ Answer LocalServer::Impl::Login(std::string_view query) {
   AccountStore::Transaction t(*store);
   auto player = store->PlayerForDevice(TokenHash(request->deviceLinkToken));
   if (!player) return Plain(401, "unknown device");
-  std::string session = NewToken();
   int64_t now = clock.Now();
+  bool requiresRefresh = false;
+  if (!request->idrunToken.empty()) {
+    // A signed-in identity account: linked with this game account, or, when it already is with
+    // another, this device now plays that one.
+    auto uid = identity->VerifiedUid(request->idrunToken, now);
+    if (!uid) return Plain(401, "the identity token is not valid");
+    auto linked = store->PlayerForIdrun(*uid);
+    if (!linked) {
+      if (auto old = store->IdrunForPlayer(*player); old && *old != *uid)
+        return Plain(403, "this game account is linked with another identity account");
+      store->LinkIdrun(*uid, *player);
+    } else if (*linked != *player) {
+      store->MoveDevice(TokenHash(request->deviceLinkToken), *linked);
+      player = *linked;
+      requiresRefresh = true;
+    }
+  }
+  std::string session = NewToken();
   store->AddSession(TokenHash(session), *player, now + options.sessionSeconds);
   int64_t sequence = store->LastSequence(*player) + 1;
   t.Commit();
@@ -329,6 +390,7 @@ Answer LocalServer::Impl::Login(std::string_view query) {
   answer::Login answer;
   answer.sessionToken = session;
   answer.sequenceNumber = static_cast<int32_t>(sequence);
+  answer.requiresRefresh = requiresRefresh;
   answer.assets = asset(content->StaticData());
   for (auto* d : content->Texts()) answer.localizations.push_back(asset(*d));
   return {200, {}, {}, {}, json::ToJson(answer)};
@@ -399,6 +461,8 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   if (!fresh->stockGhosts) return false;
   fresh->store = AccountStore::Open(options.dataDir / "accounts.sqlite", error);
   if (!fresh->store) return false;
+  fresh->identity = std::make_unique<IdentityService>(
+      *fresh->store, crypto::HmacSha256(fresh->key.Bytes(), AsBytes("identity tokens")), "dravik-local");
   fresh->Routes();
   int port = options.port == 0 ? fresh->http.bind_to_any_port(options.host)
                                : (fresh->http.bind_to_port(options.host, options.port) ? options.port : -1);

@@ -19,6 +19,15 @@ CREATE TABLE IF NOT EXISTS devices(
   token_hash TEXT PRIMARY KEY,
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS idrun_users(
+  uid TEXT PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE,
+  player INTEGER REFERENCES players(id) ON DELETE SET NULL);
+CREATE TABLE IF NOT EXISTS idrun_sessions(
+  access_hash TEXT PRIMARY KEY,
+  refresh_hash TEXT NOT NULL UNIQUE,
+  uid TEXT NOT NULL REFERENCES idrun_users(uid) ON DELETE CASCADE,
+  expires INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS sessions(
   token_hash TEXT PRIMARY KEY,
   player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
@@ -271,6 +280,74 @@ std::optional<std::string> AccountStore::GhostData(int64_t id) {
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   return s.Text(0);
+}
+
+std::string AccountStore::IdrunUser(std::string_view name, std::string_view newUid) {
+  Statement find(db, "SELECT uid FROM idrun_users WHERE name = ?");
+  find.Bind(1, name);
+  if (find.Step()) return find.Text(0);
+  Statement(db, "INSERT INTO idrun_users(uid, name) VALUES(?, ?)").Bind(1, newUid).Bind(2, name).Run();
+  return std::string(newUid);
+}
+
+std::optional<std::string> AccountStore::IdrunName(std::string_view uid) {
+  Statement s(db, "SELECT name FROM idrun_users WHERE uid = ?");
+  s.Bind(1, uid);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+void AccountStore::AddIdrunSession(std::string_view accessHash, std::string_view refreshHash, std::string_view uid,
+                                   int64_t expires) {
+  Statement(db, "INSERT INTO idrun_sessions(access_hash, refresh_hash, uid, expires) VALUES(?, ?, ?, ?)")
+      .Bind(1, accessHash)
+      .Bind(2, refreshHash)
+      .Bind(3, uid)
+      .Bind(4, expires)
+      .Run();
+}
+
+std::optional<std::string> AccountStore::IdrunUidForAccess(std::string_view accessHash, int64_t now) {
+  Statement s(db, "SELECT uid, expires FROM idrun_sessions WHERE access_hash = ?");
+  s.Bind(1, accessHash);
+  if (!s.Step() || s.Int(1) <= now) return std::nullopt;
+  return s.Text(0);
+}
+
+std::optional<std::string> AccountStore::IdrunUidForRefresh(std::string_view refreshHash) {
+  Statement s(db, "SELECT uid FROM idrun_sessions WHERE refresh_hash = ?");
+  s.Bind(1, refreshHash);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+void AccountStore::DeleteIdrunSession(std::string_view accessOrRefreshHash) {
+  Statement(db, "DELETE FROM idrun_sessions WHERE access_hash = ? OR refresh_hash = ?")
+      .Bind(1, accessOrRefreshHash)
+      .Bind(2, accessOrRefreshHash)
+      .Run();
+}
+
+std::optional<int64_t> AccountStore::PlayerForIdrun(std::string_view uid) {
+  Statement s(db, "SELECT player FROM idrun_users WHERE uid = ? AND player IS NOT NULL");
+  s.Bind(1, uid);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
+}
+
+std::optional<std::string> AccountStore::IdrunForPlayer(int64_t player) {
+  Statement s(db, "SELECT uid FROM idrun_users WHERE player = ?");
+  s.Bind(1, player);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+void AccountStore::LinkIdrun(std::string_view uid, int64_t player) {
+  Statement(db, "UPDATE idrun_users SET player = ? WHERE uid = ?").Bind(1, player).Bind(2, uid).Run();
+}
+
+void AccountStore::MoveDevice(std::string_view tokenHash, int64_t player) {
+  Statement(db, "UPDATE devices SET player = ? WHERE token_hash = ?").Bind(1, player).Bind(2, tokenHash).Run();
 }
 
 }  // namespace dravik::server

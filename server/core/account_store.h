@@ -72,6 +72,21 @@ class AccountStore {
   // The player of a session that has not expired.
   std::optional<int64_t> PlayerForSession(std::string_view tokenHash, int64_t now);
 
+  // The identity service's accounts (by sign-in name) and sessions (tokens as hashes), and the game
+  // account each identity account is linked with.
+  // The uid of the account of that name, made with newUid when there is none.
+  std::string IdrunUser(std::string_view name, std::string_view newUid);
+  std::optional<std::string> IdrunName(std::string_view uid);
+  void AddIdrunSession(std::string_view accessHash, std::string_view refreshHash, std::string_view uid,
+                       int64_t expires);
+  std::optional<std::string> IdrunUidForAccess(std::string_view accessHash, int64_t now);
+  std::optional<std::string> IdrunUidForRefresh(std::string_view refreshHash);
+  void DeleteIdrunSession(std::string_view accessOrRefreshHash);
+  std::optional<int64_t> PlayerForIdrun(std::string_view uid);
+  std::optional<std::string> IdrunForPlayer(int64_t player);
+  void LinkIdrun(std::string_view uid, int64_t player);
+  void MoveDevice(std::string_view tokenHash, int64_t player);
+
   std::optional<std::string> Document(int64_t player, std::string_view name);
   void SaveDocument(int64_t player, std::string_view name, std::string_view body);
 

@@ -6,6 +6,7 @@
 #include "devtools/cars/car_scene.h"
 #include "devtools/ghosts/ghost_scene.h"
 #include "devtools/pages/pages_scene.h"
+#include "devtools/race/hud_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
@@ -17,6 +18,7 @@
 #include "frontend/tabs/main_page.h"
 #include "online/connection_manager.h"
 #include "race/ftue/ftue_manager.h"
+#include "race/hud/session_hud.h"
 #include "toolbox/core/build_info.h"
 #include "server/local_server.h"
 
@@ -63,6 +65,8 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterGhostScene(world.Scenes());
+  devtools::RegisterHudScene(world.Scenes(), *assets);
+  SessionHud::AddToRaceScenes();
   GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;

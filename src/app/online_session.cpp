@@ -4,6 +4,7 @@
 
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/services/game_backends.h"
+#include "app/identity_services.h"
 #include "app/start_up.h"
 #include "engine/core/log.h"
 #include "online/connection_manager.h"
@@ -18,6 +19,9 @@
 #include "toolbox/settings/settings.h"
 
 namespace dravik {
+
+OnlineSession::OnlineSession() = default;
+OnlineSession::~OnlineSession() = default;
 
 Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem& http,
                                         const api::ServerDeployment& deployment) {
@@ -53,6 +57,7 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
                    .dataFolder = options.dataDir,
                    .device = device});
   auto session = online->Add<OnlineSession>();
+  session->identity = StartIdentityServices(*online, options, http, deployment.serverAddress);
   session->LogIn();
   return session;
 }

@@ -4,6 +4,8 @@
 // "[Network] logged in as <public id>"; no token is logged.
 #pragma once
 
+#include <memory>
+
 #include "data/api/deployment.h"
 #include "engine/core/object.h"
 #include "platform/launch_options.h"
@@ -11,6 +13,7 @@
 namespace dravik {
 
 class HttpSystem;
+struct IdentityServices;
 
 class OnlineSession : public Component {
  public:
@@ -22,8 +25,12 @@ class OnlineSession : public Component {
   const std::string& PublicId() const { return publicId; }
   bool LoggedIn() const { return !publicId.empty(); }
 
+  OnlineSession();
+  ~OnlineSession() override;
+
  private:
   void LogIn();
+  std::unique_ptr<IdentityServices> identity;
   std::string publicId;
 };
 

@@ -1,6 +1,5 @@
 #include "app/start_up.h"
 
-
 #include <system_error>
 
 #include "analytics/cache/analytics_cache.h"

@@ -57,6 +57,7 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   void SetHost(Ref<IOnlineHost> value) { host = value; }
   void SetEventSink(Ref<INetworkEventSink> value) { sink = value; }
   IOnlineHost* Host() const { return host.Get(); }
+  INetworkPopupHandler* PopupHandler() const { return popupHandler.Get(); }
   INetworkEventSink* Sink() const { return sink.Get(); }
 
   // --- The queue ---

@@ -1,17 +1,11 @@
 #include "online/device_cookie.h"
 
-#include "toolbox/storage/secure_storage.h"
+#include "online/identity/user_cookie.h"
 
 namespace dravik::DeviceCookie {
 
-namespace {
-constexpr const char* KEY = "deviceLinkToken";
-}
+std::string DeviceLinkToken() { return UserCookie::DeviceLinkToken(); }
 
-std::string DeviceLinkToken() { return SecureStorage::ReadValue(SecureStorage::GROUP_USER_DATA, KEY).value_or(""); }
-
-bool SetDeviceLinkToken(const std::string& token) {
-  return SecureStorage::StoreValue(SecureStorage::GROUP_USER_DATA, KEY, std::string_view(token));
-}
+bool SetDeviceLinkToken(const std::string& token) { return UserCookie::SetDeviceLinkToken(token); }
 
 }  // namespace dravik::DeviceCookie

@@ -632,6 +632,18 @@ void API_PostIdrunValidate(const std::string& fullUrl, const request::IdrunAcces
                                                            {}, true);
 }
 
+void API_PostIdrunInvalidate(const std::string& fullUrl, const request::IdrunAccessTokenRequest& invalidate,
+                             Success<answer::IdrunValidateTokenResponse> onSuccess, ErrorCallback onError) {
+  auto* m = Manager();
+  if (!m) return;
+  auto call = External("POST", fullUrl);
+  call.answerName = "IdrunValidateTokenResponse";
+  auto errors = IdentityServiceErrors(onError);
+  m->EnqueueWebRequest<answer::IdrunValidateTokenResponse>(Major, I::Undefined, std::move(call),
+                                                           api::ToWire(invalidate), std::move(errors),
+                                                           std::move(onSuccess), std::move(onError), {}, true);
+}
+
 }  // namespace ServerAPI
 
 }  // namespace dravik

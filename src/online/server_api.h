@@ -197,6 +197,9 @@ void API_PostIdrunRefresh(const std::string& fullUrl, const request::IdrunRefres
                           Success<answer::IdrunRefreshResponse> onSuccess, ErrorCallback onError);
 void API_PostIdrunValidate(const std::string& fullUrl, const request::IdrunAccessTokenRequest& validate,
                            Success<answer::IdrunValidateTokenResponse> onSuccess, ErrorCallback onError);
+// Answers valid false when the session was ended.
+void API_PostIdrunInvalidate(const std::string& fullUrl, const request::IdrunAccessTokenRequest& invalidate,
+                             Success<answer::IdrunValidateTokenResponse> onSuccess, ErrorCallback onError);
 
 }  // namespace ServerAPI
 

@@ -71,6 +71,15 @@ TEST_F(SettingsPageTest, SwitchesAndListsShowTheStoredValuesAndStoreEachTouch) {
   EXPECT_EQ(manager->Depth(), 0) << "back closes the page";
 }
 
+TEST_F(SettingsPageTest, AnUnsetQualityShowsTheLevelInEffectAndChoosingLowStoresIt) {
+  ASSERT_EQ(Settings::GfxQuality(), Settings::Quality::NotSet);
+  manager->Push(PageIds::Overlay::SETTINGS);
+  auto list = page->Owner().FindDeep("Quality")->Get<ui::Dropdown>();
+  EXPECT_EQ(list->Value(), 2) << "unset runs at high detail, and says so";
+  list->SetValue(0);
+  EXPECT_EQ(Settings::GfxQuality(), Settings::Quality::Low);
+}
+
 TEST_F(SettingsPageTest, ALanguageThatFailsToLoadPutsTheListBackAfterTheDialog) {
   manager->Push(PageIds::Overlay::SETTINGS);
   int active = page->CurrentLanguage();

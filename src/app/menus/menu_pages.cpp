@@ -1,11 +1,14 @@
 #include "app/menus/menu_pages.h"
 
 #include "frontend/pages/fuel/no_fuel_page.h"
+#include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
+#include "frontend/pages/settings/settings_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
+#include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
 #include "race/session/race_start_page.h"
@@ -36,6 +39,14 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
+    list.push_back({Popup(Overlay::SETTINGS), PageScene::MainMenu, Maker<SettingsPage>()});
+    list.push_back({Popup(Popup::PRIVACY_SETTINGS), PageScene::MainMenu, Maker<PrivacySettingsPage>()});
+    list.push_back({Popup(Overlay::TWOSTAGE_RATING), PageScene::MainMenu, Maker<TwoStageRatingPromptPage>()});
+    list.push_back({Popup(Overlay::TWOSTAGE_REPORT), PageScene::MainMenu, Maker<TwoStageRatingPromptReportPage>()});
+    // The mentor speaks over the first-time flow's dimmer, which the back key must not undo.
+    auto mentor = Popup(Popup::MENTOR, false);
+    mentor.menuHeaderState = HeaderState::Inherit;
+    list.push_back({mentor, PageScene::Both, Maker<MentorDialogPage>(), true});
     list.push_back({Popup(Overlay::MATCHMAKE, false), PageScene::MainMenu, Maker<RaceStartPage>()});
     return list;
   }();

@@ -6,6 +6,7 @@
 #include "engine/render/light.h"
 #include "engine/ui/theme.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend/menuscene/main_menu_manager.h"
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_ids.h"
@@ -14,11 +15,32 @@
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "frontend/tabs/main_tabs_layout.h"
+#include "frontend/widgets/header/menu_header.h"
+#include "frontend/widgets/hoover/hoover_helper.h"
+#include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "race/ftue/ftue_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
 #include "toolbox/ui/android_back_listener.h"
 
 namespace dravik::menus {
 namespace {
+
+// The first-time flow reaches the menu's controls through the scene's registry.
+class RegistryLink final : public IFtueButtons {
+ public:
+  void RefreshLocks(const std::vector<FeatureFlag>& flags) override {
+    if (auto registry = ButtonRegistry::Instance()) registry->SetFeatureFlags(flags);
+  }
+  // The feature tutorials are not built yet; they plug in here.
+  void RefreshFeatureTutorials(const PlayerIdentity&) override {}
+  void UnlockAllAndClearHighlight() override {
+    if (auto registry = ButtonRegistry::Instance()) {
+      registry->UnlockButtons();
+      registry->ClearHighlight();
+    }
+  }
+};
+RegistryLink registryLink;
 
 constexpr const char* CAMERA_START = "MenuCameraStart";
 constexpr const char* ORBIT_TARGET = "MenuOrbitTarget";
@@ -66,6 +88,9 @@ void BuildMainMenu() {
 
   Object::Create("BackKey")->Add<AndroidBackListener>();
   auto pages = Object::Create("PageManager")->Add<PageManager>();
+  // The control registry first, so every button of the scene finds it when it wakes.
+  ButtonRegistry::Create();
+  FtueManager::PlugButtons(&registryLink);
   Object::Create("MainMenuManager")->Add<MainMenuManager>();
 
   // The menu camera on its orbit around the podium.
@@ -136,6 +161,19 @@ void BuildMainMenu() {
   }
   pages->SetMainTabs(tabs);
   pages->SetCamera(controller);
+
+  // Over the pages: the header with its counters, the flights of gained resources into them, the
+  // watchers that notice gains, the tooltip and the first-time flow's dimmer.
+  MenuHeader::Create();
+  ResourceHoover::Create();
+  auto watchers = Object::Create("HooverWatchers");
+  watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
+  watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
+  watchers->Add<ReputationPointHoover>();
+  watchers->Add<GarageTokenHoover>();
+  watchers->Add<BlueprintHoover>();
+  auto tooltips = TooltipManager::Create();
+  UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
 }
 
 void BuildPreload(const std::function<void()>& ensureRunServices) {

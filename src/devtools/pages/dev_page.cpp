@@ -9,7 +9,10 @@
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/ftue/button_registry.h"
+#include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "online/connection_manager.h"
 
 namespace dravik::devtools {
 namespace {
@@ -21,6 +24,7 @@ void DevPage::OnShow(const std::string& extraParam) {
   if (tabs->Tabs().empty()) {
     tabs->GenerateTab("DIALOGS", Bind([this] { views->SetActiveIndex(0); }), {})->SetTitle("DEV_TAB_DIALOGS", {});
     tabs->GenerateTab("WIDGETS", Bind([this] { views->SetActiveIndex(1); }), {})->SetTitle("DEV_TAB_WIDGETS", {});
+    tabs->GenerateTab("MENUS", Bind([this] { views->SetActiveIndex(2); }), {})->SetTitle("DEV_TAB_MENUS", {});
   }
   tabs->SelectTab(extraParam.empty() ? tabs->Tabs().front()->TabId() : extraParam);
 }
@@ -80,5 +84,59 @@ namespace dravik::devtools {
 void DevPage::OnClick_Settings() { PageManager::Require().Push(PageIds::Overlay::SETTINGS); }
 void DevPage::OnClick_Tooltip() { TooltipManager::Show(std::nullopt, "DEV_TOOLTIP_TEXT", {}); }
 
+// As if the server had answered with a larger amount: the cached record changes and its listeners hear.
+void DevPage::Debug_Gain(ResourceType type, int64_t amount) {
+  auto connection = ConnectionManager::Instance();
+  if (!connection) return;
+  auto* cached = connection->TryGetCache<PlayerIdentity>();
+  if (!cached) return;
+  PlayerIdentity identity = *cached;
+  bool found = false;
+  for (auto& r : identity.inventory)
+    if (r.ID() == type) {
+      r.value = std::to_string(r.ValueAsInteger() + amount);
+      found = true;
+    }
+  if (!found) identity.inventory.push_back(ResourceValue::Create(type, std::to_string(amount)));
+  connection->SetCache(std::move(identity));
+  connection->OnCacheRefreshed(typeid(PlayerIdentity));
+}
+
+// Everything locked, the target lifted over the dimmer with the small mentor bubble beside it; its
+// tap runs the flow's step (which closes the bubble), then its own.
+void DevPage::OnClick_Highlight() {
+  auto ftue = ButtonRegistry::Instance();
+  if (!ftue) return;
+  ftue->LockAllButtons({});
+  ftue->SetHighlight("DEV_HIGHLIGHT_TARGET", Bind([ftue] {
+                       if (ftue) ftue->UnlockButtons();
+                       if (auto pages = PageManager::Instance())
+                         if (auto mentor = pages->Find(PageIds::Popup::MENTOR)) pages->ClosePage(*mentor);
+                     }),
+                     true, true);
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeSmall("MENTOR_2", {"DEV_MENTOR_POINT"}, false, {});
+}
+
+void DevPage::OnClick_Mentor() {
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeLarge("MENTOR_1", {"DEV_MENTOR_LINE_1", "DEV_MENTOR_LINE_2", "DEV_MENTOR_LINE_3"},
+                            "GENERAL_CONTINUE", {}, true, HowToPlayComic::Drifting);
+}
+
+void DevPage::OnClick_MentorQuestion() {
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeQuestion("MENTOR_10", "DEV_MENTOR_ASK", "DEV_MENTOR_QUESTION", "GENERAL_YES", "GENERAL_NO", {});
+}
+
+void DevPage::OnClick_Mentors() {
+  using Dialog = MentorDialogPage::MentorDialog;
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeMultipleMentors({Dialog{"MENTOR_1", {}, std::vector<std::string>{"DEV_MENTORS_A"}},
+                                       Dialog{"MENTOR_2", {}, std::vector<std::string>{"DEV_MENTORS_B"}},
+                                       Dialog{"MENTOR_10", {}, std::vector<std::string>{"DEV_MENTORS_C"}},
+                                       Dialog{"MENTOR_10", {}, std::nullopt}},
+                                      "GENERAL_CONTINUE", {});
+}
 void DevPage::OnClick_NoFuel() { PageManager::Require().Push(PageIds::Overlay::NO_FUEL); }
 }  // namespace dravik::devtools

@@ -1,7 +1,9 @@
-// The development page of the pages scene: a tab strip over two views. "Dialogs" opens each kind of
-// dialog; "Widgets" shows the sliding switch, icon values and the spinner button.
+// The development page of the pages scene: a tab strip over three views. "Dialogs" opens each kind of
+// dialog; "Widgets" shows the sliding switch, icon values and the spinner button; "Menus" shows the
+// header at work: gains that fly to its counters and the first-time flow's dimmer and highlight.
 #pragma once
 
+#include "data/enums/resource_type.h"
 #include "engine/core/task.h"
 #include "frontend/buttons/ui_button.h"
 #include "frontend/pages/page.h"
@@ -28,6 +30,12 @@ class DevPage : public Page {
   void OnClick_Spinner();
   void OnClick_Settings();
   void OnClick_Tooltip();
+  // The menus view: a gain flies to the header's counter; the first-time flow dims and points.
+  void Debug_Gain(ResourceType type, int64_t amount);
+  void OnClick_Highlight();
+  void OnClick_Mentor();
+  void OnClick_MentorQuestion();
+  void OnClick_Mentors();
   // The out-of-fuel page for the selected car (it closes by itself while that tank is full).
   void OnClick_NoFuel();
 

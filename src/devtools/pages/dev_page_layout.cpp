@@ -1,5 +1,9 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/buttons/ui_button_data.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include <tuple>
+
 #include "engine/ui/theme.h"
 
 namespace dravik::devtools {
@@ -16,7 +20,9 @@ ui::Node WidgetRow(ui::Node column, std::string name, std::string_view captionKe
 void DevPage::Build(ui::Node content) {
   using namespace theme::palette;
   content.Panel("Background", BACKGROUND).Fill();
-  auto column = content.Column("Column", {.gap = theme::GAP, .padding = ui::Padding::All(theme::MARGIN)});
+  // The top margin leaves the menu header's strip free.
+  auto column = content.Column("Column", {.gap = theme::GAP,
+                                          .padding = {theme::MARGIN, theme::MARGIN, 200, theme::MARGIN}});
   column.Fill();
   theme::Heading(column, "Title", "DEV_PAGES_TITLE");
   tabs = TabGroup::Create(column, "Tabs");
@@ -35,6 +41,8 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
   theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
   theme::QuietButton(dialogs, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
+  theme::QuietButton(dialogs, "OpenRating", "DEV_OPEN_RATING",
+                     Bind([] { PageManager::Require().Push(PageIds::Overlay::TWOSTAGE_RATING); }));
   theme::QuietButton(dialogs, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
   theme::QuietButton(dialogs, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
 
@@ -52,7 +60,7 @@ void DevPage::Build(ui::Node content) {
   spinner = SpinnerButton::Create(widgets, "Spinner", Bind(&DevPage::OnClick_Spinner));
   spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
   auto tips = widgets.Row("Tips", {.gap = theme::GAP, .expand = true});
-  tips.Size(-1, theme::BUTTON_HEIGHT);
+  tips.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
   ui::Node(theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip))->OwnerRef())
       .Flex(1);
   // A control the first-time flow has locked: a tap explains why instead of acting.
@@ -62,7 +70,32 @@ void DevPage::Build(ui::Node content) {
   lockData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
   lockData->SetLock(true);
 
-  views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>()};
+  auto menus = body.Column("Menus", {.gap = theme::GAP});
+  menus.Fill();
+  theme::Caption(menus, "MenusHint", "DEV_MENUS_HINT");
+  theme::PrimaryButton(menus, "GainSmall", "DEV_MENUS_GAIN_SMALL",
+                       Bind([this] { Debug_Gain(ResourceType::SoftCurrency, 5); }));
+  theme::QuietButton(menus, "GainLarge", "DEV_MENUS_GAIN_LARGE",
+                     Bind([this] { Debug_Gain(ResourceType::SoftCurrency, 10000); }));
+  theme::QuietButton(menus, "GainGems", "DEV_MENUS_GAIN_GEMS",
+                     Bind([this] { Debug_Gain(ResourceType::HardCurrency, 25); }));
+  theme::QuietButton(menus, "GainReputation", "DEV_MENUS_GAIN_REPUTATION",
+                     Bind([this] { Debug_Gain(ResourceType::Reputation, 40); }));
+  theme::QuietButton(menus, "StartHighlight", "DEV_MENUS_HIGHLIGHT", Bind(&DevPage::OnClick_Highlight));
+  auto mentorRow = menus.Row("MentorRow", {.gap = theme::GAP, .expand = true});
+  mentorRow.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
+  for (auto [name, key, call] : {std::tuple{"OpenMentor", "DEV_MENUS_MENTOR", &DevPage::OnClick_Mentor},
+                                 std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
+                                 std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})
+    ui::Node(theme::QuietButton(mentorRow, name, key, Bind(call))->OwnerRef()).Flex(1);
+  auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
+  auto targetData = target->Owner().Add<UIButtonData>();
+  targetData->buttonId = "DEV_HIGHLIGHT_TARGET";
+  targetData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
+  targetData->Initialize();
+
+  views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
+                    menus.Obj()->GetOrAdd<ui::CanvasGroup>()};
   views->SetActiveIndex(0);
 }
 

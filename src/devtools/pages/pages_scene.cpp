@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "devtools/pages/dev_page.h"
+#include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/att_consent_page.h"
@@ -14,9 +16,15 @@
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/pages/settings/settings_page.h"
+#include "frontend/ftue/button_registry.h"
+#include "frontend/widgets/header/menu_header.h"
+#include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "toolbox/assets/asset_pack_loader.h"
+#include "toolbox/definitions/data_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
 namespace dravik::devtools {
@@ -43,7 +51,21 @@ void RegisterPagesScene(SceneManager& scenes) {
     auto manager = Object::Create("PageManager")->Add<PageManager>();
     auto tooltips = TooltipManager::Create();
     UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
-    Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen});
+    // The definition tables (mentors, flags, team art), unless the game's start-up made them already.
+    if (!AssetPackLoader::AssetPacksReady()) AssetPackLoader::CheckPacks({}, {});
+    if (!DataManager::HasInstance()) Object::Create("DataManager")->Add<DataManager>();
+    ButtonRegistry::Create();
+    MenuHeader::Create();
+    // Icons fly in this scene as they would in the main menu.
+    ResourceHoover::Create()->menuSceneName = PAGES_SCENE;
+    auto watchers = Object::Create("HooverWatchers");
+    watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
+    watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
+    watchers->Add<ReputationPointHoover>();
+    watchers->Add<GarageTokenHoover>();
+    watchers->Add<BlueprintHoover>();
+    Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen,
+                           .menuHeaderState = HeaderState::CurrencyProfileRep});
     Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
     Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
     Page::Create<LandscapeSelectPage>(
@@ -52,7 +74,14 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
     Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
+    Page::Create<IdrunPage>({.id = std::string(PageIds::Popup::Idrun_LOGIN), .type = PageType::Popup});
+    Page::Create<MentorDialogPage>({.id = std::string(PageIds::Popup::MENTOR), .type = PageType::Popup,
+                                    .backButtonEnabled = false, .menuHeaderState = HeaderState::Inherit});
     ATTConsentPage::Create();
+    Page::Create<TwoStageRatingPromptPage>(
+        {.id = std::string(PageIds::Overlay::TWOSTAGE_RATING), .type = PageType::Popup});
+    Page::Create<TwoStageRatingPromptReportPage>(
+        {.id = std::string(PageIds::Overlay::TWOSTAGE_REPORT), .type = PageType::Popup});
     Page::Create<NoFuelPage>({.id = std::string(PageIds::Overlay::NO_FUEL), .type = PageType::Popup});
     FullscreenBusyIndicator::Create();
     manager->Push(DEV_PAGE_ID);

@@ -1,5 +1,8 @@
 #include "devtools/showcase/showcase_world.h"
 
+#include "toolbox/localization/text_localized.h"
+#include "toolbox/text/text_object_3d.h"
+
 #include <cmath>
 
 #include "engine/core/time.h"
@@ -198,6 +201,16 @@ ShowcaseWorld BuildShowcaseWorld() {
   ShowcaseWorld world;
   world.ball = BuildBall();
   world.figure = BuildFigure({FIGURE_AT.x, GroundHeight(FIGURE_AT.x, FIGURE_AT.z), FIGURE_AT.z});
+
+  // A title standing behind the figure; with no letter models it shows as a flat label, in any language.
+  auto sign = Object::CreateInactive("Sign");
+  sign->SetLocalPosition({FIGURE_AT.x - 1.2f, GroundHeight(FIGURE_AT.x, FIGURE_AT.z + 3) + 2.4f, FIGURE_AT.z + 3});
+  sign->SetLocalEulerAngles({-90, 0, 0});
+  auto title = sign->Add<TextObject3D>();
+  title->boxWidth = 4;
+  title->boxHeight = 0.7f;
+  sign->Add<TextLocalizedBase<TextObject3D>>()->SetTag("DEV_SHOWCASE_SIGN");
+  sign->SetActive(true);
 
   auto camera = Object::Create("Camera");
   camera->Add<Camera>()->farClip = 200;

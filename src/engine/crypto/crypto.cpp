@@ -35,13 +35,14 @@ struct KeyContextFree {
 
 Result<Bytes> AesCbc(ByteView key, ByteView iv, ByteView input, bool encrypt) {
   const char* what = encrypt ? "aes encrypt" : "aes decrypt";
-  if (key.size() != AES_KEY_SIZE) return Failure{fmt::format("{}: key is {} bytes, not 32", what, key.size())};
+  if (key.size() != AES_KEY_SIZE && key.size() != AES128_KEY_SIZE)
+    return Failure{fmt::format("{}: key is {} bytes, not 16 or 32", what, key.size())};
   if (iv.size() != AES_BLOCK_SIZE) return Failure{fmt::format("{}: iv is {} bytes, not 16", what, iv.size())};
   if (!encrypt && (input.empty() || input.size() % AES_BLOCK_SIZE != 0)) {
     return Failure{fmt::format("{}: {} bytes are not whole blocks", what, input.size())};
   }
   std::unique_ptr<EVP_CIPHER_CTX, CipherFree> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+  if (!ctx || EVP_CipherInit_ex(ctx.get(), key.size() == AES128_KEY_SIZE ? EVP_aes_128_cbc() : EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
     return Failure{fmt::format("{}: {}", what, OpenSslError())};
   }
   Bytes out(input.size() + AES_BLOCK_SIZE);

@@ -1,5 +1,5 @@
 // Hashes, message authentication, symmetric and public-key encryption for the online services:
-// SHA-256, HMAC-SHA256, AES-256-CBC with PKCS#7 padding, PBKDF2-HMAC-SHA256, secure random bytes
+// SHA-256, HMAC-SHA256, AES-CBC (128 or 256 bits) with PKCS#7 padding, PBKDF2-HMAC-SHA256, secure random bytes
 // and RSA encryption with a PEM public key. Bad input gives a failed Result, never a crash.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace dravik::crypto {
 
 constexpr size_t SHA256_SIZE = 32;
 constexpr size_t AES_KEY_SIZE = 32;  // AES-256
+constexpr size_t AES128_KEY_SIZE = 16;
 constexpr size_t AES_BLOCK_SIZE = 16;
 
 Bytes Sha256(ByteView data);
@@ -19,7 +20,7 @@ Bytes HmacSha256(ByteView key, ByteView data);
 // Compares in time that depends only on the lengths: use it for MACs and tokens.
 bool ConstantTimeEquals(ByteView a, ByteView b);
 
-// Key of 32 bytes, IV of 16. Encryption fails only on wrong sizes; decryption also on a length that is
+// Key of 32 bytes (AES-256) or 16 (AES-128), IV of 16. Encryption fails only on wrong sizes; decryption also on a length that is
 // not whole blocks or bad padding (which is what a wrong key usually gives).
 Result<Bytes> AesCbcEncrypt(ByteView key, ByteView iv, ByteView plain);
 Result<Bytes> AesCbcDecrypt(ByteView key, ByteView iv, ByteView cipher);

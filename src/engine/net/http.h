@@ -26,6 +26,8 @@ struct HttpRequest {
   std::string body;            // sent as it is; an empty body sends no Content-Type unless a header gives one
   double timeoutSeconds = 30;  // the whole exchange; 0 waits for ever
   size_t maxResponseBytes = 64u << 20;
+  // Off: a redirect is the answer, its target in the "Location" header.
+  bool followRedirects = true;
 };
 
 enum class HttpFailure {

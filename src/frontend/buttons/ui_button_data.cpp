@@ -6,17 +6,14 @@
 
 namespace dravik {
 namespace {
-Ref<IButtonRegistry>& Registry() {
-  static Ref<IButtonRegistry> registry;
-  return registry;
-}
+Ref<IButtonRegistry> Registry() { return HighlightHelper::Registry(); }
 Ref<ILockTooltips>& Tooltips() {
   static Ref<ILockTooltips> tooltips;
   return tooltips;
 }
 }  // namespace
 
-void UIButtonData::SetRegistry(Ref<IButtonRegistry> value) { Registry() = value; }
+void UIButtonData::SetRegistry(Ref<IButtonRegistry> value) { HighlightHelper::SetRegistry(value); }
 void UIButtonData::SetTooltips(Ref<ILockTooltips> value) { Tooltips() = value; }
 
 std::string UIButtonData::Id() const { return idSuffix.empty() ? buttonId : buttonId + idSuffix; }
@@ -47,14 +44,14 @@ void UIButtonData::Initialize(std::string suffix) {
   initialized = true;
   if (Owner().ActiveInHierarchy() && !registered && Registry()) {
     registered = true;
-    Registry()->RegisterButton(Ref<UIButtonData>(this));
+    Registry()->RegisterButton(Ref<IHighlight>(this));
   }
 }
 
 void UIButtonData::OnEnable() {
   if (!initialized || registered || !Registry()) return;
   registered = true;
-  Registry()->RegisterButton(Ref<UIButtonData>(this));
+  Registry()->RegisterButton(Ref<IHighlight>(this));
 }
 
 void UIButtonData::OnDisable() {
@@ -106,7 +103,8 @@ void UIButtonData::Route() {
   }
 }
 
-void UIButtonData::SetHighlight(Callback<> action, bool preserveOnClick) {
+void UIButtonData::SetHighlight(bool useDimmer, Callback<> action, bool preserveOnClick) {
+  HighlightHelper::SetHighlight(*this, useDimmer, action, preserveOnClick);
   auto button = Button();
   if (action && !highlighted && button) {
     auto before = button->onClick;
@@ -116,13 +114,12 @@ void UIButtonData::SetHighlight(Callback<> action, bool preserveOnClick) {
     button->onClick = chain;
   }
   highlighted = true;
-  if (customHighlight) customHighlight->SetActive(true);
 }
 
 void UIButtonData::ClearHighlight() {
   if (auto button = Button()) button->onClick = Routing();
   highlighted = false;
-  if (customHighlight) customHighlight->SetActive(false);
+  HighlightHelper::ClearHighlight(*this);
 }
 
 }  // namespace dravik

@@ -14,18 +14,9 @@
 #include "audio/ui_sounds.h"
 #include "data/enums/feature_flag.h"
 #include "engine/ui/selectable.h"
+#include "frontend/buttons/highlight.h"
 
 namespace dravik {
-
-class UIButtonData;
-
-// The first-time flow's list of controls, found by id.
-class IButtonRegistry {
- public:
-  virtual ~IButtonRegistry() = default;
-  virtual void RegisterButton(Ref<UIButtonData> button) = 0;
-  virtual void UnregisterButton(const UIButtonData& button) = 0;
-};
 
 // Shows the tooltip of a key next to a control.
 class ILockTooltips {
@@ -34,13 +25,14 @@ class ILockTooltips {
   virtual void Show(const std::string& tooltipKey, Ref<Object> anchor) = 0;
 };
 
-class UIButtonData : public Component {
+class UIButtonData : public Component, public IHighlight {
  public:
   AudioEnum audioId = AudioEnum::MenuClick;  // Undefined plays none
   std::string buttonId;                      // the control's highlight id
   bool isDynamic = false;                    // the owner gives an id suffix at run time (Initialize)
   Ref<Object> customHighlight;               // shown while highlighted
   Ref<Object> customLock;                    // shown while locked
+  Ref<ui::Rect> mentorDialogRoot;            // where the small mentor bubble sits while highlighted
   std::string lockTooltipTag;                // tooltip key shown when a locked control is tapped
   std::vector<FeatureFlag> requiredFlags;
 
@@ -49,6 +41,12 @@ class UIButtonData : public Component {
 
   // The button id, followed by the suffix when there is one.
   std::string Id() const;
+  std::string ID() const override { return Id(); }
+  Ref<Object> HighlightObject() const override { return OwnerRef(); }
+  Ref<Object> CustomHighlight() const override { return customHighlight; }
+  Ref<ui::Rect> RectTransform() const override { return Owner().Get<ui::Rect>(); }
+  std::optional<HighlightData>& Highlight() override { return highlight; }
+  Ref<ui::Rect> MentorDialogRoot() const override { return mentorDialogRoot; }
   // Once only: takes the suffix and registers the control.
   void Initialize(std::string suffix = {});
   Ref<ui::Button> Button() const;
@@ -56,9 +54,9 @@ class UIButtonData : public Component {
   // The owner's wish; a locked control with a tooltip key still takes taps (to explain the lock).
   void SetInteractable(bool value);
   bool Locked() const { return locked; }
-  void SetLock(bool value);
+  void SetLock(bool value) override;
   // Every required flag is among the given ones.
-  bool CheckFlags(const std::vector<FeatureFlag>& flags) const;
+  bool CheckFlags(const std::vector<FeatureFlag>& flags) const override;
 
   // The listeners a click runs, after the sound and the lock check.
   Event<>& OnClick() { return *onClick; }
@@ -70,8 +68,9 @@ class UIButtonData : public Component {
   void RemoveAllListeners();
 
   // While highlighted, a click runs the action first; with preserveOnClick the normal click follows.
-  void SetHighlight(Callback<> action, bool preserveOnClick);
-  void ClearHighlight();
+  // With the dimmer the control is lifted above it.
+  void SetHighlight(bool useDimmer, Callback<> action, bool preserveOnClick) override;
+  void ClearHighlight() override;
   bool IsHighlighted() const { return highlighted; }
 
   void Awake() override;
@@ -89,6 +88,7 @@ class UIButtonData : public Component {
   bool interactable = true;
   bool locked = false;
   bool highlighted = false;
+  std::optional<HighlightData> highlight;
   std::shared_ptr<Event<>> onClick = std::make_shared<Event<>>();
 };
 

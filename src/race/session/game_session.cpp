@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "online/login_manager.h"
+#include "race/hud/gameplay_ui_root.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "audio/audio_system.h"
@@ -49,6 +50,7 @@ class GameSession::CarRaceLink final : public CarRace {
   void OnCrossedFinishLine(const PlayerDetails& details) override {
     if (session) session->OnPlayerCrossedFinishLine(details);
   }
+  void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
 
  private:
   Ref<GameSession> session;

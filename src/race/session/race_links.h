@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "race/hud/start_minigame.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/race_host.h"
 #include "visuals/race_context.h"
@@ -38,7 +39,7 @@ class RaceLinks final : public Component, public RaceHost, public VisualRaceCont
   // VisualRaceContext
   VisualRaceContext::State RaceState() const override;
   bool ThrottleEngaged() const override { return fingerDown; }
-  void ReportNormalizedRpm(float value) override { normalizedRpm = value; }
+  void ReportNormalizedRpm(float value) override { normalizedRpm = value; StartMinigameController::SetNormalizedRpm(value); }
   std::optional<Vec3> LocalCarPosition() const override;
   float NormalizedRpm() const { return normalizedRpm; }
 

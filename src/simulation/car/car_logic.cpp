@@ -328,6 +328,7 @@ void CarLogic::LogicCheckpoints() {
   if (v.checkpointIndex >= v.checkpoints.size()) return;
   if (v.relativeSplinePosition >= track->Features()[v.checkpoints[v.checkpointIndex]].splineStart) {
     OnCheckpointReached();
+    if (race) race->OnCheckpointReached(*details, static_cast<int>(v.checkpointIndex));
     v.checkpointIndex += 1;
   }
 }

@@ -40,6 +40,8 @@ class CarRace {
   // Every racer's car, for bots choosing whom to watch.
   virtual std::vector<Ref<CarLogic>> Racers() const { return {}; }
   virtual void OnCrossedFinishLine(const PlayerDetails&) {}
+  // A racer passed a checkpoint (0 the first of the track's), for the split times.
+  virtual void OnCheckpointReached(const PlayerDetails&, int /*checkpointIndex*/) {}
   virtual std::shared_ptr<ParkingSpot> ReserveParkingSpot() { return nullptr; }
   // The local player's screen, 0 clear to 1 black.
   virtual void SetScreenFade(float /*black*/) {}

@@ -2,6 +2,7 @@
 // built from the car template on it. The bench, the tests and car displays without a track model use it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,11 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   float RaceTime() const override;
   std::vector<Ref<CarLogic>> Racers() const override { return cars; }
   void OnCrossedFinishLine(const PlayerDetails&) override { finished += 1; }
+  // Checkpoint passes go to this, when set.
+  std::function<void(const PlayerDetails&, int)> onCheckpoint;
+  void OnCheckpointReached(const PlayerDetails& details, int index) override {
+    if (onCheckpoint) onCheckpoint(details, index);
+  }
   std::shared_ptr<ParkingSpot> ReserveParkingSpot() override;
   void SetLocked(RaceFeature feature, bool locked);
   bool IsFeatureLocked(RaceFeature feature) const override;

@@ -61,8 +61,13 @@ std::optional<Bytes> LoadSecret(const std::filesystem::path& folder) {
 
 }  // namespace
 
+static uint64_t openings = 0;
+
+uint64_t Openings() { return openings; }
+
 bool Initialize(const std::filesystem::path& folder) {
   store.reset();
+  ++openings;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
@@ -83,7 +88,10 @@ bool Initialize(const std::filesystem::path& folder) {
 }
 
 bool IsReady() { return store.has_value(); }
-void Shutdown() { store.reset(); }
+void Shutdown() {
+  store.reset();
+  ++openings;
+}
 
 std::optional<std::vector<uint8_t>> ReadBytes(std::string_view group, std::string_view key) {
   if (!store) return std::nullopt;

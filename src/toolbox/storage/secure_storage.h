@@ -23,6 +23,8 @@ bool Initialize(const std::filesystem::path& folder);
 bool IsReady();
 // Closes the store (tests, and clearing local data).
 void Shutdown();
+// Counts openings and closings, so a cache of stored values can tell that the store changed under it.
+uint64_t Openings();
 
 std::optional<std::vector<uint8_t>> ReadBytes(std::string_view group, std::string_view key);
 // The value as UTF-8 text, or none.

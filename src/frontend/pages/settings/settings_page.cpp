@@ -11,6 +11,7 @@
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/graphics/framerate_manager.h"
+#include "toolbox/graphics/graphics_detail_manager.h"
 #include "toolbox/localization/localization_helper.h"
 #include "toolbox/settings/settings.h"
 
@@ -78,11 +79,22 @@ void SettingsPage::SetToggles() {
       languageKeys.push_back("LANGUAGE_NAME_" + std::string(LocalizationHelper::GetLanguageCode(language)));
   LocalizeOptions();
 
-  dropdownGfx->SetValueWithoutNotify(static_cast<int>(Settings::GfxQuality()));
+  dropdownGfx->SetValueWithoutNotify(ShownQuality());
   dropdownPerformance->SetValueWithoutNotify(static_cast<int>(Settings::PerformancePreset()));
   currentLanguage = LocalizationHelper::GetLanguageIndex(LocalizationHelper::ActiveLanguage());
   dropdownLanguage->SetValueWithoutNotify(currentLanguage < 0 ? 0 : currentLanguage);
   if (!tableListener) tableListener = LocalizationHelper::OnTableLoaded().Add(Bind([this] { LocalizeOptions(); }));
+}
+
+// The list's entry of the stored quality; an unset one shows the level the game runs at without it.
+int SettingsPage::ShownQuality() {
+  auto quality = Settings::GfxQuality();
+  if (quality != Settings::Quality::NotSet) return static_cast<int>(quality);
+  switch (GraphicsDetailManager::LevelFor(quality)) {
+    case DetailLevel::Low: return static_cast<int>(Settings::Quality::Low);
+    case DetailLevel::Medium: return static_cast<int>(Settings::Quality::Medium);
+    default: return static_cast<int>(Settings::Quality::High);
+  }
 }
 
 void SettingsPage::LocalizeOptions() {

@@ -48,6 +48,7 @@ class SettingsPage : public Page {
 
   Ref<ToggleWidget> sounds, music, notifications, invertDrift, landscapeRacing;
   Ref<ui::Dropdown> dropdownGfx, dropdownPerformance, dropdownLanguage;
+  static int ShownQuality();
   Ref<ui::Text> debug_DevInfo, buildInfoText;
   Ref<TextLocalized> loginButtonText;
   Ref<Object> supportButton;

@@ -1,0 +1,175 @@
+#include "frontend/pages/idrun/idrun_page.h"
+
+#include "analytics/catalogue/analytics_hit.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
+#include "online/identity/apple_sign_in_manager.h"
+#include "online/identity/idrun_debug_log.h"
+#include "online/identity/idrun_service.h"
+#include "online/identity/user_cookie.h"
+#include "online/connection_manager.h"
+#include "online/login_manager.h"
+#include "toolbox/core/platform_helper.h"
+
+namespace dravik {
+
+void IdrunPage::ErrorLayout::Show(const std::string& headerTag, const std::string& explanationTag,
+                                  std::vector<std::string> values) {
+  header->SetTag(headerTag);
+  FormatValues format(values.begin(), values.end());
+  explanation->SetFormat(explanationTag, format);
+  root->SetActive(true);
+}
+
+void IdrunPage::ErrorLayout::Hide() { root->SetActive(false); }
+
+void IdrunPage::Initialize(LoginSource source) {
+  loginSource = source;
+  AnalyticsHit::StartLoginFlow(source);
+  closeButton->SetActive(source != LoginSource::FTUE);
+  ftueSkipButton->SetActive(source == LoginSource::FTUE);
+}
+
+void IdrunPage::OnShow(const std::string& extraParam) {
+  Page::OnShow(extraParam);
+  // The opener names its source ("SettingsMenu"); a plain push counts as the settings' button.
+  auto source = json::EnumFromString<LoginSource>(extraParam).value_or(
+      extraParam.empty() ? LoginSource::SettingsMenu : LoginSource::Undefined);
+  Initialize(source);
+  if (IdrunService::LoggedIn())
+    SetLayout_Logout();
+  else
+    SetLayout_Login();
+  waitLabel->SetActive(false);
+  debug_TextLog->Owner().SetActive(PlatformHelper::EnableDev());
+  if (auto idrun = IdrunService::Instance()) {
+    idrun->onSignedIn.RemoveOwner(this);
+    idrun->onSignedIn += Bind(&IdrunPage::OnSignedIn);
+  }
+  refreshHandler = RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind(&IdrunPage::OnIdentityRefresh));
+}
+
+void IdrunPage::OnHide() {
+  Page::OnHide();
+  if (auto idrun = IdrunService::Instance()) idrun->onSignedIn.RemoveOwner(this);
+  if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
+  refreshHandler = {};
+}
+
+void IdrunPage::Update() {
+  if (!PlatformHelper::DisableDev() && IdrunDebugLog::HasChanges() && debug_TextLog)
+    debug_TextLog->SetText(IdrunDebugLog::Print());
+}
+
+void IdrunPage::SetLayout_Login() {
+  layoutError.Hide();
+  layoutLogin->SetActive(true);
+  layoutLogout->SetActive(false);
+  buttonApple->SetActive(ShowAppleLogin());
+  windowHeader->SetTag("Idrun_HEADER_NOT_SIGNED_IN");
+  RefreshInfoText();
+}
+
+void IdrunPage::SetLayout_Logout() {
+  layoutError.Hide();
+  layoutLogin->SetActive(false);
+  layoutLogout->SetActive(true);
+  idrunUserName->SetFormat("Idrun_SIGNED_IN_FORMAT", {IdrunService::DisplayName().value_or("")});
+  windowHeader->SetTag("Idrun_HEADER_SIGNED_IN");
+  RefreshInfoText();
+}
+
+void IdrunPage::RefreshInfoText() {
+  std::string prefix;
+  if (PlatformHelper::EnableDev() && IdrunService::LoggedIn())
+    prefix = "Idrun Login Method: " + std::string(json::EnumToString(UserCookie::IdrunLoginMethod())) +
+             "\nIdrun User ID: " + IdrunService::UserId().value_or("") + "\n";
+  textIdrunInfo->SetText(prefix + "ID: " + playerId);
+}
+
+void IdrunPage::OnIdentityRefresh(const PlayerIdentity* identity) {
+  if (!identity) return;
+  playerId = identity->playerId;
+  RefreshInfoText();
+}
+
+void IdrunPage::OnClick_LoginVelmora() {
+  if (loginTask.IsRunning()) return;
+  loginTask = StartTask(task_LoginVelmora(loginSource));
+}
+
+void IdrunPage::OnClick_LoginApple() {
+  if (loginTask.IsRunning()) return;
+  loginTask = StartTask(task_LoginApple(loginSource));
+}
+
+Task IdrunPage::task_LoginVelmora(LoginSource source) {
+  auto idrun = IdrunService::Instance();
+  if (!idrun) co_return;
+  waitLabel->SetActive(true);
+  co_await idrun->task_Login(source);
+  waitLabel->SetActive(false);
+}
+
+Task IdrunPage::task_LoginApple(LoginSource source) {
+  auto apple = AppleSignInManager::Instance();
+  auto idrun = IdrunService::Instance();
+  waitLabel->SetActive(true);
+  if (apple) co_await apple->task_Login();
+  if (apple && apple->IsLoggedIn() && idrun) {
+    co_await idrun->task_LoginDirectApple(source);
+  } else {
+    std::string reason = apple ? apple->ErrorString() : std::string();
+    layoutLogin->SetActive(false);
+    layoutError.Show("Idrun_APPLE_FAILED_HEADER", "Idrun_APPLE_FAILED_DESC_FORMAT", {reason});
+    AnalyticsHit::LoginFail(LoginMethod::Apple, source, reason.empty() ? "Undefined" : reason);
+  }
+  waitLabel->SetActive(false);
+}
+
+void IdrunPage::OnClick_DismissError() {
+  layoutError.Hide();
+  layoutLogin->SetActive(true);
+}
+
+void IdrunPage::OnClick_Logout() {
+  auto self = Ref<IdrunPage>(this);
+  PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)->InitYesNo(
+      "Idrun_LOGOUT_WARNING_HEADER", {}, "Idrun_LOGOUT_WARNING", {}, [self] {
+        if (self) self->Logout();
+      },
+      {});
+}
+
+void IdrunPage::Logout() {
+  auto idrun = IdrunService::Instance();
+  if (!idrun) return;
+  waitLabel->SetActive(true);
+  auto self = Ref<IdrunPage>(this);
+  idrun->Logout(
+      [self](bool success) {
+        if (self) self->waitLabel->SetActive(false);
+        auto confirm = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION);
+        if (success) {
+          confirm->InitContinue("Idrun_LOGOUT_SUCCESS_HEADER", {}, "Idrun_LOGOUT_SUCCESS_DESC", {}, [self] {
+            if (self) self->SetLayout_Login();
+            if (auto login = LoginManager::Instance()) {
+              auto m = ConnectionManager::Instance();
+              if (auto* host = m ? m->Host() : nullptr) return host->ReloadGame();
+              login->Reset();
+              login->LogIn(Priority::Critical);
+            }
+          });
+        } else {
+          confirm->InitContinue("Idrun_LOGOUT_FAILED_HEADER", {}, "Idrun_LOGOUT_FAILED_DESC", {}, {});
+        }
+      },
+      loginSource);
+}
+
+void IdrunPage::OnSignedIn() {
+  if (IsTopPage()) PopSelf();
+}
+
+}  // namespace dravik

@@ -1,0 +1,117 @@
+// Watchers that notice gains: each takes a server record on every refresh, compares it with the value
+// it last accounted for and queues the difference with the hoover. The first value is only taken
+// (nothing flies for what the player already had); losses are taken over without a flight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/player/player_identity.h"
+#include "engine/core/task.h"
+#include "frontend/widgets/hoover/resource_hoover.h"
+#include "online/refresh_handler.h"
+
+namespace dravik {
+
+template <class T>
+class HooverHelper : public Component {
+ public:
+  bool Initialized() const { return initialized; }
+
+  void OnEnable() override {
+    if (started) return;
+    started = true;
+    StartTask(task_Register());
+  }
+
+  void OnValueRefreshed(const T* value) {
+    if (!value) return;
+    if (!initialized) {
+      initialized = true;
+      InitializeValue(*value);
+      return;
+    }
+    OnValueChanged(*value);
+  }
+
+ protected:
+  virtual void OnValueChanged(const T& value) = 0;
+  virtual void InitializeValue(const T& value) = 0;
+  virtual bool CanRegister() const { return true; }
+
+  static void Queue(ResourceType type, std::string value) {
+    if (auto hoover = ResourceHoover::Instance()) hoover->Activate(ResourceValue::Create(type, std::move(value)));
+  }
+  // Queues a positive difference; returns the new value to keep.
+  static int64_t QueueGain(ResourceType type, int64_t displayed, int64_t now) {
+    if (now - displayed > 0) Queue(type, std::to_string(now - displayed));
+    return now;
+  }
+
+ private:
+  Task task_Register() {
+    co_await Until([] {
+      auto connection = ConnectionManager::Instance();
+      return connection && connection->IsModeSelected();
+    });
+    co_await Until([this] { return CanRegister(); });
+    RefreshHandler::Create<T>(OwnerRef(), Bind(&HooverHelper::OnValueRefreshed));
+  }
+
+  bool initialized = false;
+  bool started = false;
+};
+
+// Soft or hard currency.
+class CurrencyHoover : public HooverHelper<PlayerIdentity> {
+ public:
+  explicit CurrencyHoover(ResourceType t = ResourceType::Undefined)
+      : type(t == ResourceType::SoftCurrency || t == ResourceType::HardCurrency ? t : ResourceType::Undefined) {}
+  ResourceType Type() const { return type; }
+
+ protected:
+  void InitializeValue(const PlayerIdentity& v) override { displayedValue = v.GetResourceCount(type); }
+  void OnValueChanged(const PlayerIdentity& v) override {
+    currentValue = v.GetResourceCount(type);
+    displayedValue = QueueGain(type, displayedValue, currentValue);
+  }
+
+ private:
+  ResourceType type;
+  int64_t displayedValue = 0;
+  int64_t currentValue = 0;
+};
+
+class ReputationPointHoover : public HooverHelper<PlayerIdentity> {
+ protected:
+  void InitializeValue(const PlayerIdentity& v) override { displayedValue = v.Reputation(); }
+  void OnValueChanged(const PlayerIdentity& v) override {
+    displayedValue = QueueGain(ResourceType::Reputation, displayedValue, v.Reputation());
+  }
+
+ private:
+  int64_t displayedValue = 0;
+};
+
+// Garage tokens: a level-up counts the tokens that filled the old level plus the new balance.
+class GarageTokenHoover : public HooverHelper<PlayerIdentity> {
+ protected:
+  void InitializeValue(const PlayerIdentity& v) override;
+  void OnValueChanged(const PlayerIdentity& v) override;
+
+ private:
+  int32_t displayedValue = 0;
+  int32_t displayedLevel = 0;
+};
+
+// Blueprints per car: a new car id flies its whole count.
+class BlueprintHoover : public HooverHelper<PlayerIdentity> {
+ protected:
+  void InitializeValue(const PlayerIdentity& v) override { displayedValue = v.Blueprints(); }
+  void OnValueChanged(const PlayerIdentity& v) override;
+
+ private:
+  std::vector<IdValue<int32_t>> displayedValue;
+};
+
+}  // namespace dravik

@@ -1,0 +1,143 @@
+#include "online/identity/web_view_service.h"
+
+#include "data/api/wire.h"
+#include "engine/core/log.h"
+#include "platform/url_opener.h"
+#include "platform/web_view.h"
+
+namespace dravik {
+
+namespace {
+constexpr std::string_view LOG = "identity";
+constexpr const char* SCHEMES[] = {"dlvelmoradravik", "orvane"};
+}  // namespace
+
+WebViewMessage ParseWebViewMessage(const std::string& link) {
+  WebViewMessage message{.scheme = UrlScheme(link), .arguments = {}};
+  auto q = link.find('?');
+  if (q == std::string::npos) return message;
+  std::string_view query(link);
+  query = query.substr(q + 1);
+  if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+  size_t start = 0;
+  while (start <= query.size()) {
+    auto amp = query.find('&', start);
+    auto piece = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+    if (!piece.empty()) {
+      auto eq = piece.find('=');
+      message.arguments[api::UnescapeQueryValue(piece.substr(0, eq))] =
+          eq == std::string_view::npos ? std::string() : api::UnescapeQueryValue(piece.substr(eq + 1));
+    }
+    if (amp == std::string_view::npos) break;
+    start = amp + 1;
+  }
+  return message;
+}
+
+bool WebViewService::OpenWebView(const std::string& url, Callback<> onViewClosed,
+                                 Callback<const WebViewMessage&> onMessage, bool closeOnMessageReceived) {
+  if (url.empty() || !HasInstance()) return false;
+  return Instance()->OpenWebView_Impl(url, std::move(onViewClosed), std::move(onMessage), closeOnMessageReceived);
+}
+
+bool WebViewService::OpenWebView_Impl(const std::string& url, Callback<> closed,
+                                      Callback<const WebViewMessage&> message, bool closeOnMessage) {
+  if (url.empty() || !host) return false;
+  onViewClosed = std::move(closed);
+  onMessageReceived = std::move(message);
+  closeOnMessageReceived = closeOnMessage;
+  StartTask(task_OpenWebView(url));
+  return true;
+}
+
+Task WebViewService::task_OpenWebView(std::string url) {
+  auto* view = host->CreateNewWebView();
+  if (!view) {
+    Log::Error(LOG, "no web view could be made");
+    if (auto closed = onViewClosed) closed();
+    co_return;
+  }
+  int generation = ++*viewGeneration;
+  busy = true;
+  host->SetBusy(true);
+  webviewContextActive = true;
+  co_await NextFrame{};
+  view = host->ActiveWebView();
+  if (!view || *viewGeneration != generation) co_return;
+  for (auto* scheme : SCHEMES) view->AddUrlScheme(scheme);
+  std::weak_ptr<int> guard = viewGeneration;
+  auto current = [guard, generation] {
+    auto g = guard.lock();
+    return g && *g == generation;
+  };
+  view->onLoaded += Callback<const std::string&>(WeakHandle::Of(this), [this, current](const std::string& u) {
+    if (current()) OnPageFinished(u);
+  });
+  view->onError += Callback<const std::string&>(WeakHandle::Of(this), [this, current](const std::string& r) {
+    if (current()) OnPageError(r);
+  });
+  view->onMessage += Callback<const std::string&>(WeakHandle::Of(this), [this, current](const std::string& m) {
+    if (current()) OnMessage(m);
+  });
+  host->ResetDimmer();
+  host->SetCanvasActive(true);
+  if (!view->Load(url)) OnPageError("the page could not be shown");
+}
+
+void WebViewService::OnPageFinished(const std::string&) {
+  if (!webviewContextActive) return;
+  if (busy) host->SetBusy(false), busy = false;
+  host->FadeInDimmer();
+  if (auto* view = host->ActiveWebView()) view->SetVisible(true);
+}
+
+void WebViewService::OnPageError(const std::string& reason) {
+  Log::Error(LOG, "the web page could not be loaded: {}", reason);
+  if (busy) host->SetBusy(false), busy = false;
+  host->SetCanvasActive(false);
+  HideView();
+  // Whoever waits for the page hears that it has gone.
+  webviewContextActive = false;
+  if (auto closed = onViewClosed) closed();
+}
+
+void WebViewService::OnMessage(const std::string& link) {
+  auto message = ParseWebViewMessage(link);
+  bool ours = false;
+  for (auto* scheme : SCHEMES) ours = ours || message.scheme == scheme;
+  if (!ours || !onMessageReceived) return;
+  onMessageReceived(message);
+  if (closeOnMessageReceived) {
+    webviewContextActive = false;
+    if (busy) host->SetBusy(false), busy = false;
+    host->SetCanvasActive(false);
+    HideView();
+  }
+}
+
+void WebViewService::OnShouldClose() {
+  HideView();
+  webviewContextActive = false;
+  if (host) host->SetCanvasActive(false);
+  if (auto closed = onViewClosed) closed();
+}
+
+void WebViewService::CloseFromGameUI() {
+  if (HasInstance()) Instance()->CloseFromGameUI_Impl();
+}
+
+void WebViewService::CloseFromGameUI_Impl() {
+  webviewContextActive = false;
+  if (!host) return;
+  if (busy) host->SetBusy(false), busy = false;
+  host->SetCanvasActive(false);
+  HideView();
+  if (auto closed = onViewClosed) closed();
+}
+
+void WebViewService::HideView() {
+  if (!host) return;
+  if (auto* view = host->ActiveWebView()) view->SetVisible(false);
+}
+
+}  // namespace dravik

@@ -1,0 +1,52 @@
+#include "engine/ui/theme.h"
+#include "race/hud/countdown_root.h"
+
+namespace dravik {
+namespace {
+
+TextStyle BigStyle(float size, Color color) {
+  auto style = theme::HeadingStyle();
+  style.size = size;
+  style.maxSize = size;
+  style.color = color;
+  style.align = HAlign::Center;
+  style.verticalAlign = VAlign::Middle;
+  style.wrap = false;
+  return style;
+}
+
+Ref<Object> Banner(ui::Node parent, std::string name, std::string_view key, bool literal, float size, Color color, float hold) {
+  auto node = parent.Child(std::move(name));
+  node.Free().Anchor(ui::Align::Center).Size(1000, 360).At(0, 360);
+  node.With<ui::CanvasGroup>()->blocksRaycasts = false;
+  node.With<HudPop>()->holdSeconds = hold;
+  auto style = BigStyle(size, color);
+  auto text = literal ? node.Literal("Text", std::string(key), style) : node.Text("Text", key, style);
+  ui::Node(text->OwnerRef()).Free().Fill();
+  text->Owner().Add<ui::Slant>(0.2f);
+  node.Obj()->SetActive(false);
+  return node.Obj();
+}
+
+}  // namespace
+
+Ref<CountdownRoot> CountdownRoot::Create(ui::Node parent) {
+  auto node = parent.Child("Countdown");
+  node.Fill();
+  auto root = node.With<CountdownRoot>();
+  root->countdownItems.push_back(Banner(node, "Item0", "COUNTDOWN_GO", false, 260, theme::palette::ACCENT, 1.4f));
+  for (int k = 1; k <= 3; ++k)
+    root->countdownItems.push_back(Banner(node, "Item" + std::to_string(k), std::to_string(k), true, 320, theme::palette::TEXT, 0.7f));
+  root->countDownIntroText = Banner(node, "IntroText", "COUNTDOWN_INTRO", false, 150, theme::palette::TEXT, 0.8f);
+  return root;
+}
+
+Ref<FinishRoot> FinishRoot::Create(ui::Node parent) {
+  auto node = parent.Child("Finish");
+  node.Fill();
+  auto root = node.With<FinishRoot>();
+  root->finishText = Banner(node, "FinishText", "INGAME_FINISH", false, 200, theme::palette::ACCENT, 2.2f);
+  return root;
+}
+
+}  // namespace dravik
