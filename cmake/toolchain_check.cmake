@@ -21,3 +21,7 @@ if(DRAVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Fuzz targets (tools/fuzz), built only on request: every library gets the fuzzer's coverage hooks.
+if(DRAVIK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -18,6 +18,7 @@
 #include "server/core/call.h"
 #include "server/core/content.h"
 #include "server/core/request_checks.h"
+#include "server/core/stock_ghosts.h"
 #include "server/identity/identity_service.h"
 #include "engine/crypto/crypto.h"
 
@@ -118,6 +119,7 @@ struct LocalServer::Impl {
   api::SigningKey key;
   std::unique_ptr<AccountStore> store;
   std::unique_ptr<Content> content;
+  std::unique_ptr<StockGhosts> stockGhosts;
   std::unique_ptr<IdentityService> identity;
   httplib::Server http;
   std::thread thread;
@@ -166,6 +168,18 @@ void LocalServer::Impl::Routes() {
     // Downloads are seen too, so tests can tell whether a start fetched the documents again.
     Remember({.method = req.method, .path = "content/" + req.matches[1].str(), .status = res.status});
     if (d) res.set_content(d->bytes, d->contentType);
+  });
+  http.Get("/ghosts/stock/([0-9]{1,6})", [this](const httplib::Request& req, httplib::Response& res) {
+    if (!DownloadSigned(req)) {
+      res.status = 400;
+      return;
+    }
+    const StockGhost* ghost = stockGhosts->Get(static_cast<size_t>(*ParseInt(req.matches[1].str())));
+    if (!ghost) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(ghost->data, "application/octet-stream");
   });
   http.Get("/ghosts/([0-9]{1,18})", [this](const httplib::Request& req, httplib::Response& res) {
     if (!DownloadSigned(req)) {
@@ -398,7 +412,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
-                   player,          BaseUrl()};
+                   player,          BaseUrl(),           stockGhosts.get()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;
@@ -443,6 +457,8 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   fresh->key = *api::SigningKey::FromHex(options.signingKeyHex);
   fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
   if (!fresh->content) return false;
+  fresh->stockGhosts = StockGhosts::Load(options.contentDir / "ghosts", error);
+  if (!fresh->stockGhosts) return false;
   fresh->store = AccountStore::Open(options.dataDir / "accounts.sqlite", error);
   if (!fresh->store) return false;
   fresh->identity = std::make_unique<IdentityService>(

@@ -9,6 +9,7 @@
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 #include "server/core/account_store.h"
+#include "server/core/stock_ghosts.h"
 
 namespace dravik::server {
 namespace {
@@ -93,9 +94,17 @@ CallAnswer FindGhosts(CallContext& call) {
   if (!request) return CallAnswer::BadRequest(error);
   answer::GhostQuery a;
   auto& trackId = request->trackId;
-  if (request->gameMode != GameMode::FTUE && !trackId.empty() && trackId != TUTORIAL_TRACK)
-    for (auto& ghost : call.store.FindGhosts(trackId, call.playerRow, GHOSTS_PER_QUERY))
-      a.ghostUrls.push_back(call.baseUrl + "ghosts/" + std::to_string(ghost.id));
+  if (request->gameMode == GameMode::FTUE || trackId.empty() || trackId == TUTORIAL_TRACK) return CallAnswer::Ok(std::move(a));
+  // One ghost a requested slot at most; other players' latest first, then the generator's.
+  int limit = request->startPosition.empty() ? GHOSTS_PER_QUERY
+                                             : std::min(GHOSTS_PER_QUERY, static_cast<int>(request->startPosition.size()));
+  for (auto& ghost : call.store.FindGhosts(trackId, call.playerRow, limit))
+    a.ghostUrls.push_back(call.baseUrl + "ghosts/" + std::to_string(ghost.id));
+  if (call.stockGhosts)
+    for (size_t index : call.stockGhosts->ForTrack(trackId, request->targetRaceTime)) {
+      if (static_cast<int>(a.ghostUrls.size()) >= limit) break;
+      a.ghostUrls.push_back(call.baseUrl + "ghosts/stock/" + std::to_string(index));
+    }
   return CallAnswer::Ok(std::move(a));
 }
 

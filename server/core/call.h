@@ -19,6 +19,7 @@
 namespace dravik::server {
 
 class AccountStore;
+class StockGhosts;
 
 struct CallContext {
   const StaticDataBlob& data;
@@ -30,6 +31,7 @@ struct CallContext {
   AccountStore& store;  // for records shared between players (ghosts)
   int64_t playerRow;
   std::string baseUrl;  // "http://127.0.0.1:port/"
+  const StockGhosts* stockGhosts = nullptr;  // the generator's recordings; none when the content has none
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an

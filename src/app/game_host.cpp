@@ -4,6 +4,7 @@
 #include "app/rewarded_ads.h"
 #include "app/startup_plugs.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/ghosts/ghost_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/race/hud_scene.h"
 #include "devtools/showcase/showcase_scene.h"
@@ -63,6 +64,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterPagesScene(world.Scenes());
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
+  devtools::RegisterGhostScene(world.Scenes());
   devtools::RegisterHudScene(world.Scenes(), *assets);
   SessionHud::AddToRaceScenes();
   GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");

@@ -15,6 +15,8 @@
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
 #include "frontend/widgets/video_manager.h"
+#include "race/ghosts/ghost_recorder.h"
+#include "race/ghosts/ghosts_manager.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
@@ -106,6 +108,8 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   Settings::Plug(AudioSystem::SettingsLink(), nullptr, nullptr, &settingsGraphics);
   // The small analytics lists kept across runs, read once analytics may start.
   AnalyticsCache::SetDataFolder(data);
+  // Development builds keep the player's runs as local ghosts under the data folder.
+  GhostsManager::SetDataFolder(data);
 
   // The game's names for the engine's layers, before any scene makes objects on them.
   Layers::DefineGameLayers();
@@ -145,6 +149,9 @@ void CreateRunObjects(Application& app, Assets& assets) {
   managers->Add<GraphicsDetailManager>();
   managers->Add<AndroidBackListener>();
   managers->Add<AddressablesManager>(assets);
+  // Opponent ghosts for races, and the player's run as a ghost file at the finish.
+  managers->Add<GhostsManager>();
+  managers->Add<GhostRecorder>();
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);

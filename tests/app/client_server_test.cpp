@@ -19,6 +19,8 @@
 #include "online/network_hooks.h"
 #include "online/refresh_handler.h"
 #include "online/server_api.h"
+#include "engine/crypto/encoding.h"
+#include "race/ghosts/ghosts_manager.h"
 #include "server/local_server.h"
 #include "support/world_fixture.h"
 #include "toolbox/localization/localization_helper.h"
@@ -576,6 +578,56 @@ TEST_F(ClientServer, WonCareerMissionsAdvanceTheCareerAndTheirRewardIsClaimedOnc
                                         {});
   ASSERT_TRUE(RunUntil([&] { return got; }));
   EXPECT_EQ(identity->GetCarBlueprints("KESTREL_DUNE"), blueprints + 2);
+}
+
+
+// Ghosts for a race against ghosts: the generator's recordings of the track, read as the game reads
+// them; and a submitted ghost that is cut short, which ends the wait with an error instead of a slot
+// that never fills.
+TEST_F(ClientServer, TheGeneratorsGhostsReadAndACutShortGhostRaisesTheError) {
+  LogInAsVeteran();
+  auto ghosts = root->Add<GhostsManager>();
+  std::vector<std::string> errors;
+  auto query = [&](std::string trackId, std::vector<int32_t> slots) {
+    ghosts->ClearData();
+    request::GhostQuery q{.carId = "DRAVIK_BASIC", .gameMode = GameMode::Event, .startPosition = slots, .trackId = trackId};
+    ghosts->QueryGhosts(Priority::Major, q, slots, {{identity->publicId, identity->PlayerName("YOU")}},
+                        [&](int32_t, const std::string& message) { errors.push_back(message); });
+    EXPECT_TRUE(RunUntil([&] { return ghosts->GhostsReady() || ghosts->IsError(); }));
+  };
+  query("track_Desert", {2, 3, 4});
+  ASSERT_TRUE(ghosts->GhostsReady()) << (errors.empty() ? "" : errors[0]);
+  auto raced = ghosts->GetGhosts({2, 3, 4}, GhostData::Sorting::Time, {});
+  ASSERT_EQ(raced.size(), 3u);
+  for (const auto& g : raced) {
+    EXPECT_FALSE(g->IsDummy());
+    EXPECT_EQ(g->Version(), 7);
+    EXPECT_GT(g->RaceTime(), 20);
+    EXPECT_FALSE(g->InputData().targetLanes.empty());
+    EXPECT_FALSE(g->InputData().controlFlags.empty());
+  }
+  EXPECT_LE(raced[0]->RaceTime(), raced[1]->RaceTime());
+
+  // This player's run, cut short, is what the next player is served first.
+  std::vector<GhostPacketData> frames(20);
+  auto driver = std::make_shared<LockedPlayerState>(
+      LockedPlayerState::Create_Dynamic("cut", {}, {}, LockedCarState::Create_DummyFromCarId("DRAVIK_BASIC")));
+  Bytes whole = GhostData(frames, {}, 50, 3, 1, driver).ConvertToRawBinary();
+  StartRace();
+  auto result = WonRace();
+  result.ghostBinaryData = Base64Encode(ByteView(whole).first(whole.size() - 30));
+  bool submitted = false;
+  ServerAPI::API_PostRaceResults(result, Success<answer::RaceResult>([&](const answer::RaceResult&) { submitted = true; }));
+  ASSERT_TRUE(RunUntil([&] { return submitted; }));
+  ASSERT_TRUE(DeviceCookie::SetDeviceLinkToken(server.CreateAccount(AccountKind::Veteran)));
+  StartClient();
+  ASSERT_TRUE(LogInAndGetPlayer());
+  ghosts = root->Add<GhostsManager>();
+  query("TRACK_QUARRY", {2});
+  EXPECT_TRUE(ghosts->IsError());
+  EXPECT_FALSE(ghosts->GhostsReady());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("keyframes"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "devtools/world/world_scene.h"
 #include "devtools/showcase/showcase_dialog.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/ghosts/ghost_scene.h"
 #include "devtools/race/hud_scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/theme.h"
@@ -118,6 +119,9 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto hud = theme::QuietButton(more, "OpenHud", "", Bind([] { World::Get().Scenes().Load(HUD_SCENE); }));
   SayOn(hud, "Race HUD");
   ui::Node(hud->OwnerRef()).Size(280, -1).Flex(0);
+  auto ghosts = theme::QuietButton(more, "OpenGhosts", "", Bind([] { World::Get().Scenes().Load(GHOSTS_SCENE); }));
+  SayOn(ghosts, "Ghosts");
+  ui::Node(ghosts->OwnerRef()).Size(200, -1).Flex(0);
 }
 
 }  // namespace dravik::devtools

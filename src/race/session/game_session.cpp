@@ -13,7 +13,9 @@
 #include "audio/audio_system.h"
 #include "simulation/camera/game_camera.h"
 #include "simulation/car/bot_car_logic.h"
+#include "simulation/car/player_car_logic.h"
 #include "simulation/car/track_root_view.h"
+#include "simulation/input/race_controls.h"
 #include "simulation/triggers/trigger_base.h"
 #include "toolbox/fade/full_screen_fader.h"
 #include "simulation/track/start_grid.h"
@@ -64,12 +66,14 @@ bool HasLogicIn(const PlayerDataRoot& root, CarLogic::State wanted) {
 
 void GameSession::Start() {
   carRace = std::make_shared<CarRaceLink>(Ref<GameSession>(this));
+  RaceControls::PlugRaceLoaded([self = Ref<GameSession>(this)] { return self && self->allLoaded; });
   // The gameplay scene opened on its own waits for a development scene to start a race.
   if (World::Get().Scenes().ActiveName() == "scene_Gameplay" && !params) return;
   initializeTask = StartTask(task_Initialize());
 }
 
 void GameSession::OnDestroy() {
+  RaceControls::PlugRaceLoaded(nullptr);
   initializeTask.Stop();
   finishTask.Stop();
   Singleton<GameSession>::OnDestroy();
@@ -347,7 +351,11 @@ void GameSession::LaunchRace(float minigameResult) {
   if (GameCamera::HasInstance()) GameCamera::Instance()->SetState(GameCamera::State::Race);
   if (auto* feedback = RaceFeedback::Current()) feedback->OnLaunch(minigameResult);
   for (const auto& root : playerDatas)
-    if (root && root->Logic()) root->Logic()->Launch();
+    if (root && root->Logic()) {
+      // The local car's launch boost, and its ghost, take the start game's result.
+      if (auto* player = dynamic_cast<PlayerCarLogic*>(root->Logic().Get())) player->SetLaunchResult(minigameResult);
+      root->Logic()->Launch();
+    }
 }
 
 void GameSession::AddStars(int32_t amount) {

@@ -2,6 +2,7 @@
 
 #include "data/static/static_data_blob.h"
 #include "engine/animation/animator.h"
+#include "race/ghosts/ghost_recorder.h"
 
 namespace dravik {
 
@@ -38,6 +39,7 @@ void PlayerDataRoot::InitializeSimulation(CarLogic::Setup setup) {
   BuildLogic();
   carData = setup.data;
   setup.details = *details;
+  LoadRecordedRun(*details, Logic());
   if (auto logic = Logic()) logic->InitializeSimulation(std::move(setup));
   initialized = true;
 }
@@ -74,6 +76,7 @@ Task PlayerDataRoot::task_Initialize(const StaticDataBlob* blob, std::optional<C
   if (setup) {
     carData = setup->data;
     setup->details = *details;
+    LoadRecordedRun(*details, Logic());
     if (auto logic = Logic()) logic->InitializeSimulation(std::move(*setup));
   }
   initializing = false;

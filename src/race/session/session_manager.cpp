@@ -14,6 +14,7 @@
 #include "online/login_manager.h"
 #include "online/refresh_handler.h"
 #include "online/server_api.h"
+#include "race/ghosts/player_result.h"
 #include "race/session/game_session.h"
 #include "race/session/race_seams.h"
 #include "toolbox/core/logs.h"
@@ -30,18 +31,6 @@ FadeArgs SessionFade(std::string description, FadeVisual visual = FadeVisual::Im
   args.Visual = visual;
   args.DebugDescription = std::move(description);
   return args;
-}
-
-request::PlayerResult ResultOf(const PlayerDetails& details, const std::optional<std::pair<int32_t, SessionScore::ScoreData>>& score) {
-  request::PlayerResult result;
-  result.publicId = details.PublicID();
-  result.carState.id = details.CarState().CarId();
-  result.isBot = !details.IsLocalPlayer() && !details.IsRemotePlayer();
-  if (score) {
-    result.racePosition = score->first;
-    result.raceTime = static_cast<int64_t>(std::floor(static_cast<double>(score->second.RaceTime) * 1000));
-  }
-  return result;
 }
 
 }  // namespace
@@ -239,11 +228,16 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
   for (const auto& root : racers) {
     if (!root || !root->Details()) continue;
     const auto& details = *root->Details();
+    static const std::vector<CarLogic::SpeedBoost> noBoosts;
+    static const std::vector<ExtraData> noSamples;
+    auto logic = root->Logic();
+    const auto& boosts = logic ? logic->AllBoosts() : noBoosts;
+    const auto& samples = logic ? logic->GetExtraData() : noSamples;
     if (details.IsLocalPlayer()) {
-      result.playerData = ResultOf(details, score.GetPlayerResult());
+      result.playerData = MakePlayerResult(details, score.GetPlayerResult(), boosts, samples);
     } else {
       auto opponent = details.PlayerId() ? score.GetOpponentResult(*details.PlayerId()) : std::nullopt;
-      result.opponentData.push_back(ResultOf(details, opponent));
+      result.opponentData.push_back(MakePlayerResult(details, opponent, boosts, samples));
     }
   }
   ServerAPI::API_PostRaceResults(result, Bind([onSuccess](const answer::RaceResult& answer) {

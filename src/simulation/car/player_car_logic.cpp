@@ -12,8 +12,12 @@ void PlayerCarLogic::InitializeSimulation(Setup setup) {
   if (dpi <= 0 && Input::Exists()) dpi = Input::Get().Dpi();
   recording = {};
   recording.inputs.minigameResult = launchResult;
-  physicsTick = 0;
   RaceControls::Register(this);
+}
+
+void PlayerCarLogic::OnLaunch() {
+  recording.inputs.minigameResult = launchResult;
+  ActivateLogic();
 }
 
 void PlayerCarLogic::OnFinishLineCrossed() {
@@ -75,25 +79,8 @@ void PlayerCarLogic::FixedUpdate() {
     wasPressingOnJump = false;
   if (!touchHeld && (state == State::Running || state == State::Finished) && !v.lockTargetLane)
     v.targetLane += (v.laneOffset - v.targetLane) * 0.125f;
-  if (state == State::Running) RecordGhost();
+  if (state == State::Running && race) recording.Sample(*this, race->RaceTime());
   UpdateVisualization();
-}
-
-void PlayerCarLogic::RecordGhost() {
-  if (!race) return;
-  physicsTick += 1;
-  if (physicsTick % GhostRecording::FRAME_INTERVAL == 0) {
-    VisualizationPacket p = GenerateCurrentUpdateData();
-    recording.frames.push_back(GhostPacketData::Encode(p));
-    auto& inputs = recording.inputs;
-    if (inputs.targetLanes.empty() || std::abs(inputs.targetLanes.back().data - v.targetLane) > 0.01f)
-      inputs.targetLanes.push_back({v.relativeSplinePosition, v.targetLane});
-    PacketFlags flags = CommonPacketData::Encode(p).controlBits;
-    if (inputs.controlFlags.empty() || !(flags == lastFlags)) inputs.controlFlags.push_back({v.relativeSplinePosition, flags});
-    lastFlags = flags;
-  }
-  if (physicsTick % GhostRecording::TIME_INTERVAL == 0)
-    recording.inputs.raceTimes.push_back({v.relativeSplinePosition, race->RaceTime()});
 }
 
 }  // namespace dravik

@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "simulation/car/car_logic.h"
+#include "simulation/car/ghost_recording.h"
 #include "simulation/input/race_controls.h"
 
 namespace dravik {
-
-// What the player's race leaves for a ghost file.
-struct GhostRecording {
-  static constexpr int FRAME_INTERVAL = 4;  // steps
-  static constexpr int TIME_INTERVAL = 90;  // steps
-  std::vector<GhostPacketData> frames;
-  BotInputData inputs;
-};
 
 class PlayerCarLogic : public CarLogic, public ControlListener {
  public:
@@ -37,7 +30,7 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   // The screen's density in dots per inch; zero or less reads as the fallback.
   void SetScreenDpi(float value) { dpi = value; }
   float ScreenDpi() const { return dpi > 0 ? dpi : FALLBACK_DPI; }
-  // The minigame result that scales the launch boost.
+  // The minigame result that scales the launch boost; the recording keeps the value taken at the launch.
   void SetLaunchResult(float value) { launchResult = value; }
   const GhostRecording& Recording() const { return recording; }
 
@@ -47,12 +40,10 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   void OnDestroy() override;
 
  protected:
-  void OnLaunch() override { ActivateLogic(); }
+  void OnLaunch() override;
   float GetLaunchBoostValue() const override { return launchResult; }
 
  private:
-  void RecordGhost();
-
   float dragSensitivity = 1.5f;
   float dpi = 0;
   float launchResult = 0;
@@ -60,9 +51,7 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   double lastTouchDown = -100;  // real time
   double lastSwipe = -100;      // real time
   bool wasPressingOnJump = false;
-  int physicsTick = 0;
   GhostRecording recording;
-  PacketFlags lastFlags{0xFFFFFFFF};
 };
 
 }  // namespace dravik

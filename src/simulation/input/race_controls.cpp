@@ -6,6 +6,9 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
 
 namespace dravik {
 
@@ -45,6 +48,19 @@ float RaceControls::PadPixels() {
   return std::floor(dpi * 1.25f);
 }
 
+bool RaceControls::IsPositionOnUIElement(Vec2 position) {
+  if (!ui::UiSystem::Exists()) return false;
+  for (const auto& hit : ui::UiSystem::Get().RaycastAll(position)) {
+    if (!hit.graphic) continue;
+    const Object& object = hit.graphic->Owner();
+    if (dynamic_cast<const ui::Image*>(hit.graphic.Get()) || dynamic_cast<const ui::RawImage*>(hit.graphic.Get()) ||
+        dynamic_cast<const ui::BlurredImage*>(hit.graphic.Get()) || object.Get<ui::Button>() ||
+        object.Get<ui::ScrollView>())
+      return true;
+  }
+  return false;
+}
+
 template <class F>
 void RaceControls::Dispatch(F call) {
   // A listener may unregister itself (or another) while it is called: walk by index over the live list.
@@ -52,12 +68,13 @@ void RaceControls::Dispatch(F call) {
 }
 
 void RaceControls::Update() {
-  if (listeners.empty() || !Input::Exists()) return;
+  if (listeners.empty() || !Input::Exists() || (raceLoaded && !raceLoaded())) return;
   const Input& input = Input::Get();
   double now = Time::Realtime();
   const Touch* primary = input.Touches().empty() ? nullptr : &input.Touches().front();
-  bool pressed = primary && primary->phase != TouchPhase::Ended && primary->phase != TouchPhase::Canceled;
   Vec2 p = primary ? primary->position : input.PointerPosition();
+  bool pressed = primary && primary->phase != TouchPhase::Ended && primary->phase != TouchPhase::Canceled &&
+                 !IsPositionOnUIElement(p);
   bool was = controlDown;
   controlDown = pressed;
 

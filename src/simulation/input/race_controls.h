@@ -1,8 +1,9 @@
 // The race's single-finger input: each frame it turns the primary touch of the engine's Input into
 // touch down, held, up and left or right swipes for its listeners (the player's car, the start game,
-// tutorial pauses). It keeps the real-time stamps that listeners read to tell taps and double taps.
+// tutorial pauses); presses on the interface are not its input. It keeps the real-time stamps that listeners read to tell taps and double taps.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,12 +32,18 @@ class RaceControls final : public Singleton<RaceControls> {
   // Listeners are kept in registration order; each one once. A listener unregisters before it dies.
   static void Register(ControlListener* listener);
   static void Unregister(ControlListener* listener);
+  // Input counts only once the race says all its racers are loaded; the race plugs the question while
+  // it runs (headless races without one take input at once).
+  static void PlugRaceLoaded(std::function<bool()> loaded) { raceLoaded = std::move(loaded); }
   // Real seconds since the last touch down, up or swipe; infinite when there was none.
   static double TimeSinceLastTouchDown();
   static double TimeSinceLastTouchUp();
   static double TimeSinceLastSwipe();
   // The pad, in pixels: 1.25 inch of the screen.
   static float PadPixels();
+  // Whether a press here lands on the interface (an image, a button or a scroll view): such a press
+  // is not gameplay input, so the pause button's tap is no nitro tap.
+  static bool IsPositionOnUIElement(Vec2 position);
 
   // Runs before the cars' frame work so that their fixed steps see this frame's touches.
   int ExecutionOrder() const override { return -100; }
@@ -47,6 +54,7 @@ class RaceControls final : public Singleton<RaceControls> {
   template <class F>
   void Dispatch(F call);
 
+  static inline std::function<bool()> raceLoaded;
   std::vector<ControlListener*> listeners;
   ScrollingArray<float> dx{SWIPE_FRAMES};
   std::optional<float> lastX;

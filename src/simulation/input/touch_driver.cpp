@@ -99,7 +99,7 @@ std::optional<Vec2> TouchDriver::Finger() {
   // A pad is taken by a touch down on it: the finger goes up before it and comes down on it. The car
   // judges its features by the place it read last step, which is the place it shows now.
   waitingForPad = false;
-  if (const auto* pad = PadAhead()) {
+  if (const auto* pad = style.boostPads ? PadAhead() : nullptr) {
     float p = car->RelativeSplinePosition();
     if (pad->splineStart < p && p <= pad->splineEnd) {
       if (!down) return press();
@@ -114,13 +114,13 @@ std::optional<Vec2> TouchDriver::Finger() {
   const CarData& data = car->Data();
   bool nitroReady = car->NitroLeft() >= data.maxNitro * 0.999f ||
                     (car->NitroLeft() >= data.nitroActivationLimit && car->RelativeSplinePosition() > 0.8f);
-  if (nitroReady && grounded && !car->IsNitroing() && RaceControls::TimeSinceLastSwipe() > 0.3) {
+  if (style.nitro && nitroReady && grounded && !car->IsNitroing() && RaceControls::TimeSinceLastSwipe() > 0.3) {
     StartLift(2);
     return Finger();
   }
   // Into each corner with a swipe toward its inside; the drift holds until the corner ends.
   int corner = car->CornerDirectionHere();
-  if (corner != 0 && grounded && !car->IsDrifting() && RaceControls::TimeSinceLastSwipe() > 0.3) {
+  if (style.drift && corner != 0 && grounded && !car->IsDrifting() && RaceControls::TimeSinceLastSwipe() > 0.3) {
     swipeDirection = -corner;
     float reach = static_cast<float>(swipeDirection) * SWIPE_PIXELS * SWIPE_FRAMES;
     if (finger.x + reach < screen.x * 0.05f || finger.x + reach > screen.x * 0.95f) {

@@ -19,7 +19,13 @@ class TouchDriver final : public Component, public script::RaceDriver {
   static constexpr int SWIPE_FRAMES = 3;
   static constexpr float PAD_LOOKAHEAD = 20;  // metres: the finger lifts this far before a pad
 
+  // What the finger does beyond steering: a weaker player leaves pads, drifts or nitro alone.
+  struct Style {
+    bool boostPads = true, drift = true, nitro = true;
+  };
+
   void SetCar(Ref<PlayerCarLogic> value) { car = value; }
+  void SetStyle(Style value) { style = value; }
 
   bool RaceStarted() const override;
   bool RaceFinished() const override;
@@ -40,6 +46,7 @@ class TouchDriver final : public Component, public script::RaceDriver {
   const CarTrack::Feature* PadAhead() const;
 
   Ref<PlayerCarLogic> car;
+  Style style;
   Gesture gesture = Gesture::Hold;
   int gestureFrames = 0;
   int tapsLeft = 0;

@@ -1,0 +1,42 @@
+// What each racer sends with the race result: placement and time when scored, and the boosts and
+// samples of human racers only.
+#include <gtest/gtest.h>
+
+#include "race/ghosts/player_result.h"
+
+namespace dravik::testing {
+namespace {
+
+TEST(PlayerResult, ScoredRacersSendPlaceAndTimeAndOnlyHumansTheirDriving) {
+  auto state = std::make_shared<LockedPlayerState>(
+      LockedPlayerState::Create_Dynamic("r", {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
+  std::vector<CarLogic::SpeedBoost> boosts{{CarLogic::BoostSource::Landing, 1.4f, 0.7f}};
+  std::vector<ExtraData> samples{{1, 0.1f, 30, 0, 0}, {2, 0.2f, 35, 0.5f, 1}};
+  std::pair<int32_t, SessionScore::ScoreData> second{2, {61.2345f, 9, std::nullopt}};
+  struct Case {
+    const char* what;
+    PlayerDetails details;
+    bool scored, bot;
+  } cases[] = {
+      {"the local player", PlayerDetails::Create_LocalPlayer(state, 1), true, false},
+      {"a remote AI racer", PlayerDetails::Create_Remote("ai", true, 3, state), true, true},
+      {"a remote player without a result", PlayerDetails::Create_Remote("p", false, 4, state), false, false},
+      {"a bot", PlayerDetails::Create_Bot(false, state, 2, nullptr), true, true},
+  };
+  for (const auto& c : cases) {
+    auto r = MakePlayerResult(c.details, c.scored ? std::optional(second) : std::nullopt, boosts, samples);
+    EXPECT_EQ(r.racePosition, c.scored ? 2 : -1) << c.what;
+    EXPECT_EQ(r.raceTime, c.scored ? 61234 : -1) << c.what;
+    EXPECT_EQ(r.isBot, c.bot) << c.what;
+    EXPECT_EQ(r.boostActivations.size(), c.bot ? 0u : 1u) << c.what;
+    EXPECT_EQ(r.extraData.size(), c.bot ? 0u : 2u) << c.what;
+    EXPECT_EQ(r.carState.id, "buggy") << c.what;
+  }
+  auto player = MakePlayerResult(cases[0].details, second, boosts, samples);
+  EXPECT_EQ(player.extraData[1].totalBoosts, 1);
+  EXPECT_FLOAT_EQ(player.extraData[1].totalNitroDuration, 0.5f);
+  EXPECT_EQ(*player.boostActivations[0].Find("source")->GetInt(), 1);
+}
+
+}  // namespace
+}  // namespace dravik::testing

@@ -1,0 +1,202 @@
+// dravik-ghosts: records the sample ghosts the local server serves. Each shipped race track is
+// generated as the game generates it and raced headless with the served driving values by the local
+// player's car under the scripted finger, once per skill (what the finger leaves alone, and how well
+// it times the start); the car's own recorder samples each run, which is written as a ghost file of
+// the current version with a made-up driver, and listed in index.json.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/player/car_state.h"
+#include "data/store/server_static_data.h"
+#include "engine/core/clock.h"
+#include "engine/core/files.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/io/json.h"
+#include "engine/physics/physics.h"
+#include "race/ghosts/ghost_data.h"
+#include "simulation/authoring/track_generator.h"
+#include "simulation/car/headless_race.h"
+#include "simulation/car/track_root_view.h"
+#include "simulation/input/race_controls.h"
+#include "simulation/input/touch_driver.h"
+
+namespace dravik {
+namespace {
+
+struct Skill {
+  const char* name;
+  TouchDriver::Style style;
+  float launch;  // the start game's result
+};
+
+// From a driver who only steers to one who takes every pad, drifts every corner and burns nitro.
+const Skill SKILLS[] = {
+    {"rookie", {.boostPads = false, .drift = false, .nitro = false}, 0.3f},
+    {"amateur", {.boostPads = true, .drift = false, .nitro = false}, 0.5f},
+    {"pro", {.boostPads = true, .drift = true, .nitro = false}, 0.75f},
+    {"expert", {.boostPads = true, .drift = true, .nitro = true}, 0.95f},
+};
+
+struct Recorded {
+  GhostRecording recording;
+  float raceTime = 0;
+};
+
+class Recorder {
+ public:
+  Recorder() : world({.realClock = &clock, .wallClock = &clock, .seed = 11}), physics(world) {
+    world.Scenes().Register("Ghosts", [](Scene&) {});
+    world.Scenes().LoadNow("Ghosts");
+    ConfigureCarLayerCollisions();
+    input.SetScreenSize({1080, 1920});
+    world.AddSystem(&input);
+  }
+  ~Recorder() { world.RemoveSystem(&input); }
+
+  std::shared_ptr<const CarTrack> Load(const std::string& text) {
+    if (trackObject) Object::Destroy(trackObject);
+    Frame();
+    trackObject = BuildTrackScene(GenerateTrack(text));
+    auto root = trackObject->Get<TrackRoot>();
+    root->Spline()->PrepareNow();
+    Ref<TrackGoal> full;
+    for (const auto& f : root->SortedFeatures())
+      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
+    if (full) full->SetTarget();
+    return TrackRootView::Create(root);
+  }
+
+  // One run of the player's car alone on the track; none when it does not finish in time.
+  std::optional<Recorded> Race(const std::shared_ptr<const CarTrack>& track, const Skill& skill, int slot,
+                               const DataBaseGameplayValues& values) {
+    auto race = std::make_shared<HeadlessRace>(track);
+    auto controls = Object::Create("Controls")->Add<RaceControls>();
+    auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values).Get()));
+    car->SetLaunchResult(skill.launch);
+    auto driver = car->Owner().Add<TouchDriver>();
+    driver->SetCar(car);
+    driver->SetStyle(skill.style);
+    race->StartCountdown();
+    while (!race->Launched()) Frame();
+    bool down = false;
+    Vec2 at(0), screen = Vec2(input.ScreenSize());
+    while (car->CurrentState() != CarLogic::State::Finished && race->RaceTime() < 240) {
+      if (auto want = driver->Finger()) {
+        at = *want * screen;
+        input.Feed({.kind = down ? InputEventKind::FingerMove : InputEventKind::FingerDown, .position = at,
+                    .time = clock.Now()});
+        down = true;
+      } else if (down) {
+        input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = clock.Now()});
+        down = false;
+      }
+      Frame();
+    }
+    std::optional<Recorded> result;
+    if (car->CurrentState() == CarLogic::State::Finished) result = Recorded{car->Recording(), race->RaceTime()};
+    Object::Destroy(car->OwnerRef());
+    Object::Destroy(controls->OwnerRef());
+    Frame();
+    return result;
+  }
+
+ private:
+  void Frame() {
+    clock.Advance(1.0 / 45);
+    world.Frame();
+  }
+
+  ManualClock clock;
+  World world;
+  PhysicsWorld physics;
+  Input input;
+  Ref<Object> trackObject;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text + "\n") {
+    if (c == '\n' || c == '\r') {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "dravik-ghosts: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+}  // namespace dravik
+
+int main(int argc, char** argv) {
+  using namespace dravik;
+  CLI::App app("Records the sample ghosts of each shipped race track at several skills");
+  std::filesystem::path content = "content", out = "ghosts";
+  std::vector<std::string> tracks = {"track_Desert", "track_Forest", "track_Arctic", "track_Jungle"};
+  app.add_option("--content", content, "the content source folder")->check(CLI::ExistingDirectory);
+  app.add_option("--out", out, "folder for the ghost files and index.json");
+  app.add_option("tracks", tracks, "track names (content/tracks/NAME.track)");
+  CLI11_PARSE(app, argc, argv);
+
+  auto staticText = files::Read(content / "data" / "static_data.json");
+  if (!staticText) return Fail("cannot read " + (content / "data" / "static_data.json").string());
+  ServerStaticData data;
+  std::string error;
+  if (!data.Accept({"file://static", "static", ServerStaticData::Checksum(*staticText)}, *staticText, &error))
+    return Fail("the static data does not read: " + error);
+  auto names = Lines(files::Read(content / "data" / "names.txt").value_or("Player"));
+  const auto& blob = data.Blob();
+  const auto* car = blob.GetDataWithID<DataCarConfig>(blob.sharedConfig.defaultCar);
+  if (!car) return Fail("the static data has no default car");
+  std::error_code made;
+  std::filesystem::create_directories(out, made);
+  if (made) return Fail("cannot make " + out.string() + ": " + made.message());
+
+  Random random(2024);
+  Recorder recorder;
+  Json index = Json::MakeArray();
+  int n = 0;
+  for (const auto& track : tracks) {
+    auto text = files::Read(content / "tracks" / (track + ".track"));
+    if (!text) return Fail("no track " + track);
+    auto model = recorder.Load(*text);
+    for (size_t s = 0; s < std::size(SKILLS); ++s) {
+      const Skill& skill = SKILLS[s];
+      int slot = static_cast<int>(s) % 4;
+      auto run = recorder.Race(model, skill, slot, blob.baseGameplayValues);
+      if (!run) return Fail(track + ": the " + skill.name + " run did not finish");
+      if (run->recording.inputs.targetLanes.empty() || run->recording.inputs.controlFlags.empty())
+        return Fail(track + ": the " + skill.name + " run recorded no inputs");
+      auto driver = std::make_shared<LockedPlayerState>(LockedPlayerState::Create_Dynamic(
+          names[static_cast<size_t>(n) % names.size()], data.GetRandomPlayerIcon(random),
+          data.GenerateRandomAvatarState(random),
+          LockedCarState::Create_FromCustomStats(car->stats, DataCarState::Create_DummyMinState(*car))));
+      GhostData ghost(run->recording.frames, run->recording.inputs, run->raceTime, 0, slot + 1, driver);
+      std::string file = track + "_" + skill.name + ".ghost";
+      Bytes bytes = ghost.ConvertToRawBinary();
+      if (!files::WriteAtomic(out / file, ToText(bytes))) return Fail("cannot write " + (out / file).string());
+      Json entry = Json::MakeObject();
+      entry.Set("trackId", Json(track));
+      entry.Set("skill", Json(std::string(skill.name)));
+      entry.Set("file", Json(file));
+      entry.Set("raceTime", Json(static_cast<int64_t>(ghost.RaceTimeMs())));
+      index.Push(std::move(entry));
+      std::printf("%s %s: %.2f s, %zu frames\n", track.c_str(), skill.name, run->raceTime, ghost.Packets().size());
+      ++n;
+    }
+  }
+  if (!files::WriteAtomic(out / "index.json", index.Dump(true))) return Fail("cannot write " + (out / "index.json").string());
+  return 0;
+}
