@@ -43,7 +43,8 @@ TEST(CryptoTest, AesCbcMatchesNistAndRejectsBadInput) {
   EXPECT_EQ(crypto::AesCbcDecrypt(key, iv, *cipher).Value(), plain);
   EXPECT_EQ(crypto::AesCbcDecrypt(key, iv, crypto::AesCbcEncrypt(key, iv, {}).Value()).Value(), Bytes{});
 
-  EXPECT_FALSE(crypto::AesCbcEncrypt(Bytes(16), iv, plain)) << "AES-128 key";
+  EXPECT_TRUE(crypto::AesCbcEncrypt(Bytes(16), iv, plain)) << "AES-128 key";
+  EXPECT_FALSE(crypto::AesCbcEncrypt(Bytes(12), iv, plain)) << "neither an AES-128 nor an AES-256 key";
   EXPECT_FALSE(crypto::AesCbcEncrypt(key, Bytes(8), plain));
   EXPECT_FALSE(crypto::AesCbcDecrypt(key, iv, Bytes(20))) << "not whole blocks";
   EXPECT_FALSE(crypto::AesCbcDecrypt(key, iv, {}));
