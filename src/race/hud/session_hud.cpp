@@ -7,6 +7,7 @@
 #include "race/hud/start_minigame.h"
 #include "race/session/game_session.h"
 #include "race/session/gameplay_scene.h"
+#include "race/session/player_session.h"
 #include "race/session/session_manager.h"
 
 namespace dravik {
@@ -146,7 +147,11 @@ void SessionHud::SetLoadingWaiting() {
   WithLoading([](LoadingHUD& l) { l.SetLoadingWaiting(); });
 }
 void SessionHud::SetWaiting(bool allowTapToStart) {
-  WithLoading([&](LoadingHUD& l) { l.SetWaiting(allowTapToStart); });
+  WithLoading([&](LoadingHUD& l) {
+    // The tap area lies over the race, so its tap is the start tap.
+    l.onTapToStart = [] { PlayerSession::StartOnTap(); };
+    l.SetWaiting(allowTapToStart);
+  });
 }
 void SessionHud::SetHidden() {
   WithLoading([](LoadingHUD& l) { l.SetHidden(); });

@@ -42,7 +42,9 @@ void PlayerSession::Bind(Ref<PlayerDataRoot> root) {
     root->Logic()->Owner().Add<TouchDriver>()->SetCar(Ref<PlayerCarLogic>(car));
 }
 
-void PlayerSession::OnTouchDown(Vec2) {
+void PlayerSession::OnTouchDown(Vec2) { StartOnTap(); }
+
+void PlayerSession::StartOnTap() {
   if (!GameSession::HasInstance()) return;
   auto session = GameSession::Instance();
   const auto& params = session->Params();

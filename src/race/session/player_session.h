@@ -19,6 +19,8 @@ class PlayerSession final : public Component, public ControlListener {
   void OnDestroy() override;
 
   void OnTouchDown(Vec2 point) override;
+  // A single-player race waiting for its start tap starts its countdown (the HUD's tap area calls it too).
+  static void StartOnTap();
   void OnTouchHeld(Vec2, Vec2) override {}
   void OnTouchUp(Vec2) override {}
   void OnSwipe(Vec2, int) override {}
