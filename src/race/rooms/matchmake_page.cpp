@@ -103,6 +103,7 @@ void MatchmakePage::OnParamsSuccess(const answer::MatchmakingParams& params) {
   roomless = !isFtue && (!rooms || !rooms->HasService());
   if (isFtue || roomless) {
     InitializeRow(playerInfos[0] = MakeRow(), *playerInfo);
+    SetProgress(PlayerRowCount(), RoomManager::MAX_PLAYERS_PER_ROOM);
     OnMatchmakingSuccess();
     return;
   }

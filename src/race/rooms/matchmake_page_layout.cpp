@@ -33,7 +33,10 @@ MatchmakePage::Row MatchmakePage::MakeRow() {
   row.root = node.Obj();
   auto badge = node.Panel("Icon", palette::SUNKEN, RoundedSprite(52));
   badge.Size(104, 104);
-  auto picture = badge.Panel("Picture", palette::TEXT, RoundedSprite(52));
+  // A driver glyph until the player's icon has streamed in over it.
+  auto glyph = IconLabel(badge, "Glyph", Icon::Car, 56, palette::MUTED);
+  ui::Node(glyph->OwnerRef()).Free().Fill();
+  auto picture = badge.Panel("Picture", palette::TEXT.WithAlpha(0), RoundedSprite(52));
   picture.Free().Fill();
   auto icon = badge.Obj()->Add<PlayerIconWidget>();
   icon->image = picture.Obj()->Get<ui::Image>();
