@@ -29,6 +29,8 @@ struct ServerOptions {
   std::filesystem::path contentDir;      // default: the "content" folder beside the program's folder
   size_t maxBodyBytes = 1u << 20;
   int64_t sessionSeconds = 24 * 3600;
+  // Seeds the server's random source (loot-box rolls); 0 draws a seed at start.
+  uint64_t randomSeed = 0;
   // The room service beside the API, on the same host: its UDP port (0: any free one) and the
   // trouble it adds to what it sends; none at all when `rooms` is false.
   bool rooms = true;
