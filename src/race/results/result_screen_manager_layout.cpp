@@ -49,7 +49,7 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
     self->layouts.push_back(layout.Obj());
   }
   auto buttons = rewards.Row("Buttons", {.gap = GAP, .expand = true});
-  buttons.Size(-1, BUTTON_HEIGHT);  // the layout card above takes the free height
+  buttons.Flex(-1, 0);  // its stretched buttons would share the free height: the layout card takes it
   auto dbl = QuietButton(buttons, "Double", "MENU_RESULTS_DOUBLE", self->Bind(&ResultScreenManager::OnClick_DoubleResults));
   self->doubleButton = dbl->OwnerRef();
   self->doubleButton->SetActive(false);

@@ -158,9 +158,9 @@ void GameCamera::UpdatePose(float dt) {
   CarTrack::Reading followReadout = track ? track->Read(track->FutureApproxParameter(car->SplineIndex(), ahead))
                                           : car->Readout();
   auto s = car->CurrentState();
-  if (s == CarLogic::State::Finished && car->IsParking()) {
-    // The parked cars stand side by side: the camera rises above their roofs and keeps its bearing,
-    // looking down at the player's car, so it never ends up inside a neighbour.
+  if (s == CarLogic::State::Finished && (car->IsParking() || flatSpeed < PARKED_SPEED)) {
+    // The finished cars come to rest side by side: the camera rises above their roofs and keeps its
+    // bearing, looking down at the player's car, so it never ends up inside a neighbour.
     Object& cam = sceneCamera->Owner();
     Vec3 flat = cam.Position() - position;
     flat.y = 0;
