@@ -6,6 +6,7 @@
 #include "audio/audio_assets.h"
 #include "audio/audio_content.h"
 #include "audio/audio_system.h"
+#include "career/events/event_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
@@ -152,6 +153,8 @@ void CreateRunObjects(Application& app, Assets& assets) {
   // Opponent ghosts for races, and the player's run as a ghost file at the finish.
   managers->Add<GhostsManager>();
   managers->Add<GhostRecorder>();
+  // Timed events, known across the menu and the race scenes.
+  managers->Add<EventManager>();
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);
