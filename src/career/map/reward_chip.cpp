@@ -16,7 +16,7 @@ RewardChip RewardChip::Build(ui::Node parent, std::string name, float height) {
   using namespace theme;
   RewardChip chip;
   auto panel = parent.Panel(std::move(name), palette::SUNKEN, RoundedSprite(height / 2));
-  panel.Size(-1, height);
+  panel.Size(height * 2.6f, height);
   auto row = panel.Row("Row", {.gap = 8, .padding = ui::Padding::Sides(height * 0.35f, 0), .align = ui::Align::Center,
                                .stretch = false});
   row.Fill();
