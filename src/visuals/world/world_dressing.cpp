@@ -125,7 +125,9 @@ Ref<Object> AddCells(Ref<Object> parent, const char* name, const Mesh& mesh, flo
   for (auto& part : SplitIntoCells(mesh, cell, name)) {
     auto c = Object::Create(name, o);
     if (layer >= 0) c->SetLayer(layer);
-    c->Add<MeshRenderer>(part, mat);
+    // Ground and road receive the sun's shadows but cast none: the shadow pass would draw them all
+    // again, and their grazing self-shadow only streaks the slopes.
+    c->Add<MeshRenderer>(part, mat)->castShadows = false;
   }
   return o;
 }
