@@ -1,17 +1,6 @@
 // Boost flames: line strips from the exhausts, coloured along their length by the vertex colour, with
 // a hot core down the middle of the strip. _Alpha fades the whole flame. Drawn additively.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform float _Alpha;

@@ -1,16 +1,6 @@
 // A replayed ghost: the car without paint, a cool see-through shell with a bright rim, faded by _Alpha
 // (0 hides it, 1 shows it at its full ghostly strength). Alpha blended, lit by the sun, with fog.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec3 v_normal;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_normal = WorldNormal(model, a_normal);
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform float _Alpha;

@@ -1,16 +1,6 @@
 // The steering guide line on the road: its texture scrolls along (_Offset.x) and shifts across (_Offset.y),
 // scaled along by _Scale.x; _BaseColor's alpha fades it. Without a texture, a soft band with dashes.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D _BaseMap;

@@ -1,17 +1,6 @@
 // Effects drawn from vertex colours: particles, trails and lines. Colour times texture times vertex
 // colour. Keywords: ADDITIVE fades the light away with fog instead of tinting it.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

@@ -1,17 +1,6 @@
 // Skid marks: ribbons on the ground whose opacity comes from the vertex alpha, tinted per surface by
 // _Color. The edges of a ribbon fade out and a fine tread shows along it. Alpha blended, with fog.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 _Color;

@@ -1,15 +1,5 @@
 // Trackside figures: each part takes its garment colour ("Random_Color") or skin colour ("Skin_Color"), lit and hazed.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec3 v_normal;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_normal = WorldNormal(model, a_normal);
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 Random_Color;

@@ -2,18 +2,7 @@
 // Colour times texture times vertex colour, with fog. Keywords: CUTOUT drops pixels below
 // alphaCutoff (details drawn unsorted), LIT shades by the sun and ambient as if facing up,
 // GLYPHS reads the texture's red channel as coverage (glyph atlases), ADDITIVE fades light with fog.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

@@ -22,7 +22,13 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
 out vec4 fragColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+uniform float LOW_QUALITY_ON;  // the scene's Low tier: no grain
+// A hash without sine, which a software rasteriser pays dearly for.
+float Hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 // Smooth value noise in 0..1, so the grain has no square cells.
 float Noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
@@ -32,8 +38,11 @@ float Noise(vec2 p) {
 void main() {
   vec3 n = normalize(v_normal);
   float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
-  vec2 q = v_worldPos.xz + vec2(4.0, 2.5) * _MediumDetailUV;
-  float grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
+  float grain = 0.0;
+  if (near > 0.0 && LOW_QUALITY_ON < 0.5) {
+    vec2 q = v_worldPos.xz + vec2(4.0, 2.5) * _MediumDetailUV;
+    grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
+  }
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
 #ifdef RECEIVE_SHADOWS
   float shadow = SunShadow(v_worldPos, n);

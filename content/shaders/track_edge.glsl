@@ -1,16 +1,6 @@
 // The road's edge warning: red and white stripes that run along the edge, brightest at the outer side,
 // faded in by _AlphaMultiplier (0 at the lane limit, 2 at the outer edge) around _SplinePosition.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform float _AlphaMultiplier;

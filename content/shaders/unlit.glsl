@@ -1,16 +1,5 @@
 // Unlit: colour times texture times vertex colour, with fog.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

@@ -3,8 +3,12 @@
 
 #include <cmath>
 
+#include "engine/render/model.h"
+#include "engine/render/render_component.h"
 #include "support/world_fixture.h"
+#include "visuals/car/car_visualization.h"
 #include "visuals/car/chassis.h"
+#include "visuals/car/suspension_scaler.h"
 #include "visuals/car/engine_simulation.h"
 #include "visuals/car/exhaust_particles.h"
 
@@ -118,6 +122,61 @@ TEST_F(Engine, BackfiresPopOncePerFallOfTheRevsAndOnlyInTheStartGame) {
 TEST(EngineGears, RatiosByCount) {
   EXPECT_EQ(EngineSimulation::GearRatios(3), (std::vector<float>{2.0f, 1.5f, 1.0f}));
   EXPECT_EQ(EngineSimulation::GearRatios(9), std::vector<float>(9, 0.0f));
+}
+
+using Suspension = testing::WorldTest;
+
+// A strut under a parent of scale 2 sits on its start, looks at its end and stretches only along z; with
+// no rest length it is left alone.
+TEST_F(Suspension, AStrutSpansItsTwoPointsInItsParentsScale) {
+  auto parent = Object::Create("Parent");
+  parent->SetLocalScale(Vec3(2));
+  auto start = Object::Create("Start"), end = Object::Create("End");
+  start->SetPosition({1, 1, 0});
+  end->SetPosition({1, 1, 3});
+  auto strut = Object::Create("Strut", parent);
+  auto scaler = strut->Add<SuspensionScaler>();
+  scaler->targetStart = start;
+  scaler->targetEnd = end;
+  scaler->RefreshReferenceLength();
+  EXPECT_FLOAT_EQ(scaler->referenceLength, 1.5f);
+
+  end->SetPosition({1, 5, 0});
+  Step();
+  EXPECT_NEAR(glm::distance(strut->Position(), start->Position()), 0, 1e-5f);
+  EXPECT_NEAR(glm::dot(strut->Forward(), axis::UP), 1, 1e-5f);
+  EXPECT_NEAR(strut->LocalScale().x, 1, 1e-6f);
+  EXPECT_NEAR(strut->LocalScale().z, 4.0f / 3.0f, 1e-5f);
+
+  scaler->referenceLength = 0;
+  end->SetPosition({1, 9, 0});
+  Step();
+  EXPECT_NEAR(strut->LocalScale().z, 4.0f / 3.0f, 1e-5f);
+}
+
+// Every wheel of a built rig has a damper from the body to its hub that follows the wheel up and down,
+// hidden with the rest of the car until it is shown.
+TEST_F(Suspension, ARigsDampersFollowItsWheelsAndHideWithTheCar) {
+  Model model;
+  auto rig = BuildCarRig(model, Object::Create("Car"));
+  auto info = rig->Get<CombineInfo>();
+  info->InitializeSuspension();
+  ASSERT_EQ(info->SuspensionRenderers().size(), 8u);
+  for (auto& r : info->SuspensionRenderers()) EXPECT_FALSE(r->Enabled());
+  info->SetVisible(true);
+  for (auto& r : info->SuspensionRenderers()) EXPECT_TRUE(r->Enabled());
+
+  auto scalers = rig->GetAllInChildren<SuspensionScaler>();
+  ASSERT_EQ(scalers.size(), 4u);
+  auto pivot = scalers[0]->targetEnd->Parent();
+  pivot->SetLocalPosition(pivot->LocalPosition() + Vec3(0, 0.12f, 0));
+  Step();
+  for (auto& s : scalers) {
+    auto& strut = s->Owner();
+    Vec3 reach = strut.Position() + strut.Forward() * (s->referenceLength * strut.LocalScale().z);
+    EXPECT_NEAR(glm::distance(reach, s->targetEnd->Position()), 0, 1e-4f) << strut.Name();
+  }
+  EXPECT_LT(scalers[0]->Owner().LocalScale().z, 0.9f);  // the raised wheel squeezes its damper
 }
 
 }  // namespace

@@ -188,6 +188,15 @@ TEST_F(SkidMarks, TheRingOverwritesItsOldestSlotAndUnknownGroundRefuses) {
   for (int i = 0; i < 5; ++i) last = trails->AddSkidMark({0, 0, static_cast<float>(i)}, axis::UP, 1, last, false);
   EXPECT_EQ(last, 0) << "the fifth section of four slots";
   EXPECT_EQ(trails->Section(0).Pos.z, 4);
+  // A trail that starts in a used slot takes that slot's old quad away: the oldest mark vanishes.
+  const auto& mesh = *trails->MarksMesh();
+  EXPECT_GT(mesh.colors[4].a, 0);
+  int restart = trails->AddSkidMark({9, 0, 9}, axis::UP, 1, -1, false);
+  ASSERT_EQ(restart, 1);
+  for (size_t i = 4; i < 8; ++i) {
+    EXPECT_EQ(mesh.colors[i].a, 0);
+    EXPECT_EQ(mesh.positions[i], trails->Section(1).Pos);
+  }
   EXPECT_EQ(trails->GetNextTrailIndex(), 0);
   EXPECT_EQ(trails->GetNextTrailIndex(), 1);
   Make(128, MaterialType::Undefined);

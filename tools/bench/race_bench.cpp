@@ -2,21 +2,24 @@
 //   load:  race_load_ms, from the request of a four-car race to the cars standing on the grid ready
 //          to start, less the two fades of the scene change.
 //   frame: a four-car race at 540x960, driven by the touch driver: frames per second at the low and at
-//          the high graphics detail, the peak resident memory and the game's own work per frame
-//          (everything but drawing).
+//          the high graphics quality (each chosen before its race loads), the peak resident memory
+//          and the game's own work per frame (everything but drawing).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/game_host.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "race/session/game_session.h"
@@ -24,6 +27,7 @@
 #include "toolbox/debug/script_hooks.h"
 #include "toolbox/fade/full_screen_fader.h"
 #include "toolbox/graphics/graphics_detail_manager.h"
+#include "toolbox/settings/settings.h"
 #include "tools/bench/bench.h"
 
 namespace dravik::bench {
@@ -111,15 +115,23 @@ void Load(Recorder& r) {
 
 // Frames per second over `seconds` of racing, drawing each frame; the game's work is timed apart.
 struct FrameFigures {
-  double fps = 0, cpuMs = 0;
+  double fps = 0, cpuMs = 0, drawMs = 0, drawCalls = 0, triangles = 0;
+  double mainThreadMs = 0, processMs = 0;  // processor time a frame: the game's thread, all threads
 };
+
+double CpuClockMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 FrameFigures Race(GameHost& game, double seconds) {
   auto& input = Input::Get();
   bool down = false;
   Vec2 at(0);
   int frames = 0;
-  double cpu = 0;
+  double cpu = 0, draw = 0, calls = 0, triangles = 0;
+  double threadStart = CpuClockMs(CLOCK_THREAD_CPUTIME_ID), processStart = CpuClockMs(CLOCK_PROCESS_CPUTIME_ID);
   auto start = Clock::now();
   while (Since(start) < seconds * 1000) {
     if (auto driver = script::GetRaceDriver()) {
@@ -135,17 +147,27 @@ FrameFigures Race(GameHost& game, double seconds) {
     auto before = Clock::now();
     if (!game.App().RunFrame()) break;
     cpu += Since(before);
+    auto drawing = Clock::now();
     game.App().RenderFrame();
+    draw += Since(drawing);
+    if (Renderer::Exists()) {
+      calls += Renderer::Get().Stats().drawCalls;
+      triangles += Renderer::Get().Stats().triangles;
+    }
     ++frames;
   }
   double spent = Since(start) / 1000;
-  return {spent > 0 ? frames / spent : 0, frames > 0 ? cpu / frames : 0};
+  if (frames == 0) return {};
+  return {frames / spent, cpu / frames, draw / frames, calls / frames, triangles / frames,
+          (CpuClockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / frames,
+          (CpuClockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / frames};
 }
 
-void Frame(Recorder& r) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
+// One race at a quality tier, chosen on the menu before the race loads, as a player does: the track
+// scene dresses itself for the tier as it loads.
+std::optional<FrameFigures> RaceAtQuality(Settings::Quality quality, double seconds) {
   auto data = DataFolder("dravik_bench_frame_");
+  std::optional<FrameFigures> figures;
   {
     LaunchOptions options;
     options.dataDir = data;
@@ -155,6 +177,7 @@ void Frame(Recorder& r) {
     game.OpenFirstScene();
     bool ok = RunUntil(game, [&] { return MenuUsable(game); });
     if (ok) {
+      Settings::SetQuality(quality, false);
       RequestRace("track_Desert");
       ok = RunUntil(game, OnGrid);
     }
@@ -164,20 +187,38 @@ void Frame(Recorder& r) {
         return GameSession::HasInstance() && GameSession::Instance()->SessionState() == GameSession::State::Race;
       });
     }
-    if (!ok) {
-      r.Figure("fps_low", -1, "fps");
-      return;
-    }
-    if (GraphicsDetailManager::HasInstance()) GraphicsDetailManager::Instance()->SetQuality(Settings::Quality::Low);
-    auto low = Race(game, 5);
-    if (GraphicsDetailManager::HasInstance()) GraphicsDetailManager::Instance()->SetQuality(Settings::Quality::High);
-    auto high = Race(game, 5);
-    r.Figure("fps_low", low.fps, "fps");
-    r.Figure("fps_high", high.fps, "fps");
-    r.Figure("frame_cpu_ms", std::max(low.cpuMs, high.cpuMs), "ms");
-    r.Figure("peak_rss_mb", static_cast<double>(PeakRssKb()) / 1024, "MB");
+    if (ok) figures = Race(game, seconds);
   }
   std::filesystem::remove_all(data);
+  return figures;
+}
+
+void Frame(Recorder& r) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  auto low = RaceAtQuality(Settings::Quality::Low, 5);
+  auto high = low ? RaceAtQuality(Settings::Quality::High, 5) : std::nullopt;
+  if (!low || !high) {
+    r.Figure("fps_low", -1, "fps");
+    return;
+  }
+  r.Figure("fps_low", low->fps, "fps");
+  r.Figure("fps_high", high->fps, "fps");
+  r.Figure("frame_cpu_ms", std::max(low->cpuMs, high->cpuMs), "ms");
+  // What the drawing costs, to tell the game's share from the graphics driver's.
+  r.Figure("frame_draw_ms_low", low->drawMs, "ms");
+  r.Figure("frame_draw_ms_high", high->drawMs, "ms");
+  // Processor time a frame, which other work on the machine does not stretch: on an idle machine
+  // with 8 cores a frame takes about max(game thread, all threads / 8).
+  r.Figure("main_thread_cpu_ms_low", low->mainThreadMs, "ms");
+  r.Figure("main_thread_cpu_ms_high", high->mainThreadMs, "ms");
+  r.Figure("process_cpu_ms_low", low->processMs, "ms");
+  r.Figure("process_cpu_ms_high", high->processMs, "ms");
+  r.Figure("draw_calls_low", low->drawCalls, "calls");
+  r.Figure("draw_calls_high", high->drawCalls, "calls");
+  r.Figure("triangles_low", low->triangles, "triangles");
+  r.Figure("triangles_high", high->triangles, "triangles");
+  r.Figure("peak_rss_mb", static_cast<double>(PeakRssKb()) / 1024, "MB");
 }
 
 const Registration load("load", Load);

@@ -682,6 +682,10 @@ void Renderer::Impl::DrawOne(const DrawItem& item) {
   ++stats.drawCalls;
 }
 
+namespace {
+int DistanceBand(float metres) { return metres < 15 ? 0 : metres < 45 ? 1 : metres < 120 ? 2 : 3; }
+}  // namespace
+
 void Renderer::Impl::DrawItems(bool shadowPass) {
   queued.clear();
   for (auto& item : list.Items()) {
@@ -695,12 +699,18 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
       p = ProgramOf(*item.material, !item.instances.empty(), pass.shadows && item.receiveShadows, item.skinned);
     }
     if (!p || p->failed) continue;
-    float distance = glm::distance(pass.cameraPos, Vec3(item.model[3]));
+    // From the middle of what is drawn: meshes in world coordinates sit at their object's origin.
+    Vec3 centre = item.instances.empty() ? Vec3(item.model * Vec4(item.mesh->LocalBounds().center, 1)) : Vec3(item.model[3]);
+    float distance = glm::distance(pass.cameraPos, centre);
     queued.push_back({&item, p, shadowPass ? 0 : item.material->RenderQueue(), distance});
   }
   std::sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.queue >= 2500) return a.distance > b.distance;  // blended: back to front
+    // Opaque: near bands first, so that the depth test spares the shading of what lies behind
+    // (a software rasteriser pays for every shaded pixel); by program within a band.
+    int bandA = DistanceBand(a.distance), bandB = DistanceBand(b.distance);
+    if (bandA != bandB) return bandA < bandB;
     if (a.program != b.program) return a.program < b.program;
     if (a.item->material != b.item->material) return a.item->material < b.item->material;
     return a.item->mesh < b.item->mesh;

@@ -1,5 +1,6 @@
 #include "engine/render/shader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -36,6 +37,41 @@ std::vector<std::string> UniformNames(const std::string& source) {
   }
   return names;
 }
+
+// Puts the text of each `#include "NAME.glsl"` line (a file of the shader folder) in its place, once per
+// file, so that shaders can share stages beyond the prelude. Line numbers after an include restart at
+// the line that follows it.
+std::string ResolveIncludes(const std::string& text, std::string_view shaderName, std::vector<std::string>& seen) {
+  std::string out;
+  size_t pos = 0;
+  int line = 1;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view row(text.data() + pos, end - pos);
+    constexpr std::string_view DIRECTIVE = "#include \"";
+    if (row.starts_with(DIRECTIVE)) {
+      auto close = row.find('"', DIRECTIVE.size());
+      std::string file(row.substr(DIRECTIVE.size(), close == std::string_view::npos ? 0 : close - DIRECTIVE.size()));
+      if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos || file.starts_with("."))
+        throw ShaderError(fmt::format("shader '{}' line {}: bad include", shaderName, line));
+      if (std::find(seen.begin(), seen.end(), file) == seen.end()) {
+        seen.push_back(file);
+        auto path = Shader::Folder() / file;
+        auto included = files::Read(path);
+        if (!included) throw ShaderError(fmt::format("shader '{}' includes {}, which can't be read", shaderName, path.string()));
+        out += ResolveIncludes(*included, shaderName, seen);
+        out += fmt::format("\n#line {}\n", line + 1);
+      }
+    } else {
+      out += row;
+      out += '\n';
+    }
+    pos = end + 1;
+    ++line;
+  }
+  return out;
+}
 }  // namespace
 
 std::filesystem::path Shader::Folder() {
@@ -63,7 +99,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
   auto path = Folder() / (std::string(name) + ".glsl");
   auto text = files::Read(path);
   if (!text) throw ShaderError(fmt::format("shader '{}' can't be read from {}", name, path.string()));
-  auto shader = std::make_shared<Shader>(std::string(name), std::move(*text));
+  std::vector<std::string> seen;
+  auto shader = std::make_shared<Shader>(std::string(name), ResolveIncludes(*text, name, seen));
   cache[std::string(name)] = shader;
   return shader;
 }

@@ -1,8 +1,8 @@
 // Shader programs, written as GLSL ES 3.00 text in content/shaders/NAME.glsl. One file holds both
 // stages: the vertex stage sits under `#ifdef VERTEX`, the fragment stage under `#ifdef FRAGMENT`,
 // and the shared prelude (content/shaders/common.glsl: the renderer's uniforms, fog, shadows) comes
-// first. Keywords are #defines: each set of keywords is a variant, compiled when first drawn or
-// warmed up ahead of time.
+// first. A line `#include "NAME.glsl"` pulls in a shared stage from the same folder. Keywords are
+// #defines: each set of keywords is a variant, compiled when first drawn or warmed up ahead of time.
 #pragma once
 
 #include <filesystem>

@@ -81,6 +81,12 @@ void EngineSound::SetRevLimiter(bool enabled, float limit) {
 }
 void EngineSound::SetPitchMultiplier(float value) { pitchMultiplier = std::max(0.0f, value); }
 
+void EngineSound::UpdatePitchMultiplier(float target, float dt) {
+  if (std::abs(pitchMultiplier - target) < 0.01f * (std::abs(pitchMultiplier) + std::abs(target))) return;
+  pitchMultiplierTargetValue = target;
+  SetPitchMultiplier(pitchMultiplier + (pitchMultiplier < target ? dt : -dt));
+}
+
 bool EngineSound::Limiting() const { return limiterOn && rpm >= limitRpm; }
 
 float EngineSound::Rpm() const {

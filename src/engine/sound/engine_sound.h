@@ -47,6 +47,11 @@ class EngineSound : public Component {
   void SetShifting(bool value);
   void SetRevLimiter(bool enabled, float limitRpm);
   void SetPitchMultiplier(float value);
+  // Moves the pitch multiplier towards target by dt (one unit a second); nothing while the two are
+  // within 1 % of each other.
+  void UpdatePitchMultiplier(float target, float dt);
+  float PitchMultiplier() const { return pitchMultiplier; }
+  float PitchMultiplierTarget() const { return pitchMultiplierTargetValue; }
 
   // State, readable without a device.
   float Rpm() const;            // after the limiter
@@ -77,6 +82,7 @@ class EngineSound : public Component {
   float limitRpm = 0;
   float limiterPhase = 0;
   float pitchMultiplier = 1;
+  float pitchMultiplierTargetValue = 1;
   bool playing = true;
   std::array<std::shared_ptr<Voice>, LAYERS> voices;
 };

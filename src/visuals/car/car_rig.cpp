@@ -1,7 +1,12 @@
 #include <cmath>
+#include <string>
 
+#include "engine/render/material.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_component.h"
 #include "visuals/car/car_effects.h"
 #include "visuals/car/car_visualization.h"
+#include "visuals/car/suspension_scaler.h"
 
 namespace dravik {
 namespace {
@@ -10,6 +15,50 @@ Vec3 NodePosition(const Model& model, std::string_view name, Vec3 fallback) {
   for (auto& n : model.nodes)
     if (n.name == name) return n.position;
   return fallback;
+}
+
+// A cylinder from z = 0 to z = length, as a damper stretched by its scaler expects.
+std::shared_ptr<Mesh> Strut(float radius, float from, float length) {
+  auto mesh = shapes::Cylinder(radius, length, 8);
+  for (auto& p : mesh->positions) p = {p.x, -p.z, p.y + length * 0.5f + from};
+  for (auto& n : mesh->normals) n = {n.x, -n.z, n.y};
+  mesh->Changed();
+  return mesh;
+}
+
+std::shared_ptr<Material> StrutMaterial(const char* name, Color color, float reflectivity) {
+  auto m = std::make_shared<Material>(Shader::Find("lit"), name);
+  m->SetColor("color", color);
+  m->SetFloat("reflectivity", reflectivity);
+  return m;
+}
+
+// A damper from the body to each wheel hub, its coil spring at the body end. The struts sit under the
+// rig's suspension root, hidden with the rest of the car until its parts are in.
+void AddDampers(Ref<Object> root, CombineInfo& info, Ref<Object> joint, const Ref<Object> (&pivots)[4], float radius) {
+  auto suspension = Object::Create("Suspension", root);
+  info.suspensionRoot = suspension;
+  auto shaftMaterial = StrutMaterial("damper shaft", Color::Rgb(0x9aa2aa), 0.4f);
+  auto coilMaterial = StrutMaterial("damper coil", Color::Rgb(0xf2a818), 0.15f);
+  for (int i = 0; i < 4; ++i) {
+    Vec3 at = pivots[i]->LocalPosition();
+    float side = at.x < 0 ? -1.0f : 1.0f;
+    auto mount = Object::Create(pivots[i]->Name() + "_DamperTop", joint);
+    mount->SetLocalPosition({at.x * 0.55f, radius * 1.05f, at.z});
+    auto hub = Object::Create(pivots[i]->Name() + "_DamperHub", pivots[i]);
+    hub->SetLocalPosition({-side * 0.16f, 0, 0});
+    auto strut = Object::Create(pivots[i]->Name() + "_Damper", suspension);
+    auto scaler = strut->Add<SuspensionScaler>();
+    scaler->targetStart = mount;
+    scaler->targetEnd = hub;
+    scaler->RefreshReferenceLength();
+    float length = scaler->referenceLength;
+    if (length <= 0) continue;
+    auto shaft = Object::Create("Shaft", strut)->Add<MeshRenderer>(Strut(0.03f, 0, length), shaftMaterial);
+    auto coil = Object::Create("Coil", strut)->Add<MeshRenderer>(Strut(0.065f, 0, length * 0.55f), coilMaterial);
+    shaft->castShadows = coil->castShadows = false;
+    scaler->LateUpdate();
+  }
 }
 
 }  // namespace
@@ -66,6 +115,7 @@ Ref<Object> BuildCarRig(const Model& model, Ref<Object> parent) {
     pivots[i] = pivot;
     axles[i] = axle;
   }
+  AddDampers(root, *info, joint, pivots, radius);
   chassis->frontPivotR = pivots[0];
   chassis->frontPivotL = pivots[1];
   chassis->rearPivotR = pivots[2];

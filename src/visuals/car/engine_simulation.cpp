@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_system.h"
 #include "engine/core/time.h"
 #include "visuals/car/chassis.h"
 #include "visuals/car/exhaust_particles.h"
@@ -42,7 +43,9 @@ void EngineSimulation::Initialize(Ref<Chassis> c, bool player, bool withSound) {
     s.idleRpm = minEngineRPM;
     s.maxRpm = maxEngineRPM;
     s.topSpeed = maxspeed / 3.6f;
-    s.group = player ? "Engine" : "EngineOthers";
+    // The player's engine and the others' go to their own mixer groups, which the race snapshots set.
+    auto group = player ? AudioSystem::EngineSoundMixerGroup() : AudioSystem::NonPlayerEnginesSoundMixerGroup();
+    s.group = group.value_or(std::string(player ? mixer_group::PLAYER_ENGINE : mixer_group::OTHER_ENGINES));
     s.masterVolume = player ? 1.0f : 0.6f;
     engineSound = Owner().Add<EngineSound>(s);
     engineSound->SetRevLimiter(true, maxEngineRPM);
@@ -118,8 +121,8 @@ void EngineSimulation::SimulateIngame() {
   float g = static_cast<float>(gear);
   float target = c.nitroEngaged ? 1.15f + 0.03f * g : 0.9f + 0.03f * g;
   gearShiftingDelay = c.nitroEngaged ? 0.1f : 0.2f;
-  pitch += (target - pitch) * Clamp01(Time::FixedDelta() * 4);
-  engineSound->SetPitchMultiplier(pitch);
+  engineSound->UpdatePitchMultiplier(target, Time::FixedDelta());
+  pitch = engineSound->PitchMultiplier();
   float before = rpm;
   UpdateRpmLoad(true, isAir);
   Backfire(rpm - before);

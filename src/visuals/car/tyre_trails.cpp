@@ -83,10 +83,18 @@ int TyreTrailController::AddSkidMark(Vec3 p, Vec3 n, float opacity, int last, bo
 
 void TyreTrailController::WriteQuad(int k) {
   const auto& cur = skidmarks[static_cast<size_t>(k)];
-  if (cur.LastIndex == -1) return;  // the slot's quad from an earlier pass stays
-  const auto& prev = skidmarks[static_cast<size_t>(cur.LastIndex)];
   auto v = static_cast<size_t>(k) * 4;
   auto& m = *marksMesh;
+  if (cur.LastIndex == -1) {
+    // A trail starts here: the slot's quad from the previous pass round the ring goes.
+    for (size_t i = 0; i < 4; ++i) {
+      m.positions[v + i] = cur.Pos;
+      m.colors[v + i] = Color::Clear();
+    }
+    meshUpdated = true;
+    return;
+  }
+  const auto& prev = skidmarks[static_cast<size_t>(cur.LastIndex)];
   auto black = [](uint8_t a) { return Color{0, 0, 0, static_cast<float>(a) / 255.0f}; };
   m.positions[v] = prev.Posl;
   m.positions[v + 1] = prev.Posr;

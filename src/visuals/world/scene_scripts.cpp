@@ -42,7 +42,11 @@ void TerrainMaterialOffset::Start() {
     if (terrainMaterial) r->SetSharedMaterial(terrainMaterial);
     terrainMaterial = r->Material();
   } else if (terrainMaterial) {
-    terrainMaterial = terrainMaterial->Clone();
+    // A ground drawn in cells: every cell that drew with the material takes the one copy.
+    auto authored = terrainMaterial;
+    terrainMaterial = authored->Clone();
+    for (auto& cell : Owner().GetAllInChildren<MeshRenderer>(true))
+      if (cell->SharedMaterial() == authored) cell->SetSharedMaterial(terrainMaterial);
   }
   if (terrainMaterial) offset = terrainMaterial->GetFloat(MEDIUM_DETAIL_UV);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/core/random.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr float HALF_ROAD = TrackPlan::WIDTH * 0.5f;
 constexpr float HALF_DRIVABLE = HALF_ROAD + TrackPlan::SHOULDER;
 constexpr float TERRAIN_CELL = 5;
+constexpr float GROUND_CELL = 60;  // metres a side of the cells the ground and road are drawn in
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
 
 // The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
@@ -80,6 +82,78 @@ std::shared_ptr<Mesh> Faceted(const Mesh& m, std::string name) {
   out->RecalculateNormals();
   out->Changed();
   return out;
+}
+
+// Splits a mesh into square cells of the ground plan by where each triangle's middle lies, so that
+// the renderer can leave out the cells the camera does not see. Every stream is copied as it is, so
+// the cells meet without seams.
+std::vector<std::shared_ptr<Mesh>> SplitIntoCells(const Mesh& m, float cell, const std::string& name) {
+  std::map<std::pair<int, int>, std::shared_ptr<Mesh>> cells;
+  std::map<std::pair<int, int>, std::map<uint32_t, uint32_t>> remap;
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    Vec3 mid = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
+    std::pair<int, int> key{static_cast<int>(std::floor(mid.x / cell)), static_cast<int>(std::floor(mid.z / cell))};
+    auto& out = cells[key];
+    if (!out) out = std::make_shared<Mesh>(name);
+    auto& ids = remap[key];
+    for (size_t k = 0; k < 3; ++k) {
+      uint32_t i = m.indices[t + k];
+      auto [it, fresh] = ids.try_emplace(i, static_cast<uint32_t>(out->positions.size()));
+      if (fresh) {
+        out->positions.push_back(m.positions[i]);
+        if (!m.normals.empty()) out->normals.push_back(m.normals[i]);
+        if (!m.uv.empty()) out->uv.push_back(m.uv[i]);
+        if (!m.uv2.empty()) out->uv2.push_back(m.uv2[i]);
+        if (!m.colors.empty()) out->colors.push_back(m.colors[i]);
+        if (!m.tangents.empty()) out->tangents.push_back(m.tangents[i]);
+      }
+      out->indices.push_back(it->second);
+    }
+  }
+  std::vector<std::shared_ptr<Mesh>> result;
+  for (auto& [key, mesh] : cells) {
+    mesh->Changed();
+    result.push_back(mesh);
+  }
+  return result;
+}
+
+// A mesh drawn as cells under one parent object, all sharing its material.
+Ref<Object> AddCells(Ref<Object> parent, const char* name, const Mesh& mesh, float cell, std::shared_ptr<Material> mat, int layer) {
+  auto o = Object::Create(name, parent);
+  if (layer >= 0) o->SetLayer(layer);
+  for (auto& part : SplitIntoCells(mesh, cell, name)) {
+    auto c = Object::Create(name, o);
+    if (layer >= 0) c->SetLayer(layer);
+    // Ground and road receive the sun's shadows but cast none: the shadow pass would draw them all
+    // again, and their grazing self-shadow only streaks the slopes.
+    c->Add<MeshRenderer>(part, mat)->castShadows = false;
+  }
+  return o;
+}
+
+// Spreads the instances of a renderer that lines the whole track over one renderer per ground cell,
+// so that the cells out of view are left out; the first cell keeps the given renderer.
+void SplitInstancesIntoCells(Ref<InstancedMeshRenderer> renderer, const std::string& address) {
+  std::map<std::pair<int, int>, std::vector<Mat4>> cells;
+  for (auto& pose : renderer->instances)
+    cells[{static_cast<int>(std::floor(pose[3].x / GROUND_CELL)), static_cast<int>(std::floor(pose[3].z / GROUND_CELL))}].push_back(pose);
+  renderer->instances.clear();
+  bool first = true;
+  for (auto& [key, poses] : cells) {
+    auto r = renderer;
+    if (!first) {
+      auto o = Object::Create(renderer->Owner().Name(), renderer->Owner().Parent());
+      r = o->Add<InstancedMeshRenderer>();
+      r->material = renderer->material;
+      r->castShadows = renderer->castShadows;
+      LoadSceneryMesh(address, r);
+    }
+    first = false;
+    r->instances = std::move(poses);
+    r->Changed();
+  }
+  renderer->Changed();
 }
 
 class TerrainGrid {
@@ -185,10 +259,9 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
       mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
     }
   }
-  mesh->Changed();
   auto mat = MaterialOf("terrain", "Road");
   mat->SetFloat("_Detail", 0.5f);
-  AddMesh(root, "RoadSurface", mesh, mat, LayerIndex("RoadWorldSpace"));
+  AddCells(root, "RoadSurface", *mesh, GROUND_CELL, mat, LayerIndex("RoadWorldSpace"));
 
   // Markings: one mesh a little above the road.
   auto marks = std::make_shared<Mesh>("RoadMarkings");
@@ -240,13 +313,46 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
     }
   }
   // Mud: dark wet patches where the mud pits lie, and a start line.
-  for (auto& t : plan.triggers) {
-    if (t.kind != TrackPlan::TriggerKind::Mudpit) continue;
-    for (float m = t.start; m < t.end; m += 1.5f) {
-      float wobble = 0.6f * PerlinNoise(m * 0.3f, t.lane);
-      quad(m, t.lane + wobble, t.width * 0.45f, 0.9f, 0, Color::Rgb(0x4a3322));
-      quad(m + 0.5f, t.lane - wobble * 0.5f, t.width * 0.3f, 0.5f, 0, Color::Rgb(0x3a2818));
+  // Each patch is one continuous ribbon with a wavy outline, rounded off at its ends, and a darker
+  // wet core along it, so that it reads as one pit rather than a stack of bars.
+  auto ribbon = [&](float from, float to, float lift, const std::function<Vec2(float)>& edges, Color c) {
+    auto first = static_cast<uint32_t>(marks->positions.size());
+    int rows = 0;
+    for (float m = from;; m = std::min(m + 0.75f, to)) {
+      Frame f = FrameAt(plan, m);
+      Vec2 e = edges(m);
+      Vec3 o = f.p + f.up * lift;
+      marks->positions.insert(marks->positions.end(), {o + f.right * e.x, o + f.right * e.y});
+      for (int i = 0; i < 2; ++i) {
+        marks->normals.push_back(f.up);
+        marks->uv.push_back({0, 0});
+        marks->colors.push_back(c);
+      }
+      ++rows;
+      if (m >= to) break;
     }
+    for (int r = 0; r + 1 < rows; ++r) {
+      uint32_t a = first + static_cast<uint32_t>(r) * 2;
+      marks->indices.insert(marks->indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+  };
+  for (auto& t : plan.triggers) {
+    if (t.kind != TrackPlan::TriggerKind::Mudpit || t.end <= t.start) continue;
+    float length = t.end - t.start;
+    auto ends = [&](float m) {
+      float u = Clamp01(std::min(m - t.start, t.end - m) / std::min(2.5f, length * 0.5f));
+      return std::sqrt(u * (2 - u));  // a quarter circle at each end
+    };
+    ribbon(t.start, t.end, 0.035f, [&](float m) {
+      float half = t.width * 0.5f * (0.35f + 0.65f * ends(m));
+      return Vec2{t.lane - half + 0.8f * (PerlinNoise(m * 0.35f, t.lane) - 0.5f),
+                  t.lane + half + 0.8f * (PerlinNoise(m * 0.35f, t.lane + 7) - 0.5f)};
+    }, Color::Rgb(0x4a3322));
+    ribbon(t.start + 0.8f, t.end - 0.8f, 0.04f, [&](float m) {
+      float half = t.width * 0.28f * ends(m) + 0.05f;
+      float wander = 0.6f * (PerlinNoise(m * 0.2f, t.lane + 3) - 0.5f);
+      return Vec2{t.lane + wander - half, t.lane + wander + half};
+    }, Color::Rgb(0x3a2818));
   }
   for (int k = -6; k < 6; ++k)
     for (int row = 0; row < 2; ++row)
@@ -334,10 +440,12 @@ void BuildGround(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<
   auto names = Layers::All();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == "Terrain") terrainLayer = static_cast<int>(i);
-  auto ground = AddMesh(root, "Ground", mesh, MaterialOf("terrain", "Ground"), terrainLayer);
+  auto material = MaterialOf("terrain", "Ground");
+  auto ground = AddCells(root, "Ground", *mesh, GROUND_CELL, material, terrainLayer);
   if (land == Landscape::Arctic || land == Landscape::Desert) {
     // Loose sand and snow drift to and fro with the wind, over about a minute.
-    auto drift = ground->Owner().Add<TerrainMaterialOffset>();
+    auto drift = ground->Add<TerrainMaterialOffset>();
+    drift->terrainMaterial = material;
     drift->speed = 0.1f;
     drift->defaultOffset = 0.6f;
   }
@@ -624,8 +732,8 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, Ref<Object> root, Wor
     }
     crowd((a + b) * 0.5f, outer, 4);
   }
-  banners->Changed();
-  fences->Changed();
+  SplitInstancesIntoCells(banners, SceneryAddress(land, "banner"));
+  SplitInstancesIntoCells(fences, SceneryAddress(land, "fence"));
 }
 
 // ---- props the track stands beside the road ----

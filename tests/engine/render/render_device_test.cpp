@@ -1,5 +1,8 @@
 // Drawing paths on the real (software) device: render targets and blits, canvas materials and clips,
 // instancing, culling and visibility, dynamic meshes, keywords, post pass and the blurred scene.
+#include <filesystem>
+
+#include "engine/core/files.h"
 #include "engine/input/input.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_fixture.h"
@@ -304,6 +307,39 @@ TEST(RenderContexts, ResourcesOutliveTheirContextSafely) {
   };
   EXPECT_EQ(draw(stale, false), Color::White());
   EXPECT_EQ(draw(red, true), Color::Rgb(0xff0000));
+}
+
+// Every shader of the folder compiles on the device, shared stages pulled in by `#include` included;
+// a shader's uniforms count those of its includes, and an include outside the folder is refused.
+TEST_F(RenderDevice, EveryShaderCompilesWithItsIncludes) {
+  std::vector<ShaderVariant> all;
+  for (auto& entry : std::filesystem::directory_iterator(Shader::Folder())) {
+    if (entry.path().extension() != ".glsl" || entry.path().stem() == "common") continue;  // the prelude
+    auto text = files::Read(entry.path());
+    ASSERT_TRUE(text);
+    if (text->find("#ifdef FRAGMENT") == std::string::npos) continue;  // a shared stage
+    all.push_back({entry.path().stem().string(), {}});
+  }
+  EXPECT_GT(all.size(), 20u);
+  EXPECT_NO_THROW(Shader::WarmUp(all));
+
+  auto skid = Shader::Find("skid");
+  EXPECT_EQ(skid->Source().find("#include"), std::string::npos);
+  EXPECT_NE(skid->Source().find("gl_Position"), std::string::npos);
+  EXPECT_TRUE(skid->HasProperty("_Color"));
+
+  auto dir = std::filesystem::temp_directory_path() / "dravik_shader_includes";
+  std::filesystem::create_directories(dir / "shaders");
+  files::WriteAtomic(dir / "shaders" / "escape.glsl", "#include \"../secret.glsl\"\n");
+  files::WriteAtomic(dir / "shaders" / "missing.glsl", "#include \"nowhere.glsl\"\n");
+  const char* before = std::getenv("DRAVIK_CONTENT_DIR");
+  std::string kept = before ? before : "";
+  setenv("DRAVIK_CONTENT_DIR", dir.c_str(), 1);
+  EXPECT_THROW(Shader::Find("escape"), ShaderError);
+  EXPECT_THROW(Shader::Find("missing"), ShaderError);
+  if (before) setenv("DRAVIK_CONTENT_DIR", kept.c_str(), 1);
+  else unsetenv("DRAVIK_CONTENT_DIR");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -165,6 +165,16 @@ TEST_F(Sound, EngineSoundStateWithoutADevice) {
   car->SetActive(false);
   Step();
   EXPECT_EQ(sound.PlayingCount(), 0u);
+
+  // The pitch multiplier walks towards its target at one unit a second and rests within 1 % of it.
+  engine->SetPitchMultiplier(1);
+  engine->UpdatePitchMultiplier(1.019f, 1.0f / 45);
+  EXPECT_FLOAT_EQ(engine->PitchMultiplier(), 1);
+  engine->UpdatePitchMultiplier(1.2f, 1.0f / 45);
+  EXPECT_FLOAT_EQ(engine->PitchMultiplier(), 1 + 1.0f / 45);
+  EXPECT_FLOAT_EQ(engine->PitchMultiplierTarget(), 1.2f);
+  for (int i = 0; i < 20; ++i) engine->UpdatePitchMultiplier(0.9f, 1.0f / 45);
+  EXPECT_NEAR(engine->PitchMultiplier(), 0.9f, 0.02f);
 }
 
 // A 16-bit mono WAV file in memory.

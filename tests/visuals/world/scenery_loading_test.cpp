@@ -105,7 +105,7 @@ TEST_F(SceneryLoadingTest, AMissingAddressLeavesOnlyItsRendererEmpty) {
           ++others;
         }
       }
-  EXPECT_EQ(fences, 1);
+  EXPECT_GT(fences, 1) << "fences line the track in one renderer per ground cell";
   EXPECT_GT(others, 3);
 }
 

@@ -143,6 +143,19 @@ TEST_F(WorldPartsTest, TerrainDetailSwaysOnItsOwnCopyOfTheMaterial) {
   }
   EXPECT_GT(highest - lowest, 0.3f);
   EXPECT_FLOAT_EQ(shared->GetFloat("_MediumDetailUV"), 0.5f);
+
+  // A ground drawn in cells sways as one: its cells share the copy; other users keep the original.
+  auto cells = Object::Create("Cells");
+  auto a = Object::Create("A", cells)->Add<MeshRenderer>(shapes::Box(), shared);
+  auto b = Object::Create("B", cells)->Add<MeshRenderer>(shapes::Box(), shared);
+  auto other = Object::Create("Other")->Add<MeshRenderer>(shapes::Box(), shared);
+  auto sway = cells->Add<TerrainMaterialOffset>();
+  sway->terrainMaterial = shared;
+  Step(1);
+  EXPECT_NE(sway->terrainMaterial, shared);
+  EXPECT_EQ(a->SharedMaterial(), sway->terrainMaterial);
+  EXPECT_EQ(b->SharedMaterial(), sway->terrainMaterial);
+  EXPECT_EQ(other->SharedMaterial(), shared);
 }
 
 TEST_F(WorldPartsTest, CameraPathVisitsPointsAndStopsAtTheLast) {
