@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "app/menu_plugs.h"
 #include "app/menus/menu_scenes.h"
 #include "app/rewarded_ads.h"
 #include "app/startup_plugs.h"
@@ -59,6 +60,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   adverts = StartRewardedAds(options);
   FtueManager::Create();
   PlugStartUpSeams(consent.get());
+  PlugMenuSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
@@ -80,6 +82,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
     consent = StartConsentServices(options);
     FtueManager::Create();
     PlugStartUpSeams(consent.get());
+    PlugMenuSeams(consent.get());
   });
 }
 
