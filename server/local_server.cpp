@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "data/api/answers/account.h"
@@ -11,6 +12,7 @@
 #include "data/api/requests/account.h"
 #include "data/api/signing.h"
 #include "engine/core/files.h"
+#include "engine/core/random.h"
 #include "engine/io/json.h"
 #include "server/calls/analytics_sinks.h"
 #include "server/calls/player_rules.h"
@@ -125,6 +127,7 @@ struct LocalServer::Impl {
   std::thread thread;
   int port = 0;
   ServerClock clock;
+  Random random;  // used only under callMutex
   FaultPlan faults;
   std::mutex callMutex;  // one call at a time: each is one transaction
   mutable std::mutex seenMutex;
@@ -412,7 +415,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
-                   player,          BaseUrl(),           stockGhosts.get()};
+                   player,          BaseUrl(),           stockGhosts.get(), &random};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;
@@ -454,6 +457,8 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   if (!ResolveOptions(options, error)) return false;
   auto fresh = std::make_unique<Impl>();
   fresh->options = options;
+  fresh->random.Seed(options.randomSeed != 0 ? options.randomSeed : (uint64_t{std::random_device{}()} << 32) ^
+                                                                          std::random_device{}());
   fresh->key = *api::SigningKey::FromHex(options.signingKeyHex);
   fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
   if (!fresh->content) return false;

@@ -27,6 +27,8 @@ struct ServerOptions {
   std::filesystem::path contentDir;      // default: the "content" folder beside the program's folder
   size_t maxBodyBytes = 1u << 20;
   int64_t sessionSeconds = 24 * 3600;
+  // Seeds the server's random source (loot-box rolls); 0 draws a seed at start.
+  uint64_t randomSeed = 0;
 };
 
 // The settings file's name inside the data folder.
