@@ -1,10 +1,11 @@
 // The recycling list and the pager: a thousand entries through twelve rows that always show
 // consecutive data, elastic ends at both sides, the release rules of a fling, and the pager's page
-// threshold, last page and jump.
+// threshold, last page and jump; the drawer that opens on a long enough pull.
 #include <gtest/gtest.h>
 
 #include "frontend/widgets/lists/long_list_scroll_rect.h"
 #include "frontend/widgets/lists/page_swiper.h"
+#include "frontend/widgets/lists/swipe_drawer.h"
 #include "support/ui_fixture.h"
 
 namespace dravik::testing {
@@ -170,6 +171,74 @@ TEST_F(PageSwiperTest, TurnsPastTheThresholdAndStopsAtTheEnds) {
   EXPECT_FLOAT_EQ(X(), -800);
   Swipe(300);
   EXPECT_EQ(swiper->CurrentPage(), 2);
+}
+
+}  // namespace
+}  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+class RecordingContext : public ISwipeDrawerContext {
+ public:
+  std::vector<bool> states;
+  void OnDrawerStateChanged(bool up) override { states.push_back(up); }
+};
+
+class SwipeDrawerTest : public UiTest {
+ protected:
+  SwipeDrawerTest() {
+    auto shelf = Object::Create("Shelf", root);
+    auto rect = shelf->Add<ui::Rect>();
+    rect->SetAnchors(Vec2(0), Vec2(1, 0));
+    rect->SetPivot({0.5f, 0});
+    drawer = shelf->Add<SwipeDrawer>();
+    drawer->shelfTransform = rect;
+    drawer->SetContext(&context);
+    drawer->Initialize();
+    Step();
+  }
+  // A finger holds the handle and moves up by dy pixels, then lets go; the drawer settles.
+  void Pull(float dy) {
+    Down({540, 100});
+    drawer->SetDragging(true);
+    Step();
+    Move({540, 100 + dy});
+    Step();
+    drawer->SetDragging(false);
+    Up({540, 100 + dy});
+    StepSeconds(1);
+  }
+  float ShelfHeight() { return drawer->Owner().Get<ui::Rect>()->Size().y; }
+
+  RecordingContext context;
+  Ref<SwipeDrawer> drawer;
+};
+
+TEST_F(SwipeDrawerTest, ShortPullsSpringBackAndLongOnesOpenAndClose) {
+  EXPECT_EQ(drawer->DrawerPosition(), SwipeDrawer::Position::Down);
+  EXPECT_FLOAT_EQ(ShelfHeight(), 180);
+  Pull(19);
+  EXPECT_EQ(drawer->DrawerPosition(), SwipeDrawer::Position::Down);
+  EXPECT_FLOAT_EQ(ShelfHeight(), 180) << "under the threshold it springs back";
+  Pull(40);
+  EXPECT_EQ(drawer->DrawerPosition(), SwipeDrawer::Position::Up);
+  EXPECT_FLOAT_EQ(ShelfHeight(), 680);
+  EXPECT_FALSE(drawer->Transitioning());
+  Pull(40);  // already open: it stays so
+  EXPECT_EQ(drawer->DrawerPosition(), SwipeDrawer::Position::Up);
+  Pull(-300);
+  EXPECT_EQ(drawer->DrawerPosition(), SwipeDrawer::Position::Down);
+  EXPECT_FLOAT_EQ(ShelfHeight(), 180);
+  ASSERT_FALSE(context.states.empty());
+  EXPECT_FALSE(context.states.back());
+}
+
+TEST_F(SwipeDrawerTest, AHiddenDrawerIgnoresDrags) {
+  drawer->SetHidden();
+  Pull(200);
+  EXPECT_EQ(drawer->DrawerPosition(), SwipeDrawer::Position::Hidden);
+  EXPECT_FALSE(drawer->Dragging());
 }
 
 }  // namespace
