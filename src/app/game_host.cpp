@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "app/menu_plugs.h"
 #include "app/menus/menu_scenes.h"
 #include "app/rewarded_ads.h"
 #include "app/startup_plugs.h"
@@ -60,6 +61,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   adverts = StartRewardedAds(options);
   FtueManager::Create();
   PlugStartUpSeams(consent.get());
+  PlugMenuSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
   devtools::RegisterPagesScene(world.Scenes());
@@ -82,6 +84,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
     consent = StartConsentServices(options);
     FtueManager::Create();
     PlugStartUpSeams(consent.get());
+    PlugMenuSeams(consent.get());
   });
 }
 

@@ -56,7 +56,6 @@ Look LookOf(Biome biome) {
 constexpr float GROUND_SIZE = 90;
 constexpr int GROUND_CELLS = 72;
 constexpr float PODIUM_RADIUS = 2.8f;
-constexpr float PODIUM_TOP = 0.35f;
 
 std::shared_ptr<Material> Lit(Color color) {
   auto m = std::make_shared<Material>(Shader::Find("lit"), "diorama");

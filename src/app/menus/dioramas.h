@@ -10,11 +10,14 @@
 
 namespace dravik::menus {
 
+// The height of the podium's top, where the player's car stands, in metres.
+constexpr float PODIUM_TOP = 0.35f;
+
 // Registers "diorama_Desert" .. "diorama_Jungle".
 void RegisterDioramaScenes(SceneManager& scenes);
 // The menu's list, in the order the chooser expects: Desert, Arctic, Forest, Jungle.
 std::vector<MainMenuDiorama::Diorama> DioramaList();
-// Ground height of the dioramas at a point, in metres (the podium's top is at 0.35).
+// Ground height of the dioramas at a point, in metres.
 float DioramaGround(float x, float z);
 
 }  // namespace dravik::menus

@@ -9,6 +9,8 @@
 #include "frontend/ftue/button_registry.h"
 #include "frontend/menuscene/main_menu_manager.h"
 #include "frontend/menuscene/menu_camera_controller.h"
+#include "frontend/menuscene/standalone_player_visual_loader.h"
+#include "frontend/pages/menu_services.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/preload_manager.h"
@@ -47,6 +49,8 @@ constexpr const char* ORBIT_TARGET = "MenuOrbitTarget";
 // Canvas orders beneath the stacked pages (51 and up): the blurred backdrop, the tab pages, their bar.
 constexpr int BLUR_ORDER = 20;
 constexpr int TAB_BAR_ORDER = 45;
+// The way the car on the podium faces.
+constexpr float PLAYER_DISPLAY_YAW = -150;
 
 Ref<Object> Marker(const std::string& name, Vec3 at, Ref<Object> parent = {}) {
   auto o = Object::Create(name, parent);
@@ -88,6 +92,7 @@ void BuildMainMenu() {
 
   Object::Create("BackKey")->Add<AndroidBackListener>();
   auto pages = Object::Create("PageManager")->Add<PageManager>();
+  pages->SetAnalytics(pages->Owner().Add<PageAnalytics>());
   // The control registry first, so every button of the scene finds it when it wakes.
   ButtonRegistry::Create();
   FtueManager::PlugButtons(&registryLink);
@@ -129,6 +134,11 @@ void BuildMainMenu() {
   controller->startPositionObjectId = CAMERA_START;
   controller->orbitTargetObjectId = ORBIT_TARGET;
   controller->rawBlurredImage = blurGroup;
+  // The player's car on the podium, three-quarters to the camera.
+  auto display = Object::Create("PlayerDisplay");
+  display->SetPosition({0, PODIUM_TOP, 0});
+  display->SetLocalEulerAngles({0, PLAYER_DISPLAY_YAW, 0});
+  display->Add<StandalonePlayerVisualLoader>();
   auto diorama = controller->Owner().Add<MainMenuDiorama>();
   diorama->dioramas = DioramaList();
   controller->diorama = diorama;
@@ -179,7 +189,8 @@ void BuildMainMenu() {
 void BuildPreload(const std::function<void()>& ensureRunServices) {
   if (ensureRunServices) ensureRunServices();
   Object::Create("BackKey")->Add<AndroidBackListener>();
-  Object::Create("PageManager")->Add<PageManager>();
+  auto pages = Object::Create("PageManager")->Add<PageManager>();
+  pages->SetAnalytics(pages->Owner().Add<PageAnalytics>());
   CreatePages(PageScene::Preload);
   auto root = ui::Node::Root("Preload", 40);
   root.With<PreloadManager>();

@@ -37,6 +37,12 @@ void Texture::SetPicture(Image picture) {
   ++version;
 }
 
+void Texture::ReleaseDeviceMemory() {
+  if (!device.texture && !device.framebuffer && !device.depth) return;
+  DeadCopies().push_back(device);
+  device = {.context = device.context};
+}
+
 void ReleaseDeadTextures(void (*release)(const Texture::DeviceCopy&)) {
   auto dead = std::move(DeadCopies());
   DeadCopies().clear();

@@ -53,6 +53,8 @@ class Texture {
     uint32_t context = 0;  // which graphics context made them; a later one starts afresh
   };
   DeviceCopy& Device() const { return device; }
+  // Gives the device copy back (at the renderer's next frame); the next draw that uses it makes a new one.
+  void ReleaseDeviceMemory();
 
  private:
   Texture() = default;

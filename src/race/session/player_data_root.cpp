@@ -3,24 +3,9 @@
 #include "data/static/static_data_blob.h"
 #include "engine/animation/animator.h"
 #include "race/ghosts/ghost_recorder.h"
+#include "visuals/driver/avatar_clothing.h"
 
 namespace dravik {
-
-namespace {
-
-// The clothing of the racer's avatar, each item as the wardrobe lists it; unknown items are skipped.
-AvatarSet::Items ClothingOf(const StaticDataBlob& blob, const DataAvatarState& avatar) {
-  AvatarSet::Items items;
-  for (const auto& [slot, id] : avatar.Clothing()) {
-    const auto* item = blob.clothing.GetItem(id);
-    if (!item) continue;
-    // The wardrobe lives as long as the static data; the items only point into it.
-    items.emplace_back(slot, std::shared_ptr<const IAssembly>(std::shared_ptr<const IAssembly>(), item));
-  }
-  return items;
-}
-
-}  // namespace
 
 void PlayerDataRoot::Create(PlayerDetails value) {
   Owner().SetName(value.ToString());
@@ -63,7 +48,7 @@ Task PlayerDataRoot::task_Initialize(const StaticDataBlob* blob, std::optional<C
   racer.ghost = details->IsLocalGhost();
   racer.visualOnly = !setup;
   const auto& avatar = details->AvatarState();
-  visualization->Initialize(*carAssembly, racer, avatar.GetGender(), ClothingOf(*blob, avatar));
+  visualization->Initialize(*carAssembly, racer, avatar.GetGender(), AvatarClothing(blob->clothing, avatar));
   if (shared) shared->SetView(visualization->Visualization());
   co_await Until([this] { return !visualization || visualization->Initialized() || visualization->StreamingError(); });
   if (!visualization) co_return;

@@ -1,0 +1,115 @@
+#include "frontend/menuscene/camera_render_target.h"
+
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "toolbox/ext/transform_extension.h"
+
+namespace dravik {
+
+std::map<uint32_t, CameraRenderTarget::RenderTextureCameraPair>& CameraRenderTarget::RenderTargets() {
+  static std::map<uint32_t, RenderTextureCameraPair> targets;
+  return targets;
+}
+
+uint32_t CameraRenderTarget::NameToId(std::string_view name) { return Animator::Hash(name); }
+
+std::shared_ptr<Texture> CameraRenderTarget::GetRenderTarget(uint32_t id) {
+  auto& targets = RenderTargets();
+  auto it = targets.find(id);
+  return it == targets.end() ? nullptr : it->second.renderTexture;
+}
+
+std::shared_ptr<Texture> CameraRenderTarget::Create(uint32_t id, int width, int height) {
+  auto& targets = RenderTargets();
+  if (auto it = targets.find(id); it != targets.end()) return it->second.renderTexture;
+  auto texture = Texture::RenderTarget(width, height, PixelFormat::Rgba8, true, "render target");
+  texture->filter = TextureFilter::Linear;
+  targets[id] = {{}, texture};
+  refreshRequests = instanceCount;
+  return texture;
+}
+
+void CameraRenderTarget::RenderCameras(const Camera& before) {
+  // The renderer draws the enabled cameras by depth each frame: the targets' cameras go first.
+  for (auto& [id, pair] : RenderTargets()) {
+    if (!pair.camera || pair.camera.Get() == &before) continue;
+    if (pair.camera->depth >= before.depth) pair.camera->depth = before.depth - 1;
+  }
+}
+
+void CameraRenderTarget::Awake() {
+  camera = Owner().Get<Camera>();
+  id = NameToId(renderTargetName);
+  ++instanceCount;
+}
+
+void CameraRenderTarget::OnDisable() {
+  if (auto texture = GetRenderTarget(id)) texture->ReleaseDeviceMemory();
+}
+
+void CameraRenderTarget::OnDestroy() {
+  auto& targets = RenderTargets();
+  if (auto it = targets.find(id); it != targets.end()) {
+    if (camera) camera->targetTexture = nullptr;
+    if (it->second.renderTexture) it->second.renderTexture->ReleaseDeviceMemory();
+    targets.erase(it);
+  }
+  --instanceCount;
+}
+
+void CameraRenderTarget::LateUpdate() {
+  if (refreshRequests <= 0) return;
+  Refresh();
+  --refreshRequests;
+}
+
+void CameraRenderTarget::Refresh() {
+  if (!camera) camera = Owner().Get<Camera>();
+  // The name may be set after the component was added.
+  id = NameToId(renderTargetName);
+  if (!camera || camera->targetTexture) return;
+  auto& targets = RenderTargets();
+  auto it = targets.find(id);
+  if (it == targets.end()) return;
+  camera->targetTexture = it->second.renderTexture;
+  it->second.camera = camera;
+}
+
+Vec2i FetchRenderTarget::TextureSize(Vec2 pixels) {
+  // nearbyint rounds halves to the even neighbour in the default rounding mode.
+  return {static_cast<int>(std::nearbyint(pixels.x * 2)), static_cast<int>(std::nearbyint(pixels.y * 2))};
+}
+
+void FetchRenderTarget::OnEnable() {
+  if (started) return;
+  started = true;
+  rawImage = Owner().Get<ui::RawImage>();
+  rectTransform = Owner().Get<ui::Rect>();
+  id = renderTargetName.empty() ? 0 : CameraRenderTarget::NameToId(renderTargetName);
+}
+
+void FetchRenderTarget::Update() {
+  // The name may be given after the component was added.
+  if (id == 0 && !renderTargetName.empty()) id = CameraRenderTarget::NameToId(renderTargetName);
+  if (!renderTarget && id != 0) CreateRenderTarget();
+}
+
+void FetchRenderTarget::CreateRenderTarget() {
+  if (!rectTransform) return;
+  auto texture = CameraRenderTarget::GetRenderTarget(id);
+  ui::Rectangle pixels;
+  if (!canvas || canvas->Mode() == ui::RenderMode::Overlay) pixels = TransformExtension::ToPixels(*rectTransform);
+  else pixels = TransformExtension::ToPixelsFromScreenSpace(*rectTransform, *canvas);
+  Vec2i size = TextureSize(pixels.Size());
+  if (size.x <= 0 || size.y <= 0) return;  // no size yet: next frame
+  if (!texture) texture = CameraRenderTarget::Create(id, size.x, size.y);
+  renderTarget = texture;
+  if (rawImage) rawImage->SetTexture(texture);
+}
+
+void RenderTargetUpdateRequest::LateUpdate() {
+  if (auto camera = Owner().Get<Camera>()) CameraRenderTarget::RenderCameras(*camera);
+}
+
+}  // namespace dravik
