@@ -15,7 +15,7 @@ namespace {
 class LoopbackRoom final : public RoomTransport {
  public:
   struct Message {
-    std::string view;
+    int32_t view;
     uint8_t type;
     Bytes payload;
     double sentAt;
@@ -23,7 +23,7 @@ class LoopbackRoom final : public RoomTransport {
   double skew = 0;
   std::deque<Message> inFlight;
   double RoomTime() const override { return Time::Realtime() + skew; }
-  void Send(const std::string& view, uint8_t type, ByteView payload, double sentAt) override {
+  void Send(int32_t view, uint8_t type, ByteView payload, double sentAt) override {
     inFlight.push_back({view, type, Bytes(payload.begin(), payload.end()), sentAt});
   }
 };
