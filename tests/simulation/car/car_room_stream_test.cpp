@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "simulation/car/car_room_stream.h"
 #include "simulation/car/remote_car_logic.h"
+#include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
 
 namespace dravik::testing {
@@ -71,6 +72,23 @@ TEST_F(CarRoom, TheOwnersStatesSteerTheRemoteCopyAlsoWithSkewedClocks) {
   stream->OnReceived(RoomPacketData::ROOM_TYPE_CODE, shortPacket, room.RoomTime());
   stream->OnReceived(3, Bytes(RoomPacketData::SIZE, 0), room.RoomTime());
   EXPECT_EQ(stream->Dropped(), 2);
+}
+
+TEST_F(CarRoom, ARemoteCarTurnedBotIsTheSameCarToWhoeverHoldsIt) {
+  MakeTrack({{800, 0}});
+  auto remote = Add(PlayerDetails::Type::RemotePlayer, 1);
+  CarRef held(remote);
+  Launch();
+  Step(45, 1.0 / 45);
+  Vec3 at = remote->Position();
+  auto bot = remote->SharedLogic()->Initialize(PlayerDetails::Type::LocalBot);
+  Step(1, 1.0 / 45);
+  EXPECT_FALSE(remote) << "the remote driver is gone";
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held.Get(), bot);
+  EXPECT_EQ(held->Details().PlayerType(), PlayerDetails::Type::LocalBot);
+  EXPECT_EQ(held->CurrentState(), CarLogic::State::Running);
+  EXPECT_LT(Magnitude(held->Position() - at), 2.0f) << "it drives on from where it was";
 }
 
 }  // namespace
