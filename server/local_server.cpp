@@ -428,7 +428,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
-                   player,          BaseUrl(),           stockGhosts.get(), &random};
+                   player,          BaseUrl(),           stockGhosts.get(), &random, &content->Events()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;

@@ -6,6 +6,7 @@
 #include "audio/audio_assets.h"
 #include "audio/audio_content.h"
 #include "audio/audio_system.h"
+#include "career/events/event_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
@@ -155,6 +156,8 @@ void CreateRunObjects(Application& app, Assets& assets) {
   managers->Add<GhostRecorder>();
   // The room layer of live races; it reaches a room service only once one is plugged.
   managers->Add<RoomManager>();
+  // Timed events, known across the menu and the race scenes.
+  managers->Add<EventManager>();
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);

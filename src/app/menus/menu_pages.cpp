@@ -1,5 +1,6 @@
 #include "app/menus/menu_pages.h"
 
+#include "career/map/career_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
@@ -49,6 +50,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({mentor, PageScene::Both, Maker<MentorDialogPage>(), true});
     // Back cancels the matching while cancel is shown.
     list.push_back({Popup(Overlay::MATCHMAKE), PageScene::MainMenu, Maker<MatchmakePage>()});
+    list.push_back({{.id = std::string(Overlay::CAREER), .type = PageType::Fullscreen},
+                    PageScene::MainMenu, Maker<CareerPage>()});
     return list;
   }();
   return pages;
