@@ -1,5 +1,7 @@
 #include "race/session/game_session.h"
 
+#include "race/session/race_analytics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +53,12 @@ class GameSession::CarRaceLink final : public CarRace {
     if (session) session->OnPlayerCrossedFinishLine(details);
   }
   void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
+  // The local player's car was put back on the road after leaving it.
+  void OnCrashed() override {
+    std::optional<RaceAnalyticsRequest> request;
+    if (session && session->params) request = ForAnalytics(*session->params);
+    AnalyticsHit::PlayerCrashed(request ? &*request : nullptr);
+  }
 
  private:
   Ref<GameSession> session;
@@ -356,6 +364,7 @@ void GameSession::LaunchRace(float minigameResult) {
       if (auto* player = dynamic_cast<PlayerCarLogic*>(root->Logic().Get())) player->SetLaunchResult(minigameResult);
       root->Logic()->Launch();
     }
+  if (params) AnalyticsHit::RaceStart(ForAnalytics(*params));
 }
 
 void GameSession::AddStars(int32_t amount) {
