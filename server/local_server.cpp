@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <deque>
+#include <random>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "data/api/answers/account.h"
@@ -11,6 +13,7 @@
 #include "data/api/requests/account.h"
 #include "data/api/signing.h"
 #include "engine/core/files.h"
+#include "engine/core/random.h"
 #include "engine/io/json.h"
 #include "server/calls/analytics_sinks.h"
 #include "server/calls/player_rules.h"
@@ -125,7 +128,10 @@ struct LocalServer::Impl {
   std::thread thread;
   int port = 0;
   ServerClock clock;
+  Random random;  // used only under callMutex
   FaultPlan faults;
+  SystemRealClock roomClock;
+  std::unique_ptr<rooms::RoomRelay> rooms;
   std::mutex callMutex;  // one call at a time: each is one transaction
   mutable std::mutex seenMutex;
   std::deque<SeenRequest> seen;
@@ -147,6 +153,16 @@ struct LocalServer::Impl {
   Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req, const Json& body,
               bool& replayed);
   int64_t CreatePlayer(AccountKind kind, const std::string& deviceToken);
+
+  // The room service admits the holders of live sessions.
+  bool SignedIn(std::string_view sessionToken) {
+    std::lock_guard lock(callMutex);
+    try {
+      return store->PlayerForSession(TokenHash(sessionToken), clock.Now()).has_value();
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
 };
 
 void LocalServer::Impl::Routes() {
@@ -424,7 +440,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
-                   player,          BaseUrl(),           stockGhosts.get()};
+                   player,          BaseUrl(),           stockGhosts.get(), &random};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;
@@ -466,6 +482,8 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   if (!ResolveOptions(options, error)) return false;
   auto fresh = std::make_unique<Impl>();
   fresh->options = options;
+  fresh->random.Seed(options.randomSeed != 0 ? options.randomSeed : (uint64_t{std::random_device{}()} << 32) ^
+                                                                          std::random_device{}());
   fresh->key = *api::SigningKey::FromHex(options.signingKeyHex);
   fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
   if (!fresh->content) return false;
@@ -483,6 +501,21 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
     return false;
   }
   fresh->port = port;
+  if (options.rooms) {
+    Impl* self = fresh.get();
+    fresh->rooms = std::make_unique<rooms::RoomRelay>(
+        [self](std::string_view token) { return self->SignedIn(token); },
+        self->roomClock, Random(std::random_device{}()));
+    rooms::RelayOptions relay;
+    relay.host = options.host;
+    relay.port = static_cast<uint16_t>(options.roomPort);
+    relay.faults = options.roomFaults;
+    if (!fresh->rooms->Open(relay, error)) {
+      if (error) *error = "the room service: " + *error;
+      return false;
+    }
+    fresh->rooms->Start();
+  }
   impl = std::move(fresh);
   impl->thread = std::thread([server = &impl->http] { server->listen_after_bind(); });
   return true;
@@ -492,11 +525,15 @@ void LocalServer::Stop() {
   if (!impl->thread.joinable()) return;
   impl->http.stop();
   impl->thread.join();
+  if (impl->rooms) impl->rooms->Stop();
 }
 
 bool LocalServer::Running() const { return impl->thread.joinable(); }
 int LocalServer::Port() const { return impl->port; }
 std::string LocalServer::BaseUrl() const { return impl->BaseUrl(); }
+int LocalServer::RoomPort() const { return impl->rooms ? impl->rooms->Port() : 0; }
+
+bool LocalServer::IsSignedIn(std::string_view sessionToken) { return impl->store && impl->SignedIn(sessionToken); }
 
 std::string LocalServer::CreateAccount(AccountKind kind) {
   std::lock_guard lock(impl->callMutex);

@@ -3,6 +3,7 @@
 
 #include "data/api/answers/progress.h"
 #include "data/api/requests/progress.h"
+#include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 
@@ -22,6 +23,7 @@ CallAnswer ClaimCareerReward(CallContext& call) {
     for (auto& mission : episode.missions)
       if (mission.missionId == missionId) rewards = mission.claimableResources;
   available.erase(it);
+  rewards = OpenLootboxes(std::move(rewards), call.data, call.random);
   GrantRewards(call.player, rewards);
   return CallAnswer::Ok(
       answer::CareerRewardClaim{Rewards(std::move(rewards)), call.player.career, Holdings(call.player)});

@@ -1,5 +1,6 @@
 // The player's messages: each new one is delivered once, its rewards given as it is delivered.
 #include "data/api/answers/account.h"
+#include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 
@@ -10,6 +11,7 @@ CallAnswer NewMessages(CallContext& call) {
   for (auto& m : call.notes.messages) {
     if (m.delivered) continue;
     m.delivered = true;
+    m.rewards = OpenLootboxes(std::move(m.rewards), call.data, call.random);
     GrantRewards(call.player, m.rewards);
     DataPlayerMessageItem item;
     item.titleTag = m.titleTag;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "data/api/answers/account.h"
+#include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 #include "server/core/account_store.h"
@@ -98,6 +99,13 @@ bool GrantReward(PlayerIdentity& p, const ResourceValue& reward) {
       }
       p.Refresh_Blueprints(p.selectedCarID,
                            p.GetCarBlueprints(p.selectedCarID) + static_cast<int32_t>(reward.ValueAsInteger()));
+      return true;
+    }
+    case ResourceType::LootboxOpen: {
+      auto box = ReadOpenedLootbox(reward);
+      if (!box) return false;
+      for (auto& content : box->contents)
+        if (content.ID() != ResourceType::LootboxOpen) GrantReward(p, content);
       return true;
     }
     case ResourceType::Fuel: {

@@ -6,6 +6,7 @@
 #include "data/api/requests/race.h"
 #include "data/enums/game_mode.h"
 #include "engine/crypto/encoding.h"
+#include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 #include "server/core/account_store.h"
@@ -159,6 +160,7 @@ CallAnswer SubmitRace(CallContext& call) {
                                             std::to_string(won ? WIN_SOFT_CURRENCY : FINISH_SOFT_CURRENCY)));
   }
   auto& p = call.player;
+  rewards = OpenLootboxes(std::move(rewards), call.data, call.random);
   GrantRewards(p, rewards);
   if (mode == GameMode::Career && won) AdvanceCareer(p, call.data, race.gameModeParameter);
   if (mode != GameMode::FTUE) AdvanceLicence(p, call.data, won);

@@ -13,6 +13,7 @@
 #include "data/api/wire.h"
 #include "data/player/player_identity.h"
 #include "data/static/static_data_blob.h"
+#include "engine/core/random.h"
 #include "engine/io/json.h"
 #include "server/core/player_notes.h"
 
@@ -32,6 +33,7 @@ struct CallContext {
   int64_t playerRow;
   std::string baseUrl;  // "http://127.0.0.1:port/"
   const StockGhosts* stockGhosts = nullptr;  // the generator's recordings; none when the content has none
+  Random* random = nullptr;                  // the server's random source
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an

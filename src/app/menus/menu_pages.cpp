@@ -12,7 +12,7 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
-#include "race/session/race_start_page.h"
+#include "race/rooms/matchmake_page.h"
 
 namespace dravik::menus {
 namespace {
@@ -50,7 +50,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     auto mentor = Popup(Popup::MENTOR, false);
     mentor.menuHeaderState = HeaderState::Inherit;
     list.push_back({mentor, PageScene::Both, Maker<MentorDialogPage>(), true});
-    list.push_back({Popup(Overlay::MATCHMAKE, false), PageScene::MainMenu, Maker<RaceStartPage>()});
+    // Back cancels the matching while cancel is shown.
+    list.push_back({Popup(Overlay::MATCHMAKE), PageScene::MainMenu, Maker<MatchmakePage>()});
     return list;
   }();
   return pages;

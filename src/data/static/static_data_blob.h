@@ -16,6 +16,7 @@
 #include "data/static/garage.h"
 #include "data/static/league.h"
 #include "data/static/license.h"
+#include "data/static/lootbox_config.h"
 #include "data/static/mentor.h"
 #include "data/static/perks.h"
 #include "data/static/reward_tracks.h"
@@ -46,12 +47,19 @@ struct StaticDataBlob {
   TeamsData teamsData;
   DataBaseGameplayValues baseGameplayValues;
   std::vector<DataAttributionEventToken> attributionWhitelist;
+  std::vector<DataLootboxConfig> lootboxes;  // the boxes the server rolls
 
   const std::vector<DataCarConfig>& ConfigData() const { return configData; }
   const std::vector<DataMentor>& MentorData() const { return mentorData; }
   const std::vector<DataLeagueItem>& LeagueConfig() const { return leagueConfig; }
   const std::vector<DataCareerEpisode>& CareerData() const { return careerData; }
   const std::vector<DataAttributionEventToken>& AttributionWhitelist() const { return attributionWhitelist; }
+  // The box with that id, or null.
+  const DataLootboxConfig* FindLootbox(std::string_view id) const {
+    for (auto& box : lootboxes)
+      if (box.id == id) return &box;
+    return nullptr;
+  }
 
   // The record of type T with that id, or null. T is one of DataCarConfig, DataCarAssembly, DataTrack,
   // DataMentor, DataLeagueItem, DataCareerEpisode.
@@ -75,7 +83,8 @@ struct StaticDataBlob {
         "repTrackRewards", repTrackRewards)("rewardTracks", rewardTracks)("license", license)(
         "dataBoardCustomization", dataBoardCustomization)("victoryPoints", victoryPoints)("teamsData", teamsData)(
         "baseGameplayValues", baseGameplayValues)("attributionWhitelist", attributionWhitelist,
-                                                  json::Presence::Optional);
+                                                  json::Presence::Optional)("lootboxes", lootboxes,
+                                                                            json::Presence::Optional);
   }
 
  private:

@@ -134,6 +134,20 @@ class Checker {
     for (auto id : {"MENTOR_1", "MENTOR_2", "MENTOR_10"})
       if (!mentors.contains(id)) Fail(std::string("no mentor \"") + id + "\"");
     for (auto& [where, r] : AllResources(g)) Resource(*r, where);
+    for (auto& box : b.lootboxes) {
+      std::string where = "loot box " + box.id;
+      if (box.slots.empty()) Fail(where + " has no slots");
+      for (auto& slot : box.slots) {
+        if (slot.drops.empty()) Fail(where + ": a slot without drops");
+        for (auto& drop : slot.drops) {
+          if (drop.min < 0 || drop.max < drop.min || drop.weight <= 0) Fail(where + ": a drop's range or weight");
+          if (drop.type == ResourceType::Blueprint) {
+            if (drop.itemIds.empty()) Fail(where + ": a blueprint drop names no car");
+            for (auto& id : drop.itemIds) Car(id, where);
+          }
+        }
+      }
+    }
   }
 
   void Resource(const ResourceValue& r, const std::string& where) {
@@ -143,6 +157,9 @@ class Checker {
         break;
       case ResourceType::Blueprint:
         Car(InnerId(r), where);
+        break;
+      case ResourceType::LootboxClosed:
+        if (!b.FindLootbox(r.value)) Fail("unknown loot box \"" + r.value + "\" in " + where);
         break;
       case ResourceType::MentorToken:
         if (!mentors.contains(InnerId(r))) Fail("unknown mentor \"" + InnerId(r) + "\" in " + where);
