@@ -2,6 +2,7 @@
 
 #include "career/map/career_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/settings/settings_page.h"
@@ -42,6 +43,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
     list.push_back({Popup(Overlay::SETTINGS), PageScene::MainMenu, Maker<SettingsPage>()});
     list.push_back({Popup(Popup::PRIVACY_SETTINGS), PageScene::MainMenu, Maker<PrivacySettingsPage>()});
+    // Opened from the settings and from the start-up's existing-player button.
+    list.push_back({Popup(Popup::Idrun_LOGIN), PageScene::Both, Maker<IdrunPage>()});
     list.push_back({Popup(Overlay::TWOSTAGE_RATING), PageScene::MainMenu, Maker<TwoStageRatingPromptPage>()});
     list.push_back({Popup(Overlay::TWOSTAGE_REPORT), PageScene::MainMenu, Maker<TwoStageRatingPromptReportPage>()});
     // The mentor speaks over the first-time flow's dimmer, which the back key must not undo.
