@@ -12,6 +12,7 @@
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
 #include "race/session/race_start_page.h"
+#include "shop/lootbox/lootbox_page.h"
 
 namespace dravik::menus {
 namespace {
@@ -48,6 +49,12 @@ const std::vector<MenuPageEntry>& MenuPages() {
     mentor.menuHeaderState = HeaderState::Inherit;
     list.push_back({mentor, PageScene::Both, Maker<MentorDialogPage>(), true});
     list.push_back({Popup(Overlay::MATCHMAKE, false), PageScene::MainMenu, Maker<RaceStartPage>()});
+    // The reveal covers the menu and keeps the header's counters, which the gains fly into afterwards.
+    auto loot = Popup(Popup::LOOTBOX);
+    loot.type = PageType::Fullscreen;
+    loot.menuHeaderState = HeaderState::Inherit;
+    loot.blockHoover = true;
+    list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
     return list;
   }();
   return pages;
