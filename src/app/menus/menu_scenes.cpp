@@ -17,6 +17,7 @@
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/header/menu_header.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
+#include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
@@ -163,7 +164,7 @@ void BuildMainMenu() {
   pages->SetCamera(controller);
 
   // Over the pages: the header with its counters, the flights of gained resources into them, the
-  // watchers that notice gains, the tooltip and the first-time flow's dimmer.
+  // watchers that notice gains, the tooltip, the perk toasts and the first-time flow's dimmer.
   MenuHeader::Create();
   ResourceHoover::Create();
   auto watchers = Object::Create("HooverWatchers");
@@ -174,6 +175,7 @@ void BuildMainMenu() {
   watchers->Add<BlueprintHoover>();
   auto tooltips = TooltipManager::Create();
   UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
+  OverlayMessages::Create();
 }
 
 void BuildPreload(const std::function<void()>& ensureRunServices) {

@@ -85,7 +85,7 @@ void RegisterPagesScene(SceneManager& scenes) {
         {.id = std::string(PageIds::Overlay::TWOSTAGE_REPORT), .type = PageType::Popup});
     Page::Create<NoFuelPage>({.id = std::string(PageIds::Overlay::NO_FUEL), .type = PageType::Popup});
     Page::Create<LootBoxPage>({.id = std::string(PageIds::Popup::LOOTBOX), .type = PageType::Fullscreen,
-                               .menuHeaderState = HeaderState::Inherit, .blockHoover = true});
+                               .blockHoover = true, .menuHeaderState = HeaderState::Inherit});
     FullscreenBusyIndicator::Create();
     manager->Push(DEV_PAGE_ID);
   });

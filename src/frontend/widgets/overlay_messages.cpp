@@ -20,7 +20,7 @@ void UIPerkActivation::Display(const std::string& perkId) {
   if (effect) effect->SetText(LocalizationHelper::Find(perk->effectTag));
   Owner().SetActive(true);
   showing.Stop();
-  showing = StartTask(task_Show(), WeakHandle::Of(this));
+  showing = StartTask(task_Show());
 }
 
 Task UIPerkActivation::task_Show() {

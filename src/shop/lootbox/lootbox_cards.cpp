@@ -187,7 +187,7 @@ void LootboxCurrencyGainBadge::Initialize(const LootboxCardData& card) {
   CancelSetup();
   running = false;
   settingUp = true;
-  setup = StartTask(task_Setup(card.CardResource()), WeakHandle::Of(this));
+  setup = StartTask(task_Setup(card.CardResource()));
 }
 
 Task LootboxCurrencyGainBadge::task_Setup(ResourceVisual r) {
@@ -221,7 +221,7 @@ void LootboxImportPartGainBadge::Initialize(const LootboxCardData& card) {
   running = false;
   settingUp = true;
   auto* part = dynamic_cast<const ImportPartCardData*>(&card);
-  setup = StartTask(task_Setup(card.CardResource(), part ? part->importPart : std::nullopt), WeakHandle::Of(this));
+  setup = StartTask(task_Setup(card.CardResource(), part ? part->importPart : std::nullopt));
 }
 
 Task LootboxImportPartGainBadge::task_Setup(ResourceVisual r, std::optional<DataImportPart> part) {
@@ -283,8 +283,7 @@ void LootboxCarRankTokenGainBadge::Initialize(const LootboxCardData& card) {
   if (unlockText) unlockText->SetActive(false);
   auto* blueprint = dynamic_cast<const BlueprintCardData*>(&card);
   setup = StartTask(task_Setup(blueprint ? blueprint->CarId() : std::string(), card.CardResource().amount,
-                               card.LevelUpCallback(), card.CardResource()),
-                    WeakHandle::Of(this));
+                               card.LevelUpCallback(), card.CardResource()));
 }
 
 Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount, std::function<void()> callback,
@@ -341,8 +340,7 @@ void LootboxMentorGainBadge::Initialize(const LootboxCardData& card) {
   ResetForCard();
   auto* mentor = dynamic_cast<const MentorTokenCardData*>(&card);
   setup = StartTask(task_Setup(mentor ? mentor->MentorId() : std::string(), card.CardResource().amount,
-                               card.LevelUpCallback(), card.CardResource()),
-                    WeakHandle::Of(this));
+                               card.LevelUpCallback(), card.CardResource()));
 }
 
 Task LootboxMentorGainBadge::task_Setup(std::string mentorId, int64_t amount, std::function<void()> callback,
@@ -412,7 +410,7 @@ void LootboxCard::Fill(const ResourceVisual& r, const Ref<ui::Text>& icon, const
 void LootboxCard::Init(std::shared_ptr<LootboxCardData> card) {
   if (layout) layout->SetActive(false);
   showing.Stop();
-  showing = StartTask(task_Show(std::move(card)), WeakHandle::Of(this));
+  showing = StartTask(task_Show(std::move(card)));
 }
 
 Task LootboxCard::task_Show(std::shared_ptr<LootboxCardData> card) {

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "analytics/catalogue/analytics_hit.h"
-#include "audio/ui_sounds.h"
+
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/light.h"
+#include "engine/ui/theme.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/widgets/overlay_messages.h"
@@ -38,7 +39,7 @@ ParsedBox TryParseLootbox(const ResourceValue& resource) {
   parsed.tier = box->tier;
   parsed.contents = box->contents;
   if (auto* db = DataManager::LootboxVisualsDatabase())
-    if (db->IsValidId(box->visualizationId)) parsed.visual = &db->Get(box->visualizationId);
+    parsed.visual = db->Find(box->visualizationId);
   return parsed;
 }
 
@@ -146,8 +147,7 @@ void LootBoxPage::InitializeRewards(std::vector<ResourceValue> rewards,
   if (!contents.empty()) {
     contentsRoutine.Stop();
     contentsRoutine = StartTask(task_InitializeContents(nullptr, std::nullopt, std::move(contents), perks, overflows,
-                                                        {}, std::move(onFinished)),
-                                WeakHandle::Of(this));
+                                                        {}, std::move(onFinished)));
     return;
   }
   if (DeferredLootboxes().empty()) {
@@ -179,8 +179,7 @@ void LootBoxPage::InitializeLootbox(ResourceValue data, std::optional<std::vecto
   contentsRoutine.Stop();
   contentsRoutine = StartTask(task_InitializeContents(parsed.visual, parsed.tier, parsed.contents, std::move(perks),
                                                       std::move(overflows), std::move(titleOverride),
-                                                      std::move(onFinished)),
-                              WeakHandle::Of(this));
+                                                      std::move(onFinished)));
   // An unknown look sends an empty id rather than none.
   AnalyticsHit::LootBoxOpen(analyticsSource, parsed.visual ? parsed.visual->id : std::string(), data.value);
 }
@@ -191,8 +190,7 @@ void LootBoxPage::InitializeCards(std::vector<ResourceValue> data, std::optional
   running = true;
   contentsRoutine.Stop();
   contentsRoutine = StartTask(task_InitializeContents(nullptr, std::nullopt, std::move(data), std::move(perks),
-                                                      std::move(overflows), {}, std::move(onFinished)),
-                              WeakHandle::Of(this));
+                                                      std::move(overflows), {}, std::move(onFinished)));
 }
 
 void LootBoxPage::Enqueue(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
@@ -240,7 +238,7 @@ Task LootBoxPage::task_InitializeContents(const LootboxVisualDefinition* visual,
   SetAnimatorBool("HasBox", showBox, false);
   HideAllBadges();
   if (tier)
-    lootBoxTier->SetText(LocalizationHelper::Format("GENERAL_TIER_FORMAT", {NumberToRomanNumber(*tier)}));
+    lootBoxTier->SetText(LocalizationHelper::Format("GENERAL_TIER_FORMAT", {TextUtil::NumberToRomanNumber(*tier)}));
   else
     lootBoxTier->SetText("");
   std::string title = !titleOverride.empty() ? titleOverride : visual ? visual->localizationTag : std::string();
@@ -318,7 +316,7 @@ void LootBoxPage::OnClick_Continue() {
   }
   if (openRoutine.IsRunning() || closing) return;
   SetAnimatorBool("FirstItem", firstItem);
-  openRoutine = StartTask(task_OpenBox(), WeakHandle::Of(this));
+  openRoutine = StartTask(task_OpenBox());
 }
 
 Task LootBoxPage::task_OpenBox() {
@@ -337,7 +335,7 @@ Task LootBoxPage::task_OpenBox() {
   } else if (!lootboxRewardCardData.empty()) {
     UISounds::Play(AudioEnum::LootboxOpen);
     nextCardRoutine.Stop();
-    nextCardRoutine = StartTask(task_NextCard(), WeakHandle::Of(this));
+    nextCardRoutine = StartTask(task_NextCard());
     SetAnimatorBool("LastItem", false);
     SetAnimatorTrigger("Click");
     firstItem = false;
@@ -355,7 +353,7 @@ Task LootBoxPage::task_OpenBox() {
       ClosePage();
     }
   }
-  openRoutine = {};
+  // The handle now reads as ended; a close that started the next run may already hold a new one.
 }
 
 Task LootBoxPage::task_NextCard() {
@@ -433,7 +431,7 @@ void LootBoxPage::SetAnimatorSpeed(float speed) {
 
 void LootBoxPage::Update() {
   if (rotatingSun)
-    if (auto sun = Light::Sun())
+    if (auto sun = RenderSettings::Sun())
       sun->Owner().SetRotation(sun->Owner().Rotation() * (AngleAxis(1.0f, Vec3(0, 1, 0)) * AngleAxis(1.0f, Vec3(1, 0, 0))));
   if (!IsContentActive() || !skipRoot || !skipRoot->ActiveSelf()) {
     pressTimer = 0;
@@ -496,7 +494,7 @@ void LootBoxPage::SkipRemaining() {
   if (!FullScreenFader::TransitionWithAction(TransitionPriority::Low, {}, args)) {
     // Without a fader the summary comes at once.
     auto task = args.OnBlackAction();
-    StartTask(std::move(task), WeakHandle::Of(this));
+    StartTask(std::move(task));
   }
 }
 
@@ -534,14 +532,14 @@ void LootBoxPage::ClosePage() {
 
 void LootBoxPage::StartSunRotation() {
   if (!rotatingSun)
-    if (auto sun = Light::Sun()) storedSun = sun->Owner().Rotation();
+    if (auto sun = RenderSettings::Sun()) storedSun = sun->Owner().Rotation();
   rotatingSun = true;
 }
 
 void LootBoxPage::StopSunRotation() {
   rotatingSun = false;
   if (storedSun)
-    if (auto sun = Light::Sun()) sun->Owner().SetRotation(*storedSun);
+    if (auto sun = RenderSettings::Sun()) sun->Owner().SetRotation(*storedSun);
   storedSun.reset();
 }
 

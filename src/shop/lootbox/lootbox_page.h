@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/ui_sounds.h"
 #include "data/common/lootbox.h"
 #include "data/common/reward_wrapper.h"
 #include "data/enums/item_source.h"
@@ -84,6 +85,7 @@ class LootBoxPage : public Page, public IRewardsPage {
   const std::vector<ResourceValue>& CurrentContents() const { return currentContents; }
   float PressTimer() const { return pressTimer; }
   size_t SummaryCount() const { return summary ? summary->ItemCount() : 0; }
+  bool SummaryShown() const { return summary && summary->Owner().ActiveInHierarchy(); }
   std::vector<Ref<LootboxBadge>> AllBadges() const;
 
   void OnShow(const std::string& extraParam) override;
