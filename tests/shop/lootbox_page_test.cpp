@@ -239,6 +239,60 @@ TEST_F(LootBoxPageTest, TheStartNeverGoesBelowNothingAndHalvesRoundToEven) {
   EXPECT_EQ(LootboxCountingBadge::Interpolate(700, 1200, 2.0f), 1200);
 }
 
+TEST_F(LootBoxPageTest, BlueprintsLevelUpOnceWhenTheCountReachesTheNextRankAndNeverAtTheReveal) {
+  ASSERT_TRUE(pages->Push(PageIds::Popup::LOOTBOX));
+  auto badge = page->AllBadges()[1].As<LootboxCarRankTokenGainBadge>();
+  ASSERT_TRUE(badge);
+  auto* config = login->StaticData().Blob().GetDataWithID<DataCarConfig>("DRAVIK_BASIC");
+  ASSERT_NE(config, nullptr);
+  int next = config->GetBlueprintsForNextRank(1);  // the player's car is at rank 1
+  ASSERT_GT(next, 2);
+  // The player now holds two past the next rank.
+  auto setHeld = [&](int held) {
+    auto text = test::ReadFixture("player_state.json");
+    const std::string was = R"("blueprints": [{"id": "DRAVIK_BASIC", "value": 4}])";
+    auto at = text.find(was);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, was.size(), fmt::format(R"("blueprints": [{{"id": "DRAVIK_BASIC", "value": {}}}])", held));
+    {
+      std::lock_guard lock(mutex);
+      playerText = text;
+    }
+    manager->ClearCache(typeid(PlayerIdentity));
+  };
+  int levelUps = 0;
+  auto blueprints = [](int amount) {
+    return ResourceValue::Create(ResourceType::Blueprint, fmt::format(R"({{"id":"DRAVIK_BASIC","value":{}}})", amount));
+  };
+  setHeld(next + 2);
+  BlueprintCardData crossing(blueprints(4), nullptr, nullptr, badge.Get(), [&] { levelUps++; });
+  badge->Initialize(crossing);
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  EXPECT_EQ(badge->StartValue(), next - 2);
+  EXPECT_EQ(badge->StarCount(), config->stats.statUpgradeStepsAtRank.size() - 1);
+  EXPECT_TRUE(badge->upgradeArrow->ActiveSelf());
+  EXPECT_EQ(levelUps, 0);
+  badge->BeginAnimation();
+  RunFor(0.6, 0.02);
+  EXPECT_TRUE(badge->IsFinished());
+  EXPECT_EQ(levelUps, 1);
+  EXPECT_TRUE(badge->levelupText->ActiveSelf()) << "an owned car ranks up";
+  EXPECT_FALSE(badge->unlockText->ActiveSelf());
+
+  // The next card starts past the rank already: no level-up at its reveal, none during its count, and
+  // the texts of the card before are gone.
+  setHeld(next + 3);
+  BlueprintCardData past(blueprints(1), nullptr, nullptr, badge.Get(), [&] { levelUps++; });
+  badge->Hide();
+  badge->Initialize(past);
+  EXPECT_FALSE(badge->levelupText->ActiveSelf());
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  badge->BeginAnimation();
+  RunFor(1.0, 0.02);
+  EXPECT_TRUE(badge->IsFinished());
+  EXPECT_EQ(levelUps, 1);
+}
+
 TEST_F(LootBoxPageTest, AHoldOfOneSecondSkipsToOneSummaryOfEverythingLeftIncludingQueuedBoxes) {
   Show({Box("lootbox_blue", {Soft(100), Hard(5), Soft(50)}), Box("lootbox_gold", {Hard(10), Soft(20)}),
         Box("lootbox_blue", {Soft(30)})});
