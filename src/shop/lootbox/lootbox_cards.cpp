@@ -26,6 +26,13 @@ const StaticDataBlob* Data() {
 
 std::string Upper(std::string_view wire) { return std::string(wire); }
 
+// The card and the badges are set up while the page's animation still keeps them hidden (inactive), so
+// their tasks start under their own handle rather than as tasks of an active object; hiding them
+// later still stops the tasks.
+TaskHandle StartHidden(const Component* owner, Task task) {
+  return StartTask(std::move(task), WeakHandle::Of(owner));
+}
+
 }  // namespace
 
 // --- how a reward looks ---
@@ -187,7 +194,7 @@ void LootboxCurrencyGainBadge::Initialize(const LootboxCardData& card) {
   CancelSetup();
   running = false;
   settingUp = true;
-  setup = StartTask(task_Setup(card.CardResource()));
+  setup = StartHidden(this, task_Setup(card.CardResource()));
 }
 
 Task LootboxCurrencyGainBadge::task_Setup(ResourceVisual r) {
@@ -221,7 +228,7 @@ void LootboxImportPartGainBadge::Initialize(const LootboxCardData& card) {
   running = false;
   settingUp = true;
   auto* part = dynamic_cast<const ImportPartCardData*>(&card);
-  setup = StartTask(task_Setup(card.CardResource(), part ? part->importPart : std::nullopt));
+  setup = StartHidden(this, task_Setup(card.CardResource(), part ? part->importPart : std::nullopt));
 }
 
 Task LootboxImportPartGainBadge::task_Setup(ResourceVisual r, std::optional<DataImportPart> part) {
@@ -282,7 +289,7 @@ void LootboxCarRankTokenGainBadge::Initialize(const LootboxCardData& card) {
   if (levelupText) levelupText->SetActive(false);
   if (unlockText) unlockText->SetActive(false);
   auto* blueprint = dynamic_cast<const BlueprintCardData*>(&card);
-  setup = StartTask(task_Setup(blueprint ? blueprint->CarId() : std::string(), card.CardResource().amount,
+  setup = StartHidden(this, task_Setup(blueprint ? blueprint->CarId() : std::string(), card.CardResource().amount,
                                card.LevelUpCallback(), card.CardResource()));
 }
 
@@ -339,7 +346,7 @@ void LootboxCarRankTokenGainBadge::SetLevelupText(bool isUnlocked) {
 void LootboxMentorGainBadge::Initialize(const LootboxCardData& card) {
   ResetForCard();
   auto* mentor = dynamic_cast<const MentorTokenCardData*>(&card);
-  setup = StartTask(task_Setup(mentor ? mentor->MentorId() : std::string(), card.CardResource().amount,
+  setup = StartHidden(this, task_Setup(mentor ? mentor->MentorId() : std::string(), card.CardResource().amount,
                                card.LevelUpCallback(), card.CardResource()));
 }
 
@@ -410,7 +417,7 @@ void LootboxCard::Fill(const ResourceVisual& r, const Ref<ui::Text>& icon, const
 void LootboxCard::Init(std::shared_ptr<LootboxCardData> card) {
   if (layout) layout->SetActive(false);
   showing.Stop();
-  showing = StartTask(task_Show(std::move(card)));
+  showing = StartHidden(this, task_Show(std::move(card)));
 }
 
 Task LootboxCard::task_Show(std::shared_ptr<LootboxCardData> card) {
@@ -418,6 +425,8 @@ Task LootboxCard::task_Show(std::shared_ptr<LootboxCardData> card) {
   if (layout) layout->SetActive(true);
   auto& r = card->CardResource();
   Fill(r, icon, amount, name);
+  // The kind's name stands above the card; the card names only a car, a mentor or an item.
+  if (name) name->Owner().SetActive(!r.itemTag.empty());
   if (plate) plate->SetColor(r.color.WithAlpha(0.22f));
   if (perkIndicator) perkIndicator->SetActive(!card->PerkId().empty());
   if (auto overlay = OverlayMessages::Instance()) overlay->DisplayPerkActivation(card->PerkId());
@@ -441,6 +450,15 @@ void LootboxSummary::Populate(const CardList& cards) {
   container->DestroyChildren();
   for (auto& card : cards)
     if (card && itemPrototype) itemPrototype(ui::Node(container), card->SummaryResource());
+  if (panel && grid) {
+    constexpr float ROW = 300, ROW_GAP = 24, FRAME = 200;  // tile height, gap, title and padding
+    auto rows = static_cast<float>(std::max<size_t>(1, (cards.size() + 2) / 3));
+    float height = rows * ROW + (rows - 1) * ROW_GAP;
+    ui::Node(grid).Size(860, height);
+    ui::Node(panel).Size(940, std::min(1300.0f, height + FRAME));
+  }
+  // Taps go through the tiles to the page beneath.
+  for (auto& graphic : container->GetAllInChildren<ui::Graphic>(true)) graphic->SetRaycastTarget(false);
 }
 
 size_t LootboxSummary::ItemCount() const {

@@ -255,6 +255,8 @@ class LootboxCard : public Component {
 class LootboxSummary : public Component {
  public:
   Ref<Object> container;
+  // The panel around the grid, fitted to the rows of items.
+  Ref<Object> panel, grid;
   std::function<void(ui::Node parent, const ResourceVisual& r)> itemPrototype;
   void Initialize() {}
   void Populate(const CardList& cards);

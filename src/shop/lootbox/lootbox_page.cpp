@@ -61,13 +61,22 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   auto clip = [](std::string name, float length) { return std::make_shared<AnimationClip>(std::move(name), length); };
   // The crate falls from above the screen, bounces and settles.
   auto drop = clip("Drop", 0.8f);
+  // The stage's layout places the crate and the card; their drop and bob move about those places.
+  auto about = [](float base, std::initializer_list<Keyframe> keys) {
+    Curve curve;
+    for (auto key : keys) curve.AddKey({key.time, base + key.value, key.inTangent, key.outTangent});
+    return curve;
+  };
+  auto atBox = [&](std::initializer_list<Keyframe> keys) { return about(BOX_Y, keys); };
+  auto atCard = [&](std::initializer_list<Keyframe> keys) { return about(CARD_Y, keys); };
   drop->Track("Stage/Box", Channel::PositionY,
-              Curve({{0, 1500}, {0.42f, 0}, {0.55f, 70}, {0.68f, 0}, {0.76f, 18}, {0.8f, 0}}));
+              atBox({{0, 1500}, {0.42f, 0}, {0.55f, 70}, {0.68f, 0}, {0.76f, 18}, {0.8f, 0}}));
   drop->Scale("Stage/Box", {0.9f, 1.15f, 1}, {1, 1, 1}, 0.3f, 0.5f);
   drop->Scale("Stage/Glow", {0, 0, 1}, {1, 1, 1}, 0.4f, 0.8f);
   drop->Active("Stage/Card", {{0, false}});
   drop->Active("Stage/Summary", {{0, false}});
   drop->Active("Stage/Box", {{0, true}});
+  drop->Active("Stage/Badges", {{0, false}});
   // Waiting: the crate breathes and the rays turn.
   auto wait = clip("Wait", 1.6f);
   wait->Track("Stage/Box", Channel::ScaleX, Curve({{0, 1}, {0.8f, 1.04f}, {1.6f, 1}}));
@@ -79,20 +88,26 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   open->Track("Stage/Box", Channel::ScaleY, Curve({{0, 1}, {0.12f, 0.82f}, {0.24f, 1.12f}, {0.4f, 1}}));
   open->Track("Stage/Box/Lid", Channel::PositionY, Curve({{0, 0}, {0.2f, 0}, {0.55f, 900}}));
   open->Track("Stage/Box/Lid", Channel::RotationZ, Curve({{0.2f, 0}, {0.55f, 40}}));
-  open->Track("Stage/Box", Channel::PositionY, Curve({{0, 0}, {0.4f, 0}, {0.7f, -700}}));
-  open->Scale("Stage/Glow", {1, 1, 1}, {1.8f, 1.8f, 1}, 0.15f, 0.5f);
+  open->Track("Stage/Box", Channel::PositionY, atBox({{0, 0}, {0.4f, 0}, {0.7f, -700}}));
   open->Active("Stage/Box", {{0, true}, {0.69f, false}});
+  open->Active("Stage/Badges", {{0, false}});
+  open->Active("Top/RewardName", {{0, false}});
+  // The glow flares as the lid goes and settles behind the cards.
+  open->Track("Stage/Glow", Channel::ScaleX, Curve({{0, 1}, {0.15f, 1}, {0.45f, 1.8f}, {0.7f, 1.25f}}));
+  open->Track("Stage/Glow", Channel::ScaleY, Curve({{0, 1}, {0.15f, 1}, {0.45f, 1.8f}, {0.7f, 1.25f}}));
   // A card flips up from small with an overshoot; its gain starts part-way.
   auto cardIn = clip("CardIn", 0.55f);
   cardIn->Track("Stage/Card", Channel::ScaleX, Curve({{0, 0}, {0.18f, 1.12f}, {0.3f, 1}}));
   cardIn->Track("Stage/Card", Channel::ScaleY, Curve({{0, 0.2f}, {0.18f, 1.12f}, {0.3f, 1}}));
-  cardIn->Track("Stage/Card", Channel::PositionY, Curve({{0, -240}, {0.2f, 0}}));
+  cardIn->Track("Stage/Card", Channel::PositionY, atCard({{0, -240}, {0.2f, 0}}));
   cardIn->Active("Stage/Card", {{0, true}});
+  cardIn->Active("Stage/Badges", {{0, true}});
+  cardIn->Active("Top/RewardName", {{0, true}});
   cardIn->Active("Stage/Summary", {{0, false}});
   cardIn->AddEvent(0.1f, "BadgeTurn");
   cardIn->AddEvent(0.3f, "Gain");
   auto cardIdle = clip("Card", 2.0f);
-  cardIdle->Track("Stage/Card", Channel::PositionY, Curve({{0, 0}, {1, 12}, {2, 0}}));
+  cardIdle->Track("Stage/Card", Channel::PositionY, atCard({{0, 0}, {1, 12}, {2, 0}}));
   auto summaryIn = clip("SummaryIn", 0.45f);
   summaryIn->Active("Stage/Card", {{0, false}});
   summaryIn->Active("Stage/Box", {{0, false}});
@@ -243,6 +258,9 @@ Task LootBoxPage::task_InitializeContents(const LootboxVisualDefinition* visual,
     lootBoxTier->SetText("");
   std::string title = !titleOverride.empty() ? titleOverride : visual ? visual->localizationTag : std::string();
   lootBoxTitle->SetText(title.empty() ? std::string() : LocalizationHelper::Find(title));
+  rewardNameText->SetText("");
+  leftText->SetText(std::to_string(contents.size()));
+  leftTextNoBox->SetText(std::to_string(contents.size()));
   SetBoxCanvas(showBox);
   ApplyBoxLook(visual);
   SetAnimatorBool("FirstItem", firstItem);
@@ -349,6 +367,10 @@ Task LootBoxPage::task_OpenBox() {
       SetAnimatorTrigger("Click");
       summary->Owner().SetActive(true);
       rewardNameText->SetText("");
+      // Nothing of this box is left to count or skip; queued boxes may still be skipped.
+      leftBox->SetActive(false);
+      leftNoBox->SetActive(false);
+      skipRoot->SetActive(!DeferredLootboxes().empty());
     } else {
       ClosePage();
     }
@@ -373,7 +395,7 @@ void LootBoxPage::InitializeNextCard() {
   auto& r = currentCardData->CardResource();
   rewardNameText->SetText(LocalizationHelper::Find(r.typeTag));
   card->Init(currentCardData);
-  if (!showBox) bgImage->SetColor(Lerp(theme::palette::BACKGROUND, r.color, 0.25f));
+  if (!showBox) bgImage->SetColor(Lerp(theme::palette::BACKGROUND, r.color, 0.1f));
   if (auto* badge = currentCardData->ResourceBadge()) badge->Initialize(*currentCardData);
 }
 
@@ -479,6 +501,9 @@ void LootBoxPage::SkipRemaining() {
       page->currentContents = list;
       page->summary->Populate(page->lootboxRewardCardData);
       page->summary->Owner().SetActive(true);
+      page->leftBox->SetActive(false);
+      page->leftNoBox->SetActive(false);
+      page->rewardNameText->SetText("");
       page->currentCardData.reset();
       if (!single) {
         page->showBox = true;  // the summary closes the run as a box's would

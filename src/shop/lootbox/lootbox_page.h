@@ -32,6 +32,9 @@ class LootBoxPage : public Page, public IRewardsPage {
  public:
   static constexpr float SKIP_ALL_DELAY = 1.0f;
   static constexpr float SKIP_SPEED = 3.0f;
+  // Where the stage puts the crate, the card and its badge (canvas units from the middle); without a
+  // crate the whole stage moves down a little.
+  static constexpr float BOX_Y = 120, CARD_Y = 130, BADGE_Y = -330, NO_BOX_SHIFT = -100;
 
   // One queued loot box.
   struct BoxData {
@@ -132,6 +135,7 @@ class LootBoxPage : public Page, public IRewardsPage {
   Ref<Animator> lootUIAnimator;
   Ref<Object> lootboxRoot, boxObject, boxLid, glowTransform, cardRoot, skipRoot, boxParticles, leftBox, leftNoBox;
   Ref<ui::Image> bgImage, skipImage, boxBody, boxLidImage, glowImage;
+  std::vector<Ref<ui::Image>> rayImages, strapImages;
   Ref<ui::Text> rewardNameText, lootBoxTitle, lootBoxTier, leftText, leftTextNoBox;
   Ref<LootboxCard> card;
   Ref<LootboxSummary> summary;

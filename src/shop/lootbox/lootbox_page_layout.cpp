@@ -29,6 +29,7 @@ void LootBoxPage::Build(ui::Node content) {
   bgImage = bg.Obj()->Get<ui::Image>();
   // The whole page is one tap target.
   auto tap = bg.With<ui::Button>();
+  tap->useColors = false;  // the tint per box and card is the background's own colour
   tap->onClick->Add(Bind(&LootBoxPage::OnClick_Continue));
 
   auto stage = content.Child("Stage");
@@ -41,13 +42,14 @@ void LootBoxPage::Build(ui::Node content) {
 
   // The glow behind the crate: soft rings with rays.
   auto glow = stage.Child("Glow");
-  glow.Free().Anchor(ui::Align::Center).At(0, 120).Size(900, 900);
+  glow.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(900, 900);
   glowTransform = glow.Obj();
   for (int i = 0; i < 8; ++i) {
     auto ray = glow.Panel("Ray" + std::to_string(i), Color::Rgb(0xffe27a, 0.10f), RoundedSprite(20));
     ray.Free().Anchor(ui::Align::Center).Size(70, 900);
     ray.Obj()->SetLocalEulerAngles({0, 0, 22.5f * static_cast<float>(i)});
     ray.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+    rayImages.push_back(ray.Obj()->Get<ui::Image>());
   }
   auto halo = glow.Panel("Halo", Color::Rgb(0xffe27a, 0.16f), RoundedSprite(300));
   halo.Free().Anchor(ui::Align::Center).Size(600, 600);
@@ -56,7 +58,7 @@ void LootBoxPage::Build(ui::Node content) {
 
   // The crate: a body with planks and a strap, a lid above it, a lock plate.
   auto root = stage.Child("Box");
-  root.Free().Anchor(ui::Align::Center).At(0, 120).Size(520, 460);
+  root.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(520, 460);
   lootboxRoot = root.Obj();
   boxObject = root.Obj();
   auto body = root.Panel("Body", Color::Rgb(0x2e6fd0), RoundedSprite(34));
@@ -75,6 +77,7 @@ void LootBoxPage::Build(ui::Node content) {
   boxLidImage = lid.Obj()->Get<ui::Image>();
   auto lidStrap = lid.Panel("Strap", Color::Rgb(0xf2c230), RoundedSprite(8));
   lidStrap.Free().Anchor({0.5f, 0}, {0.5f, 1}).Size(70, -1);
+  strapImages = {strap.Obj()->Get<ui::Image>(), lidStrap.Obj()->Get<ui::Image>()};
   auto lock = root.Panel("Lock", Color::Rgb(0xffe27a), RoundedSprite(14));
   lock.Free().Anchor(ui::Align::Center).At(0, 60).Size(110, 100);
   IconLabel(lock, "Keyhole", Icon::Lock, 60, Color::Rgb(0x8a5a00));
@@ -83,7 +86,7 @@ void LootBoxPage::Build(ui::Node content) {
 
   // Sparkles while the crate waits.
   auto sparks = stage.Child("Sparkles");
-  sparks.Free().Anchor(ui::Align::Center).At(0, 120).Size(700, 700);
+  sparks.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(700, 700);
   for (int i = 0; i < 6; ++i) {
     auto s = IconLabel(sparks, "Spark" + std::to_string(i), Icon::Star, 40 + 10 * static_cast<float>(i % 3),
                        Color::Rgb(0xffe27a, 0.8f));
@@ -95,7 +98,7 @@ void LootBoxPage::Build(ui::Node content) {
 
   // The card.
   auto cardNode = stage.Panel("Card", palette::RAISED, RoundedSprite(44));
-  cardNode.Free().Anchor(ui::Align::Center).At(0, 200).Size(600, 680);
+  cardNode.Free().Anchor(ui::Align::Center).At(0, CARD_Y).Size(600, 600);
   cardNode.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   cardRoot = cardNode.Obj();
   card = cardNode.With<LootboxCard>();
@@ -104,18 +107,18 @@ void LootBoxPage::Build(ui::Node content) {
   layout.Free().Fill();
   card->layout = layout.Obj();
   auto plate = layout.Panel("Plate", Color::Rgb(0xffffff, 0.1f), RoundedSprite(150));
-  plate.Size(300, 300);
+  plate.Size(280, 280);
   plate.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   card->plate = plate.Obj()->Get<ui::Image>();
-  card->icon = IconLabel(plate, "Icon", Icon::Star, 200);
+  card->icon = IconLabel(plate, "Icon", Icon::Star, 180);
   ui::Node(card->icon->OwnerRef()).Free().Fill();
-  card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 110));
+  card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 104));
   card->name = layout.Literal("Name", "", Sized(BodyStyle(), 46, palette::MUTED));
   auto perk = IconLabel(cardNode, "Perk", Icon::Bolt, 64, palette::ACCENT);
   ui::Node(perk->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-30, -30).Size(80, 80);
   card->perkIndicator = perk->OwnerRef();
   auto overflow = cardNode.Row("Overflow", {.gap = 8, .align = ui::Align::Center, .stretch = false});
-  overflow.Free().Anchor(ui::Align::Bottom).At(0, -60).Size(400, 60);
+  overflow.Free().Anchor(ui::Align::Bottom).At(0, 24).Size(400, 60);
   card->overflowRoot = overflow.Obj();
   card->overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48);
   card->overflowAmount = overflow.Literal("Amount", "", Sized(HeadingStyle(), 48));
@@ -123,7 +126,7 @@ void LootBoxPage::Build(ui::Node content) {
 
   // Badges under the card, one place for all six.
   auto badges = stage.Child("Badges");
-  badges.Free().Anchor(ui::Align::Center).At(0, -330).Size(760, 240);
+  badges.Free().Anchor(ui::Align::Center).At(0, BADGE_Y).Size(760, 220);
   auto counting = [&](LootboxCountingBadge& b, ui::Node panel) {
     auto row = panel.Row("Row", {.gap = 20, .padding = ui::Padding::All(28), .align = ui::Align::Left});
     row.Free().Fill();
@@ -239,6 +242,8 @@ void LootBoxPage::Build(ui::Node content) {
                                            .align = ui::Align::Top});
   grid.Size(860, 800);
   summary->container = grid.Obj();
+  summary->panel = summaryNode.Obj();
+  summary->grid = grid.Obj();
   summary->itemPrototype = [](ui::Node parent, const ResourceVisual& r) {
     auto tile = parent.Panel("Item", palette::RAISED, RoundedSprite(28));
     tile.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
@@ -263,32 +268,37 @@ void LootBoxPage::Build(ui::Node content) {
   // Cards to come: one counter under the crate, one under a card run.
   auto counter = [&](const char* name, float y, Ref<ui::Text>& text) {
     auto badge = content.Panel(name, palette::ACCENT, RoundedSprite(44));
-    badge.Free().Anchor(ui::Align::Bottom).At(0, y).Size(150, 88);
+    badge.Free().Anchor(ui::Align::Bottom).At(0, y).Size(150, 80);
     badge.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
     text = badge.Literal("Count", "", Sized(HeadingStyle(), 56));
     ui::Node(text->OwnerRef()).Free().Fill();
     badge.Obj()->SetActive(false);
     return badge.Obj();
   };
-  leftBox = counter("LeftBox", 470, leftText);
-  leftNoBox = counter("LeftNoBox", 470, leftTextNoBox);
+  // Under the badge: with a box the stage sits higher, so its counter does too.
+  leftBox = counter("LeftBox", 400, leftText);
+  leftNoBox = counter("LeftNoBox", 340, leftTextNoBox);
 
   // Hold to skip: a ring that fills.
-  auto skip = content.Child("Skip");
-  skip.Free().Anchor(ui::Align::Bottom).At(0, 150).Size(600, 120);
-  auto ring = skip.Panel("Ring", palette::SUNKEN, RoundedSprite(40));
-  ring.Free().Anchor(ui::Align::Left).Size(80, 80);
-  auto fill = ring.Panel("Fill", palette::ACCENT, RoundedSprite(40));
+  auto skip = content.Row("Skip", {.gap = 20, .align = ui::Align::Center, .stretch = false});
+  skip.Free().Anchor(ui::Align::Bottom).At(0, 130).Size(640, 90);
+  auto ring = skip.Panel("Ring", palette::SUNKEN, RoundedSprite(36));
+  ring.Size(72, 72);
+  auto fill = ring.Panel("Fill", palette::ACCENT, RoundedSprite(36));
   fill.Free().Fill();
   skipImage = fill.Obj()->Get<ui::Image>();
   skipImage->SetType(ui::ImageType::Filled);
   skipImage->SetFill(ui::FillMethod::Radial);
   skipImage->SetFillAmount(0);
   for (auto* part : {ring.Obj().Get(), fill.Obj().Get()}) part->Get<ui::Image>()->SetRaycastTarget(false);
-  auto hint = skip.Text("Hint", "LOOTBOX_HOLD_TO_SKIP", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
-  ui::Node(hint->OwnerRef()).Free().Anchor({0, 0}, {1, 1}).At(100, 0);
+  skip.Text("Hint", "LOOTBOX_HOLD_TO_SKIP", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
   skipRoot = skip.Obj();
   skipRoot->SetActive(false);
+
+  // The whole page is the tap target: nothing drawn over the background takes a touch.
+  for (auto& part : content.Obj()->Children())
+    if (part != bg.Obj())
+      for (auto& graphic : part->GetAllInChildren<ui::Graphic>(true)) graphic->SetRaycastTarget(false);
 
   jingle = content.Add<Jingle>("Jingle", Jingle::Setup{AudioEnum::LootboxDrop, AudioEnum::LootboxLoop, "UI",
                                                        "JingleLootbox"});
@@ -296,7 +306,7 @@ void LootBoxPage::Build(ui::Node content) {
 
 void LootBoxPage::SetBoxCanvas(bool hasBox) {
   if (lootboxRoot) lootboxRoot->SetActive(hasBox);
-  if (auto stage = Owner().Find("Content/Stage")) ui::Node(stage).At(0, hasBox ? 0 : -200);
+  if (auto stage = Owner().Find("Content/Stage")) ui::Node(stage).At(0, hasBox ? 0 : NO_BOX_SHIFT);
   if (glowTransform) glowTransform->SetActive(hasBox);
 }
 
@@ -309,7 +319,12 @@ void LootBoxPage::ApplyBoxLook(const LootboxVisualDefinition* visual) {
   if (boxBody) boxBody->SetColor(Lerp(body, Color::Rgb(0x000000), 0.25f));
   if (boxLidImage) boxLidImage->SetColor(body);
   if (glowImage) glowImage->SetColor(visual->glowColor.WithAlpha(0.2f));
-  if (bgImage) bgImage->SetColor(Lerp(theme::palette::BACKGROUND, visual->glowColor, 0.12f));
+  for (auto& ray : rayImages)
+    if (ray) ray->SetColor(visual->glowColor.WithAlpha(0.13f));
+  // The straps a shade darker than the body, so they read on any colour of crate.
+  for (auto& strap : strapImages)
+    if (strap) strap->SetColor(Lerp(body, Color::Rgb(0x000000), 0.5f));
+  if (bgImage) bgImage->SetColor(Lerp(theme::palette::BACKGROUND, visual->glowColor, 0.07f));
   if (lootboxRoot) lootboxRoot->SetLocalScale({visual->sizeModifier, visual->sizeModifier, visual->sizeModifier});
 }
 
