@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <deque>
+#include <random>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -129,6 +130,8 @@ struct LocalServer::Impl {
   ServerClock clock;
   Random random;  // used only under callMutex
   FaultPlan faults;
+  SystemRealClock roomClock;
+  std::unique_ptr<rooms::RoomRelay> rooms;
   std::mutex callMutex;  // one call at a time: each is one transaction
   mutable std::mutex seenMutex;
   std::deque<SeenRequest> seen;
@@ -150,6 +153,16 @@ struct LocalServer::Impl {
   Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req, const Json& body,
               bool& replayed);
   int64_t CreatePlayer(AccountKind kind, const std::string& deviceToken);
+
+  // The room service admits the holders of live sessions.
+  bool SignedIn(std::string_view sessionToken) {
+    std::lock_guard lock(callMutex);
+    try {
+      return store->PlayerForSession(TokenHash(sessionToken), clock.Now()).has_value();
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
 };
 
 void LocalServer::Impl::Routes() {
@@ -415,7 +428,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
-                   player,          BaseUrl(),           stockGhosts.get(), &random};
+                   player,          BaseUrl(),           stockGhosts.get(), &random, &content->Events()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;
@@ -476,6 +489,21 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
     return false;
   }
   fresh->port = port;
+  if (options.rooms) {
+    Impl* self = fresh.get();
+    fresh->rooms = std::make_unique<rooms::RoomRelay>(
+        [self](std::string_view token) { return self->SignedIn(token); },
+        self->roomClock, Random(std::random_device{}()));
+    rooms::RelayOptions relay;
+    relay.host = options.host;
+    relay.port = static_cast<uint16_t>(options.roomPort);
+    relay.faults = options.roomFaults;
+    if (!fresh->rooms->Open(relay, error)) {
+      if (error) *error = "the room service: " + *error;
+      return false;
+    }
+    fresh->rooms->Start();
+  }
   impl = std::move(fresh);
   impl->thread = std::thread([server = &impl->http] { server->listen_after_bind(); });
   return true;
@@ -485,11 +513,15 @@ void LocalServer::Stop() {
   if (!impl->thread.joinable()) return;
   impl->http.stop();
   impl->thread.join();
+  if (impl->rooms) impl->rooms->Stop();
 }
 
 bool LocalServer::Running() const { return impl->thread.joinable(); }
 int LocalServer::Port() const { return impl->port; }
 std::string LocalServer::BaseUrl() const { return impl->BaseUrl(); }
+int LocalServer::RoomPort() const { return impl->rooms ? impl->rooms->Port() : 0; }
+
+bool LocalServer::IsSignedIn(std::string_view sessionToken) { return impl->store && impl->SignedIn(sessionToken); }
 
 std::string LocalServer::CreateAccount(AccountKind kind) {
   std::lock_guard lock(impl->callMutex);

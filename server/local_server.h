@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/core/fault_plan.h"
 #include "server/core/server_clock.h"
+#include "server/rooms/room_relay.h"
 
 namespace dravik::server {
 
@@ -29,6 +31,11 @@ struct ServerOptions {
   int64_t sessionSeconds = 24 * 3600;
   // Seeds the server's random source (loot-box rolls); 0 draws a seed at start.
   uint64_t randomSeed = 0;
+  // The room service beside the API, on the same host: its UDP port (0: any free one) and the
+  // trouble it adds to what it sends; none at all when `rooms` is false.
+  bool rooms = true;
+  int roomPort = 0;
+  rooms::RelayFaults roomFaults;
 };
 
 // The settings file's name inside the data folder.
@@ -71,6 +78,10 @@ class LocalServer {
   int Port() const;
   // "http://127.0.0.1:<port>/"
   std::string BaseUrl() const;
+  // The room service's UDP port; 0 without one.
+  int RoomPort() const;
+  // Whether a session token is one the server handed out at login and still honours.
+  bool IsSignedIn(std::string_view sessionToken);
 
   // A fresh account of that kind; returns its device-link token, for the game's stored login.
   std::string CreateAccount(AccountKind kind);

@@ -36,7 +36,14 @@ CallAnswer GetSeason(CallContext& call) {
   return CallAnswer::Ok(std::move(a));
 }
 
-CallAnswer GetEvents(CallContext&) { return CallAnswer::Ok(answer::GetEvents{}); }
+// The events of the sample content that have not ended yet.
+CallAnswer GetEvents(CallContext& call) {
+  answer::GetEvents a;
+  if (call.events)
+    for (auto& event : *call.events)
+      if (event.endTime > call.now) a.events.push_back(event);
+  return CallAnswer::Ok(std::move(a));
+}
 
 // The player alone in the first league, over the running week.
 CallAnswer GetLeague(CallContext& call) {

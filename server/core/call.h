@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/api/wire.h"
+#include "data/events/event_definition.h"
 #include "data/player/player_identity.h"
 #include "data/static/static_data_blob.h"
 #include "engine/core/random.h"
@@ -34,6 +35,7 @@ struct CallContext {
   std::string baseUrl;  // "http://127.0.0.1:port/"
   const StockGhosts* stockGhosts = nullptr;  // the generator's recordings; none when the content has none
   Random* random = nullptr;                  // the server's random source
+  const std::vector<DataEvent>* events = nullptr;  // the timed events on offer; none without an event list
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/api/signing.h"
+#include "data/store/sample_game.h"
 #include "engine/core/files.h"
 
 namespace dravik::server {
@@ -37,6 +38,15 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& staticDataFi
   content->downloads.push_back(MakeDownload("static_data", std::move(*text), ".json", "application/json"));
 
   std::error_code ec;
+  auto eventsFile = staticDataFile.parent_path() / SampleGame::EVENTS;
+  if (std::filesystem::exists(eventsFile, ec)) {
+    auto eventsText = files::Read(eventsFile);
+    if (!eventsText) return fail("cannot read the event list " + eventsFile.string());
+    auto list = json::Parse<SampleEventList>(*eventsText, true, &parseError);
+    if (!list) return fail("the event list " + eventsFile.string() + " is not valid: " + parseError);
+    content->events = std::move(list->events);
+  }
+
   std::vector<std::filesystem::path> tables;
   if (std::filesystem::is_directory(textsFolder, ec))
     for (auto& entry : std::filesystem::directory_iterator(textsFolder, ec))

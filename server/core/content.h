@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/events/event_definition.h"
 #include "data/static/static_data_blob.h"
 
 namespace dravik::server {
@@ -22,12 +23,14 @@ struct Download {
 
 class Content {
  public:
-  // Reads the document and every "*.csv" of the texts folder (which may be missing). Fails with a
-  // message when the document cannot be read or does not parse as static data.
+  // Reads the document, the event list beside it ("events.json", which may be missing) and every
+  // "*.csv" of the texts folder (which may be missing). Fails with a message when the document cannot
+  // be read or does not parse as static data, or when an event list is there but does not parse.
   static std::unique_ptr<Content> Load(const std::filesystem::path& staticDataFile,
                                        const std::filesystem::path& textsFolder, std::string* error);
 
   const StaticDataBlob& Data() const { return data; }
+  const std::vector<DataEvent>& Events() const { return events; }
   const Download& StaticData() const { return downloads.front(); }
   // The text tables, in file-name order.
   std::vector<const Download*> Texts() const;
@@ -36,6 +39,7 @@ class Content {
 
  private:
   StaticDataBlob data;
+  std::vector<DataEvent> events;
   std::vector<Download> downloads;  // the document first
 };
 

@@ -19,6 +19,7 @@
 #include "online/connection_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "race/hud/session_hud.h"
+#include "race/results/race_results.h"
 #include "toolbox/core/build_info.h"
 #include "server/local_server.h"
 
@@ -67,6 +68,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterGhostScene(world.Scenes());
   devtools::RegisterHudScene(world.Scenes(), *assets);
   SessionHud::AddToRaceScenes();
+  RaceResults::AddToRaceScenes();
   GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;

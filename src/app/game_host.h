@@ -45,6 +45,8 @@ class GameHost {
   Ref<OnlineSession> Online() const { return online; }
   // The local server running inside the game; null with --server.
   server::LocalServer* Server() const { return gameServer.local.get(); }
+  // The game server's address, key and room service.
+  const GameServerConnection& GameServer() const { return gameServer; }
   const LaunchOptions& Options() const { return options; }
 
   // Opens the first scene: the loading scene with the start-up sequence.

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "online/device_cookie.h"
 #include "server/local_server.h"
+#include "server/rooms/room_relay.h"
 #include "toolbox/core/logs.h"
 
 namespace dravik {
@@ -14,6 +15,26 @@ GameServerConnection::~GameServerConnection() {
 }
 GameServerConnection::GameServerConnection(GameServerConnection&&) noexcept = default;
 GameServerConnection& GameServerConnection::operator=(GameServerConnection&&) noexcept = default;
+
+namespace {
+
+// "http://host:port/path" -> "host".
+std::string UrlHost(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of(":/", start);
+  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+rooms::RoomConnectSettings RoomSettings(const GameServerConnection& connection, const std::string& sessionToken) {
+  rooms::RoomConnectSettings settings;
+  settings.host = connection.roomHost;
+  settings.port = connection.roomPort;
+  settings.accessToken = sessionToken;
+  return settings;
+}
 
 GameServerConnection ConnectGameServer(const LaunchOptions& options) {
   std::string error;
@@ -26,6 +47,8 @@ GameServerConnection ConnectGameServer(const LaunchOptions& options) {
   if (options.serverUrl) {
     connection.deployment.serverAddress = *options.serverUrl;
     if (connection.deployment.serverAddress.back() != '/') connection.deployment.serverAddress += '/';
+    connection.roomHost = UrlHost(connection.deployment.serverAddress);
+    connection.roomPort = server::rooms::DEFAULT_ROOM_PORT;
     return connection;
   }
 
@@ -36,6 +59,8 @@ GameServerConnection ConnectGameServer(const LaunchOptions& options) {
   connection.local = std::make_unique<server::LocalServer>();
   if (!connection.local->Start(serverOptions, &error)) throw StartUpError("the local game server: " + error);
   connection.deployment.serverAddress = connection.local->BaseUrl();
+  connection.roomHost = serverOptions.host;
+  connection.roomPort = static_cast<uint16_t>(connection.local->RoomPort());
   Log::Info(Logs::NETWORK, "local game server on {}", connection.deployment.serverAddress);
   return connection;
 }

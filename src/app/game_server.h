@@ -8,6 +8,7 @@
 
 #include "data/api/deployment.h"
 #include "platform/launch_options.h"
+#include "platform/rooms/room_service.h"
 
 namespace dravik {
 
@@ -23,7 +24,13 @@ struct GameServerConnection {
 
   api::ServerDeployment deployment;             // what the client is configured with
   std::unique_ptr<server::LocalServer> local;   // none with --server
+  // The room service for live races: the local server's, or the default port on --server's host.
+  std::string roomHost;
+  uint16_t roomPort = 0;
 };
+
+// Where the room client connects, signed in with the game server's session token.
+rooms::RoomConnectSettings RoomSettings(const GameServerConnection& connection, const std::string& sessionToken);
 
 // Starts the local server (or takes --server's address) and the signing key; throws StartUpError with
 // one line when the key, the server's folder or the content is unusable.

@@ -6,6 +6,7 @@
 #include "audio/audio_assets.h"
 #include "audio/audio_content.h"
 #include "audio/audio_system.h"
+#include "career/events/event_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
@@ -17,6 +18,7 @@
 #include "frontend/widgets/video_manager.h"
 #include "race/ghosts/ghost_recorder.h"
 #include "race/ghosts/ghosts_manager.h"
+#include "race/rooms/room_manager.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
@@ -152,6 +154,10 @@ void CreateRunObjects(Application& app, Assets& assets) {
   // Opponent ghosts for races, and the player's run as a ghost file at the finish.
   managers->Add<GhostsManager>();
   managers->Add<GhostRecorder>();
+  // The room layer of live races; it reaches a room service only once one is plugged.
+  managers->Add<RoomManager>();
+  // Timed events, known across the menu and the race scenes.
+  managers->Add<EventManager>();
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);

@@ -1,6 +1,7 @@
 // The real client against the real local server over a loopback socket, on the built sample content,
 // with faults injected into the server. The game's clock is a manual one that stands still while an exchange is in
 // flight, as in scripted play, so waits between resends are measured in game seconds.
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -564,7 +565,7 @@ TEST_F(ClientServer, WonCareerMissionsAdvanceTheCareerAndTheirRewardIsClaimedOnc
   ASSERT_TRUE(RunUntil([&] { return claimed || !refusals.empty(); }));
   ASSERT_TRUE(claimed);
   EXPECT_EQ(claimed->careerState.currentEpisode, "EPISODE_2");
-  EXPECT_TRUE(claimed->careerState.availableRewards.empty());
+  EXPECT_EQ(std::ranges::count(claimed->careerState.availableRewards, "E1_M3"), 0);  // E1_M2's crate waits
   claim();  // again: refused, behind the popup of a Major call
   ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
   EXPECT_EQ(popups->shown.back().titleParams, std::vector<std::string>{"602"});

@@ -125,6 +125,10 @@ TEST(EventDefinition, RewardsTiersAndCars) {
   EXPECT_TRUE(cars.IsAvailable("CAR_A", identity));
   EXPECT_FALSE(cars.IsAvailable("CAR_B", identity));  // ownership required
   EXPECT_FALSE(cars.IsAvailable("CAR_Z", identity));
+  // No list at all: any owned car, and only an owned one.
+  DataEventCarParameters open;
+  EXPECT_TRUE(open.IsAvailable("CAR_A", identity));
+  EXPECT_FALSE(open.IsAvailable("CAR_B", identity));
 }
 
 }  // namespace

@@ -330,6 +330,20 @@ TEST_F(LootBoxPageTest, CardsWhosePictureCanNeverComeStillRevealAndClose) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(LootBoxPageTest, ABoxOfUnknownLookOpensAsPlainCardsAndAnUnreadableOneClosesAtOnce) {
+  Show({Box("no_such_look", {Soft(40)})});
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "cards RESOURCE_SOFT_CURRENCY");
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 1);
+
+  Show({ResourceValue::Create(ResourceType::LootboxOpen, "{not a box")});
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 2);
+}
+
 TEST_F(LootBoxPageTest, RewardsArrivingWhileTheRevealRunsAreShownAfterIt) {
   Show({Soft(500)});
   RunFor(1.2);

@@ -1,5 +1,6 @@
 #include "app/menus/menu_pages.h"
 
+#include "career/map/career_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
@@ -11,7 +12,7 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
-#include "race/session/race_start_page.h"
+#include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
 namespace dravik::menus {
@@ -48,7 +49,10 @@ const std::vector<MenuPageEntry>& MenuPages() {
     auto mentor = Popup(Popup::MENTOR, false);
     mentor.menuHeaderState = HeaderState::Inherit;
     list.push_back({mentor, PageScene::Both, Maker<MentorDialogPage>(), true});
-    list.push_back({Popup(Overlay::MATCHMAKE, false), PageScene::MainMenu, Maker<RaceStartPage>()});
+    // Back cancels the matching while cancel is shown.
+    list.push_back({Popup(Overlay::MATCHMAKE), PageScene::MainMenu, Maker<MatchmakePage>()});
+    list.push_back({{.id = std::string(Overlay::CAREER), .type = PageType::Fullscreen},
+                    PageScene::MainMenu, Maker<CareerPage>()});
     // The reveal covers the menu and keeps the header's counters, which the gains fly into afterwards.
     auto loot = Popup(Popup::LOOTBOX);
     loot.type = PageType::Fullscreen;

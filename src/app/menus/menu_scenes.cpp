@@ -2,6 +2,7 @@
 
 #include "app/menus/dioramas.h"
 #include "app/menus/menu_pages.h"
+#include "career/map/career_page.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/theme.h"
@@ -11,6 +12,7 @@
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/pages/rewards_popup.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
@@ -176,6 +178,9 @@ void BuildMainMenu() {
   auto tooltips = TooltipManager::Create();
   UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
   OverlayMessages::Create();
+  // A claimed career reward is revealed card by card, its crates opened.
+  CareerPage::PlugRewardsPresenter(
+      [](const RewardWrapper& rewards, ItemSource source) { RewardsPopup::Show(rewards, source, {}); });
 }
 
 void BuildPreload(const std::function<void()>& ensureRunServices) {

@@ -77,6 +77,7 @@ const DataEventCarSetup* DataEventCarParameters::GetNextCar(const DataEventPlaye
 }
 
 bool DataEventCarParameters::IsAvailable(std::string_view carId, const PlayerIdentity& identity) const {
+  if (cars.empty()) return identity.IsCarUnlocked(carId);
   for (auto& car : cars)
     if (car.id == carId) return !car.ownershipRequired || identity.IsCarUnlocked(carId);
   return false;

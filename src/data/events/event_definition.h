@@ -126,7 +126,8 @@ struct DataEventCarParameters {
   const DataEventCarSetup* GetLatestCar(const DataEventPlayerState& state) const;
   // The setup after the latest: the first when none is met, none after the last.
   const DataEventCarSetup* GetNextCar(const DataEventPlayerState& state) const;
-  // The car is listed and, when ownership is required, the player owns it.
+  // The car is listed and, when ownership is required, the player owns it. An empty list lets any
+  // owned car race.
   bool IsAvailable(std::string_view carId, const PlayerIdentity& identity) const;
 
   void Describe(json::Fields& f) {

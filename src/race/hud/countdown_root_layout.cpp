@@ -17,12 +17,14 @@ TextStyle BigStyle(float size, Color color) {
 
 Ref<Object> Banner(ui::Node parent, std::string name, std::string_view key, bool literal, float size, Color color, float hold) {
   auto node = parent.Child(std::move(name));
-  node.Free().Anchor(ui::Align::Center).Size(1000, 360).At(0, 360);
+  // Narrower than the portrait canvas by the slant's lean, so a long word shrinks rather than runs off.
+  node.Free().Anchor(ui::Align::Center).Size(860, 360).At(0, 360);
   node.With<ui::CanvasGroup>()->blocksRaycasts = false;
   node.With<HudPop>()->holdSeconds = hold;
   auto style = BigStyle(size, color);
   auto text = literal ? node.Literal("Text", std::string(key), style) : node.Text("Text", key, style);
   ui::Node(text->OwnerRef()).Free().Fill();
+  text->SetAutoSize(true, size * 0.25f, size);
   text->Owner().Add<ui::Slant>(0.2f);
   node.Obj()->SetActive(false);
   return node.Obj();

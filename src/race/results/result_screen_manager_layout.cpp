@@ -10,7 +10,7 @@ namespace dravik {
 Ref<ResultScreenManager> ResultScreenManager::Create() {
   using namespace theme;
   auto root = ui::Node::Root("ResultScreen", 40);
-  root.Obj()->SetActive(false);
+  // Awake plugs the race's result slot: the screen is made active and hidden once built.
   auto self = root.With<ResultScreenManager>();
   auto cam = Object::Create("ResultCamera");
   auto camera = cam->Add<Camera>();
@@ -49,11 +49,13 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
     self->layouts.push_back(layout.Obj());
   }
   auto buttons = rewards.Row("Buttons", {.gap = GAP, .expand = true});
+  buttons.Flex(-1, 0);  // its stretched buttons would share the free height: the layout card takes it
   auto dbl = QuietButton(buttons, "Double", "MENU_RESULTS_DOUBLE", self->Bind(&ResultScreenManager::OnClick_DoubleResults));
   self->doubleButton = dbl->OwnerRef();
   self->doubleButton->SetActive(false);
   QuietButton(buttons, "ToResults", "GENERAL_BACK", self->Bind(&ResultScreenManager::OnClick_ToResults));
   PrimaryButton(buttons, "ReturnToMenu", "GENERAL_CONTINUE", self->Bind(&ResultScreenManager::OnClick_ReturnToMenu));
+  root.Obj()->SetActive(false);
   return self;
 }
 

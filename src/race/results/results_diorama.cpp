@@ -91,6 +91,8 @@ constexpr PlaceLayout PLACES[] = {
     {{6.6f, 0, -0.6f}, 0.1f, Color::Rgb(0x6a7686)},
 };
 constexpr float BLOCK_SIZE = 3.0f;
+constexpr float AIM_DROP = 2.6f;   // m the cameras aim below a car
+constexpr float EYE_SCALE = 1.35f;  // how far back the cameras stand, against a close framing
 
 std::shared_ptr<Material> Lit(Color color) {
   auto m = std::make_shared<Material>(Shader::Find("lit"), "results_podium");
@@ -149,15 +151,19 @@ Ref<ResultsDiorama> BuildResultsDiorama(Ref<Object> root) {
     return g;
   };
   auto at = [&](int i) { return PLACES[i].spot + Vec3(0, ground + PLACES[i].step + 0.8f, 0); };
-  CameraMove(group("Intro"), at(0) + Vec3(-4, 3.5f, -11), at(0), at(0) + Vec3(-2, 3, -10), at(0));
+  // The placement rows cover the lower half of the portrait screen: the cameras stand back and aim
+  // below the car, so that it stands in the upper half.
+  auto aim = [&](int i) { return at(i) - Vec3(0, AIM_DROP, 0); };
+  auto eye = [&](int i, Vec3 offset) { return at(i) + offset * EYE_SCALE; };
+  CameraMove(group("Intro"), eye(0, {-4, 3.5f, -11}), aim(0), eye(0, {-2, 3, -10}), aim(0));
   auto winner = group("Place1");
-  CameraMove(winner, at(0) + Vec3(0, 2.2f, -8.5f), at(0), at(0) + Vec3(-2.5f, 2.4f, -8), at(0));
-  CameraMove(winner, at(0) + Vec3(-2.5f, 2.4f, -8), at(0), at(0) + Vec3(2.5f, 1.8f, -7.5f), at(0));
-  CameraMove(winner, at(0) + Vec3(2.5f, 1.8f, -7.5f), at(0), at(0) + Vec3(0, 2.2f, -8.5f), at(0));
+  CameraMove(winner, eye(0, {0, 2.2f, -8.5f}), aim(0), eye(0, {-2.5f, 2.4f, -8}), aim(0));
+  CameraMove(winner, eye(0, {-2.5f, 2.4f, -8}), aim(0), eye(0, {2.5f, 1.8f, -7.5f}), aim(0));
+  CameraMove(winner, eye(0, {2.5f, 1.8f, -7.5f}), aim(0), eye(0, {0, 2.2f, -8.5f}), aim(0));
   for (int i = 1; i < 4; ++i) {
     auto g = group(("Place" + std::to_string(i + 1)).c_str());
     Vec3 side = i == 1 ? Vec3(-1.5f, 0, 0) : Vec3(1.5f, 0, 0);
-    CameraMove(g, at(i) + side + Vec3(0, 2, -7.5f), at(i), at(i) + side * 0.5f + Vec3(0, 2, -7), at(i));
+    CameraMove(g, eye(i, side + Vec3(0, 2, -7.5f)), aim(i), eye(i, side * 0.5f + Vec3(0, 2, -7)), aim(i));
   }
   rig->SetActive(true);
   return diorama;

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "online/login_manager.h"
 #include "race/hud/gameplay_ui_root.h"
+#include "race/results/control_feedback_system.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "audio/audio_system.h"
@@ -51,6 +52,20 @@ class GameSession::CarRaceLink final : public CarRace {
     if (session) session->OnPlayerCrossedFinishLine(details);
   }
   void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
+  // The local player's driving, graded by the skill feedback.
+  void OnCrashed() override { ControlFeedbackSystem::OnCrashed(); }
+  void OnObstacleHit() override { ControlFeedbackSystem::OnObstacleHit(); }
+  void OnLandingBoost(float gain) override {
+    if (session) session->RecordMissionParameter(MissionParameter::HighLanding);
+    ControlFeedbackSystem::OnLandingBoost(gain);
+  }
+  void OnBoostTriggered() override { ControlFeedbackSystem::OnBoostTriggered(); }
+  void OnBoostFailed() override { ControlFeedbackSystem::OnBoostFailed(); }
+  void OnDriftFailed(int direction) override {
+    ControlFeedbackSystem::OnDriftFailed(direction > 0 ? ControlFeedbackSystem::CornerDirection::Left
+                                                       : ControlFeedbackSystem::CornerDirection::Right);
+  }
+  void OnPlayerFinished() override { ControlFeedbackSystem::OnFinish(); }
 
  private:
   Ref<GameSession> session;

@@ -15,6 +15,7 @@
 #include "online/refresh_handler.h"
 #include "online/server_api.h"
 #include "race/ghosts/player_result.h"
+#include "race/session/career_progress_helper.h"
 #include "race/session/game_session.h"
 #include "race/session/race_seams.h"
 #include "toolbox/core/logs.h"
@@ -87,9 +88,14 @@ void SessionManager::Activate(std::shared_ptr<SessionParams> params, FadeArgs ar
   FinishInitialization(std::move(args), std::move(onResult));
 }
 
-void SessionManager::InitializeCareerSession(TrackInfo info, std::function<void()> onFadeDone, SessionGhosts ghosts,
-                                             Result onResult) {
+void SessionManager::InitializeCareerSession(DataCareerMission mission, std::function<void()> onFadeDone,
+                                             SessionGhosts ghosts, Result onResult) {
+  if (!CareerProgressHelper::Initialized()) {
+    if (onResult) onResult(false);
+    return;
+  }
   if (Refuse(onResult)) return;
+  auto info = CareerProgressHelper::GetTrackInfo(mission);
   bool firstEpisode = info.episodeNumber == 1;
   auto params = std::make_shared<SessionParams>(GameMode::Career, std::vector<int32_t>{1, 2}, 1, std::move(info),
                                                 lockedPlayerState, std::move(ghosts), std::nullopt, false);

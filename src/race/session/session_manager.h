@@ -44,7 +44,9 @@ class SessionManager final : public Singleton<SessionManager> {
 
   // The initialise family: each refuses (onResult false) while a session is active or without a
   // locked player state; otherwise it stores the session, asks the server and fades to the track.
-  void InitializeCareerSession(TrackInfo info, std::function<void()> onFadeDone, SessionGhosts ghosts, Result onResult);
+  // A career mission: also refused while the career cache is empty (the career page fills it).
+  void InitializeCareerSession(DataCareerMission mission, std::function<void()> onFadeDone, SessionGhosts ghosts,
+                               Result onResult);
   void InitializeEventSession(std::vector<int32_t> startPositions, std::string trackId, EventInfo eventInfo,
                               LockedCarState carState, std::function<void()> onFadeDone, SessionGhosts ghosts,
                               Result onResult);

@@ -158,6 +158,22 @@ void GameCamera::UpdatePose(float dt) {
   CarTrack::Reading followReadout = track ? track->Read(track->FutureApproxParameter(car->SplineIndex(), ahead))
                                           : car->Readout();
   auto s = car->CurrentState();
+  if (s == CarLogic::State::Finished && (car->IsParking() || flatSpeed < PARKED_SPEED)) {
+    // The finished cars come to rest side by side: the camera rises above their roofs and keeps its
+    // bearing, looking down at the player's car, so it never ends up inside a neighbour.
+    Object& cam = sceneCamera->Owner();
+    Vec3 flat = cam.Position() - position;
+    flat.y = 0;
+    if (SqrMagnitude(flat) < EPSILON) flat = -Vec3(forward.x, 0, forward.z);
+    if (SqrMagnitude(flat) < EPSILON) flat = -axis::FORWARD;
+    Vec3 wanted = position + Normalize(flat) * PARKED_DISTANCE + axis::UP * PARKED_HEIGHT;
+    cam.SetPosition(Lerp(cam.Position(), wanted, Clamp01(2.5f * dt)));
+    Vec3 aim = position + axis::UP * 0.8f - cam.Position();
+    if (SqrMagnitude(aim) > EPSILON) cam.SetRotation(Slerp(cam.Rotation(), LookRotation(aim), Clamp01(6 * dt)));
+    rig.follow = {};
+    rig.lookAt = {};
+    return;
+  }
   if (s == CarLogic::State::Finished) {
     rig.aimDamping = {0.01f, 0.01f};
     rig.aimScreen = {1.2f, 0.25f};

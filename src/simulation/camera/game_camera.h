@@ -35,6 +35,9 @@ class GameCamera final : public Singleton<GameCamera> {
   static constexpr float MAX_EXTRA_FOV = 50, DEFAULT_DISTANCE = 4, MIN_DISTANCE = 2.5f;
   // The widest view a camera may be given; a portrait hood view would otherwise aim at 180.
   static constexpr float MAX_APPLIED_FOV = 179;
+  // m from the parked car, across and above it
+  static constexpr float PARKED_DISTANCE = 6, PARKED_HEIGHT = 3.5f;
+  static constexpr float PARKED_SPEED = 6;  // m/s: a finished car this slow is coming to rest
 
   int ExecutionOrder() const override { return 10000; }
 

@@ -101,6 +101,7 @@ void CarLogic::TriggerTrackBoost() {
   v.usedBoosts.push_back(boost->boostId);
   GiveBoost(BoostSource::BoostTrigger, TRACK_BOOST_DURATION, carData.boostModifier);
   if (boost->performFlip) v.flipRequestedTimestamp = static_cast<float>(Time::Now());
+  if (IsLocalPlayer() && race) race->OnBoostTriggered();
 }
 
 void CarLogic::GiveNitro(float amount) {
@@ -145,6 +146,7 @@ void CarLogic::EvaluateLanding(float p) {
     GiveBoost(BoostSource::Landing, LANDING_BOOST_DURATION,
               carData.minLandingBoost + (carData.maxLandingBoost - carData.minLandingBoost) * Clamp01(*gain));
     GiveNitro(carData.maxNitro * *gain * carData.nitroGainLanding * 2);
+    if (IsLocalPlayer() && race) race->OnLandingBoost(*gain);
   }
   if (v.flipRequestedTimestamp > 0 && gain) GiveNitro(carData.maxNitro * (*gain > 0.9f ? 1.0f : *gain));
   v.jumpMaxAltitude = 0;

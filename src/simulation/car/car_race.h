@@ -45,10 +45,19 @@ class CarRace {
   virtual std::shared_ptr<ParkingSpot> ReserveParkingSpot() { return nullptr; }
   // The local player's screen, 0 clear to 1 black.
   virtual void SetScreenFade(float /*black*/) {}
+  // The local player's car came back from a crash respawn.
   virtual void OnCrashed() {}
   // The local player's car hit an obstacle hard: the race's feedback (a shake, a buzz) answers it and
   // keeps its own rate.
   virtual void OnObstacleHit() {}
+  // The local player's feats and misses, which the race's skill feedback grades: a landing boost of
+  // gain 0 .. 1, a track boost taken or passed, a drift swiped against the corner (its direction,
+  // Left +1, Right −1), and the finish line crossed.
+  virtual void OnLandingBoost(float /*gain*/) {}
+  virtual void OnBoostTriggered() {}
+  virtual void OnBoostFailed() {}
+  virtual void OnDriftFailed(int /*direction*/) {}
+  virtual void OnPlayerFinished() {}
   // The race camera holds still on the car while it is placed (true), then follows it again.
   virtual void SetRespawnView(bool /*holding*/) {}
 };

@@ -90,6 +90,16 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   int FinishedCount() const { return finished; }
   void OnObstacleHit() override { ++obstacleHits; }
   int ObstacleHits() const { return obstacleHits; }
+  // The local player's feats and misses, as the skill feedback would hear them.
+  struct Feats {
+    int boostsTaken = 0, boostsMissed = 0, landings = 0, wrongDrifts = 0, finishes = 0;
+  };
+  void OnBoostTriggered() override { ++feats.boostsTaken; }
+  void OnBoostFailed() override { ++feats.boostsMissed; }
+  void OnLandingBoost(float) override { ++feats.landings; }
+  void OnDriftFailed(int) override { ++feats.wrongDrifts; }
+  void OnPlayerFinished() override { ++feats.finishes; }
+  const Feats& PlayerFeats() const { return feats; }
   const std::vector<std::shared_ptr<ParkingSpot>>& ParkingSpots() const { return spots; }
 
  private:
@@ -101,6 +111,7 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   bool launched = false;
   int finished = 0;
   int obstacleHits = 0;
+  Feats feats;
 };
 
 }  // namespace dravik

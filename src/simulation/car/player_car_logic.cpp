@@ -23,7 +23,21 @@ void PlayerCarLogic::OnLaunch() {
 void PlayerCarLogic::OnFinishLineCrossed() {
   if (state == State::Finished) return;
   CarLogic::OnFinishLineCrossed();
+  if (race) race->OnPlayerFinished();
   RaceControls::Unregister(this);
+}
+
+void PlayerCarLogic::OnBoostFailed() {
+  if (race) race->OnBoostFailed();
+}
+
+void PlayerCarLogic::OnDriftWrongDirection() {
+  const auto* corner = FeatureAt(v.activeCorner);
+  // Only a swipe begun inside the corner is a wrong drift, and a corner reports it once a second.
+  if (!corner || touchStartSplinePos <= corner->splineStart) return;
+  if (Time::Now() - lastDriftFailure < DRIFT_FAIL_COOLDOWN) return;
+  lastDriftFailure = Time::Now();
+  if (race) race->OnDriftFailed(corner->direction);
 }
 
 void PlayerCarLogic::OnDestroy() {

@@ -14,6 +14,8 @@ namespace dravik {
 class PlayerCarLogic : public CarLogic, public ControlListener {
  public:
   static constexpr float TAP_SENSITIVITY = 0.2f, DOUBLE_TAP_SENSITIVITY = 0.45f;
+  // s between two wrong-drift messages of one corner's swipes
+  static constexpr float DRIFT_FAIL_COOLDOWN = 1.0f;
   // Used when the screen reports no density.
   static constexpr float FALLBACK_DPI = 160;
 
@@ -42,6 +44,8 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
  protected:
   void OnLaunch() override;
   float GetLaunchBoostValue() const override { return launchResult; }
+  void OnBoostFailed() override;
+  void OnDriftWrongDirection() override;
 
  private:
   float dragSensitivity = 1.5f;
@@ -50,6 +54,7 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   float touchStartSplinePos = -1;
   double lastTouchDown = -100;  // real time
   double lastSwipe = -100;      // real time
+  double lastDriftFailure = -100;  // game time of the last wrong drift shown
   bool wasPressingOnJump = false;
   GhostRecording recording;
 };

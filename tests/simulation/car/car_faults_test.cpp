@@ -80,6 +80,30 @@ TEST_F(CarFaults, ARespawnBehindAPadLetsTheCarTakeItAgain) {
   EXPECT_EQ(car->AllBoosts().size(), 2u);
 }
 
+TEST_F(CarFaults, OnlyThePlayersPadsReachTheRacesFeedback) {
+  MakeTrack({{800, 0}});
+  auto pad = [](int id, float from, bool autoTrigger) {
+    CarTrack::Feature f;
+    f.kind = CarTrack::Feature::Kind::Boost;
+    f.splineStart = from / 800.0f;
+    f.splineEnd = (from + 5) / 800.0f;
+    f.boostId = id;
+    f.autoTrigger = autoTrigger;
+    return f;
+  };
+  track->AddFeature(pad(1, 100, true));   // taken by itself
+  track->AddFeature(pad(2, 200, false));  // needs a touch, which never comes
+  auto car = Add(PlayerDetails::Type::LocalPlayer, 0);
+  auto bot = Add(PlayerDetails::Type::LocalBot, 1);
+  Launch();
+  while ((car->RelativeSplinePosition() < 0.35f || bot->RelativeSplinePosition() < 0.35f) && race->RaceTime() < 60)
+    Drive(1.0 / 45);
+  ASSERT_EQ(car->UsedBoosts(), std::vector<int>{1});
+  EXPECT_FALSE(bot->UsedBoosts().empty()) << "the bot takes pads too";
+  EXPECT_EQ(race->PlayerFeats().boostsTaken, 1) << "the bot's pads are not the player's feats";
+  EXPECT_EQ(race->PlayerFeats().boostsMissed, 1);
+}
+
 TEST_F(CarFaults, RemotePacketsFromASkewedClockStillSteer) {
   MakeTrack({{800, 0}});
   auto remote = As<RemoteCarLogic>(Add(PlayerDetails::Type::RemotePlayer, 0));

@@ -102,6 +102,22 @@ TEST_F(RaceCamera, ChaseRigSitsBehindAndAboveTheCar) {
   EXPECT_LT(glm::distance(cam, carPos), 12);
 }
 
+TEST_F(RaceCamera, AFinishedCarAtRestIsSeenFromAboveTheRoofsOfItsNeighbours) {
+  Build(false);
+  Launch();
+  Drive(5);
+  car->Stop();
+  Drive(10);
+  ASSERT_LT(FlatSpeed(car), GameCamera::PARKED_SPEED);
+  Vec3 cam = camera->SceneCamera()->Owner().Position();
+  Vec3 carPos = car->Position();
+  EXPECT_GT(cam.y, carPos.y + 3) << "above the cars parked beside it";
+  float across = glm::distance(Vec2(cam.x, cam.z), Vec2(carPos.x, carPos.z));
+  EXPECT_NEAR(across, GameCamera::PARKED_DISTANCE, 1);
+  Vec3 view = camera->SceneCamera()->Owner().Forward();
+  EXPECT_GT(glm::dot(view, glm::normalize(carPos - cam)), 0.95f) << "looking at the car";
+}
+
 TEST(RadialBlur, PlansItsStagesAndCopiesPlainlyOutsideTheirRange) {
   RadialBlurFeature blur;
   EXPECT_EQ(RadialBlurFeature::Instance(), &blur);
