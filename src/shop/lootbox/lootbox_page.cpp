@@ -455,11 +455,17 @@ void LootBoxPage::Update() {
   if (rotatingSun)
     if (auto sun = RenderSettings::Sun())
       sun->Owner().SetRotation(sun->Owner().Rotation() * (AngleAxis(1.0f, Vec3(0, 1, 0)) * AngleAxis(1.0f, Vec3(1, 0, 0))));
+  bool held = Input::Exists() && Input::Get().PointerHeld();
+  // A release that made no tap (the finger slid off the page) must not swallow the next real one.
+  if (swallowRelease && !held) {
+    if (releasedFrames++ > 0) swallowRelease = false;
+  } else {
+    releasedFrames = 0;
+  }
   if (!IsContentActive() || !skipRoot || !skipRoot->ActiveSelf()) {
     pressTimer = 0;
     return;
   }
-  bool held = Input::Exists() && Input::Get().PointerHeld();
   pressTimer = held ? pressTimer + Time::Delta() : 0;
   if (skipImage) skipImage->SetFillAmount(std::clamp(pressTimer / SKIP_ALL_DELAY, 0.0f, 1.0f));
   if (pressTimer >= SKIP_ALL_DELAY) {

@@ -154,6 +154,7 @@ class LootBoxPage : public Page, public IRewardsPage {
   std::function<void()> closeCallback;
   bool initialized = false, showBox = false, firstItem = false, rotatingSun = false, running = false;
   bool swallowRelease = false;  // the release that ends a skip hold is no tap
+  int releasedFrames = 0;
   bool closing = false;
   float pressTimer = 0;
   TaskHandle openRoutine, contentsRoutine, nextCardRoutine;
