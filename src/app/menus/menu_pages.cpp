@@ -14,6 +14,7 @@
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
 #include "race/rooms/matchmake_page.h"
+#include "shop/lootbox/lootbox_page.h"
 
 namespace dravik::menus {
 namespace {
@@ -55,6 +56,12 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::MATCHMAKE), PageScene::MainMenu, Maker<MatchmakePage>()});
     list.push_back({{.id = std::string(Overlay::CAREER), .type = PageType::Fullscreen},
                     PageScene::MainMenu, Maker<CareerPage>()});
+    // The reveal covers the menu and keeps the header's counters, which the gains fly into afterwards.
+    auto loot = Popup(Popup::LOOTBOX);
+    loot.type = PageType::Fullscreen;
+    loot.menuHeaderState = HeaderState::Inherit;
+    loot.blockHoover = true;
+    list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
     return list;
   }();
   return pages;

@@ -2,6 +2,7 @@
 
 #include "app/menus/dioramas.h"
 #include "app/menus/menu_pages.h"
+#include "career/map/career_page.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/theme.h"
@@ -13,12 +14,14 @@
 #include "frontend/pages/menu_services.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/pages/rewards_popup.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/header/menu_header.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
+#include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
@@ -173,7 +176,7 @@ void BuildMainMenu() {
   pages->SetCamera(controller);
 
   // Over the pages: the header with its counters, the flights of gained resources into them, the
-  // watchers that notice gains, the tooltip and the first-time flow's dimmer.
+  // watchers that notice gains, the tooltip, the perk toasts and the first-time flow's dimmer.
   MenuHeader::Create();
   ResourceHoover::Create();
   auto watchers = Object::Create("HooverWatchers");
@@ -184,6 +187,10 @@ void BuildMainMenu() {
   watchers->Add<BlueprintHoover>();
   auto tooltips = TooltipManager::Create();
   UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
+  OverlayMessages::Create();
+  // A claimed career reward is revealed card by card, its crates opened.
+  CareerPage::PlugRewardsPresenter(
+      [](const RewardWrapper& rewards, ItemSource source) { RewardsPopup::Show(rewards, source, {}); });
 }
 
 void BuildPreload(const std::function<void()>& ensureRunServices) {
