@@ -20,6 +20,7 @@
 #include "frontend/tabs/main_tabs.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/header/menu_header.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
@@ -87,6 +88,34 @@ constexpr TabView TAB_VIEWS[] = {
     {PageIds::Main::TEAMS, theme::Icon::Star, 160, 18, 22, {0, 2.0f, 6}},
 };
 
+// The red dot of a tab: news of the features it needs (cleared when the tab opens) and of its content.
+void TabMarker(const Ref<MainTabButton>& button, std::string_view pageId) {
+  using enum AttentionCategory;
+  auto flagKey = [](FeatureFlag flag) { return AttentionDetails{Feature, std::string(json::EnumToString(flag))}; };
+  std::vector<AttentionDetails> keys;
+  std::optional<FeatureFlag> flag;
+  if (pageId == PageIds::Main::GARAGE) keys = {{RankUp, {}}, {CarRanking, {}}, {Customization, {}}, {Customization_Unique, {}}, {Mentor, {}}};
+  if (pageId == PageIds::Main::EVENTS) {
+    flag = FeatureFlag::Events;
+    keys = {{NewEvent, {}}, {EventClaim, {}}};
+  }
+  if (pageId == PageIds::Main::SHOP) {
+    flag = FeatureFlag::Shop;
+    keys = {{ShopItem, {}}};
+  }
+  if (pageId == PageIds::Main::TEAMS) {
+    flag = FeatureFlag::Teams;
+    keys = {{TeamMissionClaim, {}}, {ChatMessage, {}}};
+  }
+  if (flag) {
+    keys.insert(keys.begin(), flagKey(*flag));
+    button->ButtonData()->requiredFlags = {*flag};
+  }
+  if (keys.empty()) return;
+  auto icon = button->Owner().Find("IconHolder");
+  AttentionMarkerItem::Create(ui::Node(icon ? icon : button->OwnerRef()), std::move(keys));
+}
+
 void BuildMainMenu() {
   auto& look = RenderSettings::Current();
   look = {};
@@ -147,6 +176,7 @@ void BuildMainMenu() {
   controller->diorama = diorama;
 
   // The pages: tabs first, then the popups of this scene.
+  AttentionMarkerManager::Create();  // before the badges, which register when they first show
   auto made = CreatePages(PageScene::MainMenu);
   FullscreenBusyIndicator::Create();
   auto bar = ui::Node::Root("MainTabs", TAB_BAR_ORDER);
@@ -158,6 +188,7 @@ void BuildMainMenu() {
     for (auto& page : made)
       if (page && page->PageId() == view.id) tab.uiPage = page.As<MainViewPage>();
     tab.button = tabs_layout::TabButton(row, std::string(view.id), view.icon);
+    TabMarker(tab.button, view.id);
     auto place = Object::Create(std::string("World_") + std::string(view.id));
     auto world = place->Add<WorldSpacePage>();
     world->cameraSettings.yaw = view.yaw;
