@@ -414,6 +414,8 @@ void IdrunService::OnWebViewMessage(const std::string&, const std::map<std::stri
   loginPending = false;
   graceRoutine.Stop();
   webviewCloseMessageReceived = true;
+  // An answer by deep link leaves an open view behind; it has done its work.
+  WebViewService::Dismiss();
 }
 
 void IdrunService::OnWebViewClosed() {
@@ -434,6 +436,7 @@ Task IdrunService::task_CancelAfterGrace() {
   co_await RealSeconds{RETURN_GRACE_SECONDS};
   if (!loginPending) co_return;
   Log::Info(LOG, "back from the login page without an answer; the login is left");
+  WebViewService::Dismiss();
   OnWebViewClosed();
 }
 
