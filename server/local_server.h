@@ -83,7 +83,8 @@ class LocalServer {
   // Whether a session token is one the server handed out at login and still honours.
   bool IsSignedIn(std::string_view sessionToken);
 
-  // A fresh account of that kind; returns its device-link token, for the game's stored login.
+  // A fresh account of that kind; returns its device-link token, for the game's stored login. Empty when
+  // the server has not started or its store could not write the account.
   std::string CreateAccount(AccountKind kind);
 
   ServerClock& Clock();

@@ -71,7 +71,9 @@ void PrepareAccount(const LaunchOptions& options, GameServerConnection& connecti
     Log::Warning(Logs::NETWORK, "--account veteran needs the local server; signing up as a new player");
     return;
   }
-  if (!DeviceCookie::SetDeviceLinkToken(connection.local->CreateAccount(server::AccountKind::Veteran)))
+  std::string token = connection.local->CreateAccount(server::AccountKind::Veteran);
+  if (token.empty()) throw StartUpError("the local game server could not create the veteran account");
+  if (!DeviceCookie::SetDeviceLinkToken(token))
     throw StartUpError("cannot store the veteran account's login in the encrypted store");
 }
 
