@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/game_host.h"
@@ -18,7 +19,9 @@ inline constexpr double WAIT_LIMIT = 180;  // game seconds before a wait fails
 
 class Player {
  public:
-  Player(GameHost& game, ManualClock& clock, uint64_t seed);
+  // Starts the game (with its first scene opening) at once and again at each restart.
+  using StartGame = std::function<std::unique_ptr<GameHost>()>;
+  Player(StartGame startGame, ManualClock& clock, uint64_t seed);
   // Runs the script; on a failed step prints "SCRIPT:LINE: COMMAND: why" and returns 1.
   int Run(const Script& script);
 
@@ -37,8 +40,10 @@ class Player {
   void Drive();
   void Shot(const std::string& file);
   void Tree();
+  void Restart();
 
-  GameHost& game;
+  StartGame startGame;
+  std::unique_ptr<GameHost> game;
   ManualClock& clock;
   Random random;
   int exceptionsBefore = 0;

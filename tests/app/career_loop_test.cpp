@@ -1,0 +1,161 @@
+// The career's race launch and the event manager in the running game against the local server: an
+// empty tank stops a mission launch before any ghost is asked for, and an event phase that ends while
+// a screen listens is heard within about a second, after which the event's race starts.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_fixture.h"
+#include "career/events/event_manager.h"
+#include "career/map/career_page.h"
+#include "data/api/catalogue.h"
+#include "data/api/requests/race.h"
+#include "data/player/player_identity.h"
+#include "engine/core/time.h"
+#include "frontend/buttons/ui_button_data.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "online/connection_manager.h"
+#include "online/server_api.h"
+#include "toolbox/settings/settings.h"
+
+namespace dravik::testing {
+namespace {
+
+class EventScreen : public Component {
+ public:
+  struct Heard {
+    double at;  // game seconds
+    EventState state;
+    std::string phase;
+  };
+  void OnRefresh(EventState state, const DataEventPlayerState*, const DataEventPhase* phase) {
+    heard.push_back({Time::Realtime(), state, phase ? phase->id : ""});
+  }
+  std::vector<Heard> heard;
+};
+
+class CareerLoopTest : public GameTest {
+ protected:
+  const PlayerIdentity& Identity() {
+    auto* identity = TryGetCache<PlayerIdentity>();
+    EXPECT_NE(identity, nullptr);
+    return *identity;
+  }
+  int32_t Fuel() { return Identity().GetActiveCarState().fuel.GetCurrentValue(ConnectionManager::ServerTime()); }
+};
+
+TEST_F(CareerLoopTest, AnEmptyTankOpensNoFuelAndAsksForNoGhost) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  // The fuel-free first mission won, then the active car's fuel spent on race starts.
+  auto carId = Identity().selectedCarID;
+  auto startRace = [&](GameMode mode, std::string parameter) {
+    bool answered = false;
+    ServerAPI::API_PostRaceStart(
+        {.carId = carId, .trackId = "track_Desert", .gameMode = mode, .gameModeParameter = std::move(parameter)},
+        Success<answer::RaceStart>([&](const answer::RaceStart&) { answered = true; }),
+        ErrorCallback([&](int code, std::string) { ADD_FAILURE() << "race start refused: " << code; }));
+    EXPECT_TRUE(RunUntil([&] { return answered; }));
+  };
+  ASSERT_EQ(Identity().career.currentMission, "E1_M1");
+  startRace(GameMode::Career, "E1_M1");
+  request::RaceResult won{
+      .trackId = "track_Desert", .gameMode = GameMode::Career, .gameModeParameter = "E1_M1", .ghostBinaryData = "AAEC"};
+  won.playerData.racePosition = 1;
+  won.playerData.raceTime = 60000;
+  bool paid = false;
+  ServerAPI::API_PostRaceResults(won, Success<answer::RaceResult>([&](const answer::RaceResult&) { paid = true; }));
+  ASSERT_TRUE(RunUntil([&] { return paid; }));
+  for (int spent = 0, tank = Fuel(); spent < tank; ++spent) startRace(GameMode::PvP, "");
+
+  auto& pages = PageManager::Require();
+  auto career = pages.Push<CareerPage>(PageIds::Overlay::CAREER);
+  ASSERT_TRUE(career);
+  ASSERT_TRUE(RunUntil([&] { return career->Ready(); }));
+  auto mission = Identity().career.currentMission;
+  Settings::SetLatestCareerDialog(mission);  // its words were heard before
+  auto badge = CareerMissionBlocks::GetMissionBlock(mission);
+  ASSERT_TRUE(badge);
+  badge->OnClick_Select();
+  auto sheet = career->Popover();
+  ASSERT_TRUE(sheet && sheet->Owner().ActiveInHierarchy());
+  ASSERT_FALSE(sheet->MissionData().ignoreFuel);
+
+  game->Server()->ClearSeen();
+  sheet->OnClick_Race();
+  ASSERT_TRUE(RunUntil([&] { return PageManager::TopmostPageId() == PageIds::Overlay::NO_FUEL; }, 10));
+  RunUntil([] { return false; }, 2);
+  EXPECT_EQ(Calls(api::endpoint::RACE_GHOST_FIND), 0);
+  EXPECT_EQ(Calls(api::endpoint::RACE_START), 0);
+  EXPECT_FALSE(sheet->Launching());
+  EXPECT_TRUE(sheet->raceButton->IsInteractable());
+  EXPECT_TRUE(InScene(SessionHelpers::MAIN_MENU_SCENE));
+}
+
+TEST_F(CareerLoopTest, APhaseEndIsHeardWithinASecondAndTheEventRaceStarts) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  auto& events = EventManager::Require();
+  bool fetched = false;
+  events.GetEvents([&](const std::vector<DataEvent>* list) { fetched = list != nullptr; });
+  ASSERT_TRUE(RunUntil([&] { return fetched; }));
+  auto* event = events.GetEvent("DUNE_RUSH");
+  ASSERT_TRUE(event && event->phases.size() >= 2);
+  auto end = event->phases[0].endTime;
+
+  // The server's clock a few seconds before the first phase ends, then walking with the game's.
+  auto& serverClock = game->Server()->Clock();
+  double since = Time::Realtime();
+  auto keepStep = [&] { serverClock.Set(end - 3 + static_cast<int64_t>(Time::Realtime() - since)); };
+  keepStep();
+  fetched = false;
+  events.GetEvents([&](const std::vector<DataEvent>* list) { fetched = list != nullptr; });
+  ASSERT_TRUE(RunUntil([&] {
+    keepStep();
+    return fetched;
+  }));
+  auto screen = Object::Create("EventScreen")->Add<EventScreen>();
+  events.RegisterEventHandler("DUNE_RUSH", Bind(screen.Get(), &EventScreen::OnRefresh));
+  ASSERT_FALSE(screen->heard.empty());
+  ASSERT_EQ(screen->heard.back().phase, event->phases[0].id);
+
+  std::optional<double> passed;
+  size_t before = screen->heard.size();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        keepStep();
+        if (!passed && ConnectionManager::ServerTime() >= end) passed = Time::Realtime();
+        return screen->heard.size() > before;
+      },
+      10));
+  ASSERT_TRUE(passed);
+  auto& change = screen->heard.back();
+  EXPECT_LE(change.at - *passed, 1.0 + 2 * FRAME);
+  EXPECT_EQ(change.state, EventState::Ongoing);
+  auto* latest = events.GetLatestData("DUNE_RUSH");
+  ASSERT_TRUE(latest && latest->CurrentPhase());
+
+  // The race of the phase now active, in the player's car, against the phase's ghosts.
+  auto phase = *latest->CurrentPhase();
+  auto* track = event->parameters.GetTrackParams(phase.id);
+  ASSERT_TRUE(track);
+  auto trackParams = *track;
+  game->Server()->ClearSeen();
+  std::optional<bool> started;
+  events.StartRace(Identity().selectedCarID, &trackParams, *event, phase, [&](bool ok) { started = ok; });
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        keepStep();
+        return started.has_value() && (!*started || InScene(trackParams.trackId));
+      },
+      60));
+  EXPECT_TRUE(*started);
+  EXPECT_TRUE(InScene(trackParams.trackId));
+  EXPECT_EQ(Calls(api::endpoint::RACE_GHOST_FIND), 1);
+}
+
+}  // namespace
+}  // namespace dravik::testing
