@@ -3,6 +3,7 @@
 // a screen listens is heard within about a second, after which the event's race starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,30 +112,41 @@ TEST_F(CareerLoopTest, APhaseEndIsHeardWithinASecondAndTheEventRaceStarts) {
   double since = Time::Realtime();
   auto keepStep = [&] { serverClock.Set(end - 3 + static_cast<int64_t>(Time::Realtime() - since)); };
   keepStep();
-  fetched = false;
-  events.GetEvents([&](const std::vector<DataEvent>* list) { fetched = list != nullptr; });
+  bool answered = false;  // an answer brings the server's time
+  ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical,
+                                        Success<PlayerIdentity>([&](const PlayerIdentity&) { answered = true; }), {});
   ASSERT_TRUE(RunUntil([&] {
     keepStep();
-    return fetched;
+    return answered;
   }));
+  ASSERT_LT(ConnectionManager::ServerTime(), end);
+  ASSERT_GT(ConnectionManager::ServerTime(), end - 10);
   auto screen = Object::Create("EventScreen")->Add<EventScreen>();
   events.RegisterEventHandler("DUNE_RUSH", Bind(screen.Get(), &EventScreen::OnRefresh));
   ASSERT_FALSE(screen->heard.empty());
   ASSERT_EQ(screen->heard.back().phase, event->phases[0].id);
 
-  std::optional<double> passed;
-  size_t before = screen->heard.size();
-  ASSERT_TRUE(RunUntil(
+  // The scan has noticed the end once the first phase is claimable or no longer the active one.
+  auto& first = event->phases[0].id;
+  auto noticed = [&] {
+    auto* latest = events.GetLatestData("DUNE_RUSH");
+    return latest && latest->CurrentPhase() && (latest->CurrentPhase()->id != first || latest->PhaseClaimable());
+  };
+  ASSERT_FALSE(noticed());
+  std::optional<double> passed, seen;
+  RunUntil(
       [&] {
         keepStep();
         if (!passed && ConnectionManager::ServerTime() >= end) passed = Time::Realtime();
-        return screen->heard.size() > before;
+        if (!seen && noticed()) seen = Time::Realtime();
+        return seen.has_value();
       },
-      10));
-  ASSERT_TRUE(passed);
-  auto& change = screen->heard.back();
-  EXPECT_LE(change.at - *passed, 1.0 + 2 * FRAME);
-  EXPECT_EQ(change.state, EventState::Ongoing);
+      10);
+  ASSERT_TRUE(passed && seen);
+  EXPECT_GE(*seen, *passed);
+  EXPECT_LE(*seen - *passed, 1.0 + 2 * FRAME);
+  // The listening screen heard it in the same frame.
+  EXPECT_TRUE(std::ranges::any_of(screen->heard, [&](auto& h) { return h.at == *seen && h.state == EventState::Ongoing; }));
   auto* latest = events.GetLatestData("DUNE_RUSH");
   ASSERT_TRUE(latest && latest->CurrentPhase());
 
