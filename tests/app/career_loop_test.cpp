@@ -1,6 +1,7 @@
-// The career's race launch and the event manager in the running game against the local server: an
-// empty tank stops a mission launch before any ghost is asked for, and an event phase that ends while
-// a screen listens is heard within about a second, after which the event's race starts.
+// The career and the event manager in the running game against the local server: won missions leave
+// their reward to claim and the next mission active, and an opening dialogue plays once, all still so
+// after a restart; an empty tank stops a mission launch before any ghost is asked for; an event phase
+// that ends while a screen listens is heard within about a second, after which the event's race starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,36 +47,93 @@ class CareerLoopTest : public GameTest {
     return *identity;
   }
   int32_t Fuel() { return Identity().GetActiveCarState().fuel.GetCurrentValue(ConnectionManager::ServerTime()); }
+
+  void StartRace(GameMode mode, std::string parameter) {
+    bool answered = false;
+    ServerAPI::API_PostRaceStart({.carId = Identity().selectedCarID,
+                                  .trackId = "track_Desert",
+                                  .gameMode = mode,
+                                  .gameModeParameter = std::move(parameter)},
+                                 Success<answer::RaceStart>([&](const answer::RaceStart&) { answered = true; }),
+                                 ErrorCallback([&](int code, std::string) { ADD_FAILURE() << "race start refused: " << code; }));
+    EXPECT_TRUE(RunUntil([&] { return answered; }));
+  }
+  // A mission raced and won, as the race reports it.
+  void WinMission(const std::string& missionId) {
+    StartRace(GameMode::Career, missionId);
+    request::RaceResult won{
+        .trackId = "track_Desert", .gameMode = GameMode::Career, .gameModeParameter = missionId, .ghostBinaryData = "AAEC"};
+    won.playerData.racePosition = 1;
+    won.playerData.raceTime = 60000;
+    bool paid = false;
+    ServerAPI::API_PostRaceResults(won, Success<answer::RaceResult>([&](const answer::RaceResult&) { paid = true; }));
+    EXPECT_TRUE(RunUntil([&] { return paid; }));
+  }
+  Ref<CareerPage> OpenCareer() {
+    auto career = PageManager::Require().Push<CareerPage>(PageIds::Overlay::CAREER);
+    EXPECT_TRUE(career && RunUntil([&] { return career->Ready(); }));
+    return career;
+  }
+  UIMissionBlock::MissionState StateOf(const std::string& missionId) {
+    auto badge = CareerMissionBlocks::GetMissionBlock(missionId);
+    EXPECT_TRUE(badge) << missionId;
+    return badge ? badge->State() : UIMissionBlock::MissionState::Undefined;
+  }
 };
+
+using MissionState = UIMissionBlock::MissionState;
+
+TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlayOnceAcrossARestart) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  WinMission("E1_M1");
+  WinMission("E1_M2");  // its crate waits to be claimed
+  auto career = OpenCareer();
+  ASSERT_TRUE(career);
+  EXPECT_EQ(StateOf("E1_M1"), MissionState::Completed);
+  EXPECT_EQ(StateOf("E1_M2"), MissionState::Unclaimed);
+  EXPECT_EQ(StateOf("E1_M3"), MissionState::Active);
+  EXPECT_EQ(StateOf("E2_M1"), MissionState::Locked);
+
+  game->Server()->ClearSeen();
+  CareerMissionBlocks::GetMissionBlock("E1_M2")->OnClick_Select();
+  EXPECT_EQ(StateOf("E1_M2"), MissionState::Claiming);
+  ASSERT_TRUE(RunUntil([&] { return StateOf("E1_M2") != MissionState::Claiming; }));
+  EXPECT_EQ(StateOf("E1_M2"), MissionState::Completed);
+  EXPECT_EQ(Calls(api::endpoint::CAREER_REWARD_CLAIM), 1);
+
+  // The active mission's words on the first tap only.
+  CareerMissionBlocks::GetMissionBlock("E1_M3")->OnClick_Select();
+  EXPECT_EQ(PageManager::TopmostPageId(), PageIds::Popup::MENTOR);
+  PageManager::Require().ClosePage(*PageManager::Require().TopmostPage());
+  RunUntil([] { return false; }, 0.5f);
+  CareerMissionBlocks::GetMissionBlock("E1_M3")->OnClick_Select();
+  EXPECT_EQ(PageManager::TopmostPageId(), PageIds::Overlay::CAREER);
+
+  // Quit and start again on the same data.
+  PinGraphicsDriver();
+  game.reset();
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  career = OpenCareer();
+  ASSERT_TRUE(career);
+  EXPECT_EQ(StateOf("E1_M2"), MissionState::Completed);
+  EXPECT_EQ(StateOf("E1_M3"), MissionState::Active);
+  CareerMissionBlocks::GetMissionBlock("E1_M3")->OnClick_Select();
+  EXPECT_TRUE(career->Popover()->Owner().ActiveInHierarchy());
+  EXPECT_EQ(PageManager::TopmostPageId(), PageIds::Overlay::CAREER);
+}
 
 TEST_F(CareerLoopTest, AnEmptyTankOpensNoFuelAndAsksForNoGhost) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
   // The fuel-free first mission won, then the active car's fuel spent on race starts.
-  auto carId = Identity().selectedCarID;
-  auto startRace = [&](GameMode mode, std::string parameter) {
-    bool answered = false;
-    ServerAPI::API_PostRaceStart(
-        {.carId = carId, .trackId = "track_Desert", .gameMode = mode, .gameModeParameter = std::move(parameter)},
-        Success<answer::RaceStart>([&](const answer::RaceStart&) { answered = true; }),
-        ErrorCallback([&](int code, std::string) { ADD_FAILURE() << "race start refused: " << code; }));
-    EXPECT_TRUE(RunUntil([&] { return answered; }));
-  };
   ASSERT_EQ(Identity().career.currentMission, "E1_M1");
-  startRace(GameMode::Career, "E1_M1");
-  request::RaceResult won{
-      .trackId = "track_Desert", .gameMode = GameMode::Career, .gameModeParameter = "E1_M1", .ghostBinaryData = "AAEC"};
-  won.playerData.racePosition = 1;
-  won.playerData.raceTime = 60000;
-  bool paid = false;
-  ServerAPI::API_PostRaceResults(won, Success<answer::RaceResult>([&](const answer::RaceResult&) { paid = true; }));
-  ASSERT_TRUE(RunUntil([&] { return paid; }));
-  for (int spent = 0, tank = Fuel(); spent < tank; ++spent) startRace(GameMode::PvP, "");
+  WinMission("E1_M1");
+  for (int spent = 0, tank = Fuel(); spent < tank; ++spent) StartRace(GameMode::PvP, "");
 
-  auto& pages = PageManager::Require();
-  auto career = pages.Push<CareerPage>(PageIds::Overlay::CAREER);
+  auto career = OpenCareer();
   ASSERT_TRUE(career);
-  ASSERT_TRUE(RunUntil([&] { return career->Ready(); }));
   auto mission = Identity().career.currentMission;
   Settings::SetLatestCareerDialog(mission);  // its words were heard before
   auto badge = CareerMissionBlocks::GetMissionBlock(mission);
