@@ -2,6 +2,8 @@
 // options of the game. Exits non-zero, naming the line, when a step fails.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <variant>
 
 #include "app/game_host.h"
@@ -14,7 +16,9 @@ int main(int argc, char** argv) {
                                    "Plays Dravik by a script, off screen, on a virtual clock", "SCRIPT",
                                    "The script to play (see tests/play/)");
   if (auto* exit = std::get_if<LaunchExit>(&parsed)) {
-    std::fputs((exit->message + "\n").c_str(), exit->code == 0 ? stdout : stderr);
+    auto text = exit->message + "\n";
+    if (exit->code == 0) text += std::string("\n") + drive::COMMANDS_HELP;
+    std::fputs(text.c_str(), exit->code == 0 ? stdout : stderr);
     return exit->code;
   }
   auto& options = std::get<LaunchOptions>(parsed);
@@ -27,9 +31,13 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   try {
     ManualClock clock;
-    GameHost game(options, {.virtualClock = &clock, .drawOnDemand = true});
-    game.OpenFirstScene();
-    drive::Player player(game, clock, options.seed);
+    drive::Player player(
+        [&] {
+          auto game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
+          game->OpenFirstScene();
+          return game;
+        },
+        clock, options.seed);
     return player.Run(*script);
   } catch (const HostError& e) {
     std::fprintf(stderr, "dravik-drive: %s\n", e.what());

@@ -31,7 +31,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 }  // namespace
 
-Player::Player(GameHost& g, ManualClock& c, uint64_t seed) : game(g), clock(c), random(seed) {}
+Player::Player(StartGame start, ManualClock& c, uint64_t seed)
+    : startGame(std::move(start)), game(startGame()), clock(c), random(seed) {}
 
 int Player::Run(const Script& script) {
   exceptionsBefore = CaughtExceptionCount();
@@ -54,22 +55,22 @@ int Player::Run(const Script& script) {
 }
 
 void Player::Frame() {
-  if (game.GetWorld().QuitRequested()) throw StepFailed("the game has quit");
+  if (game->GetWorld().QuitRequested()) throw StepFailed("the game has quit");
   // The clock stands still while the game waits on the network, so a slow answer costs no game time.
   auto stillSince = std::chrono::steady_clock::now();
-  while (game.Http().InFlight() > 0) {
-    game.Http().Poll(0.02);
-    if (game.Http().InFlight() == 0) break;
-    game.App().RunFrame();
+  while (game->Http().InFlight() > 0) {
+    game->Http().Poll(0.02);
+    if (game->Http().InFlight() == 0) break;
+    game->App().RunFrame();
     std::chrono::duration<double> waited = std::chrono::steady_clock::now() - stillSince;
     if (waited.count() > NETWORK_PATIENCE) throw StepFailed("an HTTP exchange has been in flight for two minutes");
   }
   clock.Advance(FRAME_SECONDS);
-  game.App().RunFrame();
+  game->App().RunFrame();
 
   if (CaughtExceptionCount() > exceptionsBefore)
     throw StepFailed("the game caught an exception (see the log above)");
-  for (auto& t : ReadScreen(game.Ui()).texts)
+  for (auto& t : ReadScreen(game->Ui()).texts)
     if (StartsWith(t.shown, "NF: ") || StartsWith(t.shown, "NL: "))
       throw StepFailed(fmt::format("a text is missing on screen: \"{}\" at {}", t.shown, PathOf(t.text->Owner())));
 }
@@ -107,11 +108,11 @@ void Player::Step(const Command& c) {
   switch (c.verb) {
     case Verb::WaitScene:
       if (!WaitUntil([&] {
-            Scene* s = game.GetWorld().Scenes().Find(c.word);
+            Scene* s = game->GetWorld().Scenes().Find(c.word);
             return s && s->IsLoaded();
           }))
         throw StepFailed(fmt::format("scene {} did not open (showing: {})", c.word,
-                                     game.GetWorld().Scenes().ActiveName()));
+                                     game->GetWorld().Scenes().ActiveName()));
       break;
     case Verb::WaitPage:
       if (!script::GetPageStack()) throw StepFailed("no page system yet");
@@ -126,7 +127,7 @@ void Player::Step(const Command& c) {
       break;
     case Verb::WaitText:
       if (!WaitUntil([&] {
-            for (auto& t : ReadScreen(game.Ui()).texts)
+            for (auto& t : ReadScreen(game->Ui()).texts)
               if (t.key == c.word || t.shown == c.word) return true;
             return false;
           }))
@@ -170,6 +171,7 @@ void Player::Step(const Command& c) {
     case Verb::Shot: Shot(c.word); break;
     case Verb::Tree: Tree(); break;
     case Verb::Memory: Memory(); break;
+    case Verb::Restart: Restart(); break;
   }
 }
 
@@ -177,8 +179,8 @@ void Player::Tap(const std::string& name) {
   std::optional<TapTarget> target;
   std::string takenBy;
   bool reached = WaitUntil([&] {
-    target = FindTapTarget(ReadScreen(game.Ui()), name);
-    return target && TouchReaches(game.Ui(), *target, target->rect.Center(), takenBy);
+    target = FindTapTarget(ReadScreen(game->Ui()), name);
+    return target && TouchReaches(game->Ui(), *target, target->rect.Center(), takenBy);
   });
   if (!target) throw StepFailed(fmt::format("no visible control or text called {}", name));
   Vec2 at = target->rect.Center();
@@ -308,9 +310,22 @@ void Player::Shot(const std::string& file) {
   std::filesystem::path path(file);
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  game.App().RenderFrame();
-  if (!WritePng(path, game.App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
+  game->App().RenderFrame();
+  if (!WritePng(path, game->App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
   std::printf("shot %s\n", file.c_str());
+}
+
+// As a player quitting and starting again: the whole game goes, with its window and its local server,
+// and comes back on the same data folder and options. The clock runs on.
+void Player::Restart() {
+  if (fingerDown) throw StepFailed("the finger is still down");
+  game.reset();
+  try {
+    game = startGame();
+  } catch (const HostError& e) {
+    throw StepFailed(fmt::format("the game did not start again: {}", e.what()));
+  }
+  Frame();  // the first scene opens
 }
 
 void Player::Tree() {
@@ -320,8 +335,8 @@ void Player::Tree() {
     if (auto base = stack->BasePage(); !base.empty()) open.insert(open.begin(), "[" + base + "]");
     pages = open.empty() ? std::string("empty") : fmt::format("{}", fmt::join(open, " > "));
   }
-  std::printf("scene: %s\npages: %s\n", game.GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
-  for (auto& line : DescribeScreen(ReadScreen(game.Ui()), Vec2(Input::Get().ScreenSize())))
+  std::printf("scene: %s\npages: %s\n", game->GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
+  for (auto& line : DescribeScreen(ReadScreen(game->Ui()), Vec2(Input::Get().ScreenSize())))
     std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }

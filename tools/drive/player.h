@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/game_host.h"
@@ -19,7 +20,9 @@ inline constexpr double DEAD_END_SECONDS = 120;  // game seconds on one screen t
 
 class Player {
  public:
-  Player(GameHost& game, ManualClock& clock, uint64_t seed);
+  // Starts the game (with its first scene opening) at once and again at each restart.
+  using StartGame = std::function<std::unique_ptr<GameHost>()>;
+  Player(StartGame startGame, ManualClock& clock, uint64_t seed);
   // Runs the script; on a failed step prints "SCRIPT:LINE: COMMAND: why" and returns 1.
   int Run(const Script& script);
 
@@ -47,8 +50,10 @@ class Player {
   void Tree();
   // Prints the memory in use: the heap's live bytes and the resident set.
   void Memory();
+  void Restart();
 
-  GameHost& game;
+  StartGame startGame;
+  std::unique_ptr<GameHost> game;
   ManualClock& clock;
   Random random;
   int exceptionsBefore = 0;
