@@ -4,6 +4,7 @@
 #include "engine/ui/theme.h"
 #include "race/results/result_rewards.h"
 #include "race/results/result_screen_manager.h"
+#include "frontend/widgets/hoover/resource_hoover.h"
 
 namespace dravik {
 
@@ -104,12 +105,36 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
     }
   }
   (void)params;
-  for (const auto& reward : ShownRewardsInOrder(result.RewardResources())) {
-    auto r = ListRow(content, "Reward_" + reward.id);
-    r.Text("Type", "RESOURCE_" + reward.id, BodyStyle());
-    r.Child("Space").Flex(1);
-    r.Literal("Amount", "+" + reward.value, HeadingStyle());
+  // The rewards as tiles, three to a row, in the middle of the card's free height: a lone coin reward
+  // stands out instead of heading an empty card.
+  auto shown = ShownRewardsInOrder(result.RewardResources());
+  if (shown.empty()) return;
+  content.Child("Above").Flex(-1, 1);
+  constexpr size_t PER_ROW = 3;
+  ui::Node row;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (i % PER_ROW == 0)
+      row = content.Row("Rewards" + std::to_string(i / PER_ROW), {.gap = GAP, .align = ui::Align::Center, .stretch = false});
+    RewardTile(row, shown[i]);
   }
+  content.Child("Below").Flex(-1, 1);
+}
+
+void ResultScreenManager::RewardTile(ui::Node row, const ResourceValue& reward) {
+  using namespace theme;
+  auto visual = HooverVisual::Of(reward.ID());
+  auto tile = row.Panel("Reward_" + reward.id, palette::SUNKEN, RoundedSprite());
+  tile.Size(REWARD_TILE_WIDTH, REWARD_TILE_HEIGHT);
+  auto column = tile.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .align = ui::Align::Center,
+                                       .stretch = false});
+  column.Fill();
+  auto icon = IconLabel(column, "Icon", Icon::Coin, 110, visual.color);
+  icon->SetText(visual.icon);
+  ui::Node(icon->OwnerRef()).Size(130, 130);
+  auto amount = column.Literal("Amount", RewardAmountText(reward), HeadingStyle());
+  amount->SetColor(visual.color);
+  auto type = column.Text("Type", "RESOURCE_" + reward.id, CaptionStyle());
+  type->SetAlign(HAlign::Center);
 }
 
 }  // namespace dravik

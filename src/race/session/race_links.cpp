@@ -4,10 +4,12 @@
 
 #include "audio/audio_system.h"
 #include "audio/ui_sounds.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "race/session/game_session.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
+#include "toolbox/core/logs.h"
 
 namespace dravik {
 
@@ -96,7 +98,13 @@ void RaceLinks::HideFeedbackMessages() {
 }
 
 // The analytics of the tutorial's lessons are not part of the race yet.
-void RaceLinks::ReportFeatureUnlocked(RaceFeature) {}
+void RaceLinks::ReportFeatureUnlocked(RaceFeature feature) {
+  // The race's analytics events have no sender yet; the log shows each lesson as it is passed.
+  static constexpr const char* NAMES[] = {"MinigameOff",   "BoostOff",    "NitroOff",         "AirControlOff",
+                                          "SteeringOff",   "CrashDialog", "MinigameTutorial", "ShortTrack"};
+  auto index = static_cast<size_t>(feature);
+  Log::Info(Logs::RACE, "tutorial lesson passed: {} lifted", index < std::size(NAMES) ? NAMES[index] : "?");
+}
 
 void RaceLinks::AddTouchListener(TouchListener* listener) {
   if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.push_back(listener);
