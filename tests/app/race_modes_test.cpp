@@ -15,7 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
-#include "engine/ui/button.h"
+#include "engine/ui/selectable.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "online/login_manager.h"
@@ -51,6 +51,9 @@ class RaceModesTest : public ::testing::Test {
   }
 
   void Frame() {
+    // A fresh data folder asks for consent once the data is in: the player accepts.
+    if (auto accept = FindObject("ConsentAccept"); accept && accept->ActiveInHierarchy())
+      if (auto button = accept->Get<ui::Button>()) button->Press();
     while (game->Http().InFlight() > 0) {
       game->Http().Poll(0.02);
       game->App().RunFrame();
@@ -222,7 +225,7 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
   ASSERT_EQ(starts.size(), 1u);
   for (auto field : {fmt::format("gameModeParameter={}", mission.missionId), fmt::format("trackId={}", mission.trackId),
                      std::string("gameMode=CAREER"), fmt::format("carId={}", identity->selectedCarID)})
-    EXPECT_NE(starts[0].body.find(field), std::string::npos) << field << " in " << starts[0].body;
+    EXPECT_NE(starts[0].query.find(field), std::string::npos) << field << " in " << starts[0].query;
 
   DriveToTheLine();
   // The result goes to the server once the racers close behind have had their time to cross.
@@ -239,9 +242,13 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
   }
   EXPECT_GT(mine, 0);
 
-  auto toMenu = FindObject("ReturnToMenu");
-  ASSERT_TRUE(toMenu);
-  toMenu->Get<ui::Button>()->Press();
+  // Past the podium to the rewards, then on to the menu.
+  for (const char* button : {"ToRewards", "ReturnToMenu"}) {
+    Ref<Object> found;
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(found = FindObject(button)); }, 10)) << button;
+    found->Get<ui::Button>()->Press();
+    Frame();
+  }
   ASSERT_TRUE(RunUntil([&] { return MenuUsable() && SessionHelpers::IsPageOpen("OVERLAY_CAREER"); }, 30));
 }
 

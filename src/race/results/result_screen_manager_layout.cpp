@@ -87,7 +87,12 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
   auto content = ui::Node(layouts[static_cast<size_t>(activeLayout)]->Find("Content"));
   content.Obj()->DestroyChildren();
   auto line = [&](std::string name, std::string text) { content.Literal(std::move(name), std::move(text), BodyStyle()); };
-  if (placement > 0) line("Placement", "#" + std::to_string(placement) + "   " + std::to_string(stars) + " " + IconText(Icon::Star));
+  if (placement > 0) {
+    auto place = content.Literal("Placement", "#" + std::to_string(placement) + "   " + std::to_string(stars) + " " +
+                                                 IconText(Icon::Star),
+                                 HeadingStyle());
+    place->SetAlign(HAlign::Center);
+  }
   if (activeLayout == static_cast<int32_t>(Layout::League)) {
     if (result.victoryPoints) line("Points", "VP " + std::to_string(result.victoryPoints->totalPoints));
     if (result.ranking && result.ranking->carRankDelta != 0)
