@@ -1,6 +1,7 @@
 #include "toolbox/json_fields.h"
 #include "data/events/event_definition.h"
 #include "engine/render/camera.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
 #include "race/results/result_rewards.h"
 #include "race/results/result_screen_manager.h"
@@ -42,10 +43,13 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   rewards.Obj()->SetActive(false);
   self->rewardsPage = rewards.Obj();
   Heading(rewards, "Title", "MENU_RESULTS_REWARDS");
+  // The layout's card is as tall as what it holds and sits above the buttons, below the car on the
+  // podium, as the placement rows do.
+  rewards.Child("Above").Flex(-1, 1);
   for (const char* name : {"LeagueLayout", "QualifierLayout", "CareerLayout", "EventTiersLayout", "EventDurabilityLayout"}) {
     auto layout = Card(rewards, name);
-    layout.Flex(1, 1);
-    ui::Node(layout.Obj()).Column("Content", {.gap = 12, .padding = ui::Padding::All(GAP), .stretch = true}).Free().Fill();
+    layout.With<ui::VerticalLayout>()->expandWidth = true;
+    layout.Column("Content", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
     layout.Obj()->SetActive(false);
     self->layouts.push_back(layout.Obj());
   }
@@ -110,11 +114,8 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
     }
   }
   (void)params;
-  // The rewards as tiles, three to a row, in the middle of the card's free height: a lone coin reward
-  // stands out instead of heading an empty card.
+  // The rewards as tiles, three to a row, centred: a lone coin reward stands out on a card of its size.
   auto shown = ShownRewardsInOrder(result.RewardResources());
-  if (shown.empty()) return;
-  content.Child("Above").Flex(-1, 1);
   constexpr size_t PER_ROW = 3;
   ui::Node row;
   for (size_t i = 0; i < shown.size(); ++i) {
@@ -122,7 +123,6 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
       row = content.Row("Rewards" + std::to_string(i / PER_ROW), {.gap = GAP, .align = ui::Align::Center, .stretch = false});
     RewardTile(row, shown[i]);
   }
-  content.Child("Below").Flex(-1, 1);
 }
 
 void ResultScreenManager::RewardTile(ui::Node row, const ResourceValue& reward) {
