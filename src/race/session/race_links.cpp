@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "race/session/game_session.h"
+#include "race/session/race_analytics.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "toolbox/core/logs.h"
@@ -97,13 +98,9 @@ void RaceLinks::HideFeedbackMessages() {
   if (auto* hints = RaceHints::Current()) hints->HideFeedbackMessages();
 }
 
-// The analytics of the tutorial's lessons are not part of the race yet.
 void RaceLinks::ReportFeatureUnlocked(RaceFeature feature) {
-  // The race's analytics events have no sender yet; the log shows each lesson as it is passed.
-  static constexpr const char* NAMES[] = {"MinigameOff",   "BoostOff",    "NitroOff",         "AirControlOff",
-                                          "SteeringOff",   "CrashDialog", "MinigameTutorial", "ShortTrack"};
-  auto index = static_cast<size_t>(feature);
-  Log::Info(Logs::RACE, "tutorial lesson passed: {} lifted", index < std::size(NAMES) ? NAMES[index] : "?");
+  AnalyticsHit::RaceFeatureUnlocked(std::string(RaceFeatureName(feature)));
+  Log::Info(Logs::RACE, "tutorial lesson passed: {} lifted", RaceFeatureName(feature));
 }
 
 void RaceLinks::AddTouchListener(TouchListener* listener) {
