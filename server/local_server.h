@@ -59,7 +59,7 @@ struct SeenRequest {
   bool replayed = false;
   // The request's first 4 KiB of body (the game's calls carry no token in their bodies).
   std::string body;
-  // The query of an analytics post (the game's calls keep theirs out: it may carry a token).
+  // The query of an analytics post or of a game API call (the login's is kept out: it carries a token).
   std::string query;
 };
 

@@ -1,6 +1,6 @@
 // The race, off screen on the real clocks, for a returning player on the main menu.
 //   load:  race_load_ms, from the request of a four-car race to the cars standing on the grid ready
-//          to start, less the two fades of the scene change.
+//          to start, less the time the screen spent fading to black and back, as measured.
 //   frame: a four-car race at 540x960, driven by the touch driver: frames per second at the low and at
 //          the high graphics quality (each chosen before its race loads), the peak resident memory
 //          and the game's own work per frame (everything but drawing).
@@ -90,6 +90,32 @@ std::filesystem::path DataFolder(const char* name) {
   return data;
 }
 
+// Sums the time the fader spends fading, to black and back, while it is listened to.
+class FadeTimer {
+ public:
+  FadeTimer() {
+    id = FullScreenFader::onFadePhase.Add([this](FadePhase phase) {
+      bool fading = phase == FadePhase::ToBlack || phase == FadePhase::FromBlack;
+      if (fading && !since) since = Clock::now();
+      if (!fading && since) Close();
+    });
+  }
+  ~FadeTimer() { FullScreenFader::onFadePhase.Remove(id); }
+  double Ms() {
+    if (since) Close();
+    return ms;
+  }
+
+ private:
+  void Close() {
+    ms += Since(*since);
+    since.reset();
+  }
+  Event<FadePhase>::Id id{};
+  std::optional<Clock::time_point> since;
+  double ms = 0;
+};
+
 void Load(Recorder& r) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -103,11 +129,12 @@ void Load(Recorder& r) {
     if (!RunUntil(game, [&] { return MenuUsable(game); })) {
       r.Figure("race_load_ms", -1, "ms");
     } else {
+      FadeTimer fades;
       auto start = Clock::now();
       RequestRace("track_Desert");
       bool ok = RunUntil(game, OnGrid);
-      double fades = 2 * 1000.0 * SessionManager::FADE_SPEED;
-      r.Figure("race_load_ms", ok ? std::max(0.0, Since(start) - fades) : -1, "ms");
+      double spent = Since(start);
+      r.Figure("race_load_ms", ok ? std::max(0.0, spent - fades.Ms()) : -1, "ms");
     }
   }
   std::filesystem::remove_all(data);

@@ -6,14 +6,6 @@
 
 namespace dravik {
 
-std::string RewardAmountText(const ResourceValue& reward) {
-  // A box's value names the box: one of them.
-  if (reward.ID() == ResourceType::LootboxClosed || reward.ID() == ResourceType::LootboxOpen) return "x1";
-  if (auto item = json::Parse<IdValue<int32_t>>(reward.value, false, nullptr))
-    return "x" + std::to_string(item->value);
-  return "+" + std::to_string(reward.ValueAsInteger());
-}
-
 RewardChip RewardChip::Build(ui::Node parent, std::string name, float height) {
   using namespace theme;
   RewardChip chip;

@@ -1,6 +1,7 @@
 #include "simulation/authoring/track_generator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -563,6 +564,13 @@ void BuildProp(const TrackPlan::Prop& p, Ref<Object> parent) {
   prop->visualRoot = visual;
 }
 
+// Each landscape ends its races on the podium of its own menu diorama: "diorama_Arctic" for "arctic".
+std::string DioramaAddress(std::string biome) {
+  if (biome.empty()) biome = "desert";
+  biome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(biome[0])));
+  return "diorama_" + biome;
+}
+
 }  // namespace
 
 Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
@@ -573,7 +581,7 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   props->dravikRange = plan.dravikRange;
   props->sunPitch = plan.sunPitch;
   props->biome = plan.biome;
-  props->dioramaSceneAddress = "diorama_Desert";
+  props->dioramaSceneAddress = DioramaAddress(plan.biome);
   props->defaultSurfaceMaterial = plan.biome == "arctic" ? MaterialType::Snow : plan.biome == "desert" ? MaterialType::Sand : MaterialType::Dirt;
   root->Add<StatsOverride>();
 
