@@ -258,10 +258,6 @@ void Weather::SetupShadows() {
   if (allowed) {
     if (sun) {
       sun->shadows = ShadowMode::Hard;
-      // The medium tier takes a map of half the side: a quarter of the pixels to clear and fill.
-      DetailLevel level = GraphicsDetailManager::CurrentDetailLevel();
-      bool medium = level == DetailLevel::Medium || level == DetailLevel::MediumLow;
-      sun->shadowResolution = medium ? MEDIUM_SHADOW_RESOLUTION : HIGH_SHADOW_RESOLUTION;
       sun->shadowDistance = MaxShadowDistance();
       sun->shadowBias = SUN_SHADOW_BIAS;
       sun->shadowNormalBias = SUN_SHADOW_NORMAL_BIAS;

@@ -91,7 +91,6 @@ class Weather : public Component, public IDetailChangeListener {
   };
 
   static constexpr float SUN_SHADOW_BIAS = 0.04f, SUN_SHADOW_NORMAL_BIAS = 0.03f;  // normal bias in shadow-map texels
-  static constexpr int HIGH_SHADOW_RESOLUTION = 2048, MEDIUM_SHADOW_RESOLUTION = 1024;  // texels a side
   static constexpr float SHADOW_FADE_START_DIORAMA = 20;
   static constexpr float SHADOW_FADE_DISTANCE_DIORAMA = 10;
   static constexpr float SHADOW_FADE_START_INGAME = 50;
