@@ -34,14 +34,18 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
   // On loopback the latency is below one step: compare with the newest record.
   size_t k = std::max<size_t>(1, static_cast<size_t>(latency / Time::FixedDelta()));
   if (k <= v.records.Length()) {
+    // The history already counts the offsets still being blended in, so what the packet shows
+    // beyond it is new error, added to what is left of the old.
     const auto& record = v.records[v.records.Length() - k];
-    positionOffset = packet.common.physicsPosition - record.position;
-    velocityOffset = packet.common.physicsVelocity - record.velocity;
-    positionOffset.y = 0;
-    velocityOffset.y = 0;
+    Vec3 positionError = packet.common.physicsPosition - record.position;
+    Vec3 velocityError = packet.common.physicsVelocity - record.velocity;
+    positionError.y = 0;
+    velocityError.y = 0;
+    positionOffset += positionError;
+    velocityOffset += velocityError;
     for (size_t i = 0; i < v.records.Length(); ++i) {
-      v.records[i].position += positionOffset;
-      v.records[i].velocity += velocityOffset;
+      v.records[i].position += positionError;
+      v.records[i].velocity += velocityError;
     }
   }
   if (SqrMagnitude(positionOffset) > MAX_SYNC_POSITION_ERROR_SQ || SqrMagnitude(velocityOffset) > MAX_SYNC_VELOCITY_ERROR_SQ) {
@@ -60,7 +64,15 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
 }
 
 void RemoteCarLogic::FixedUpdate() {
+  int ticks = v.ticks;
   SimulationStep();
+  // A new record is where the car would be with its pending offsets blended in; a packet measured
+  // against it then sees only the error not yet known.
+  if (v.ticks != ticks && v.records.Length() > 0) {
+    auto& newest = v.records[v.records.Length() - 1];
+    newest.position += positionOffset;
+    newest.velocity += velocityOffset;
+  }
   CorrectOffsets();
   UpdateVisualization();
 }
