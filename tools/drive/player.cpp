@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "tools/drive/screen.h"
 #include "engine/core/errors.h"
@@ -27,7 +28,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 }  // namespace
 
-Player::Player(GameHost& g, ManualClock& c, uint64_t seed) : game(g), clock(c), random(seed) {}
+Player::Player(GameHost& g, ManualClock& c, uint64_t seed, bool rt)
+    : game(g), clock(c), random(seed), realTime(rt), wallStart(std::chrono::steady_clock::now()) {}
 
 int Player::Run(const Script& script) {
   exceptionsBefore = CaughtExceptionCount();
@@ -51,9 +53,10 @@ int Player::Run(const Script& script) {
 
 void Player::Frame() {
   if (game.GetWorld().QuitRequested()) throw StepFailed("the game has quit");
-  // The clock stands still while the game waits on the network, so a slow answer costs no game time.
+  // The clock stands still while the game waits on the network, so a slow answer costs no game time;
+  // at the wall clock's pace it runs on, as the room's clock does.
   auto stillSince = std::chrono::steady_clock::now();
-  while (game.Http().InFlight() > 0) {
+  while (!realTime && game.Http().InFlight() > 0) {
     game.Http().Poll(0.02);
     if (game.Http().InFlight() == 0) break;
     game.App().RunFrame();
@@ -61,6 +64,14 @@ void Player::Frame() {
     if (waited.count() > NETWORK_PATIENCE) throw StepFailed("an HTTP exchange has been in flight for two minutes");
   }
   clock.Advance(FRAME_SECONDS);
+  gameSeconds += FRAME_SECONDS;
+  if (realTime) {
+    // The game runs no faster than the wall clock; a frame that fell behind (a slow start, a wait on
+    // the network) is caught up at once, so the game's time keeps to the room's.
+    auto due = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(gameSeconds));
+    std::this_thread::sleep_until(due);
+  }
   game.App().RunFrame();
 
   if (CaughtExceptionCount() > exceptionsBefore)
@@ -248,6 +259,7 @@ void Player::Shot(const std::string& file) {
   game.App().RenderFrame();
   if (!WritePng(path, game.App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
   std::printf("shot %s\n", file.c_str());
+  std::fflush(stdout);  // a runner beside the game may wait for it
 }
 
 void Player::Tree() {

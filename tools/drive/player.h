@@ -1,8 +1,10 @@
 // Plays a script against the running game through the input path of a real finger, one frame at a
-// time on a virtual clock that stands still while an HTTP exchange is in flight. After every frame it
+// time on a virtual clock that stands still while an HTTP exchange is in flight (or, at the wall clock's
+// pace, runs on as a live room's does). After every frame it
 // checks that no exception was caught and that no missing text ("NF: ", "NL: ") is on screen.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -18,7 +20,8 @@ inline constexpr double WAIT_LIMIT = 180;  // game seconds before a wait fails
 
 class Player {
  public:
-  Player(GameHost& game, ManualClock& clock, uint64_t seed);
+  // realTime: each frame waits for the wall clock to reach the game's, as in a live room.
+  Player(GameHost& game, ManualClock& clock, uint64_t seed, bool realTime = false);
   // Runs the script; on a failed step prints "SCRIPT:LINE: COMMAND: why" and returns 1.
   int Run(const Script& script);
 
@@ -44,6 +47,9 @@ class Player {
   int exceptionsBefore = 0;
   Vec2 finger{0};
   bool fingerDown = false;
+  bool realTime = false;
+  double gameSeconds = 0;  // the virtual time played, for the wall-clock pace
+  std::chrono::steady_clock::time_point wallStart;
 };
 
 }  // namespace dravik::drive
