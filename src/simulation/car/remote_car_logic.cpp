@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "simulation/car/car_colliders.h"
+#include "toolbox/core/logs.h"
 
 namespace dravik {
 
@@ -14,6 +16,20 @@ bool RemoteCarLogic::IsPacketUpToDate() const {
 bool RemoteCarLogic::IsCollectingNitro() const { return IsPacketUpToDate() && latest.common.nitroCollected; }
 bool RemoteCarLogic::IsNitroing() const { return IsPacketUpToDate() && latest.common.nitroEngaged; }
 float RemoteCarLogic::RemoteBoostModifier() const { return IsPacketUpToDate() ? latest.room.boostModifier : 0; }
+
+int RemoteCarLogic::AverageLatencyMs() const {
+  if (latencies.Length() == 0) return 0;
+  float sum = 0;
+  for (size_t i = 0; i < latencies.Length(); ++i) sum += latencies[i];
+  return static_cast<int>(sum / static_cast<float>(latencies.Length()) * 1000);
+}
+
+void RemoteCarLogic::Stop() {
+  if (state != State::Finished)
+    Log::Info(Logs::RACE, "a remote car stops after {} sync resets, {} ms latency on average, {} ms at most", syncResets,
+              AverageLatencyMs(), MaxLatencyMs());
+  CarLogic::Stop();
+}
 
 void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, float timestamp) {
   if (state == State::Finished || state == State::Ended) return;

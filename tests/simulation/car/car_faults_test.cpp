@@ -165,6 +165,7 @@ TEST_F(CarFaults, ARemoteCopyBehindItsOwnerCatchesUpUnderLatency) {
   }
   EXPECT_EQ(copy->SyncResets(), 0);
   EXPECT_LT(worst, 1.0f) << "after four seconds the copy still trails its owner";
+  EXPECT_NEAR(copy->AverageLatencyMs(), 250, 25);
 }
 
 TEST_F(CarFaults, BotWithUnusableRecordingDrivesByRulesAndNeverSeesNaN) {
