@@ -97,6 +97,16 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     c.count = static_cast<int>(*n);
     return c;
   }
+  if (verb == "faults") {
+    c.verb = Verb::Faults;
+    auto n = Number(rest);
+    if (!n || *n < 0 || *n != static_cast<double>(static_cast<int>(*n))) {
+      error = "'faults' needs a whole number (one server call in N meets a fault; 0 for none)";
+      return std::nullopt;
+    }
+    c.count = static_cast<int>(*n);
+    return c;
+  }
   if (verb == "shot") {
     c.verb = Verb::Shot;
     return needWord("a PNG file to write") ? std::optional(c) : std::nullopt;
@@ -106,7 +116,7 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     Verb verb;
   };
   for (auto [name, v] : {Bare{"up", Verb::Up}, Bare{"back", Verb::Back}, Bare{"drive", Verb::Drive},
-                         Bare{"tree", Verb::Tree}})
+                         Bare{"tree", Verb::Tree}, Bare{"memory", Verb::Memory}})
     if (verb == name) {
       c.verb = v;
       return noMore() ? std::optional(c) : std::nullopt;

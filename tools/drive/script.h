@@ -9,7 +9,7 @@
 
 namespace dravik::drive {
 
-enum class Verb { WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Shot, Tree };
+enum class Verb { WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree };
 
 struct Command {
   int line = 0;

@@ -1,5 +1,7 @@
 #include "race/session/game_session.h"
 
+#include "race/session/race_analytics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,7 +59,13 @@ class GameSession::CarRaceLink final : public CarRace {
   }
   void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
   // The local player's driving, graded by the skill feedback.
-  void OnCrashed() override { ControlFeedbackSystem::OnCrashed(); }
+  // Also when the car was put back on the road after leaving it.
+  void OnCrashed() override {
+    std::optional<RaceAnalyticsRequest> request;
+    if (session && session->params) request = ForAnalytics(*session->params);
+    AnalyticsHit::PlayerCrashed(request ? &*request : nullptr);
+    ControlFeedbackSystem::OnCrashed();
+  }
   void OnObstacleHit() override { ControlFeedbackSystem::OnObstacleHit(); }
   void OnLandingBoost(float gain) override {
     if (session) session->RecordMissionParameter(MissionParameter::HighLanding);
@@ -486,6 +494,7 @@ void GameSession::LaunchRace(float minigameResult) {
       if (auto* player = dynamic_cast<PlayerCarLogic*>(root->Logic().Get())) player->SetLaunchResult(minigameResult);
       root->Logic()->Launch();
     }
+  if (params) AnalyticsHit::RaceStart(ForAnalytics(*params));
 }
 
 void GameSession::AddStars(int32_t amount) {

@@ -24,11 +24,13 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
       "drive\n"
       "monkey 30\n"
       "shot build/shots/a.png\n"
-      "tree\n",
+      "tree\n"
+      "faults 20\n"
+      "memory\n",
       "t.drive", error);
   ASSERT_TRUE(script) << error;
   auto& c = script->commands;
-  ASSERT_EQ(c.size(), 14u);
+  ASSERT_EQ(c.size(), 16u);
   EXPECT_EQ(c[0].verb, Verb::WaitScene);
   EXPECT_EQ(c[0].word, "EngineShowcase");
   EXPECT_EQ(c[0].line, 2);
@@ -44,6 +46,9 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ(c[11].count, 30);
   EXPECT_EQ(c[12].word, "build/shots/a.png");
   EXPECT_EQ(c[13].verb, Verb::Tree);
+  EXPECT_EQ(c[14].verb, Verb::Faults);
+  EXPECT_EQ(c[14].count, 20);
+  EXPECT_EQ(c[15].verb, Verb::Memory);
 }
 
 TEST(DriveScript, NamesTheLineOfAMistake) {
@@ -57,6 +62,8 @@ TEST(DriveScript, NamesTheLineOfAMistake) {
       {"tap", "t.drive:2: 'tap' needs a control's name, button id or text key"},
       {"monkey 2.5", "t.drive:2: 'monkey' needs a whole number of actions"},
       {"up now", "t.drive:2: 'up' takes nothing after it"},
+      {"faults -1", "t.drive:2: 'faults' needs a whole number (one server call in N meets a fault; 0 for none)"},
+      {"memory now", "t.drive:2: 'memory' takes nothing after it"},
   };
   for (auto [line, message] : cases) {
     std::string error;
