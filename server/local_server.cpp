@@ -378,7 +378,7 @@ Answer LocalServer::Impl::Signup(const Json& body) {
   if (!request) return Plain(400, "sign-up needs a metadata text");
   std::string token = NewToken();
   AccountStore::Transaction t(*store);
-  CreatePlayer(AccountKind::New, token);
+  CreatePlayer(options.signUpKind, token);
   t.Commit();
   answer::Signup answer{token};
   return {200, {}, {}, {}, json::ToJson(answer)};

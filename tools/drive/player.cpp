@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "tools/drive/screen.h"
 #include "engine/core/errors.h"
@@ -31,8 +32,9 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 }  // namespace
 
-Player::Player(StartGame start, ManualClock& c, uint64_t seed)
-    : startGame(std::move(start)), game(startGame()), clock(c), random(seed) {}
+Player::Player(StartGame start, ManualClock& c, uint64_t seed, bool rt)
+    : startGame(std::move(start)), game(startGame()), clock(c), random(seed), realTime(rt),
+      wallStart(std::chrono::steady_clock::now()) {}
 
 int Player::Run(const Script& script) {
   exceptionsBefore = CaughtExceptionCount();
@@ -56,9 +58,10 @@ int Player::Run(const Script& script) {
 
 void Player::Frame() {
   if (game->GetWorld().QuitRequested()) throw StepFailed("the game has quit");
-  // The clock stands still while the game waits on the network, so a slow answer costs no game time.
+  // The clock stands still while the game waits on the network, so a slow answer costs no game time;
+  // at the wall clock's pace it runs on, as the room's clock does.
   auto stillSince = std::chrono::steady_clock::now();
-  while (game->Http().InFlight() > 0) {
+  while (!realTime && game->Http().InFlight() > 0) {
     game->Http().Poll(0.02);
     if (game->Http().InFlight() == 0) break;
     game->App().RunFrame();
@@ -66,6 +69,14 @@ void Player::Frame() {
     if (waited.count() > NETWORK_PATIENCE) throw StepFailed("an HTTP exchange has been in flight for two minutes");
   }
   clock.Advance(FRAME_SECONDS);
+  gameSeconds += FRAME_SECONDS;
+  if (realTime) {
+    // The game runs no faster than the wall clock; a frame that fell behind (a slow start, a wait on
+    // the network) is caught up at once, so the game's time keeps to the room's.
+    auto due = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(gameSeconds));
+    std::this_thread::sleep_until(due);
+  }
   game->App().RunFrame();
 
   if (CaughtExceptionCount() > exceptionsBefore)
@@ -164,9 +175,9 @@ void Player::Step(const Command& c) {
     case Verb::Drive: Drive(); break;
     case Verb::Monkey: Monkey(c.count); break;
     case Verb::Faults:
-      if (!game.Server()) throw StepFailed("faults need the local server (no --server)");
+      if (!game->Server()) throw StepFailed("faults need the local server (no --server)");
       faultEvery = c.count;
-      if (faultEvery == 0) game.Server()->Faults().Clear();
+      if (faultEvery == 0) game->Server()->Faults().Clear();
       break;
     case Verb::Shot: Shot(c.word); break;
     case Verb::Tree: Tree(); break;
@@ -197,7 +208,7 @@ void Player::Monkey(int count) {
   lastScreen.clear();
   for (int i = 0; i < count; ++i) {
     // Backing out of the main menu may quit the game: the monkey's run ends there, as a player's would.
-    if (game.GetWorld().QuitRequested()) {
+    if (game->GetWorld().QuitRequested()) {
       std::printf("monkey: the game quit after %d of %d actions\n", i, count);
       return;
     }
@@ -233,7 +244,7 @@ void Player::MonkeyAction() {
 }
 
 void Player::CheckDeadEnd() {
-  std::string screen = game.GetWorld().Scenes().ActiveName();
+  std::string screen = game->GetWorld().Scenes().ActiveName();
   if (auto stack = script::GetPageStack()) {
     screen += " [" + stack->BasePage() + "]";
     for (auto& page : stack->OpenPages()) screen += " > " + page;
@@ -244,10 +255,10 @@ void Player::CheckDeadEnd() {
     lastScreenSince = now;
     return;
   }
-  auto view = ReadScreen(game.Ui());
+  auto view = ReadScreen(game->Ui());
   std::string takenBy;
   for (auto& control : view.controls)
-    if (TouchReaches(game.Ui(), {control.object, control.rect}, control.rect.Center(), takenBy)) {
+    if (TouchReaches(game->Ui(), {control.object, control.rect}, control.rect.Center(), takenBy)) {
       lastScreenSince = now;
       return;
     }
@@ -257,7 +268,7 @@ void Player::CheckDeadEnd() {
 }
 
 void Player::MaybeInjectFault() {
-  if (faultEvery <= 0 || !game.Server() || random.Range(0, faultEvery) != 0) return;
+  if (faultEvery <= 0 || !game->Server() || random.Range(0, faultEvery) != 0) return;
   using Kind = server::Fault::Kind;
   server::Fault fault;
   switch (random.Range(0, 5)) {
@@ -268,7 +279,7 @@ void Player::MaybeInjectFault() {
     default: fault.kind = Kind::Delay; fault.delaySeconds = random.Range(0.2f, 1.5f); break;
   }
   // One armed fault at a time, for whichever call comes next.
-  auto& plan = game.Server()->Faults();
+  auto& plan = game->Server()->Faults();
   plan.Clear();
   plan.Add(fault);
 }
@@ -313,6 +324,7 @@ void Player::Shot(const std::string& file) {
   game->App().RenderFrame();
   if (!WritePng(path, game->App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
   std::printf("shot %s\n", file.c_str());
+  std::fflush(stdout);  // a runner beside the game may wait for it
 }
 
 // As a player quitting and starting again: the whole game goes, with its window and its local server,

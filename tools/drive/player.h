@@ -1,8 +1,10 @@
 // Plays a script against the running game through the input path of a real finger, one frame at a
-// time on a virtual clock that stands still while an HTTP exchange is in flight. After every frame it
+// time on a virtual clock that stands still while an HTTP exchange is in flight (or, at the wall clock's
+// pace, runs on as a live room's does). After every frame it
 // checks that no exception was caught and that no missing text ("NF: ", "NL: ") is on screen.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +24,8 @@ class Player {
  public:
   // Starts the game (with its first scene opening) at once and again at each restart.
   using StartGame = std::function<std::unique_ptr<GameHost>()>;
-  Player(StartGame startGame, ManualClock& clock, uint64_t seed);
+  // realTime: each frame waits for the wall clock to reach the game's, as in a live room.
+  Player(StartGame startGame, ManualClock& clock, uint64_t seed, bool realTime = false);
   // Runs the script; on a failed step prints "SCRIPT:LINE: COMMAND: why" and returns 1.
   int Run(const Script& script);
 
@@ -59,6 +62,9 @@ class Player {
   int exceptionsBefore = 0;
   Vec2 finger{0};
   bool fingerDown = false;
+  bool realTime = false;
+  double gameSeconds = 0;  // the virtual time played, for the wall-clock pace
+  std::chrono::steady_clock::time_point wallStart;
   int faultEvery = 0;  // 0: the server answers as it would
   int callsSeen = 0;
   std::string lastScreen;

@@ -87,7 +87,7 @@ std::vector<std::string> DescribeScreen(const ScreenView& view, Vec2 screen) {
   for (auto& c : view.controls) lines.push_back(fmt::format("  {} {} {}", c.kind, PathOf(*c.object), place(c.rect)));
   for (auto& t : view.texts) {
     std::string key = t.key.empty() ? std::string() : fmt::format(" [{}]", t.key);
-    lines.push_back(fmt::format("  text \"{}\"{} {}", t.shown, key, place(t.rect)));
+    lines.push_back(fmt::format("  text \"{}\"{} {} {}", t.shown, key, PathOf(t.text->Owner()), place(t.rect)));
   }
   return lines;
 }
