@@ -11,6 +11,8 @@ endfunction()
 add_library(dravik_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(dravik_pch PUBLIC fmt::fmt glm::glm)
 target_compile_definitions(dravik_pch PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# Without its time stamp the header builds the same bytes each time, which the compiler cache needs.
+target_compile_options(dravik_pch PUBLIC -Xclang -fno-pch-timestamp)
 target_precompile_headers(dravik_pch PUBLIC
   <algorithm> <array> <chrono> <coroutine> <cstdint> <functional> <map> <memory> <optional>
   <span> <string> <string_view> <unordered_map> <variant> <vector>

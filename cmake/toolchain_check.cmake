@@ -8,8 +8,11 @@ endif()
 
 find_program(DRAVIK_CCACHE ccache)
 if(DRAVIK_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${DRAVIK_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${DRAVIK_CCACHE})
+  # The shared precompiled header is only cacheable when the cache ignores its defines and time stamps.
+  set(DRAVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${DRAVIK_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${DRAVIK_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${DRAVIK_CCACHE_LAUNCHER})
 endif()
 
 find_program(DRAVIK_MOLD mold)

@@ -231,6 +231,18 @@ void LocalServer::Impl::Routes() {
     if (!a.location.empty()) res.set_header("Location", a.location);
     res.set_content(a.body, a.contentType);
   });
+  http.Get("/social", [this](const httplib::Request& req, httplib::Response& res) {
+    auto query = api::ParseQuery(TargetQuery(req.target));
+    auto value = [&](const char* name) {
+      auto it = query.find(name);
+      return it == query.end() ? std::string() : std::string(it->second);
+    };
+    auto a = identity->SocialPage(value("provider"), value("access_token"), value("application"),
+                                  value("encryptionKey"));
+    Remember({.method = req.method, .path = "social", .status = a.status});
+    res.status = a.status;
+    res.set_content(a.body, a.contentType);
+  });
   http.Get("/idrun/api/consent/form/([A-Za-z0-9_-]{1,64})/policies",
            [this](const httplib::Request& req, httplib::Response& res) {
              auto a = identity->Policies(req.matches[1].str(), BaseUrl());

@@ -172,6 +172,16 @@ IdentityAnswer IdentityService::LoginPage(std::string_view application, std::str
   return {302, "text/plain", "", target};
 }
 
+IdentityAnswer IdentityService::SocialPage(std::string_view provider, std::string_view providerToken,
+                                          std::string_view application, std::string_view encryptionKey) const {
+  if (provider.empty() || providerToken.empty() || application.empty() || encryptionKey.empty())
+    return {400, "text/plain", "the page needs provider, access_token, application and encryptionKey", {}};
+  if (!ReadKeyToken(encryptionKey)) return {400, "text/plain", "the encryption key does not read", {}};
+  std::string html = "<!doctype html><html><body><h1>Sign in</h1><p>Sign-in with " + HtmlEscape(provider) +
+                     " cannot be checked by this service.</p></body></html>";
+  return {401, "text/html; charset=utf-8", html, {}};
+}
+
 IdentityAnswer IdentityService::Policies(std::string_view alias, std::string_view baseUrl) const {
   Json list = Json::MakeArray();
   for (const char* type : {"privacy", "terms"}) {

@@ -41,6 +41,10 @@ class IdentityService {
   // GET "/validate": without a login name the sign-in form, with one the redirect to the game.
   IdentityAnswer LoginPage(std::string_view application, std::string_view encryptionKey, std::string_view login,
                            int64_t now);
+  // GET "/social": sign-in with another provider's token. This service holds no provider's keys, so
+  // it can check no such token and signs nobody in by one; the page says so.
+  IdentityAnswer SocialPage(std::string_view provider, std::string_view providerToken, std::string_view application,
+                            std::string_view encryptionKey) const;
   IdentityAnswer Policies(std::string_view alias, std::string_view baseUrl) const;
 
   // The account of a signed, unexpired identity token; none for anything else.

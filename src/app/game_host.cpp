@@ -18,6 +18,9 @@
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_page.h"
 #include "online/connection_manager.h"
+#include "online/login_manager.h"
+#include "platform/rooms/enet_room_service.h"
+#include "race/rooms/room_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "race/hud/session_hud.h"
 #include "race/results/race_results.h"
@@ -57,6 +60,13 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   gameServer = ConnectGameServer(options);
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
+  // Live races meet in the game server's room service, signed in with the player's session.
+  roomClock = std::make_unique<SystemRealClock>();
+  roomService = rooms::CreateRoomService(*roomClock);
+  RoomManager::PlugService(roomService.get(), [this] {
+    std::string token = LoginManager::HasInstance() ? LoginManager::Instance()->SessionToken() : std::string();
+    return RoomSettings(gameServer, token);
+  });
   consent = StartConsentServices(options);
   adverts = StartRewardedAds(options);
   FtueManager::Create();
@@ -92,6 +102,8 @@ GameHost::~GameHost() {
   physics.reset();  // physics goes before the world
   app->GetRenderer().SetCanvasSource(nullptr);
   app.reset();  // the scene's managers and the HTTP exchanges go before the stores and the server
+  RoomManager::PlugService(nullptr, {});
+  roomService.reset();
   StopConsentServices(consent);
   UnwireToolbox(startUp);
 }

@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui_system.h"
 #include "platform/launch_options.h"
+#include "platform/rooms/room_service.h"
 
 namespace dravik {
 
@@ -64,6 +65,8 @@ class GameHost {
   Ref<OnlineSession> online;
   std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
   std::unique_ptr<DesktopRewardedVideoSdk> adverts;  // outlives the advert manager
+  std::unique_ptr<SystemRealClock> roomClock;           // the room service runs on real time
+  std::unique_ptr<rooms::RoomService> roomService;     // outlives the room layer
 };
 
 }  // namespace dravik

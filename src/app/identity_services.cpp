@@ -4,12 +4,15 @@
 #include "app/start_up.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "frontend/pages/webview/custom_link_handler.h"
+#include "frontend/pages/webview/web_view_controller.h"
 #include "online/identity/apple_sign_in_manager.h"
 #include "online/identity/idrun_service.h"
 #include "online/identity/web_view_service.h"
 #include "online/login_manager.h"
 #include "platform/apple_sign_in.h"
 #include "platform/login_browser.h"
+#include "platform/web_view.h"
 #include "toolbox/core/logs.h"
 
 namespace dravik {
@@ -74,6 +77,11 @@ std::unique_ptr<IdentityServices> StartIdentityServices(Object& online, const La
   auto apple = online.Add<AppleSignInManager>();
   apple->SetPlatform(services->apple.get());
   online.Add<WebViewService>();
+  // The in-app page of the identity service; its web pages go to the stand-in browser, which draws
+  // the sign-in forms itself and hands everything else to the system.
+  auto* browser = services->browser.get();
+  WebViewController::Create([browser] { return std::make_unique<DesktopWebView>(*browser); });
+  CustomLinkHandler::PlugUrlOpener(services->opener.get());
   auto events = online.Add<IdentityAnalytics>();
   auto idrun = online.Add<IdrunService>();
   idrun->Configure(std::move(settings));

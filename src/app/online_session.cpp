@@ -50,6 +50,7 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
   auto device = ReadDeviceInfo(options.dataDir);
   device.screenWidth = options.windowSize.x, device.screenHeight = options.windowSize.y;
   device.dpi = FALLBACK_DPI;
+  AnalyticsParameters::SetDevice(device);
   AddGameBackends(*analytics, http,
                   {.settings = *settings,
                    .serverAddress = deployment.serverAddress,

@@ -67,13 +67,13 @@ TEST_F(AnalyticsTest, NothingReachesABackEndWithoutConsent) {
   Drain();
   EXPECT_TRUE(engagement->Received().empty());
   EXPECT_TRUE(web->Received().empty());
-  EXPECT_EQ(engagement->Buffered(), 3u);  // AppStart, CurrentPlatform, EnterShop
+  EXPECT_EQ(engagement->Buffered(), 4u);  // AppStart, GPUName (an Android start), CurrentPlatform, EnterShop
 
   // Consent for one back-end: it delivers its whole queue in order; the other still gets nothing.
   consent.allowed[AnalyticsService::Engagement] = true;
   manager->SetConsentSource(consent);
   Drain();
-  EXPECT_EQ(Names(*engagement), (std::vector<std::string>{"AppStart", "CurrentPlatform", "EnterShop"}));
+  EXPECT_EQ(Names(*engagement), (std::vector<std::string>{"AppStart", "GPUName", "CurrentPlatform", "EnterShop"}));
   EXPECT_TRUE(web->Received().empty());
 
   // Withdrawn: the queue grows again; on quit a back-end that may not track drops it.
@@ -81,9 +81,9 @@ TEST_F(AnalyticsTest, NothingReachesABackEndWithoutConsent) {
   manager->ConsentsChanged();
   AnalyticsHit::EnterMenu("SHOP");
   Drain();
-  EXPECT_EQ(engagement->Received().size(), 3u);
+  EXPECT_EQ(engagement->Received().size(), 4u);
   manager->FlushAll();
-  EXPECT_EQ(engagement->Received().size(), 3u);
+  EXPECT_EQ(engagement->Received().size(), 4u);
   EXPECT_EQ(web->Received().size(), 0u);
   EXPECT_EQ(engagement->Buffered(), 0u);
 }
@@ -118,7 +118,7 @@ TEST_F(AnalyticsTest, EventsBeforeTheStartStayQueuedAndLeaveInOrderOnePerCooldow
     EXPECT_LE(engagement->Received().size(), before + 1);
   }
   EXPECT_EQ(Names(*engagement), (std::vector<std::string>{"LoginFailedVelmora", "LoginFailedCommon", "LoginEndVelmora",
-                                                          "LoginEndCommon", "AppStart", "CurrentPlatform"}));
+                                                          "LoginEndCommon", "AppStart", "GPUName", "CurrentPlatform"}));
   for (size_t i = 1; i < frames.size(); ++i) EXPECT_GE(frames[i] - frames[i - 1], 4u);
   auto& end = engagement->Received()[2];
   EXPECT_EQ(end.value, -1.0);

@@ -12,6 +12,7 @@
 #include "analytics/services/fennix_controller.h"
 #include "analytics/services/webtally_wrapper.h"
 #include "analytics/zorrik/zorrik_api.h"
+#include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/net/http.h"
 #include "server/calls/analytics_sinks.h"
@@ -165,6 +166,14 @@ TEST_F(AnalyticsSinksTest, PageViewsReachEveryConsumerWithOneMessageId) {
   api.SetEnvironment({.http = &http, .dataFolder = folder / "game", .applicationVersion = "1.0.0"});
   FennixController::Configure(Base(), Base());
   EXPECT_EQ(FennixController::GetConfigURL(), Base() + "/v1/config/dravik?platform=android");
+  // A page opened before the SDK has started is dropped without a word.
+  std::vector<std::string> errors;
+  Log::SetSink([&](LogLevel level, std::string_view, std::string_view message) {
+    if (level == LogLevel::Error) errors.emplace_back(message);
+  });
+  FennixController::TrackScreen("MAIN");
+  Log::SetSink(nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
   FennixController::Initialize();
   ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
 

@@ -14,8 +14,13 @@
 
 #include "engine/core/log.h"
 #include "engine/io/json.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
+#include "platform/login_browser.h"
 #include "online/connection_manager.h"
 #include "online/device_cookie.h"
+#include "online/identity/idrun_service.h"
+#include "online/identity/user_cookie.h"
 #include "online/login_manager.h"
 #include "online/network_hooks.h"
 #include "online/refresh_handler.h"
@@ -629,6 +634,118 @@ TEST_F(ClientServer, TheGeneratorsGhostsReadAndACutShortGhostRaisesTheError) {
   EXPECT_FALSE(ghosts->GhostsReady());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("keyframes"), std::string::npos) << errors[0];
+}
+
+// --- The identity service's browser login, against the local server's identity pages ---
+
+class RecordingOpener final : public UrlOpener {
+ public:
+  bool Open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class IdentityLogin : public ClientServer {
+ protected:
+  IdentityLogin() { AddIdentity(); }
+  ~IdentityLogin() override { browser.reset(); }
+
+  // The identity client over the stand-in browser, as the game plugs it in.
+  void AddIdentity() {
+    std::string base = server.BaseUrl();
+    while (base.ends_with('/')) base.pop_back();
+    browser = std::make_unique<DesktopLoginBrowser>(opener, *http, std::vector<std::string>{base + "/validate?"});
+    idrun = root->Add<IdrunService>();
+    idrun->Configure({.hostUrl = base, .hostUrlDeprecated = base, .appId = "dravik-test", .publicKey = ""});
+    idrun->SetBrowser(browser.get());
+    login->SetIdentityStep(Ref<IIdentityLoginStep>(idrun.Get()));
+  }
+  // Types the account into the sign-in form and sends it.
+  void SignInOnPage(const std::string& account) {
+    ASSERT_TRUE(RunUntil([&] { return browser->Showing(); }));
+    Ref<Object> page;
+    for (auto& r : world.Scenes().Persistent().RootObjects())
+      if (r->Name() == "LoginBrowser") page = r;
+    ASSERT_TRUE(page);
+    page->FindDeep("AccountName")->Get<ui::InputField>()->SetText(account);
+    page->FindDeep("IdrunWebSignIn")->Get<ui::Button>()->Press();
+  }
+  void SignIn(const std::string& account) {
+    idrun->StartTask(idrun->task_Login(LoginSource::SettingsMenu));
+    SignInOnPage(account);
+    ASSERT_TRUE(RunUntil([&] { return IdrunService::LoggedIn() && !idrun->LoginPending() && manager->QueueSize() == 0; }));
+  }
+  int64_t StoredIdTokenExpiry() {
+    auto token = IdrunService::ParseIdTokenFromBase64(UserCookie::IdrunIDToken(), nullptr);
+    EXPECT_TRUE(token);
+    return token && token->ExpirationTime() ? *token->ExpirationTime() : 0;
+  }
+  size_t Count(std::string_view pathEnd) {
+    size_t n = 0;
+    for (auto& r : server.Seen()) n += r.path.ends_with(pathEnd);
+    return n;
+  }
+
+  RecordingOpener opener;
+  std::unique_ptr<DesktopLoginBrowser> browser;
+  Ref<IdrunService> idrun;
+};
+
+TEST_F(IdentityLogin, TheBrowserLoginStoresTheFiveCookieKeysAndLinksTheAccount) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  server.ClearSeen();
+  SignIn("mara");
+  for (const char* key : {UserCookie::KEY_DEVICE_LINK_TOKEN, UserCookie::KEY_Idrun_ACCESS_TOKEN,
+                          UserCookie::KEY_Idrun_REFRESH_TOKEN, UserCookie::KEY_Idrun_ID_TOKEN,
+                          UserCookie::KEY_Idrun_LOGIN_METHOD})
+    EXPECT_FALSE(UserCookie::ReadValue(key).value_or("").empty()) << key;
+  EXPECT_EQ(UserCookie::IdrunLoginMethod(), LoginMethod::Velmora);
+  EXPECT_EQ(IdrunService::DisplayName(), "mara");
+  // The game server was logged in with the identity token, which links the two accounts.
+  EXPECT_EQ(Count("v1/login"), 1u);
+  // No token reached a log line.
+  EXPECT_EQ(logLines.find(UserCookie::IdrunAccessToken()), std::string::npos);
+  EXPECT_EQ(logLines.find(UserCookie::IdrunRefreshToken()), std::string::npos);
+}
+
+TEST_F(IdentityLogin, AStoredTokenIsRefreshedWithLessThanHalfAnHourLeftOnly) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  SignIn("mara");
+  for (auto [minutesLeft, refreshed] : {std::pair{31, false}, std::pair{29, true}}) {
+    clock.SetUtc(static_cast<double>(StoredIdTokenExpiry() - minutesLeft * 60));
+    server.ClearSeen();
+    auto refresh = idrun->StartTask(idrun->task_RefreshIdrun());
+    ASSERT_TRUE(RunUntil([&] { return !refresh.IsRunning(); }));
+    EXPECT_TRUE(IdrunService::LoggedIn()) << minutesLeft;
+    EXPECT_EQ(Count("idrun-session/validate"), 1u) << minutesLeft;
+    EXPECT_EQ(Count("idrun-session/refresh"), refreshed ? 1u : 0u) << minutesLeft;
+  }
+}
+
+TEST_F(IdentityLogin, ARenewedLoginWithAnotherAccountSendsNoGameLogin) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  SignIn("mara");
+  // The service forgets the session, so the stored credentials are refused at the next start.
+  bool ended = false;
+  idrun->InvalidateIdrun([&](bool ok) { ended = ok; }, false);
+  ASSERT_TRUE(RunUntil([&] { return ended; }));
+
+  StartClient();
+  AddIdentity();
+  manager->SetPopupHandler(Ref<INetworkPopupHandler>(popups.Get()));
+  server.ClearSeen();
+  login->ConnectIdrun(Priority::Critical, {}, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  EXPECT_EQ(popups->shown.back().title, "STUB_Idrun_EXPIRED_HEADER");
+  popups->shown.back().first();
+  SignInOnPage("someone-else");
+  ASSERT_TRUE(RunUntil([&] { return popups->shown.size() == 2; }));
+  EXPECT_EQ(popups->shown.back().title, "STUB_Idrun_WRONG_ACCOUNT_HEADER");
+  RunFor(2);
+  EXPECT_FALSE(IdrunService::LoggedIn());
+  EXPECT_EQ(Count("v1/login"), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The wire contract: signatures, refusals that change nothing, x-time and status headers, login and
 // downloads, replay by sequence number, and two players kept apart.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "data/api/catalogue.h"
+#include "data/api/wire.h"
+#include "engine/crypto/encoding.h"
 #include "server/core/call.h"
 #include "server/server_fixture.h"
 
@@ -147,6 +150,27 @@ TEST_F(ServerProtocolTest, TwoPlayersNeverSeeEachOthersState) {
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(*reply.json.Find("shownTutorials"), *mine.Find("shownTutorials"));
   EXPECT_NE(other.State().Find("playerId")->GetString(), mine.Find("playerId")->GetString());
+}
+
+// The sign-in pages: an account name signs in by redirect to the game's scheme; another provider's
+// token, which this service cannot check, signs nobody in.
+TEST_F(ServerProtocolTest, TheSocialPageSignsNobodyInByAnUncheckedProviderToken) {
+  std::string key = Base64Encode(AsBytes(R"({"keyString":{"k":"AAECAwQFBgcICQoLDA0ODw"},"iv":"0123456789abcdef"})"));
+  std::string query = "application=dravik&encryptionKey=" + api::EscapeQueryValue(key);
+  httplib::Client client("127.0.0.1", server.Port());
+  auto signedIn = client.Get("/validate?" + query + "&login=mara");
+  ASSERT_TRUE(signedIn);
+  EXPECT_EQ(signedIn->status, 302);
+  EXPECT_TRUE(signedIn->get_header_value("Location").starts_with("dlvelmoradravik://login?velmoraUser="));
+  for (const std::string& provider : {"apple-id", "facebook"}) {
+    auto social = client.Get("/social?provider=" + provider + "&access_token=anything&" + query);
+    ASSERT_TRUE(social);
+    EXPECT_EQ(social->status, 401) << provider;
+    EXPECT_FALSE(social->has_header("Location")) << provider;
+  }
+  auto incomplete = client.Get("/social?provider=apple-id&" + query);
+  ASSERT_TRUE(incomplete);
+  EXPECT_EQ(incomplete->status, 400);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tools/drive/player.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/render/image_io.h"
 #include "engine/render/renderer.h"
+#include "server/local_server.h"
 #include "toolbox/debug/script_hooks.h"
 
 namespace dravik::drive {
@@ -159,8 +163,14 @@ void Player::Step(const Command& c) {
     case Verb::Back: PressKey(Key::Back); break;
     case Verb::Drive: Drive(); break;
     case Verb::Monkey: Monkey(c.count); break;
+    case Verb::Faults:
+      if (!game->Server()) throw StepFailed("faults need the local server (no --server)");
+      faultEvery = c.count;
+      if (faultEvery == 0) game->Server()->Faults().Clear();
+      break;
     case Verb::Shot: Shot(c.word); break;
     case Verb::Tree: Tree(); break;
+    case Verb::Memory: Memory(); break;
     case Verb::Restart: Restart(); break;
   }
 }
@@ -184,30 +194,83 @@ void Player::Tap(const std::string& name) {
 
 void Player::Monkey(int count) {
   if (fingerDown) throw StepFailed("the finger is already down");
+  lastScreen.clear();
   for (int i = 0; i < count; ++i) {
-    float kind = random.Value();
-    Vec2 from = Pixels(random.Value(), random.Value());
-    if (kind < 0.1f) {
-      PressKey(Key::Back);
-    } else if (kind < 0.6f) {
-      Touch(InputEventKind::FingerDown, from);
-      Frames(random.Range(1, 4));
-      Touch(InputEventKind::FingerUp, from);
-      Frame();
-    } else {
-      Vec2 to = Pixels(random.Value(), random.Value());
-      int steps = random.Range(3, 12);
-      Touch(InputEventKind::FingerDown, from);
-      Frame();
-      for (int s = 1; s <= steps; ++s) {
-        Touch(InputEventKind::FingerMove, from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
-        Frame();
-      }
-      Touch(InputEventKind::FingerUp, to);
+    // Backing out of the main menu may quit the game: the monkey's run ends there, as a player's would.
+    if (game->GetWorld().QuitRequested()) {
+      std::printf("monkey: the game quit after %d of %d actions\n", i, count);
+      return;
+    }
+    MaybeInjectFault();
+    MonkeyAction();
+    CheckDeadEnd();
+  }
+}
+
+void Player::MonkeyAction() {
+  float kind = random.Value();
+  Vec2 from = Pixels(random.Value(), random.Value());
+  if (kind < 0.1f) {
+    PressKey(Key::Back);
+  } else if (kind < 0.6f) {
+    Touch(InputEventKind::FingerDown, from);
+    Frames(random.Range(1, 4));
+    Touch(InputEventKind::FingerUp, from);
+    Frame();
+  } else {
+    Vec2 to = Pixels(random.Value(), random.Value());
+    int steps = random.Range(3, 12);
+    Touch(InputEventKind::FingerDown, from);
+    Frame();
+    for (int s = 1; s <= steps; ++s) {
+      Touch(InputEventKind::FingerMove, from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
       Frame();
     }
-    Frames(random.Range(1, 20));
+    Touch(InputEventKind::FingerUp, to);
+    Frame();
   }
+  Frames(random.Range(1, 20));
+}
+
+void Player::CheckDeadEnd() {
+  std::string screen = game->GetWorld().Scenes().ActiveName();
+  if (auto stack = script::GetPageStack()) {
+    screen += " [" + stack->BasePage() + "]";
+    for (auto& page : stack->OpenPages()) screen += " > " + page;
+  }
+  double now = clock.Now();
+  if (screen != lastScreen) {
+    lastScreen = screen;
+    lastScreenSince = now;
+    return;
+  }
+  auto view = ReadScreen(game->Ui());
+  std::string takenBy;
+  for (auto& control : view.controls)
+    if (TouchReaches(game->Ui(), {control.object, control.rect}, control.rect.Center(), takenBy)) {
+      lastScreenSince = now;
+      return;
+    }
+  if (now - lastScreenSince > DEAD_END_SECONDS)
+    throw StepFailed(fmt::format("a dead end: {} has shown no control a touch reaches for {:.0f} s{}", screen,
+                                 now - lastScreenSince, takenBy.empty() ? "" : " (touches go to " + takenBy + ")"));
+}
+
+void Player::MaybeInjectFault() {
+  if (faultEvery <= 0 || !game->Server() || random.Range(0, faultEvery) != 0) return;
+  using Kind = server::Fault::Kind;
+  server::Fault fault;
+  switch (random.Range(0, 5)) {
+    case 0: fault.kind = Kind::DropBeforeCall; break;
+    case 1: fault.kind = Kind::DropAfterCall; break;
+    case 2: fault.kind = Kind::HttpStatus; fault.code = random.Chance(0.5f) ? 500 : 503; break;
+    case 3: fault.kind = Kind::HttpStatus; fault.code = 502; break;
+    default: fault.kind = Kind::Delay; fault.delaySeconds = random.Range(0.2f, 1.5f); break;
+  }
+  // One armed fault at a time, for whichever call comes next.
+  auto& plan = game->Server()->Faults();
+  plan.Clear();
+  plan.Add(fault);
 }
 
 void Player::Drive() {
@@ -275,6 +338,19 @@ void Player::Tree() {
   std::printf("scene: %s\npages: %s\n", game->GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
   for (auto& line : DescribeScreen(ReadScreen(game->Ui()), Vec2(Input::Get().ScreenSize())))
     std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void Player::Memory() {
+  struct mallinfo2 heap = mallinfo2();
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  double mb = 1024.0 * 1024.0;
+  std::printf("memory: heap %.1f MB in use, resident %.1f MB\n", static_cast<double>(heap.uordblks) / mb,
+              static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / mb);
   std::fflush(stdout);
 }
 

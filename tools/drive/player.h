@@ -16,6 +16,7 @@ namespace dravik::drive {
 
 inline constexpr double FRAME_SECONDS = 1.0 / 60;
 inline constexpr double WAIT_LIMIT = 180;  // game seconds before a wait fails
+inline constexpr double DEAD_END_SECONDS = 120;  // game seconds on one screen that no touch can leave
 
 class Player {
  public:
@@ -37,9 +38,18 @@ class Player {
   Vec2 Pixels(float x, float y) const;
   void Tap(const std::string& name);
   void Monkey(int count);
+  // One random action of the monkey.
+  void MonkeyAction();
+  // Throws when the screen has been a dead end for DEAD_END_SECONDS: the same scene and pages, with
+  // no control that a touch reaches.
+  void CheckDeadEnd();
+  // Arms the local server with a random fault for the next call, about one call in faultEvery.
+  void MaybeInjectFault();
   void Drive();
   void Shot(const std::string& file);
   void Tree();
+  // Prints the memory in use: the heap's live bytes and the resident set.
+  void Memory();
   void Restart();
 
   StartGame startGame;
@@ -49,6 +59,10 @@ class Player {
   int exceptionsBefore = 0;
   Vec2 finger{0};
   bool fingerDown = false;
+  int faultEvery = 0;  // 0: the server answers as it would
+  int callsSeen = 0;
+  std::string lastScreen;
+  double lastScreenSince = 0;
 };
 
 }  // namespace dravik::drive

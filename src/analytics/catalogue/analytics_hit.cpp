@@ -5,16 +5,12 @@
 #include "analytics/cache/analytics_cache.h"
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/services/fennix_controller.h"
+#include "data/player/player_identity.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/json_fields.h"
 
 namespace dravik::AnalyticsHit {
 namespace {
-
-std::function<AnalyticsParams()>& CommonSource() {
-  static std::function<AnalyticsParams()> source;
-  return source;
-}
 
 using Params = std::shared_ptr<AnalyticsParams>;
 
@@ -40,30 +36,7 @@ Params AdParams(const std::string& location, const std::string& placement, const
 
 }  // namespace
 
-void SetCommonParamsSource(std::function<AnalyticsParams()> source) { CommonSource() = std::move(source); }
-
-AnalyticsParams FallbackCommonParams() {
-  AnalyticsParams p;
-  p.Add("reputation", "")
-      .Add("current_garage_level", int32_t{-1})
-      .Add("license_claim_count", int32_t{-1})
-      .Add("current_pvp_league_level", "")
-      .Add("highest_pvp_league_level", "")
-      .Add("earned_blueprints", int32_t{-1})
-      .Add("unlocked_cars", int32_t{-1})
-      .Add("total_races", int64_t{-1})
-      .Add("total_wins", int64_t{-1})
-      .Add("iap_purchase_count", int32_t{-1})
-      .Add("iap_ltv_value", int64_t{-1})
-      .Add("team_id", int32_t{-1})
-      .Add("customizations_set", int32_t{-1})
-      .Add("total_cash", int64_t{-1})
-      .Add("total_gold", int64_t{-1})
-      .Add("region", "");
-  return p;
-}
-
-AnalyticsParams CommonParams() { return CommonSource() ? CommonSource()() : FallbackCommonParams(); }
+AnalyticsParams CommonParams() { return AnalyticsParameters::GetPlayerAnalyticsData().GetParams(); }
 
 std::string_view Name(LoginMethod method) {
   switch (method) {
@@ -114,6 +87,89 @@ void CurrentPlatform() {
   std::string_view name = platform == PlatformHelper::PlatformType::Undefined ? "Undefined"
                                                                               : PlatformHelper::PlatformName(platform);
   Send("CurrentPlatform", static_cast<double>(platform), std::string(name));
+}
+
+void DeviceAnalytics() {
+  const auto& device = AnalyticsParameters::Device();
+  auto p = Plain();
+  p->Add("gpu_name", device.gpuName)
+      .Add("device_name", device.model)
+      .Add("os_version", device.operatingSystem)
+      .Add("cpu_type", device.cpuType)
+      .Add("cpu_core_count", static_cast<int32_t>(device.cpuCoreCount));
+  Send("GPUName", std::nullopt, std::nullopt, p);
+}
+
+void ReportBalance() {
+  if (!AnalyticsParameters::CachedIdentity()) return;
+  auto common = Common();
+  AnalyticsParams balance;
+  AnalyticsParameters::PlayerBalanceStats(balance);
+  for (const auto& [key, value] : balance.Entries()) {
+    const auto* count = std::get_if<int32_t>(&value);
+    Send(key, count ? std::optional<double>(*count) : std::nullopt, std::nullopt, common);
+  }
+}
+
+// --- Races ---
+
+static Params RaceParams(const RaceAnalyticsRequest* request) {
+  return std::make_shared<AnalyticsParams>(AnalyticsParameters::GenerateGameSessionAnalyticsData(request));
+}
+
+void RaceStart(const RaceAnalyticsRequest& request) {
+  auto p = RaceParams(&request);
+  Send("RaceStartCommon", std::nullopt, std::nullopt, p);
+  Send(ParseName({"RaceStart", request.ModeName()}), std::nullopt, std::nullopt, p);
+}
+
+void RaceAbort(const RaceAnalyticsRequest& request) {
+  auto p = RaceParams(&request);
+  Send("RaceAbortCommon", std::nullopt, std::nullopt, p);
+  Send(ParseName({"RaceAbort", request.ModeName()}), std::nullopt, std::nullopt, p);
+}
+
+void RaceFinish(const RaceAnalyticsRequest& request, std::optional<RaceResultAnalytics> playerResult,
+                const RaceMissionCounts& missions, std::string scene) {
+  auto p = RaceParams(&request);
+  if (playerResult) p->Add("position", playerResult->position).Add("time", playerResult->time);
+  using enum MissionParameter;
+  static constexpr std::pair<const char*, MissionParameter> MISSION_KEYS[] = {
+      {"collected_stars", Stars},     {"one_star_drift", OneStarCorner}, {"two_star_drift", TwoStarCorner},
+      {"three_star_drift", PerfectCorners}, {"nitro_used", NitroUsages}, {"boost_gained", BoostGains},
+      {"jump", Jumps},                {"minigame", MinigameResult}};
+  for (auto [key, parameter] : MISSION_KEYS) {
+    auto it = missions.find(parameter);
+    p->Add(key, it == missions.end() ? int32_t{0} : it->second);
+  }
+  int32_t position = playerResult ? playerResult->position : 0;
+  Send("RaceFinishCommon", position, std::nullopt, p);
+  Send(ParseName({"RaceFinish", request.ModeName()}), position, std::nullopt, p);
+  if (request.gameMode == GameMode::Career && request.career) {
+    bool won = position == 1;
+    Send(ParseName({"CareerFinish", won ? "Success" : "Failure"}), request.career->totalNumber,
+         request.career->missionId, p);
+    if (won && request.career->lastMissionInEpisode)
+      Send(ParseName({"EpisodeFinish", std::to_string(request.career->episodeNumber)}), std::nullopt, std::nullopt, p);
+  }
+  if (request.gameMode == GameMode::Event && request.event && request.event->mapMode)
+    Send("EventRaceFinish", request.event->levelNumber, request.event->eventId, p);
+  PerformanceAnalytics(std::move(scene));
+}
+
+void PerformanceAnalytics(std::string scene) {
+  auto data = AnalyticsParameters::GetScenePerformanceAnalyticsData(scene);
+  Send("FrameTime", data.averageFrameTime, std::move(scene), std::make_shared<AnalyticsParams>(data.GetParams()));
+}
+
+void PlayerCrashed(const RaceAnalyticsRequest* request) {
+  std::optional<std::string> track;
+  if (request) track = request->trackId;
+  Send("PlayerCrashed", 1.0, std::move(track), RaceParams(request));
+}
+
+void RaceFeatureUnlocked(std::string featureName) {
+  Send(ParseName({"FeatureUnlock", featureName}), 0.0, featureName, Plain());
 }
 
 // --- Login ---
@@ -330,6 +386,18 @@ void SponsorBoxOpen(std::string priceTypeName) {
   auto p = Common();
   p->Add("item_type", priceTypeName);
   Send("SponsorBoxOpen", 0.0, std::move(priceTypeName), p);
+}
+
+void PurchaseSuccessAnalytics(const ShopPurchaseAnalytics& purchase) {
+  const auto* identity = AnalyticsParameters::CachedIdentity();
+  if (!identity) return;
+  auto p = Common();
+  p->Add("iap_id", purchase.itemId).Add("iap_currency_code", purchase.currencyCode).Add("iap_source", purchase.source);
+  if (identity->statistics.purchaseCount <= 1) Send("IAPSuccessFirst", purchase.price, std::nullopt, p);
+  Send("IAPSuccess", purchase.price, std::nullopt, p);
+  if (purchase.subscription) Send("IAPSubscriptionSuccess", purchase.price, std::nullopt, p);
+  else if (purchase.specialOffer) Send("IAPSpecialOfferSuccess", purchase.price, std::nullopt, p);
+  AnalyticsHelper::SavePurchase(purchase.itemId);
 }
 
 // --- Adverts ---

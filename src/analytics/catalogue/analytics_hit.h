@@ -5,24 +5,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/dispatch/analytics_event.h"
+#include "analytics/dispatch/analytics_parameters.h"
 #include "data/enums/ftue_state.h"
 #include "data/enums/item_source.h"
 #include "data/enums/login_method.h"
 #include "data/enums/login_source.h"
+#include "data/enums/mission_parameter.h"
 #include "data/enums/resource_type.h"
 
 namespace dravik::AnalyticsHit {
 
-// The common player parameters; the player-state part of analytics plugs in its builder. Until then
-// (and before the player is known) the sixteen keys carry -1 and empty texts.
-void SetCommonParamsSource(std::function<AnalyticsParams()> source);
+// The common player parameters, from the cached player state; before the player and the static data
+// are known the sixteen keys carry -1 and empty texts.
 AnalyticsParams CommonParams();
-AnalyticsParams FallbackCommonParams();
 
 // Member names as analytics sends them.
 std::string_view Name(LoginMethod method);
@@ -33,6 +34,28 @@ std::string_view Name(FtueState state);
 std::string ParseName(std::initializer_list<std::string_view> parts);
 
 void CurrentPlatform();
+// "GPUName" with the device's description (no common parameters).
+void DeviceAnalytics();
+// One event per balance count, all with one common dictionary; nothing without a cached identity.
+void ReportBalance();
+
+// Races, with the race parameters of the request.
+struct RaceResultAnalytics {
+  int32_t position = 0;
+  float time = 0;  // seconds
+};
+using RaceMissionCounts = std::map<MissionParameter, int32_t>;
+void RaceStart(const RaceAnalyticsRequest& request);
+void RaceAbort(const RaceAnalyticsRequest& request);
+// scene: the active scene, for the performance report sent last.
+void RaceFinish(const RaceAnalyticsRequest& request, std::optional<RaceResultAnalytics> playerResult,
+                const RaceMissionCounts& missions, std::string scene);
+// "FrameTime": how the device ran the scene (no common parameters).
+void PerformanceAnalytics(std::string scene);
+// The player's car hit a kill volume; request: the current race, if any.
+void PlayerCrashed(const RaceAnalyticsRequest* request);
+// A race feature unlocked by the tutorial, by its member name.
+void RaceFeatureUnlocked(std::string featureName);
 
 // Login (common).
 void FirstSignup();
@@ -80,6 +103,18 @@ void EnterShop();
 void SpecialOfferShown(std::string productId, std::string offerId);
 void SpecialOfferClicked(std::string productId, std::string offerId);
 void SponsorBoxOpen(std::string priceTypeName);
+// An item bought with in-game currency, for free or for an advert, as the server confirmed it.
+// price: the amount in currency (0 for free or ad items); currencyCode: the price's resource type
+// name ("SoftCurrency"), or the price type's ("Free", "Ad"); source: the item's purchase type.
+struct ShopPurchaseAnalytics {
+  std::string itemId;
+  double price = 0;
+  std::string currencyCode;
+  std::string source;
+  bool subscription = false;
+  bool specialOffer = false;
+};
+void PurchaseSuccessAnalytics(const ShopPurchaseAnalytics& purchase);
 
 // Rewarded adverts (common): the ad location's name and its network placement with the extra texts.
 void VideoAdStarted(std::string location, std::string placement, std::vector<std::string> extras = {});

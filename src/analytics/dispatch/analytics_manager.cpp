@@ -90,11 +90,19 @@ Task AnalyticsManager::task_Start() {
   for (auto& b : backends) b->Initialize(*playerId, now);
   started = true;
   SendAppStart();
+  // The user attributes carry the purchase state, so they wait for the store (when there is one).
+  co_await Until([this] { return !purchasesReady || purchasesReady(); });
+  if (const auto* identity = AnalyticsParameters::CachedIdentity())
+    AnalyticsParameters::UpdatePlayerGeneralAttributes(*identity);
 }
 
 void AnalyticsManager::SendAppStart() {
-  if (!PlatformHelper::IsEditor()) SendAnalyticsEvent("AppStart");
+  if (!PlatformHelper::IsEditor()) {
+    SendAnalyticsEvent("AppStart");
+    if (PlatformHelper::IsAndroid()) AnalyticsHit::DeviceAnalytics();
+  }
   AnalyticsHit::CurrentPlatform();
+  AnalyticsHit::ReportBalance();
 }
 
 void AnalyticsManager::NetworkError(int code, std::string_view answerType) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analytics/dispatch/analytics_backend.h"
+#include "analytics/dispatch/analytics_parameters.h"
 #include "engine/core/task.h"
 #include "online/network_hooks.h"
 #include "toolbox/core/singleton.h"
@@ -42,6 +43,9 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   // Replaces the default gate (mode chosen, consent ready, terms accepted, identity cached).
   void SetStartGate(StartGate gate) { startGate = std::move(gate); }
   bool Started() const { return started; }
+  // The in-app store's readiness, which the user attributes wait for; unplugged, there is no store to
+  // wait for.
+  void SetPurchasesReadyGate(std::function<bool()> gate) { purchasesReady = std::move(gate); }
   // Keeps what the back-ends use (their services) alive as long as the back-ends.
   void KeepAlive(std::shared_ptr<void> owned) { keepAlive.push_back(std::move(owned)); }
   // The first back-end of that type, or null.
@@ -72,6 +76,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   NoAnalyticsConsent noConsent;
   const IAnalyticsConsent* consent = &noConsent;
   StartGate startGate;
+  std::function<bool()> purchasesReady;
   bool started = false;
   bool flushed = false;
   uint64_t quitListener = 0;

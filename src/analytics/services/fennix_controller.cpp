@@ -54,6 +54,9 @@ std::string GetConfigURL() {
 
 void TrackScreen(const std::string& id) {
   if (!Allowed()) return;
+  // Pages open before the configuration document has arrived (or when it never does); those views
+  // are not kept, and the SDK's refusal would only repeat itself once per page.
+  if (!zorrik::AnalyticsAPI::GetInstance().IsInitialized()) return;
   auto page = ParsePageId(Lower(id));
   auto language =
       ParseLanguageCode(LocalizationHelper::GetLanguageCode(LocalizationHelper::SelectedLanguage()));

@@ -2,6 +2,7 @@
 
 #include "career/map/career_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/settings/settings_page.h"
@@ -13,6 +14,7 @@
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
 #include "race/rooms/matchmake_page.h"
+#include "shop/lootbox/lootbox_page.h"
 
 namespace dravik::menus {
 namespace {
@@ -42,6 +44,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
     list.push_back({Popup(Overlay::SETTINGS), PageScene::MainMenu, Maker<SettingsPage>()});
     list.push_back({Popup(Popup::PRIVACY_SETTINGS), PageScene::MainMenu, Maker<PrivacySettingsPage>()});
+    // Opened from the settings and from the start-up's existing-player button.
+    list.push_back({Popup(Popup::Idrun_LOGIN), PageScene::Both, Maker<IdrunPage>()});
     list.push_back({Popup(Overlay::TWOSTAGE_RATING), PageScene::MainMenu, Maker<TwoStageRatingPromptPage>()});
     list.push_back({Popup(Overlay::TWOSTAGE_REPORT), PageScene::MainMenu, Maker<TwoStageRatingPromptReportPage>()});
     // The mentor speaks over the first-time flow's dimmer, which the back key must not undo.
@@ -52,6 +56,12 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::MATCHMAKE), PageScene::MainMenu, Maker<MatchmakePage>()});
     list.push_back({{.id = std::string(Overlay::CAREER), .type = PageType::Fullscreen},
                     PageScene::MainMenu, Maker<CareerPage>()});
+    // The reveal covers the menu and keeps the header's counters, which the gains fly into afterwards.
+    auto loot = Popup(Popup::LOOTBOX);
+    loot.type = PageType::Fullscreen;
+    loot.menuHeaderState = HeaderState::Inherit;
+    loot.blockHoover = true;
+    list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
     return list;
   }();
   return pages;

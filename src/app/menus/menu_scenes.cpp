@@ -2,6 +2,7 @@
 
 #include "app/menus/dioramas.h"
 #include "app/menus/menu_pages.h"
+#include "career/map/career_page.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/theme.h"
@@ -13,12 +14,15 @@
 #include "frontend/pages/menu_services.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/pages/rewards_popup.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/header/menu_header.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
+#include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
@@ -84,6 +88,34 @@ constexpr TabView TAB_VIEWS[] = {
     {PageIds::Main::TEAMS, theme::Icon::Star, 160, 18, 22, {0, 2.0f, 6}},
 };
 
+// The red dot of a tab: news of the features it needs (cleared when the tab opens) and of its content.
+void TabMarker(const Ref<MainTabButton>& button, std::string_view pageId) {
+  using enum AttentionCategory;
+  auto flagKey = [](FeatureFlag flag) { return AttentionDetails{Feature, std::string(json::EnumToString(flag))}; };
+  std::vector<AttentionDetails> keys;
+  std::optional<FeatureFlag> flag;
+  if (pageId == PageIds::Main::GARAGE) keys = {{RankUp, {}}, {CarRanking, {}}, {Customization, {}}, {Customization_Unique, {}}, {Mentor, {}}};
+  if (pageId == PageIds::Main::EVENTS) {
+    flag = FeatureFlag::Events;
+    keys = {{NewEvent, {}}, {EventClaim, {}}};
+  }
+  if (pageId == PageIds::Main::SHOP) {
+    flag = FeatureFlag::Shop;
+    keys = {{ShopItem, {}}};
+  }
+  if (pageId == PageIds::Main::TEAMS) {
+    flag = FeatureFlag::Teams;
+    keys = {{TeamMissionClaim, {}}, {ChatMessage, {}}};
+  }
+  if (flag) {
+    keys.insert(keys.begin(), flagKey(*flag));
+    button->ButtonData()->requiredFlags = {*flag};
+  }
+  if (keys.empty()) return;
+  auto icon = button->Owner().Find("IconHolder");
+  AttentionMarkerItem::Create(ui::Node(icon ? icon : button->OwnerRef()), std::move(keys));
+}
+
 void BuildMainMenu() {
   auto& look = RenderSettings::Current();
   look = {};
@@ -144,6 +176,7 @@ void BuildMainMenu() {
   controller->diorama = diorama;
 
   // The pages: tabs first, then the popups of this scene.
+  AttentionMarkerManager::Create();  // before the badges, which register when they first show
   auto made = CreatePages(PageScene::MainMenu);
   FullscreenBusyIndicator::Create();
   auto bar = ui::Node::Root("MainTabs", TAB_BAR_ORDER);
@@ -155,6 +188,7 @@ void BuildMainMenu() {
     for (auto& page : made)
       if (page && page->PageId() == view.id) tab.uiPage = page.As<MainViewPage>();
     tab.button = tabs_layout::TabButton(row, std::string(view.id), view.icon);
+    TabMarker(tab.button, view.id);
     auto place = Object::Create(std::string("World_") + std::string(view.id));
     auto world = place->Add<WorldSpacePage>();
     world->cameraSettings.yaw = view.yaw;
@@ -173,7 +207,7 @@ void BuildMainMenu() {
   pages->SetCamera(controller);
 
   // Over the pages: the header with its counters, the flights of gained resources into them, the
-  // watchers that notice gains, the tooltip and the first-time flow's dimmer.
+  // watchers that notice gains, the tooltip, the perk toasts and the first-time flow's dimmer.
   MenuHeader::Create();
   ResourceHoover::Create();
   auto watchers = Object::Create("HooverWatchers");
@@ -184,6 +218,10 @@ void BuildMainMenu() {
   watchers->Add<BlueprintHoover>();
   auto tooltips = TooltipManager::Create();
   UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
+  OverlayMessages::Create();
+  // A claimed career reward is revealed card by card, its crates opened.
+  CareerPage::PlugRewardsPresenter(
+      [](const RewardWrapper& rewards, ItemSource source) { RewardsPopup::Show(rewards, source, {}); });
 }
 
 void BuildPreload(const std::function<void()>& ensureRunServices) {

@@ -1,5 +1,8 @@
 #include "devtools/pages/dev_page.h"
 
+#include "data/common/lootbox.h"
+#include "shop/lootbox/lootbox_page.h"
+
 #include "analytics/consent/consent_management_helper.h"
 #include "devtools/pages/pages_scene.h"
 #include "frontend/pages/page_ids.h"
@@ -139,4 +142,22 @@ void DevPage::OnClick_Mentors() {
                                       "GENERAL_CONTINUE", {});
 }
 void DevPage::OnClick_NoFuel() { PageManager::Require().Push(PageIds::Overlay::NO_FUEL); }
+
+void DevPage::OnClick_LootBox() {
+  auto box = [](const char* look, int tier, std::vector<ResourceValue> contents) {
+    DataLootbox b = DataLootbox::Create_DataLootBox(look, tier, std::move(contents), "dev_box");
+    return ResourceValue::Create(ResourceType::LootboxOpen, json::ToJson(b));
+  };
+  RewardWrapper rewards;
+  rewards.rewards = {
+      ResourceValue::Create(ResourceType::SoftCurrency, "500"),
+      ResourceValue::Create(ResourceType::HardCurrency, "25"),
+      box("lootbox_blue", 1,
+          {ResourceValue::Create(ResourceType::SoftCurrency, "300"),
+           ResourceValue::Create(ResourceType::Blueprint, R"({"id":"KESTREL_DUNE","value":3})"),
+           ResourceValue::Create(ResourceType::HardCurrency, "10")}),
+      box("lootbox_gold", 4, {ResourceValue::Create(ResourceType::SoftCurrency, "900")}),
+  };
+  LootBoxPage::Show(rewards, {}, ItemSource::Debug);
+}
 }  // namespace dravik::devtools

@@ -38,6 +38,8 @@ class DevPage : public Page {
   void OnClick_Mentors();
   // The out-of-fuel page for the selected car (it closes by itself while that tank is full).
   void OnClick_NoFuel();
+  // The reveal: two plain rewards, then two boxes (a crate of three items and a chest of one).
+  void OnClick_LootBox();
 
  protected:
   void Build(ui::Node content) override;

@@ -49,6 +49,7 @@ void DevPage::Build(ui::Node content) {
   auto widgets = body.Column("Widgets", {.gap = theme::GAP});
   widgets.Fill();
   theme::QuietButton(widgets, "OpenNoFuel", "DEV_OPEN_NO_FUEL", Bind(&DevPage::OnClick_NoFuel));
+  theme::QuietButton(widgets, "OpenLootBox", "DEV_OPEN_LOOT_BOX", Bind(&DevPage::OnClick_LootBox));
   auto switchRow = WidgetRow(widgets, "SwitchRow", "DEV_WIDGET_SWITCH");
   toggle = ToggleWidget::Create(switchRow, "Switch", true);
   auto values = WidgetRow(widgets, "Values", "DEV_WIDGET_VALUES");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "devtools/pages/dev_page.h"
+#include "shop/lootbox/lootbox_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/idrun/idrun_page.h"
@@ -83,6 +84,8 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<TwoStageRatingPromptReportPage>(
         {.id = std::string(PageIds::Overlay::TWOSTAGE_REPORT), .type = PageType::Popup});
     Page::Create<NoFuelPage>({.id = std::string(PageIds::Overlay::NO_FUEL), .type = PageType::Popup});
+    Page::Create<LootBoxPage>({.id = std::string(PageIds::Popup::LOOTBOX), .type = PageType::Fullscreen,
+                               .blockHoover = true, .menuHeaderState = HeaderState::Inherit});
     FullscreenBusyIndicator::Create();
     manager->Push(DEV_PAGE_ID);
   });

@@ -7,6 +7,7 @@
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/menu_redirect.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "toolbox/ui/canvas_group_extension.h"
 
 namespace dravik {
@@ -109,6 +110,10 @@ bool MainTabs::ActivateTab(const std::string& id, const std::string& extraParam)
   const Tab* found = FindTab(id);
   if (!found) return true;
   Tab tab = *found;
+  // Opening a tab is looking at what its features brought.
+  if (auto data = tab.button ? tab.button->ButtonData() : Ref<UIButtonData>())
+    for (auto flag : data->requiredFlags)
+      AttentionMarkerManager::ClearAttentionTarget(AttentionCategory::Feature, {std::string(json::EnumToString(flag))});
   AnalyticsHit::EnterMenu(id);
   if (tab.uiPage == currentTab.uiPage) return false;
   UISounds::Play(AudioEnum::PageChange);

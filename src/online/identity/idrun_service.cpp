@@ -1,6 +1,5 @@
 #include "online/identity/idrun_service.h"
 
-#include "data/api/wire.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/crypto/crypto.h"
@@ -9,6 +8,7 @@
 #include "online/identity/apple_sign_in_manager.h"
 #include "online/identity/idrun_debug_log.h"
 #include "online/identity/jwt_parser.h"
+#include "online/identity/login_link.h"
 #include "online/identity/pem_key_utils.h"
 #include "online/identity/user_cookie.h"
 #include "online/login_manager.h"
@@ -34,46 +34,6 @@ int64_t UtcNow() { return static_cast<int64_t>(World::Get().Wall().UtcNow()); }
 std::string JsonEscape(std::string_view text) {
   std::string quoted = Json(std::string(text)).Dump();
   return quoted.substr(1, quoted.size() - 2);
-}
-
-std::optional<std::map<std::string, std::string>> ParseArguments(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    auto quote = text.find('"', start);
-    pieces.push_back(text.substr(start, quote == std::string::npos ? std::string::npos : quote - start));
-    if (quote == std::string::npos) break;
-    start = quote + 1;
-  }
-  if (pieces.size() < 3) return std::nullopt;
-  std::map<std::string, std::string> map;
-  for (size_t i = 0; i + 2 < pieces.size(); ++i)
-    if (pieces[i + 1] == ":" && !pieces[i].empty() && !pieces[i + 2].empty()) map[pieces[i]] = pieces[i + 2];
-  if (map.empty()) return std::nullopt;
-  return map;
-}
-
-// The query of a link as a map: keys and values percent-decoded, a later key winning.
-std::map<std::string, std::string> QueryArguments(std::string_view url) {
-  std::map<std::string, std::string> out;
-  auto q = url.find('?');
-  if (q == std::string_view::npos) return out;
-  auto query = url.substr(q + 1);
-  if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
-  size_t start = 0;
-  while (start <= query.size()) {
-    auto amp = query.find('&', start);
-    auto piece = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
-    if (!piece.empty()) {
-      auto eq = piece.find('=');
-      auto key = api::UnescapeQueryValue(piece.substr(0, eq));
-      out[key] = eq == std::string_view::npos ? std::string() : api::UnescapeQueryValue(piece.substr(eq + 1));
-    }
-    if (amp == std::string_view::npos) break;
-    start = amp + 1;
-  }
-  return out;
 }
 
 }  // namespace
@@ -436,7 +396,7 @@ void IdrunService::OnDeepLinkActivated(const std::string& url) {
     Log::Warning(LOG, "a login link arrived with no login open; ignored");
     return;
   }
-  OnWebViewMessage(URL_SCHEME_DEEPLINK, QueryArguments(url));
+  OnWebViewMessage(URL_SCHEME_DEEPLINK, LoginLink::QueryArguments(url));
 }
 
 void IdrunService::OnViewMessage(const WebViewMessage& message) { OnWebViewMessage(message.scheme, message.arguments); }
@@ -454,6 +414,8 @@ void IdrunService::OnWebViewMessage(const std::string&, const std::map<std::stri
   loginPending = false;
   graceRoutine.Stop();
   webviewCloseMessageReceived = true;
+  // An answer by deep link leaves an open view behind; it has done its work.
+  WebViewService::Dismiss();
 }
 
 void IdrunService::OnWebViewClosed() {
@@ -474,6 +436,7 @@ Task IdrunService::task_CancelAfterGrace() {
   co_await RealSeconds{RETURN_GRACE_SECONDS};
   if (!loginPending) co_return;
   Log::Info(LOG, "back from the login page without an answer; the login is left");
+  WebViewService::Dismiss();
   OnWebViewClosed();
 }
 
@@ -485,7 +448,7 @@ void IdrunService::HandleLoginArguments(const std::map<std::string, std::string>
       Log::Error(LOG, "the login answer is not Base64");
     } else if (auto text = Decrypt(ToText(*bytes)); !text) {
       Log::Error(LOG, "the login answer does not decrypt with the key of the latest login page");
-    } else if (auto pairs = ParseArguments(*text)) {
+    } else if (auto pairs = LoginLink::ParseArguments(*text)) {
       return ParseLoginData(*pairs);
     } else {
       Log::Error(LOG, "the login answer holds no login data");

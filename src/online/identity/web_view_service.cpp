@@ -135,6 +135,18 @@ void WebViewService::CloseFromGameUI_Impl() {
   if (auto closed = onViewClosed) closed();
 }
 
+void WebViewService::Dismiss() {
+  if (!HasInstance()) return;
+  auto& self = *Instance();
+  if (!self.webviewContextActive) return;
+  self.webviewContextActive = false;
+  ++*self.viewGeneration;  // a late load or message of that view is not heard
+  if (!self.host) return;
+  if (self.busy) self.host->SetBusy(false), self.busy = false;
+  self.host->SetCanvasActive(false);
+  self.HideView();
+}
+
 void WebViewService::HideView() {
   if (!host) return;
   if (auto* view = host->ActiveWebView()) view->SetVisible(false);

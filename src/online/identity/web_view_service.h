@@ -50,6 +50,9 @@ class WebViewService : public Singleton<WebViewService> {
   void CloseFromGameUI_Impl();
   // The platform's own close request (the back key on the view).
   void OnShouldClose();
+  // The page's work ended elsewhere (its answer came by deep link, or the player came back without
+  // one): the view goes without raising onViewClosed.
+  static void Dismiss();
 
   bool ContextActive() const { return webviewContextActive; }
 

@@ -23,7 +23,7 @@ std::string MinimapHUD::ProgressText(float progress) { return std::to_string(sta
 
 void MinimapHUD::Initialize(const std::vector<Ref<CarLogic>>& racers, bool landscape) {
   barSize = Owner().Get<ui::Rect>()->Size().y - 0.5f * markerSize;
-  players = racers;
+  players.assign(racers.begin(), racers.end());
   for (auto& racer : racers) {
     bool local = racer && racer->Details().IsLocalPlayer();
     auto marker = ui::Node(markersRoot).Panel("Marker", local ? theme::palette::ACCENT : theme::palette::TEXT,

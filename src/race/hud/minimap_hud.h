@@ -8,6 +8,7 @@
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
 #include "frontend/ui/canvas_behavior.h"
+#include "simulation/car/shared_car_logic.h"
 
 namespace dravik {
 
@@ -37,8 +38,8 @@ class MinimapHUD : public CanvasBehavior {
  private:
   Ref<ui::Text> textTrackProgressPortrait, textTrackProgressLandscape;
   Ref<Object> markersRoot;
-  std::vector<Ref<CarLogic>> players;
-  Ref<CarLogic> player;
+  std::vector<CarRef> players;
+  CarRef player;
   std::vector<Ref<ui::Rect>> playerImages;
   float barSize = 0, markerSize = 56;
   bool initialized = false;

@@ -45,8 +45,8 @@ class StatsHUD : public CanvasBehavior {
   Ref<ui::Text> debugTextVersion, debugTextTrack;
   Ref<SplitTimesHUD> splitTimesHUD;
   Ref<MinimapHUD> minimapHUD;
-  Ref<CarLogic> player;
-  std::vector<Ref<CarLogic>> opponents;
+  CarRef player;
+  std::vector<CarRef> opponents;
   double placementTimestamp = -1;
   int32_t currentPlacement = 0;
   bool landscape = false;

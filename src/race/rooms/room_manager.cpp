@@ -61,8 +61,12 @@ void RoomManager::RoomSessionData::ClearPlayer(int32_t actorNumber) {
 // --- Plugs and frame ---
 
 void RoomManager::PlugService(rooms::RoomService* roomService, SettingsSource settings) {
+  auto* previous = pluggedService;
   pluggedService = roomService;
   pluggedSettings = std::move(settings);
+  // The manager of the run may stand already; it takes the plugged service (or lets go of it).
+  if (auto manager = Instance(); manager && (!manager->service || manager->service == previous))
+    manager->UseService(pluggedService, pluggedSettings);
 }
 
 void RoomManager::UseService(rooms::RoomService* roomService, SettingsSource settings) {
@@ -88,6 +92,9 @@ void RoomManager::Update() {
 
 void RoomManager::OnDestroy() {
   Singleton::OnDestroy();
+  for (auto& [id, stream] : views)
+    if (stream) stream->Bind(nullptr, 0);
+  views.clear();
   if (service) {
     service->SetListener(nullptr);
     if (service->IsConnected()) service->Disconnect();
@@ -349,6 +356,33 @@ void RoomManager::RaiseVisualizationInstantiatedEvent(const RoomData_Visualizati
   if (!data.isAI) roomSessionData->RegisterPlayer(data.ownerNumber, data.playerId);
   Debug_PushMessage("Sending " + data.playerState.PlayerName() + " visualization data");
   if (service) service->RaiseEvent(EVT_CODE_VISUALIZATION_INSTANTIATED, {Blob(data)}, {rooms::EventTarget::Others, true});
+}
+
+// --- Car streams ---
+
+int32_t RoomManager::AllocateViewId() { return IsMultiplayerSession() ? service->AllocateViewId() : 0; }
+
+void RoomManager::BindView(int32_t viewId, Ref<CarRoomStream> stream) {
+  std::erase_if(views, [](const auto& entry) { return !entry.second; });
+  if (!stream || viewId == 0) return;
+  views[viewId] = stream;
+  stream->Bind(this, viewId);
+}
+
+void RoomManager::Send(int32_t viewId, uint8_t typeCode, ByteView payload, double) {
+  if (!IsMultiplayerSession() || viewId == 0) return;
+  // The service stamps the send time itself; the type code leads the bytes.
+  std::vector<uint8_t> bytes;
+  bytes.reserve(payload.size() + 1);
+  bytes.push_back(typeCode);
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  service->SendViewStream(viewId, bytes);
+}
+
+void RoomManager::OnViewStream(int32_t viewId, int32_t, double sentTime, std::span<const uint8_t> bytes) {
+  auto it = views.find(viewId);
+  if (it == views.end() || !it->second || bytes.empty() || !std::isfinite(sentTime)) return;
+  it->second->OnReceived(bytes[0], ByteView(bytes.data() + 1, bytes.size() - 1), sentTime);
 }
 
 // --- Loading and racing ---

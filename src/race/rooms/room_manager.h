@@ -23,11 +23,15 @@
 #include "race/rooms/room_data.h"
 #include "race/session/race_room.h"
 #include "race/session/session_ghost.h"
+#include "simulation/car/car_room_stream.h"
 #include "toolbox/core/singleton.h"
 
 namespace dravik {
 
-class RoomManager final : public Singleton<RoomManager>, public RaceRoom, private rooms::RoomListener {
+class RoomManager final : public Singleton<RoomManager>,
+                          public RaceRoom,
+                          public RoomTransport,
+                          private rooms::RoomListener {
  public:
   static constexpr std::string_view PLAYER_PROP_LEVEL_LOADED = "ll";
   static constexpr std::string_view PLAYER_PROP_LEVEL_FINISHED = "lf";
@@ -177,6 +181,16 @@ class RoomManager final : public Singleton<RoomManager>, public RaceRoom, privat
     return Room_Deserialize<T>(blob->bytes);
   }
 
+  // Car streams. A racer driven here takes a new view id (0 when none can be had); each racer's car
+  // is bound to its view, so that what its owner sends reaches it and what it sends goes out there.
+  int32_t AllocateViewId();
+  void BindView(int32_t viewId, Ref<CarRoomStream> stream);
+
+  // RoomTransport.
+  double RoomTime() const override { return Time(); }
+  double TransitSince(double sentAt) const override { return GetReliableTimeDelta(sentAt, Time()); }
+  void Send(int32_t viewId, uint8_t typeCode, ByteView payload, double sentAt) override;
+
   // The seeded draw of the level start's seats; tests set it.
   Random& SeatRandom() { return random; }
 
@@ -196,6 +210,7 @@ class RoomManager final : public Singleton<RoomManager>, public RaceRoom, privat
   void OnRoomPropertiesUpdate(const rooms::RoomProperties& changed, int32_t senderActor) override;
   void OnMasterClientSwitched(const rooms::RoomPlayer& newMaster) override;
   void OnEvent(uint8_t code, const std::vector<rooms::RoomValue>& payload, int32_t senderActor) override;
+  void OnViewStream(int32_t viewId, int32_t ownerActor, double sentTime, std::span<const uint8_t> bytes) override;
 
   void OnLevelStartEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
   void OnAllLoadedEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
@@ -224,6 +239,7 @@ class RoomManager final : public Singleton<RoomManager>, public RaceRoom, privat
   bool levelStartRaised = false;  // by this client in this matching run
   bool levelLoadedReported = false;
   std::vector<std::string> leftBeforeLoaded;  // racer ids of players who left while loading, unreported
+  std::map<int32_t, Ref<CarRoomStream>> views;
   Random random{0xD1CEu};
 };
 

@@ -1,14 +1,20 @@
 #include "race/session/game_session.h"
 
+#include "race/session/race_analytics.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
 #include "online/login_manager.h"
 #include "race/hud/gameplay_ui_root.h"
 #include "race/results/control_feedback_system.h"
+#include "race/rooms/room_manager.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "audio/audio_system.h"
@@ -53,7 +59,13 @@ class GameSession::CarRaceLink final : public CarRace {
   }
   void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
   // The local player's driving, graded by the skill feedback.
-  void OnCrashed() override { ControlFeedbackSystem::OnCrashed(); }
+  // Also when the car was put back on the road after leaving it.
+  void OnCrashed() override {
+    std::optional<RaceAnalyticsRequest> request;
+    if (session && session->params) request = ForAnalytics(*session->params);
+    AnalyticsHit::PlayerCrashed(request ? &*request : nullptr);
+    ControlFeedbackSystem::OnCrashed();
+  }
   void OnObstacleHit() override { ControlFeedbackSystem::OnObstacleHit(); }
   void OnLandingBoost(float gain) override {
     if (session) session->RecordMissionParameter(MissionParameter::HighLanding);
@@ -96,8 +108,25 @@ void GameSession::OnDestroy() {
 
 float GameSession::GetCurrentRaceTime() const {
   if (!raceStartTimestamp) return NO_RACE_TIME;
-  if (RaceRoom::InSession()) return RaceRoom::Current()->ReliableTimeDelta(*raceStartTimestamp, RaceRoom::Current()->Time());
+  if (roomClock) {
+    // The time base chosen at the countdown stays: without the room the clock runs on from its last
+    // offset, so that racers finishing after a disconnection still get true times.
+    if (InRoomSession()) {
+      auto rooms = Room();
+      float t = rooms->ReliableTimeDelta(*raceStartTimestamp, rooms->Time());
+      roomClockOffset = t - Time::Now();
+      return t;
+    }
+    return static_cast<float>(Time::Now() + roomClockOffset);
+  }
   return static_cast<float>(Time::Now() - *raceStartTimestamp);
+}
+
+Ref<RoomManager> GameSession::Room() const { return roomSet ? room : RoomManager::Instance(); }
+
+bool GameSession::InRoomSession() const {
+  auto rooms = Room();
+  return rooms && rooms->IsMultiplayerSession();
 }
 
 GameSession::Timings GameSession::GetTimings() const {
@@ -123,7 +152,7 @@ Task GameSession::task_Initialize() {
     ftue = SessionManager::Instance()->SessionParameters()->gameMode == GameMode::FTUE;
   if (auto* hud = RaceHud::Current()) {
     hud->PlayMusic(ftue);
-    hud->SetLoadingStart(RaceRoom::InSession() ? RaceRoom::Current()->MaxPlayers() : 4, RaceRoom::InSession());
+    hud->SetLoadingStart(InRoomSession() ? Room()->MaxPlayers() : 4, InRoomSession());
   }
   Ref<TrackGoal> goal = InitializeTrackGoal();
   // The tutorial holds the fade back until it is ready; nothing may start behind a fade that runs in.
@@ -132,6 +161,8 @@ Task GameSession::task_Initialize() {
   if (GameCamera::HasInstance()) GameCamera::Instance()->SetState(GameCamera::State::Race);
   if (auto* intro = RaceIntro::Current()) intro->ShowEnvironment();
   allLoaded = false;
+  roomLost = false;
+  roomClock = false;
   raceStartTimestamp.reset();
   sessionScore = SessionScore();
   playerDatas.clear();
@@ -161,7 +192,7 @@ Task GameSession::task_Initialize() {
     co_return;
   }
   co_await task_LoadPlayers(params);
-  if (state != State::WaitLoading) co_return;
+  if (state != State::WaitLoading || roomLost) co_return;
   state = State::WaitStartQuery;
   if (auto* intro = RaceIntro::Current()) intro->ShowCars();
   // Every race but the tutorial ends on the results diorama: a track without one cannot be raced.
@@ -174,9 +205,32 @@ Task GameSession::task_Initialize() {
     co_await task_LoadResultsDiorama(*trackData);
     if (state != State::WaitStartQuery) co_return;
   }
-  if (auto* hud = RaceHud::Current(); hud && !RaceRoom::InSession()) hud->SetWaiting(!ftue);
+  if (roomRace) ReportLevelLoaded();
+  else if (auto* hud = RaceHud::Current()) hud->SetWaiting(!ftue);
+  if (state != State::WaitStartQuery || roomLost) co_return;
   state = State::WaitToStart;
   allLoaded = true;
+}
+
+void GameSession::ReportLevelLoaded() {
+  auto rooms = Room();
+  if (!rooms) {
+    Room_OnDisconnect();
+    return;
+  }
+  Ref<GameSession> self(this);
+  RoomManager::CallbacksLoading loading;
+  loading.onAllLoaded = [self](int32_t players, double time) { if (self) self->Room_OnAllLoaded(players, time); };
+  loading.onBecameMaster = [self] { if (self) self->Room_OnBecameMaster(); };
+  loading.onPlayerLeft = [self](const std::string& id) { if (self) self->Room_OnPlayerLeft(id); };
+  loading.onDisconnected = [self] { if (self) self->Room_OnDisconnect(); };
+  RoomManager::CallbacksPlaying playing;
+  playing.onCarFinished = [self](const RoomData_Result& result) { if (self) self->Room_OnCarFinished(result); };
+  playing.onBecameMaster = loading.onBecameMaster;
+  playing.onPlayerLeft = loading.onPlayerLeft;
+  playing.onDisconnected = loading.onDisconnected;
+  // A room that went meanwhile answers at once with onDisconnected.
+  rooms->ReportLevelLoaded(std::move(loading), std::move(playing));
 }
 
 Task GameSession::task_LoadResultsDiorama(const DataTrack& trackData) {
@@ -229,17 +283,44 @@ void GameSession::InitializeTrackFeatures(const TrackGoal& goal) {
 }
 
 Task GameSession::task_LoadPlayers(std::shared_ptr<SessionParams> session) {
+  if (auto rooms = Room()) rooms->Debug_PushMessage("Start task_LoadPlayers");
+  roomRace = session->IsRoomRace();
   int32_t finalCount = session->playerCount;
   auto localState = session->lockedPlayerState;
   int32_t slot = ReserveLocalPlayerStartPosition(*session);
   auto local = CreatePlayerDataRoot(PlayerDetails::Create_LocalPlayer(localState, slot));
   InitializeRacer(local);
+  if (roomRace) StartTask(task_AnnounceWhenReady(local));
   if (RaceFeedback* feedback = RaceFeedback::Current()) feedback->Initialize(local);
   while (static_cast<int32_t>(playerDatas.size()) < finalCount) {
-    // A slot no opponent can fill (no ghost where ghosts are demanded, or no free slot) lowers the
-    // count, so that the race runs with those there are.
-    int32_t missing = finalCount - static_cast<int32_t>(playerDatas.size());
-    finalCount -= CreateLocalBotPlayers(*session, missing);
+    auto racers = static_cast<int32_t>(playerDatas.size());
+    if (!roomRace) {
+      // A slot no opponent can fill (no ghost where ghosts are demanded, or no free slot) lowers the
+      // count, so that the race runs with those there are.
+      finalCount -= CreateLocalBotPlayers(*session, finalCount - racers);
+      co_await NextFrame{};
+      continue;
+    }
+    // A room that went while loading ends the loading: nobody is left to wait for.
+    if (!InRoomSession()) {
+      Room_OnDisconnect();
+      co_return;
+    }
+    auto rooms = Room();
+    const auto* data = rooms->GetRoomSessionData();
+    if (!data) {
+      Reload("SessionData is null, unable to finish task_LoadPlayers!");
+      co_return;
+    }
+    auto ready = static_cast<int32_t>(data->RemoteVisuals().size()) + racers;
+    if (ready >= finalCount) {
+      CreateRemotePlayers();
+    } else if (rooms->IsMasterClient()) {
+      // The master fills the seats no room player will take; each bot it made counts as taken.
+      int32_t bots = finalCount - static_cast<int32_t>(rooms->PlayerList().size()) - (racers - 1);
+      if (bots > 0) CreateLocalBotPlayers(*session, bots);
+    }
+    if (auto* hud = RaceHud::Current()) hud->SetLoadingPlayers(ready);
     co_await NextFrame{};
   }
   co_await Until([this] {
@@ -256,8 +337,8 @@ Task GameSession::task_LoadPlayers(std::shared_ptr<SessionParams> session) {
 }
 
 int32_t GameSession::ReserveLocalPlayerStartPosition(SessionParams& session) const {
-  if (RaceRoom::InSession())
-    if (auto held = session.GetStartingPosition(RaceRoom::Current()->ActorNumber())) return *held;
+  if (InRoomSession())
+    if (auto held = session.GetStartingPosition(Room()->ActorNumber())) return *held;
   if (session.Debug_IsDummy())
     if (auto dummy = session.FindFirstDummyGhostPosition()) {
       session.ReservePosition(*dummy);
@@ -298,8 +379,49 @@ int32_t GameSession::CreateLocalBotPlayers(SessionParams& session, int32_t count
     bool asGhost = session.GhostOpponents() && ghost && !ghost->IsDummy();
     auto root = CreatePlayerDataRoot(PlayerDetails::Create_Bot(asGhost, state, slots[i], ghost));
     InitializeRacer(root);
+    if (roomRace) StartTask(task_AnnounceWhenReady(root));
   }
   return skipped;
+}
+
+void GameSession::CreateRemotePlayers() {
+  auto rooms = Room();
+  const auto* data = rooms ? rooms->GetRoomSessionData() : nullptr;
+  if (!data) return;
+  for (const auto& visual : data->RemoteVisuals()) {
+    bool raced = std::any_of(playerDatas.begin(), playerDatas.end(), [&](const Ref<PlayerDataRoot>& r) {
+      return r && r->Details() && r->Details()->PlayerId() == visual.playerId;
+    });
+    if (raced) continue;
+    auto state = std::make_shared<LockedPlayerState>(visual.playerState);
+    auto root = CreatePlayerDataRoot(
+        PlayerDetails::Create_Remote(visual.playerId, visual.isAI, visual.startPosition, std::move(state)));
+    InitializeRacer(root);
+    // The owner's stream reaches this car through the announced view.
+    if (auto shared = root->Shared()) rooms->BindView(visual.roomViewId, shared->Owner().Get<CarRoomStream>());
+  }
+}
+
+Task GameSession::task_AnnounceWhenReady(Ref<PlayerDataRoot> root) {
+  co_await Until([root] { return !root || root->Initialized() || root->Error(); });
+  if (!root || !root->Initialized() || !root->Shared()) co_return;
+  auto rooms = Room();
+  if (!InRoomSession()) co_return;
+  int32_t viewId = rooms->AllocateViewId();
+  if (viewId == 0) {
+    Reload("No room view id for " + root->Details()->ToString());
+    co_return;
+  }
+  rooms->BindView(viewId, root->Shared()->Owner().Get<CarRoomStream>());
+  const auto& details = *root->Details();
+  RoomData_Visualization visual;
+  visual.playerId = details.PlayerId().value_or("");
+  visual.isAI = details.IsLocalAI();
+  visual.startPosition = details.StartPosition();
+  visual.roomViewId = viewId;
+  visual.ownerNumber = rooms->ActorNumber();
+  if (details.OriginalPlayerState()) visual.playerState = *details.OriginalPlayerState();
+  rooms->RaiseVisualizationInstantiatedEvent(visual);
 }
 
 Ref<PlayerDataRoot> GameSession::CreatePlayerDataRoot(PlayerDetails details) {
@@ -334,8 +456,9 @@ void GameSession::StartCountdown(double timestamp) {
   if (auto* hud = RaceHud::Current()) hud->SetHidden();
   Timings timings = GetTimings();
   raceStartTimestamp = timestamp + timings.countdown;
+  roomClock = InRoomSession();
   float t = GetCurrentRaceTime();
-  if (t > 0 || std::abs(t) > timings.countdown) {
+  if (t > 0 || std::abs(t) > timings.countdown + START_TIME_TOLERANCE) {
     Reload(fmt::format("An error occurred with race start timestamp calculation! Current race time ({0}) should be "
                        "negative and less than {1}.",
                        t, timings.countdown));
@@ -371,6 +494,7 @@ void GameSession::LaunchRace(float minigameResult) {
       if (auto* player = dynamic_cast<PlayerCarLogic*>(root->Logic().Get())) player->SetLaunchResult(minigameResult);
       root->Logic()->Launch();
     }
+  if (params) AnalyticsHit::RaceStart(ForAnalytics(*params));
 }
 
 void GameSession::AddStars(int32_t amount) {
@@ -402,6 +526,9 @@ void GameSession::OnPlayerCrossedFinishLine(const PlayerDetails& details) {
     stars = std::max(0, sessionScore.CollectedStars() - World::Get().Rng().Range(1, 10));
   float raceTime = details.IsLocalGhost() && ghost ? ghost->RaceTime() : GetCurrentRaceTime();
   RecordResult(details, raceTime, stars);
+  if (InRoomSession())
+    Room()->ReportPlayerFinished(details.PlayerId().value_or(""), details.IsLocalPlayer(), details.IsLocalAI(), raceTime,
+                                 stars);
   if (details.IsLocalPlayer() && state == State::Race) {
     state = State::RaceFinished;
     finishTask = StartTask(task_FinishRace(raceTime, stars));
@@ -460,6 +587,58 @@ void GameSession::ShowResultScreen() {
     results->UpdateScores(sessionScore.Scores(), GetPlayerDatasSortedByTime());
     results->Show();
   }
+}
+
+}  // namespace dravik
+
+namespace dravik {
+
+// --- The room's reports ---
+
+void GameSession::Room_OnAllLoaded(int32_t, double time) { StartCountdown(time); }
+
+void GameSession::Room_OnCarFinished(const RoomData_Result& result) {
+  for (const auto& root : playerDatas) {
+    if (!root || !root->Details() || root->Details()->PlayerId() != result.playerId) continue;
+    // Racers driven here record their own finish.
+    if (root->Details()->IsLocal()) return;
+    RecordResult(*root->Details(), result.raceTime, result.stars);
+    return;
+  }
+}
+
+void GameSession::Room_OnPlayerLeft(const std::string& playerId) {
+  auto rooms = Room();
+  if (!rooms || !rooms->IsMasterClient()) return;
+  for (const auto& root : playerDatas)
+    if (root && root->Initialized() && root->Details() && root->Details()->PlayerId() == playerId)
+      root->ChangeRemoteIntoLocalBot();
+}
+
+void GameSession::Room_OnBecameMaster() {
+  auto rooms = Room();
+  const auto* data = rooms ? rooms->GetRoomSessionData() : nullptr;
+  for (const auto& root : playerDatas)
+    if (root && root->Initialized() && root->Details() && root->Details()->IsRemoteAI()) root->ChangeRemoteIntoLocalBot();
+  for (const auto& root : playerDatas) {
+    if (!root || !root->Initialized() || !root->Details() || !root->Details()->IsRemotePlayer()) continue;
+    const auto& id = root->Details()->PlayerId();
+    if (!data || !id || !data->IsRegisteredPlayer(*id)) root->ChangeRemoteIntoLocalBot();
+  }
+}
+
+void GameSession::Room_OnDisconnect() {
+  if (state == State::RaceFinished || state == State::ResultScreen || roomLost) return;
+  roomLost = true;
+  Log::Warning(Logs::RACE, "The room went in state {}", static_cast<int>(state));
+  if (auto* pause = RacePause::Current()) pause->PauseGame(true, std::string(PAUSE_SOURCE));
+  if (!PageManager::HasInstance()) return;
+  if (auto page = PageManager::Instance()->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))
+    page->InitContinue("ROOM_INFO_SESSION_DISCONNECT_TITLE", {}, "ROOM_INFO_SESSION_DISCONNECT_DESC", {}, [] {
+      // Released before the session goes, with the pause it would otherwise leave behind.
+      if (auto* pause = RacePause::Current()) pause->PauseGame(false, std::string(PAUSE_SOURCE));
+      if (SessionManager::HasInstance()) SessionManager::Instance()->AbortSession();
+    });
 }
 
 }  // namespace dravik

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/task.h"
@@ -28,6 +29,8 @@ namespace dravik {
 struct PlayerIdentity;
 class ServerStaticData;
 struct DataTrack;
+class RoomManager;
+struct RoomData_Result;
 
 class GameSession final : public Singleton<GameSession> {
  public:
@@ -45,6 +48,10 @@ class GameSession final : public Singleton<GameSession> {
   static constexpr float RACE_COUNTDOWN_DURATION = 5.0f, MINIGAME_PLAYABLE_DURATION = 3.0f,
                          MINIGAME_TUTORIAL_DURATION = 10.0f, RACE_RESULT_LAG_COMPENSATION = 2.5f;  // s
   static constexpr float NO_RACE_TIME = std::numeric_limits<float>::max();
+  // How far a start time may lie beyond the countdown (rounding, a room clock estimated a little
+  // behind the master's) before the start counts as broken.
+  static constexpr float START_TIME_TOLERANCE = 0.25f;  // s
+  static constexpr std::string_view PAUSE_SOURCE = "GameSession";
 
   // What the track scene gives the race: its driving model. Set before the session starts.
   void SetTrack(std::shared_ptr<const CarTrack> value) { track = std::move(value); }
@@ -60,6 +67,12 @@ class GameSession final : public Singleton<GameSession> {
   // Racers stream their car and driver before they race (the gameplay scene); off, they are
   // simulated only (tests, headless runs).
   void SetVisuals(bool value) { visuals = value; }
+  // The room a league race runs in; the game's room layer when none is set (tests give each of
+  // several sessions its own).
+  void SetRoom(Ref<RoomManager> value) {
+    room = value;
+    roomSet = true;
+  }
 
   int ExecutionOrder() const override { return -4; }
   void Start() override;
@@ -74,6 +87,15 @@ class GameSession final : public Singleton<GameSession> {
   };
   Timings GetTimings() const;
   void LaunchRace(float minigameResult);
+
+  // What the room tells the race, once it has reported its racers loaded.
+  void Room_OnAllLoaded(int32_t players, double time);
+  void Room_OnCarFinished(const RoomData_Result& result);
+  void Room_OnBecameMaster();
+  void Room_OnPlayerLeft(const std::string& playerId);
+  void Room_OnDisconnect();
+  // The race runs in a room (its parameters came from a room's level start).
+  bool IsRoomRace() const { return roomRace; }
 
   // The finish line: a racer's car crossed it.
   void OnPlayerCrossedFinishLine(const PlayerDetails& details);
@@ -122,6 +144,13 @@ class GameSession final : public Singleton<GameSession> {
   void InitializeTrackFeatures(const TrackGoal& goal);
   Task task_LoadResultsDiorama(const DataTrack& trackData);
   const ServerStaticData* StaticData() const;
+  Ref<RoomManager> Room() const;
+  bool InRoomSession() const;
+  // Creates a racer for each announced racer of the other devices that is not raced yet.
+  void CreateRemotePlayers();
+  // Once the racer driven here stands, gives its car a view in the room and announces it there.
+  Task task_AnnounceWhenReady(Ref<PlayerDataRoot> root);
+  void ReportLevelLoaded();
 
   std::shared_ptr<const CarTrack> track;
   Ref<TrackRoot> trackRoot;
@@ -132,6 +161,14 @@ class GameSession final : public Singleton<GameSession> {
   const ServerStaticData* staticData = nullptr;
   std::vector<Ref<PlayerDataRoot>> playerDatas;
   std::optional<double> raceStartTimestamp;
+  Ref<RoomManager> room;
+  bool roomSet = false;
+  bool roomRace = false;
+  bool roomLost = false;  // the room went before the race was over
+  // The countdown was started on the room's clock; the race time runs on from its last reading
+  // (race time minus engine time) once the room is gone.
+  bool roomClock = false;
+  mutable double roomClockOffset = 0;
   SessionScore sessionScore;
   bool allLoaded = false;
   bool minigameRunning = false;

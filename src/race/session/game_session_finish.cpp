@@ -2,10 +2,12 @@
 #include "audio/ui_sounds.h"
 #include "data/player/player_identity.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "frontend/ui/in_game_fader.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "race/session/game_session.h"
+#include "race/session/race_analytics.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "toolbox/core/logs.h"
@@ -34,6 +36,12 @@ Task GameSession::task_FinishRace(float raceTime, int32_t raceStars) {
   finishedParams = params;
   FinishGhosts();
   if (params && params->gameMode == GameMode::Career) FinishBots(raceTime);
+  if (params) {
+    std::optional<AnalyticsHit::RaceResultAnalytics> result;
+    if (auto player = sessionScore.GetPlayerResult()) result = {{player->first, player->second.RaceTime}};
+    AnalyticsHit::RaceFinish(ForAnalytics(*params), result, sessionScore.MissionData(),
+                             World::Get().Scenes().ActiveName());
+  }
 
   bool sent = SessionManager::HasInstance() &&
               SessionManager::Instance()->FinishSession(

@@ -6,6 +6,7 @@
 #include "audio/ui_sounds.h"
 #include "engine/input/input.h"
 #include "race/session/game_session.h"
+#include "race/session/race_analytics.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 
@@ -96,7 +97,9 @@ void RaceLinks::HideFeedbackMessages() {
 }
 
 // The analytics of the tutorial's lessons are not part of the race yet.
-void RaceLinks::ReportFeatureUnlocked(RaceFeature) {}
+void RaceLinks::ReportFeatureUnlocked(RaceFeature feature) {
+  AnalyticsHit::RaceFeatureUnlocked(std::string(RaceFeatureName(feature)));
+}
 
 void RaceLinks::AddTouchListener(TouchListener* listener) {
   if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.push_back(listener);

@@ -1,5 +1,7 @@
 #include "race/session/session_manager.h"
 
+#include "race/session/race_analytics.h"
+
 #include <cmath>
 
 #include "data/enums/enum_text.h"
@@ -263,6 +265,7 @@ void SessionManager::ExitSession() {
 
 void SessionManager::AbortSession() {
   OnSessionEnd();
+  if (sessionParams) AnalyticsHit::RaceAbort(ForAnalytics(*sessionParams));
   sessionParams.reset();
   // A race left while loading must not go on loading without its session.
   if (GameSession::HasInstance()) GameSession::Instance()->StopInitialize();

@@ -28,6 +28,7 @@ SessionParams::SessionParams(GameMode gameMode, std::vector<int32_t> positions, 
                     std::move(ghosts), std::nullopt, false) {
   ghostOpponents = false;
   realPlayers = static_cast<int32_t>(match.players.size());
+  roomRace = !match.players.empty();
   for (const auto& seat : match.players) {
     auto free = std::find_if(startPositions.begin(), startPositions.end(), [&](const ReservedPosition& p) {
       return !p.reserver && p.startPosition == seat.startingPosition;

@@ -95,6 +95,8 @@ class SessionParams {
   bool HasFeature(Feature feature) const { return features.Has(feature); }
   int32_t RealPlayers() const { return realPlayers; }
   bool GhostOpponents() const { return ghostOpponents; }
+  // Built from a room's level start with its players: the race runs in that room.
+  bool IsRoomRace() const { return roomRace; }
   bool Debug_IsDummy() const { return debugDummy; }
   void SetDebug_IsDummy(bool value) { debugDummy = value; }
 
@@ -102,6 +104,7 @@ class SessionParams {
   BitMask<Feature> features;
   int32_t realPlayers = 1;
   bool ghostOpponents = false;
+  bool roomRace = false;
   bool debugDummy = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "simulation/car/car_logic.h"
+#include "simulation/car/shared_car_logic.h"
 
 namespace dravik {
 
@@ -66,7 +67,7 @@ class BotCarLogic : public CarLogic {
   Range throttleRange{0.9f, 1.1f};
   SmoothFloat throttleGain{1.5f, 1};
   float gainTarget = 1;
-  Ref<CarLogic> opponentLogic;
+  CarRef opponentLogic;
   float opponentCheckTimer = 0, timeOffsetTimer = 0;
   std::optional<float> laneCorrectTimer;
   float laneCorrectDelayTimer = 0, laneCorrectSign = 1;

@@ -101,7 +101,6 @@ void CarLogic::InitializeSimulation(Setup setup) {
 
   auto shared = SharedLogic();
   shared->ColliderBody()->Initialize(shared, sphere, details->PlayerId().value_or(std::to_string(logicId)));
-  if (auto stream = Owner().Get<CarRoomStream>()) stream->SetViewId(details->PlayerId().value_or(std::to_string(logicId)));
   sphere->Initialize(IsLocalPlayer(), OwnerRef(), shared->ColliderBody(), carData.hiddenStats.mass);
   sphere->SetKinematic(true);
 

@@ -114,6 +114,10 @@ class CarLogic : public Component {
   const std::vector<int>& UsedBoosts() const { return v.usedBoosts; }
   const CarData& Data() const { return carData; }
   const PlayerDetails& Details() const { return *details; }
+  // The racer's kind changed (a leaver's car now driven here as a bot).
+  void ChangePlayerType(PlayerDetails::Type type) {
+    if (details) details->ChangeType(type);
+  }
   const CarTrack::Reading& Readout() const { return v.readout; }
   const CarTrack* Track() const { return track.get(); }
   // The physics sphere and the shared holder on the same object.

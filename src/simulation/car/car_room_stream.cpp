@@ -9,11 +9,11 @@
 namespace dravik {
 
 void CarRoomStream::Update() {
-  RoomTransport* room = RoomTransport::Current();
+  RoomTransport* room = Transport();
   auto shared = Owner().Get<SharedCarLogic>();
   if (!room || !shared) return;
   auto logic = shared->Logic();
-  if (!logic || !logic->Details().IsLocalPlayer()) return;
+  if (!logic || !logic->Details().IsLocal()) return;
   if (logic->Race() && !logic->Race()->AllRacersLoaded()) return;
   auto phase = logic->CurrentState();
   if (phase == CarLogic::State::Undefined || phase == CarLogic::State::Ended) return;
@@ -26,7 +26,7 @@ void CarRoomStream::Update() {
 }
 
 void CarRoomStream::OnReceived(uint8_t typeCode, ByteView payload, double sentAt) {
-  RoomTransport* room = RoomTransport::Current();
+  RoomTransport* room = Transport();
   auto shared = Owner().Get<SharedCarLogic>();
   auto packet = typeCode == RoomPacketData::ROOM_TYPE_CODE ? RoomPacketData::Room_Deserialize(payload) : std::nullopt;
   if (!packet || !room || !shared || !shared->Logic()) {
@@ -37,7 +37,7 @@ void CarRoomStream::OnReceived(uint8_t typeCode, ByteView payload, double sentAt
   if (logic->Details().IsLocal()) return;
   if (logic->Race() && !logic->Race()->AllRacersLoaded()) return;
   // Clocks that disagree can make a message seem to arrive before it left: transit is never negative.
-  double transit = std::max(0.0, room->RoomTime() - sentAt);
+  double transit = std::max(0.0, room->TransitSince(sentAt));
   logic->UpdateFromRemotePacket(packet->Decode(), static_cast<float>(Time::Realtime() - transit));
 }
 

@@ -77,6 +77,16 @@ void SharedCarLogic::FillTutorialNitro() {
   if (carLogic) carLogic->FillTutorialNitro();
 }
 
+CarRef::CarRef(const Ref<CarLogic>& logic) {
+  if (!logic) return;
+  shared = logic->SharedLogic();
+  if (!shared) direct = logic;
+}
+
+Ref<CarLogic> CarRef::Get() const { return shared ? shared->Logic() : direct; }
+
+CarLogic* CarRef::operator->() const { return Get().operator->(); }
+
 Ref<CarLogic> SharedCarLogic::Initialize(PlayerDetails::Type playerType) {
   Ref<CarLogic> added;
   switch (playerType) {
@@ -90,6 +100,7 @@ Ref<CarLogic> SharedCarLogic::Initialize(PlayerDetails::Type playerType) {
   if (carLogic) {
     // A leaver becomes a bot that carries on from the remote car's state.
     added->InitCopy(*carLogic);
+    added->ChangePlayerType(playerType);
     Object::Destroy(Ref<Component>(carLogic));
   }
   carLogic = added;

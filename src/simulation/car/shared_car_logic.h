@@ -76,4 +76,19 @@ class SharedCarLogic final : public Component, public TriggerCar {
   Curve mudDampingCurve = Curve::Constant(1);
 };
 
+// A hold on a racer's car that follows its current driver: whoever keeps one (the HUD, other cars)
+// sees a remote car turned into a bot mid-race as the same car, driving on.
+class CarRef {
+ public:
+  CarRef() = default;
+  CarRef(const Ref<CarLogic>& logic);  // NOLINT: a car logic is held through its car
+  Ref<CarLogic> Get() const;
+  CarLogic* operator->() const;
+  explicit operator bool() const { return static_cast<bool>(Get()); }
+
+ private:
+  Ref<SharedCarLogic> shared;
+  Ref<CarLogic> direct;  // a logic without a car object of its own (tests)
+};
+
 }  // namespace dravik

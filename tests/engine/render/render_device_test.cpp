@@ -328,7 +328,8 @@ TEST_F(RenderDevice, EveryShaderCompilesWithItsIncludes) {
   EXPECT_NE(skid->Source().find("gl_Position"), std::string::npos);
   EXPECT_TRUE(skid->HasProperty("_Color"));
 
-  auto dir = std::filesystem::temp_directory_path() / "dravik_shader_includes";
+  // A folder of this process alone: other test runs may be doing the same at once.
+  auto dir = std::filesystem::temp_directory_path() / ("dravik_shader_includes_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "shaders");
   files::WriteAtomic(dir / "shaders" / "escape.glsl", "#include \"../secret.glsl\"\n");
   files::WriteAtomic(dir / "shaders" / "missing.glsl", "#include \"nowhere.glsl\"\n");

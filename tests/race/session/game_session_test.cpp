@@ -119,6 +119,25 @@ TEST_F(GameSessionTest, TheCountdownRunsFromMinusFiveAndLaunchesEveryCarOnOneSte
   for (const auto& root : session->PlayerDatas()) EXPECT_EQ(root->Logic()->CurrentState(), CarLogic::State::Running);
 }
 
+TEST_F(GameSessionTest, AStartSlightlyBeyondTheCountdownIsTakenAndOneInThePastOrFarAheadReloads) {
+  int reloads = 0;
+  SessionManager::PlugReload([&] { ++reloads; });
+  struct Case {
+    double ahead;  // s, the start time against now
+    bool taken;
+  } cases[] = {{-1.0, true}, {0.0, true}, {0.2, true}, {0.3, false}, {-6.0, false}};
+  for (const auto& c : cases) {
+    auto session = Run(Params(GameMode::Career, {1}));
+    int before = reloads;
+    session->StartCountdown(Time::Now() + c.ahead);
+    EXPECT_EQ(session->SessionState() == GameSession::State::Countdown, c.taken) << c.ahead;
+    EXPECT_EQ(reloads - before, c.taken ? 0 : 1) << c.ahead;
+    Object::Destroy(session->OwnerRef());
+    Step();
+  }
+  SessionManager::PlugReload({});
+}
+
 TEST_F(GameSessionTest, StarsCountOnlyWhileRacingAndCornersByTheirStars) {
   auto session = Run(Params(GameMode::Career, {1}));
   session->AddStars(2);

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "simulation/car/car_room_stream.h"
 #include "simulation/car/remote_car_logic.h"
+#include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
 
 namespace dravik::testing {
@@ -15,7 +16,7 @@ namespace {
 class LoopbackRoom final : public RoomTransport {
  public:
   struct Message {
-    std::string view;
+    int32_t view;
     uint8_t type;
     Bytes payload;
     double sentAt;
@@ -23,7 +24,7 @@ class LoopbackRoom final : public RoomTransport {
   double skew = 0;
   std::deque<Message> inFlight;
   double RoomTime() const override { return Time::Realtime() + skew; }
-  void Send(const std::string& view, uint8_t type, ByteView payload, double sentAt) override {
+  void Send(int32_t view, uint8_t type, ByteView payload, double sentAt) override {
     inFlight.push_back({view, type, Bytes(payload.begin(), payload.end()), sentAt});
   }
 };
@@ -71,6 +72,23 @@ TEST_F(CarRoom, TheOwnersStatesSteerTheRemoteCopyAlsoWithSkewedClocks) {
   stream->OnReceived(RoomPacketData::ROOM_TYPE_CODE, shortPacket, room.RoomTime());
   stream->OnReceived(3, Bytes(RoomPacketData::SIZE, 0), room.RoomTime());
   EXPECT_EQ(stream->Dropped(), 2);
+}
+
+TEST_F(CarRoom, ARemoteCarTurnedBotIsTheSameCarToWhoeverHoldsIt) {
+  MakeTrack({{800, 0}});
+  auto remote = Add(PlayerDetails::Type::RemotePlayer, 1);
+  CarRef held(remote);
+  Launch();
+  Step(45, 1.0 / 45);
+  Vec3 at = remote->Position();
+  auto bot = remote->SharedLogic()->Initialize(PlayerDetails::Type::LocalBot);
+  Step(1, 1.0 / 45);
+  EXPECT_FALSE(remote) << "the remote driver is gone";
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held.Get(), bot);
+  EXPECT_EQ(held->Details().PlayerType(), PlayerDetails::Type::LocalBot);
+  EXPECT_EQ(held->CurrentState(), CarLogic::State::Running);
+  EXPECT_LT(Magnitude(held->Position() - at), 2.0f) << "it drives on from where it was";
 }
 
 }  // namespace

@@ -25,11 +25,13 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
       "monkey 30\n"
       "shot build/shots/a.png\n"
       "tree\n"
+      "faults 20\n"
+      "memory\n"
       "restart\n",
       "t.drive", error);
   ASSERT_TRUE(script) << error;
   auto& c = script->commands;
-  ASSERT_EQ(c.size(), 15u);
+  ASSERT_EQ(c.size(), 17u);
   EXPECT_EQ(c[0].verb, Verb::WaitScene);
   EXPECT_EQ(c[0].word, "EngineShowcase");
   EXPECT_EQ(c[0].line, 2);
@@ -45,7 +47,10 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ(c[11].count, 30);
   EXPECT_EQ(c[12].word, "build/shots/a.png");
   EXPECT_EQ(c[13].verb, Verb::Tree);
-  EXPECT_EQ(c[14].verb, Verb::Restart);
+  EXPECT_EQ(c[14].verb, Verb::Faults);
+  EXPECT_EQ(c[14].count, 20);
+  EXPECT_EQ(c[15].verb, Verb::Memory);
+  EXPECT_EQ(c[16].verb, Verb::Restart);
 }
 
 TEST(DriveScript, NamesTheLineOfAMistake) {
@@ -59,6 +64,8 @@ TEST(DriveScript, NamesTheLineOfAMistake) {
       {"tap", "t.drive:2: 'tap' needs a control's name, button id or text key"},
       {"monkey 2.5", "t.drive:2: 'monkey' needs a whole number of actions"},
       {"up now", "t.drive:2: 'up' takes nothing after it"},
+      {"faults -1", "t.drive:2: 'faults' needs a whole number (one server call in N meets a fault; 0 for none)"},
+      {"memory now", "t.drive:2: 'memory' takes nothing after it"},
       {"restart now", "t.drive:2: 'restart' takes nothing after it"},
   };
   for (auto [line, message] : cases) {

@@ -4,6 +4,7 @@
 #include "frontend/ui/sort_layers.h"
 #include "frontend/widgets/counters/hoover_resource_target.h"
 #include "frontend/widgets/header/menu_header.h"
+#include "frontend/widgets/markers/attention_marker_item.h"
 
 namespace dravik {
 namespace {
@@ -87,6 +88,10 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
   header->playerIconWidget->image = icon.With<ui::Image>();
   header->playerIconWidget->image->SetColor(Color::White().WithAlpha(0));
   header->playerIconWidget->image->SetRaycastTarget(false);
+  // News behind the profile: the profile itself once opened, new clothing, a licence step to claim.
+  AttentionMarkerItem::Create(frame, {{AttentionCategory::Feature, std::string(json::EnumToString(FeatureFlag::Profile))},
+                                      {AttentionCategory::Clothing, {}},
+                                      {AttentionCategory::License, {}}});
   auto names = profile.Column("Names", {.gap = 4, .align = ui::Align::Left});
   names.Free().Anchor({0, 0}, {1, 1});
   names.GetRect()->SetOffsets({ICON + 18, 0}, {0, 0});

@@ -1,0 +1,43 @@
+// The one road by which granted rewards reach the player: "POPUP_LOOT_BOX" reveals plain rewards card
+// by card and opens every loot box among them in turn. Screens of every folder hand their rewards to
+// RewardsPopup; the page itself (a higher folder) implements IRewardsPage.
+//
+//   RewardsPopup::Show(claim.rewards, ItemSource::Career, Bind([this] { ShowNextMission(); }));
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/common/resource_value.h"
+#include "data/common/reward_wrapper.h"
+#include "data/enums/item_source.h"
+
+namespace dravik {
+
+class IRewardsPage {
+ public:
+  virtual ~IRewardsPage() = default;
+  // A reward batch: plain rewards as cards, each opened box queued and shown in turn. onFinished runs
+  // once, after the batch's last run has closed.
+  virtual void InitializeRewards(std::vector<ResourceValue> rewards,
+                                 std::optional<std::vector<DataPerkActivation>> perks,
+                                 std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
+                                 std::string titleOverride, std::function<void()> onFinished) = 0;
+  // Whether a run is on screen now (rewards given now wait for it).
+  virtual bool IsRunning() const = 0;
+  virtual void Enqueue(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
+                       std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
+                       std::string titleOverride, std::function<void()> onFinished) = 0;
+};
+
+struct RewardsPopup {
+  // Pushes "POPUP_LOOT_BOX" and shows the wrapper's rewards with its perks and overflows. While the page
+  // is already showing a run, the rewards are shown after it. False when the page is not registered
+  // (onFinished then runs at once).
+  static bool Show(const RewardWrapper& rewards, ItemSource source, std::function<void()> onFinished,
+                   std::string titleOverride = {});
+};
+
+}  // namespace dravik

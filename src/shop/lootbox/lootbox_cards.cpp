@@ -1,0 +1,469 @@
+#include "shop/lootbox/lootbox_cards.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "data/common/customization.h"
+#include "data/enums/enum_text.h"
+#include "engine/ui/theme.h"
+#include "frontend/widgets/hoover/resource_hoover.h"
+#include "frontend/widgets/overlay_messages.h"
+#include "online/login_manager.h"
+#include "online/server_api.h"
+#include "online/server_query.h"
+#include "toolbox/localization/localization_helper.h"
+#include "toolbox/text/colors.h"
+
+namespace dravik {
+namespace {
+
+const StaticDataBlob* Data() {
+  if (!LoginManager::HasInstance()) return nullptr;
+  auto& data = LoginManager::Instance()->StaticData();
+  return data.Initialized() ? &data.Blob() : nullptr;
+}
+
+std::string Upper(std::string_view wire) { return std::string(wire); }
+
+// The card and the badges are set up while the page's animation still keeps them hidden (inactive), so
+// their tasks start under their own handle rather than as tasks of an active object; hiding them
+// later still stops the tasks.
+TaskHandle StartHidden(const Component* owner, Task task) {
+  return StartTask(std::move(task), WeakHandle::Of(owner));
+}
+
+}  // namespace
+
+// --- how a reward looks ---
+
+ResourceVisual ResourceVisual::Get(const ResourceValue& resource) {
+  ResourceVisual v;
+  v.resource = resource;
+  v.type = resource.ID();
+  v.typeTag = "RESOURCE_" + Upper(resource.id);
+  auto hoover = HooverVisual::Of(v.type);
+  v.icon = hoover.icon;
+  v.color = hoover.color;
+  v.amount = resource.ValueAsInteger();
+  using enum ResourceType;
+  switch (v.type) {
+    case Blueprint:
+    case MentorToken:
+      if (auto item = json::Parse<IdValue<int32_t>>(resource.value, false)) {
+        v.itemId = item->id;
+        v.amount = item->value;
+        v.itemTag = v.type == Blueprint ? "CAR_NAME_" + item->id : item->id + "_NAME";
+      }
+      if (v.type == MentorToken) {
+        v.icon = theme::IconText(theme::Icon::Trophy);
+        v.color = Colors::RandomResourceColor("MentorToken");
+      }
+      break;
+    case ImportPart:
+      v.icon = theme::IconText(theme::Icon::Settings);
+      v.color = Color::Rgb(0xad48fa);
+      if (auto part = json::Parse<DataImportPart>(resource.value, false)) v.amount = std::max(1, part->partsCount);
+      break;
+    case Clothing:
+    case PlayerIcon:
+    case PlayerBadge:
+      v.icon = theme::IconText(theme::Icon::Star);
+      v.color = Color::Rgb(0xffe27a);
+      v.amount = 1;
+      break;
+    case Customization:
+      v.icon = theme::IconText(theme::Icon::Car);
+      v.color = Color::Rgb(0xff7a1a);
+      v.amount = 1;
+      break;
+    case StoreToken: v.icon = theme::IconText(theme::Icon::Bolt); break;
+    default: break;
+  }
+  return v;
+}
+
+std::string ResourceVisual::AmountText() const {
+  switch (type) {
+    case ResourceType::Clothing:
+    case ResourceType::Customization:
+    case ResourceType::PlayerIcon:
+    case ResourceType::PlayerBadge: return "";
+    default: return "+" + std::to_string(amount);
+  }
+}
+
+// --- card records ---
+
+LootboxCardData::LootboxCardData(const ResourceValue& reward, const DataPerkActivation* perk,
+                                 const DataOverflowActivation* overflow, ILootboxResourceBadge* badge,
+                                 std::function<void()> levelUp)
+    : resourceBadge(badge), levelUpCallback(std::move(levelUp)) {
+  if (overflow) {
+    originalResource = ResourceVisual::Get(overflow->originalResource);
+    overflowResource = ResourceVisual::Get(overflow->overflowResource);
+  } else {
+    originalResource = ResourceVisual::Get(reward);
+  }
+  if (perk) perkId = perk->perkId;
+}
+
+ImportPartCardData::ImportPartCardData(const ResourceValue& reward, const DataPerkActivation* perk,
+                                       const DataOverflowActivation* overflow, ILootboxResourceBadge* badge)
+    : LootboxCardData(reward, perk, overflow, badge, {}) {
+  importPart = json::Parse<DataImportPart>(CardResource().resource.value, false);
+}
+
+CustomizationCardData::CustomizationCardData(const ResourceValue& reward, ILootboxResourceBadge* badge)
+    : LootboxCardData(reward, nullptr, nullptr, badge, {}) {
+  if (auto c = json::Parse<DataCustomization>(reward.value, false)) {
+    carId = c->carId;
+    customizationType = static_cast<int32_t>(c->Type());
+    if (auto* data = Data())
+      customizationTag = data->carCustomizations.GetNameTag(c->customizationId).value_or("");
+  }
+}
+
+// --- badges ---
+
+void LootboxBadge::SetVisible(bool on) {
+  if (canvasGroup) canvasGroup->alpha = on ? 1.0f : 0.0f;
+}
+
+bool LootboxBadge::Visible() const { return canvasGroup && canvasGroup->alpha > 0.5f; }
+
+void LootboxBadge::CancelSetup() {
+  setup.Stop();
+  settingUp = false;
+  pendingBegin = false;
+}
+
+void LootboxBadge::Hide() {
+  CancelSetup();
+  SetVisible(false);
+}
+
+Task LootboxBadge::task_FetchIdentity(std::shared_ptr<std::optional<PlayerIdentity>> into) {
+  ServerQuery<PlayerIdentity> query([](Callback<const PlayerIdentity&> ok, Callback<int, std::string> fail) {
+    ServerAPI::API_GetIdentity(std::move(ok), std::move(fail));
+  });
+  co_await Until([query] { return query.IsDone(); });
+  if (!query.IsError()) *into = query.Data();
+}
+
+int64_t LootboxCountingBadge::Interpolate(int64_t from, int64_t to, float t) {
+  double value = static_cast<double>(from) + static_cast<double>(to - from) * std::clamp(t, 0.0f, 1.0f);
+  return static_cast<int64_t>(std::nearbyint(value));  // the default rounding sends halves to even
+}
+
+void LootboxCountingBadge::Show(int64_t value) {
+  if (amountLabel) amountLabel->SetText(std::to_string(value));
+}
+
+std::string LootboxCountingBadge::ShownAmount() const { return amountLabel ? amountLabel->GetText() : ""; }
+
+void LootboxCountingBadge::BeginAnimation() {
+  if (settingUp) {
+    pendingBegin = true;
+    return;
+  }
+  if (!Visible()) return;  // a failed fetch: nothing to count
+  running = true;
+}
+
+void LootboxCountingBadge::Skip() {
+  pendingBegin = false;
+  if (!running) return;
+  running = false;
+  timer = DURATION;
+  Show(endValue);
+}
+
+void LootboxCountingBadge::Update() {
+  if (!running || !CanAdvance()) return;
+  if (timer > DURATION) {
+    Show(endValue);
+    running = false;
+    return;
+  }
+  Show(Interpolate(startValue, endValue, timer / DURATION));
+  timer += Time::Delta();
+}
+
+void LootboxCurrencyGainBadge::Initialize(const LootboxCardData& card) {
+  CancelSetup();
+  running = false;
+  settingUp = true;
+  setup = StartHidden(this, task_Setup(card.CardResource()));
+}
+
+Task LootboxCurrencyGainBadge::task_Setup(ResourceVisual r) {
+  auto identity = std::make_shared<std::optional<PlayerIdentity>>();
+  co_await task_FetchIdentity(identity);
+  if (!*identity) {
+    settingUp = pendingBegin = false;
+    co_return;
+  }
+  endValue = (*identity)->GetResourceCount(r.type);
+  co_await Seconds{SHOW_DELAY};
+  SetVisible(true);
+  startValue = std::max<int64_t>(0, endValue - r.amount);
+  if (header) {
+    header->SetText(LocalizationHelper::Find(r.typeTag));
+    header->SetColor(r.color);
+  }
+  if (amountLabel) amountLabel->SetColor(r.color);
+  if (resourceImage) {
+    resourceImage->SetText(r.icon);
+    resourceImage->SetColor(r.color);
+  }
+  Show(startValue);
+  timer = 0;
+  running = pendingBegin;
+  settingUp = pendingBegin = false;
+}
+
+void LootboxImportPartGainBadge::Initialize(const LootboxCardData& card) {
+  CancelSetup();
+  running = false;
+  settingUp = true;
+  auto* part = dynamic_cast<const ImportPartCardData*>(&card);
+  setup = StartHidden(this, task_Setup(card.CardResource(), part ? part->importPart : std::nullopt));
+}
+
+Task LootboxImportPartGainBadge::task_Setup(ResourceVisual r, std::optional<DataImportPart> part) {
+  auto identity = std::make_shared<std::optional<PlayerIdentity>>();
+  co_await task_FetchIdentity(identity);
+  if (!*identity || !part) {
+    settingUp = pendingBegin = false;
+    co_return;
+  }
+  endValue = (*identity)->GetAvailableImportPartsCount(part->GetRarity(), part->GetTier(), part->GetStatId());
+  co_await Seconds{SHOW_DELAY};
+  SetVisible(true);
+  startValue = std::max<int64_t>(0, endValue - r.amount);
+  if (header) header->SetText(LocalizationHelper::Find(r.typeTag));
+  if (resourceImage) resourceImage->SetText(r.icon);
+  if (tierLabel) {
+    tierLabel->SetText(part->tier);
+    tierLabel->SetColor(Colors::ImportPartColor(part->rarity));
+  }
+  if (rarityLabel) rarityLabel->SetText(part->rarity);
+  Show(startValue);
+  timer = 0;
+  running = pendingBegin;
+  settingUp = pendingBegin = false;
+}
+
+void LootboxProgressBadge::Show(int64_t value) {
+  if (nextLevelValue) {
+    if (amountLabel)
+      amountLabel->SetText(LocalizationHelper::Format("GENERAL_PROGRESS_FORMAT",
+                                                      {std::to_string(value), std::to_string(*nextLevelValue)}));
+    if (value >= *nextLevelValue && !levelUp) {
+      levelUp = true;
+      if (levelUpCallback) levelUpCallback();
+      SetLevelupText(unlocked);
+    }
+  } else if (amountLabel) {
+    amountLabel->SetText(LocalizationHelper::Find("MENU_UPGRADE_MAXED"));
+  }
+  float fill = nextLevelValue && *nextLevelValue > 0
+                   ? std::clamp(static_cast<float>(value) / static_cast<float>(*nextLevelValue), 0.0f, 1.0f)
+                   : 1.0f;
+  if (slider) slider->SetFillAmount(fill);
+}
+
+void LootboxProgressBadge::ResetForCard() {
+  CancelSetup();
+  running = false;
+  levelUp = false;
+  timer = 0;
+  nextLevelValue.reset();
+  levelUpCallback = {};
+  settingUp = true;
+}
+
+void LootboxCarRankTokenGainBadge::Initialize(const LootboxCardData& card) {
+  ResetForCard();
+  if (levelupText) levelupText->SetActive(false);
+  if (unlockText) unlockText->SetActive(false);
+  auto* blueprint = dynamic_cast<const BlueprintCardData*>(&card);
+  setup = StartHidden(this, task_Setup(blueprint ? blueprint->CarId() : std::string(), card.CardResource().amount,
+                               card.LevelUpCallback(), card.CardResource()));
+}
+
+Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount, std::function<void()> callback,
+                                              ResourceVisual r) {
+  auto identity = std::make_shared<std::optional<PlayerIdentity>>();
+  co_await task_FetchIdentity(identity);
+  co_await Until([] { return Data() != nullptr; });
+  auto* config = Data()->GetDataWithID<DataCarConfig>(carId);
+  if (!*identity || !config) {
+    settingUp = pendingBegin = false;
+    co_return;
+  }
+  auto& player = **identity;
+  auto* state = player.FindCarState(carId);
+  int32_t rank = state ? state->rank : 0;
+  int64_t start = std::max<int64_t>(0, player.GetCarBlueprints(carId) - amount);
+  int32_t next = config->GetBlueprintsForNextRank(rank);
+  nextLevelValue = next < 0 ? std::nullopt : std::optional<int32_t>(next);
+  endValue = start + amount;
+  if (upgradeArrow) upgradeArrow->SetActive(nextLevelValue && endValue >= *nextLevelValue);
+  unlocked = rank != 0;
+  for (auto& s : stars)
+    if (s) Object::Destroy(s->OwnerRef());
+  stars.clear();
+  auto& steps = config->stats.statUpgradeStepsAtRank;
+  for (int i = 0; i + 1 < static_cast<int>(steps.size()); ++i) {
+    auto star = RankUpgradePanelStar::Create(ui::Node(starContainer), "Star" + std::to_string(i), 48);
+    star->SetType(i < rank ? RankUpgradePanelStar::Type::Active : RankUpgradePanelStar::Type::Inactive);
+    star->SetRarity(config->GetRarity());
+    stars.push_back(star);
+  }
+  for (auto& g : coloredImages)
+    if (g) g->SetColor(Colors::BluePrintColor(config->rarity));
+  if (header) header->SetText(LocalizationHelper::Find("CAR_NAME_" + carId));
+  if (resourceImage) resourceImage->SetText(r.icon);
+  co_await Seconds{SHOW_DELAY};
+  SetVisible(true);
+  startValue = start;
+  levelUpCallback = std::move(callback);
+  // A start that already reaches the next rank is no level-up of this card.
+  levelUp = nextLevelValue && startValue >= *nextLevelValue;
+  Show(startValue);
+  timer = 0;
+  running = pendingBegin;
+  settingUp = pendingBegin = false;
+}
+
+void LootboxCarRankTokenGainBadge::SetLevelupText(bool isUnlocked) {
+  if (levelupText) levelupText->SetActive(isUnlocked);
+  if (unlockText) unlockText->SetActive(!isUnlocked);
+}
+
+void LootboxMentorGainBadge::Initialize(const LootboxCardData& card) {
+  ResetForCard();
+  auto* mentor = dynamic_cast<const MentorTokenCardData*>(&card);
+  setup = StartHidden(this, task_Setup(mentor ? mentor->MentorId() : std::string(), card.CardResource().amount,
+                               card.LevelUpCallback(), card.CardResource()));
+}
+
+Task LootboxMentorGainBadge::task_Setup(std::string mentorId, int64_t amount, std::function<void()> callback,
+                                        ResourceVisual r) {
+  auto identity = std::make_shared<std::optional<PlayerIdentity>>();
+  co_await task_FetchIdentity(identity);
+  co_await Until([] { return Data() != nullptr; });
+  if (!*identity) {
+    settingUp = pendingBegin = false;
+    co_return;
+  }
+  auto& player = **identity;
+  endValue = std::max(0, player.GetMentorTokenCount(mentorId));
+  int32_t level = player.GetMentorLevel(mentorId);
+  int32_t required = -1;
+  for (auto& m : Data()->mentorData)
+    if (m.mentorId == mentorId) required = m.GetRequiredTokensForLevel(level);
+  nextLevelValue = required < 0 ? std::nullopt : std::optional<int32_t>(required);
+  unlocked = level != 0;
+  co_await Seconds{SHOW_DELAY};
+  SetVisible(true);
+  startValue = std::max<int64_t>(0, endValue - amount);
+  if (description) description->SetText(LocalizationHelper::Find(r.itemTag));
+  if (amountLabel) amountLabel->SetColor(r.color);
+  if (levelLabel) levelLabel->SetText(std::to_string(level));
+  levelUpCallback = std::move(callback);
+  levelUp = nextLevelValue && startValue >= *nextLevelValue;
+  Show(startValue);
+  timer = 0;
+  running = pendingBegin;
+  settingUp = pendingBegin = false;
+}
+
+void LootboxGearBadge::Initialize(const LootboxCardData& card) {
+  CancelSetup();
+  if (label) label->SetText(LocalizationHelper::Find(card.CardResource().typeTag));
+  SetVisible(true);
+}
+
+void LootboxCustomizationBadge::Initialize(const LootboxCardData& card) {
+  CancelSetup();
+  auto* c = dynamic_cast<const CustomizationCardData*>(&card);
+  if (!c) {
+    SetVisible(false);
+    return;
+  }
+  if (nameRoot) nameRoot->SetActive(!c->customizationTag.empty());
+  if (customizationTypeText) customizationTypeText->SetText(LocalizationHelper::Find(c->customizationTag));
+  if (carRoot) carRoot->SetActive(!c->carId.empty());
+  if (carNameText && !c->carId.empty()) carNameText->SetText(LocalizationHelper::Find("CAR_NAME_" + c->carId));
+  SetVisible(c->customizationType == static_cast<int32_t>(CustomizationType::Decal) ||
+             c->customizationType == static_cast<int32_t>(CustomizationType::Paint));
+}
+
+// --- the card and the summary ---
+
+void LootboxCard::Fill(const ResourceVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
+                       const Ref<ui::Text>& name) {
+  if (icon) {
+    icon->SetText(r.icon);
+    icon->SetColor(r.color);
+  }
+  if (amount) amount->SetText(r.AmountText());
+  if (name) name->SetText(LocalizationHelper::Find(r.itemTag.empty() ? r.typeTag : r.itemTag));
+}
+
+void LootboxCard::Init(std::shared_ptr<LootboxCardData> card) {
+  if (layout) layout->SetActive(false);
+  showing.Stop();
+  showing = StartHidden(this, task_Show(std::move(card)));
+}
+
+Task LootboxCard::task_Show(std::shared_ptr<LootboxCardData> card) {
+  co_await Seconds{SHOW_DELAY};
+  if (layout) layout->SetActive(true);
+  auto& r = card->CardResource();
+  Fill(r, icon, amount, name);
+  // The kind's name stands above the card; the card names only a car, a mentor or an item.
+  if (name) name->Owner().SetActive(!r.itemTag.empty());
+  if (plate) plate->SetColor(r.color.WithAlpha(0.22f));
+  if (perkIndicator) perkIndicator->SetActive(!card->PerkId().empty());
+  if (auto overlay = OverlayMessages::Instance()) overlay->DisplayPerkActivation(card->PerkId());
+  if (auto& overflow = card->OverflowResource()) {
+    if (overflowRoot) overflowRoot->SetActive(true);
+    if (overflowIcon) {
+      overflowIcon->SetText(overflow->icon);
+      overflowIcon->SetColor(overflow->color);
+    }
+    if (overflowAmount) {
+      overflowAmount->SetText(std::to_string(overflow->amount));
+      overflowAmount->SetColor(overflow->color);
+    }
+  } else if (overflowRoot) {
+    overflowRoot->SetActive(false);
+  }
+}
+
+void LootboxSummary::Populate(const CardList& cards) {
+  if (!container) return;
+  container->DestroyChildren();
+  for (auto& card : cards)
+    if (card && itemPrototype) itemPrototype(ui::Node(container), card->SummaryResource());
+  if (panel && grid) {
+    constexpr float ROW = 300, ROW_GAP = 24, FRAME = 200;  // tile height, gap, title and padding
+    auto rows = static_cast<float>(std::max<size_t>(1, (cards.size() + 2) / 3));
+    float height = rows * ROW + (rows - 1) * ROW_GAP;
+    ui::Node(grid).Size(860, height);
+    ui::Node(panel).Size(940, std::min(1300.0f, height + FRAME));
+  }
+  // Taps go through the tiles to the page beneath.
+  for (auto& graphic : container->GetAllInChildren<ui::Graphic>(true)) graphic->SetRaycastTarget(false);
+}
+
+size_t LootboxSummary::ItemCount() const {
+  if (!container) return 0;
+  return container->Children().size();
+}
+
+}  // namespace dravik

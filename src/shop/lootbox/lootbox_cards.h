@@ -1,0 +1,266 @@
+// What the loot-box page deals: a card record per reward, the one card on screen, the gain badges that
+// count the player's holding up from before the gain to after it (or just show what was won), and the
+// summary grid that ends a box of several items.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/common/import_part.h"
+#include "data/common/resource_value.h"
+#include "data/player/player_identity.h"
+#include "engine/core/task.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/node.h"
+#include "engine/ui/text.h"
+#include "frontend/widgets/rank_upgrade_panel_star.h"
+
+namespace dravik {
+
+// How a reward looks: its kind's name key, the item's own name key, amount, icon glyph and colour.
+struct ResourceVisual {
+  ResourceValue resource;
+  ResourceType type = ResourceType::Undefined;
+  std::string typeTag;
+  std::string itemTag;  // car, mentor or item name key; empty when the kind says it all
+  std::string itemId;   // the car or mentor id of blueprints and mentor tokens
+  int64_t amount = 0;
+  std::string icon;
+  Color color = Color::White();
+  // Pictures that stream in report here; glyph icons are ready at once, and a picture that cannot
+  // come (an unknown item) counts as ready and shows the placeholder glyph.
+  bool spriteReady = true;
+
+  static ResourceVisual Get(const ResourceValue& resource);
+  std::string AmountText() const;
+};
+
+class ILootboxResourceBadge;
+
+class LootboxCardData {
+ public:
+  LootboxCardData(const ResourceValue& reward, const DataPerkActivation* perk, const DataOverflowActivation* overflow,
+                  ILootboxResourceBadge* badge, std::function<void()> levelUpCallback);
+  virtual ~LootboxCardData() = default;
+
+  virtual bool IsReady() const { return originalResource.spriteReady && (!overflowResource || overflowResource->spriteReady); }
+  ILootboxResourceBadge* ResourceBadge() const { return resourceBadge; }
+  const std::string& PerkId() const { return perkId; }
+  const std::function<void()>& LevelUpCallback() const { return levelUpCallback; }
+  const ResourceVisual& CardResource() const { return originalResource; }
+  const std::optional<ResourceVisual>& OverflowResource() const { return overflowResource; }
+  const ResourceVisual& SummaryResource() const { return overflowResource ? *overflowResource : originalResource; }
+
+ private:
+  std::string perkId;
+  ILootboxResourceBadge* resourceBadge = nullptr;  // one of the page's six, which outlive every card
+  ResourceVisual originalResource;
+  std::optional<ResourceVisual> overflowResource;
+  std::function<void()> levelUpCallback;
+};
+
+// The card kinds by what their badge needs.
+class BlueprintCardData : public LootboxCardData {
+ public:
+  using LootboxCardData::LootboxCardData;
+  std::string CarId() const { return CardResource().itemId; }
+};
+class MentorTokenCardData : public LootboxCardData {
+ public:
+  using LootboxCardData::LootboxCardData;
+  std::string MentorId() const { return CardResource().itemId; }
+};
+class ImportPartCardData : public LootboxCardData {
+ public:
+  ImportPartCardData(const ResourceValue& reward, const DataPerkActivation* perk,
+                     const DataOverflowActivation* overflow, ILootboxResourceBadge* badge);
+  std::optional<DataImportPart> importPart;
+};
+class ClothingCardData : public LootboxCardData {
+ public:
+  ClothingCardData(const ResourceValue& reward, ILootboxResourceBadge* badge)
+      : LootboxCardData(reward, nullptr, nullptr, badge, {}) {}
+};
+class CustomizationCardData : public LootboxCardData {
+ public:
+  CustomizationCardData(const ResourceValue& reward, ILootboxResourceBadge* badge);
+  std::string carId;
+  std::string customizationTag;
+  int32_t customizationType = 0;  // 1 decal, 2 paint; others are colour kinds
+};
+
+using CardList = std::vector<std::shared_ptr<LootboxCardData>>;
+
+class ILootboxResourceBadge {
+ public:
+  virtual ~ILootboxResourceBadge() = default;
+  virtual bool IsFinished() const = 0;
+  virtual void Initialize(const LootboxCardData& card) = 0;
+  virtual void BeginAnimation() = 0;
+  virtual void Skip() = 0;
+  virtual void Hide() = 0;
+  virtual void TriggerBadgeTurnSound() {}
+};
+
+// Shared by the badges: shown and hidden through a canvas group, and the player-state fetch.
+class LootboxBadge : public Component, public ILootboxResourceBadge {
+ public:
+  static constexpr float DURATION = 0.4f;
+  static constexpr float SHOW_DELAY = 0.1f;
+  Ref<ui::CanvasGroup> canvasGroup;
+
+  void Hide() override;
+  bool Visible() const;
+  // Tests and the script player read the shown count.
+  virtual std::string ShownAmount() const { return {}; }
+
+ protected:
+  void SetVisible(bool on);
+  // Stops the set-up of the previous card; every Initialize and Hide starts here.
+  void CancelSetup();
+  // The player's state, fetched afresh for each card; none on a failed fetch.
+  static Task task_FetchIdentity(std::shared_ptr<std::optional<PlayerIdentity>> into);
+  TaskHandle setup;
+  bool settingUp = false;  // the gain waits for the set-up (a late start would count stale numbers)
+  bool pendingBegin = false;
+};
+
+// Counts an integer from start to end over DURATION, halves rounding to even.
+class LootboxCountingBadge : public LootboxBadge {
+ public:
+  Ref<ui::Text> header, amountLabel, resourceImage;
+  bool IsFinished() const override { return !running && !pendingBegin; }
+  void BeginAnimation() override;
+  void Skip() override;
+  void Update() override;
+  std::string ShownAmount() const override;
+  int64_t StartValue() const { return startValue; }
+  int64_t EndValue() const { return endValue; }
+  static int64_t Interpolate(int64_t from, int64_t to, float t);
+
+ protected:
+  virtual void Show(int64_t value);
+  virtual bool CanAdvance() const { return true; }
+  bool running = false;
+  int64_t startValue = 0, endValue = 0;
+  float timer = 0;
+};
+
+class LootboxCurrencyGainBadge : public LootboxCountingBadge {
+ public:
+  void Initialize(const LootboxCardData& card) override;
+
+ private:
+  Task task_Setup(ResourceVisual resource);
+};
+
+class LootboxImportPartGainBadge : public LootboxCountingBadge {
+ public:
+  Ref<ui::Text> tierLabel, rarityLabel;
+  void Initialize(const LootboxCardData& card) override;
+
+ private:
+  Task task_Setup(ResourceVisual resource, std::optional<DataImportPart> part);
+};
+
+// A count towards the next level, on a bar; the level-up fires once when the count reaches it.
+class LootboxProgressBadge : public LootboxCountingBadge {
+ public:
+  Ref<ui::Image> slider;
+  Ref<ui::Rect> sliderRect;
+  bool LevelUp() const { return levelUp; }
+  std::optional<int32_t> NextLevelValue() const { return nextLevelValue; }
+
+ protected:
+  void Show(int64_t value) override;
+  bool CanAdvance() const override { return nextLevelValue.has_value(); }
+  virtual void SetLevelupText(bool isUnlocked) = 0;
+  void ResetForCard();
+  std::optional<int32_t> nextLevelValue;
+  bool unlocked = false;
+  bool levelUp = false;
+  std::function<void()> levelUpCallback;
+};
+
+class LootboxCarRankTokenGainBadge : public LootboxProgressBadge {
+ public:
+  Ref<Object> starContainer, upgradeArrow, levelupText, unlockText;
+  std::vector<Ref<ui::Graphic>> coloredImages;
+  void Initialize(const LootboxCardData& card) override;
+  size_t StarCount() const { return stars.size(); }
+
+ protected:
+  void SetLevelupText(bool isUnlocked) override;
+
+ private:
+  Task task_Setup(std::string carId, int64_t amount, std::function<void()> callback, ResourceVisual resource);
+  std::vector<Ref<RankUpgradePanelStar>> stars;
+};
+
+class LootboxMentorGainBadge : public LootboxProgressBadge {
+ public:
+  Ref<ui::Text> description, levelLabel;
+  void Initialize(const LootboxCardData& card) override;
+
+ protected:
+  void SetLevelupText(bool) override {}
+
+ private:
+  Task task_Setup(std::string mentorId, int64_t amount, std::function<void()> callback, ResourceVisual resource);
+};
+
+// Clothing, player icons and badges: nothing counts.
+class LootboxGearBadge : public LootboxBadge {
+ public:
+  Ref<ui::Text> label;
+  bool IsFinished() const override { return true; }
+  void Initialize(const LootboxCardData& card) override;
+  void BeginAnimation() override {}
+  void Skip() override {}
+};
+
+class LootboxCustomizationBadge : public LootboxBadge {
+ public:
+  Ref<Object> carRoot, nameRoot;
+  Ref<ui::Text> customizationTypeText, carNameText;
+  bool IsFinished() const override { return true; }
+  void Initialize(const LootboxCardData& card) override;
+  void BeginAnimation() override {}
+  void Skip() override {}
+};
+
+// The card on screen: the reward's icon, amount and name, a perk mark and an overflow line.
+class LootboxCard : public Component {
+ public:
+  static constexpr float SHOW_DELAY = 0.1f;
+  Ref<Object> layout, perkIndicator, overflowRoot;
+  Ref<ui::Text> icon, amount, name, overflowAmount, overflowIcon;
+  Ref<ui::Image> plate;
+
+  void Init(std::shared_ptr<LootboxCardData> card);
+  // The layout's fill, shared with the summary items.
+  static void Fill(const ResourceVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
+                   const Ref<ui::Text>& name);
+
+ private:
+  Task task_Show(std::shared_ptr<LootboxCardData> card);
+  TaskHandle showing;
+};
+
+// The grid at the end of a box: one small tile per card.
+class LootboxSummary : public Component {
+ public:
+  Ref<Object> container;
+  // The panel around the grid, fitted to the rows of items.
+  Ref<Object> panel, grid;
+  std::function<void(ui::Node parent, const ResourceVisual& r)> itemPrototype;
+  void Initialize() {}
+  void Populate(const CardList& cards);
+  size_t ItemCount() const;
+};
+
+}  // namespace dravik

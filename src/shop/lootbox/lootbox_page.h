@@ -1,0 +1,166 @@
+// "POPUP_LOOT_BOX": the one page that reveals rewards. Plain rewards come card by card; every opened
+// loot box drops in as a crate that opens on a tap and deals its contents as cards, each with a badge
+// that counts the holding up. A box of several items ends on a summary, and holding a finger down for
+// a second skips to one summary of everything left, queued boxes included. Boxes wait in a queue that
+// outlives the page; the caller's callback runs once, after the batch's last run.
+//
+//   LootBoxPage::Show(claim.rewards, Bind([this] { ShowNextMission(); }));
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/ui_sounds.h"
+#include "data/common/lootbox.h"
+#include "data/common/reward_wrapper.h"
+#include "data/enums/item_source.h"
+#include "engine/animation/animator.h"
+#include "engine/core/task.h"
+#include "engine/particles/particle_system.h"
+#include "frontend/pages/page.h"
+#include "frontend/pages/rewards_popup.h"
+#include "shop/lootbox/lootbox_cards.h"
+#include "toolbox/definitions/databases.h"
+
+namespace dravik {
+
+class LootBoxPage : public Page, public IRewardsPage {
+ public:
+  static constexpr float SKIP_ALL_DELAY = 1.0f;
+  static constexpr float SKIP_SPEED = 3.0f;
+  // Where the stage puts the crate, the card and its badge (canvas units from the middle); without a
+  // crate the whole stage moves down a little.
+  static constexpr float BOX_Y = 120, CARD_Y = 130, BADGE_Y = -330, NO_BOX_SHIFT = -100;
+
+  // One queued loot box.
+  struct BoxData {
+    ResourceValue lootbox;
+    std::optional<std::vector<DataPerkActivation>> perkActivations;
+    std::optional<std::vector<DataOverflowActivation>> overflowActivations;
+    ItemSource source = ItemSource::Undefined;
+    std::string titleOverride;
+  };
+  // The class-wide queue of boxes still to show.
+  static std::deque<BoxData>& DeferredLootboxes();
+
+  // The entry for every screen: pushes the page and shows the rewards (see RewardsPopup).
+  static bool Show(const RewardWrapper& rewards, std::function<void()> onFinished,
+                   ItemSource source = ItemSource::Undefined);
+
+  // The page's animator controller: drop, wait, open, card and summary states.
+  static std::shared_ptr<const AnimatorController> MakeController();
+
+  void InitializeRewards(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
+                         std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
+                         std::string titleOverride, std::function<void()> onFinished) override;
+  void InitializeRewards(const RewardWrapper& wrapper, ItemSource source, std::function<void()> onFinished);
+  void InitializeLootbox(ResourceValue data, std::optional<std::vector<DataPerkActivation>> perks,
+                         std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
+                         std::string titleOverride, std::function<void()> onFinished);
+  void InitializeLootbox(BoxData data, std::function<void()> onFinished);
+  void InitializeCards(std::vector<ResourceValue> data, std::optional<std::vector<DataPerkActivation>> perks,
+                       std::optional<std::vector<DataOverflowActivation>> overflows,
+                       std::function<void()> onFinished);
+  bool IsRunning() const override { return running; }
+  void Enqueue(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
+               std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
+               std::string titleOverride, std::function<void()> onFinished) override;
+
+  void OnClick_Continue();
+  void OnBackButtonPressed() override { OnClick_Continue(); }
+  void OnAnimEvent_GainResource();
+  static void TriggerBadgeSound();
+  void TriggerLevelUp();
+
+  bool ShowSummary() const { return showBox && currentContents.size() > 1; }
+  bool AnimatorIsSkippable() const;
+  bool AnimatorIsLastItem() const;
+  // Read by tests and scripts.
+  bool HasBoxShown() const { return showBox; }
+  size_t CardsLeft() const { return lootboxRewardCardData.size(); }
+  const LootboxCardData* CurrentCard() const { return currentCardData.get(); }
+  std::string LeftText() const;
+  std::string CurrentAnimatorState() const;
+  const std::vector<ResourceValue>& CurrentContents() const { return currentContents; }
+  float PressTimer() const { return pressTimer; }
+  size_t SummaryCount() const { return summary ? summary->ItemCount() : 0; }
+  bool SummaryShown() const { return summary && summary->Owner().ActiveInHierarchy(); }
+  std::vector<Ref<LootboxBadge>> AllBadges() const;
+
+  void OnShow(const std::string& extraParam) override;
+  void OnHide() override;
+  void Update() override;
+
+ protected:
+  void Build(ui::Node content) override;
+
+ private:
+  struct PendingBatch {
+    std::vector<ResourceValue> rewards;
+    std::optional<std::vector<DataPerkActivation>> perks;
+    std::optional<std::vector<DataOverflowActivation>> overflows;
+    ItemSource source;
+    std::string titleOverride;
+    std::function<void()> onFinished;
+  };
+
+  Task task_InitializeContents(const LootboxVisualDefinition* visual, std::optional<int32_t> tier,
+                               std::vector<ResourceValue> contents,
+                               std::optional<std::vector<DataPerkActivation>> perks,
+                               std::optional<std::vector<DataOverflowActivation>> overflows,
+                               std::string titleOverride, std::function<void()> onFinished);
+  Task task_CreateRewardCards(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
+                              std::optional<std::vector<DataOverflowActivation>> overflows);
+  Task task_OpenBox();
+  Task task_NextCard();
+  void InitializeNextCard();
+  bool SkipBadge();
+  void HideAllBadges();
+  void SkipRemaining();
+  void ClosePage();
+  void SetBoxCanvas(bool hasBox);
+  void ApplyBoxLook(const LootboxVisualDefinition* visual);
+  void SetAnimatorBool(std::string_view name, bool value, bool toBox = true);
+  void SetAnimatorTrigger(std::string_view name);
+  void SetAnimatorSpeed(float speed);
+  void StartSunRotation();
+  void StopSunRotation();
+  void Finish(std::function<void()> callback);
+
+  // Scene parts (the layout file).
+  Ref<Animator> lootUIAnimator;
+  Ref<Object> lootboxRoot, boxObject, boxLid, glowTransform, cardRoot, skipRoot, boxParticles, leftBox, leftNoBox;
+  Ref<ui::Image> bgImage, skipImage, boxBody, boxLidImage, glowImage;
+  std::vector<Ref<ui::Image>> rayImages, strapImages;
+  Ref<ui::Text> rewardNameText, lootBoxTitle, lootBoxTier, leftText, leftTextNoBox;
+  Ref<LootboxCard> card;
+  Ref<LootboxSummary> summary;
+  Ref<LootboxCurrencyGainBadge> currencyBadge;
+  Ref<LootboxCarRankTokenGainBadge> rankTokenBadge;
+  Ref<LootboxMentorGainBadge> mentorBadge;
+  Ref<LootboxImportPartGainBadge> importPartBadge;
+  Ref<LootboxGearBadge> gearBadge;
+  Ref<LootboxCustomizationBadge> customizationBadge;
+  Ref<Jingle> jingle;
+
+  // Run-time state.
+  CardList lootboxRewardCardData;
+  std::shared_ptr<LootboxCardData> currentCardData;
+  std::vector<ResourceValue> currentContents;
+  std::function<void()> closeCallback;
+  bool initialized = false, showBox = false, firstItem = false, rotatingSun = false, running = false;
+  bool swallowRelease = false;  // the release that ends a skip hold is no tap
+  int releasedFrames = 0;
+  bool closing = false;
+  float pressTimer = 0;
+  TaskHandle openRoutine, contentsRoutine, nextCardRoutine;
+  std::optional<Quat> storedSun;  // the sun's turn before the run, restored at close
+  ItemSource analyticsSource = ItemSource::Undefined;
+  std::deque<PendingBatch> pendingBatches;  // rewards that came while a run was on screen
+};
+
+}  // namespace dravik

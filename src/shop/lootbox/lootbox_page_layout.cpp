@@ -1,0 +1,331 @@
+#include "engine/ui/theme.h"
+#include "shop/lootbox/lootbox_page.h"
+
+namespace dravik {
+namespace {
+
+TextStyle Sized(TextStyle style, float size, Color color = theme::palette::TEXT, HAlign align = HAlign::Center) {
+  style.size = size;
+  style.color = color;
+  style.align = align;
+  return style;
+}
+
+Ref<ui::CanvasGroup> BadgePanel(ui::Node parent, const std::string& name, ui::Node& out) {
+  out = parent.Panel(name, theme::palette::PANEL, theme::RoundedSprite(36));
+  out.Free().Fill();
+  out.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  auto group = out.With<ui::CanvasGroup>();
+  group->alpha = 0;
+  return group;
+}
+
+}  // namespace
+
+void LootBoxPage::Build(ui::Node content) {
+  using namespace theme;
+  auto bg = content.Panel("Background", palette::BACKGROUND);
+  bg.Fill();
+  bgImage = bg.Obj()->Get<ui::Image>();
+  // The whole page is one tap target.
+  auto tap = bg.With<ui::Button>();
+  tap->useColors = false;  // the tint per box and card is the background's own colour
+  tap->onClick->Add(Bind(&LootBoxPage::OnClick_Continue));
+
+  auto stage = content.Child("Stage");
+  stage.Free().Anchor(ui::Align::Center).Size(1080, 1920);
+  lootUIAnimator = content.With<Animator>(MakeController());
+  lootUIAnimator->onEvent.Add(Bind([this](std::string_view e) {
+    if (e == "Gain") OnAnimEvent_GainResource();
+    if (e == "BadgeTurn") TriggerBadgeSound();
+  }));
+
+  // The glow behind the crate: soft rings with rays.
+  auto glow = stage.Child("Glow");
+  glow.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(900, 900);
+  glowTransform = glow.Obj();
+  for (int i = 0; i < 8; ++i) {
+    auto ray = glow.Panel("Ray" + std::to_string(i), Color::Rgb(0xffe27a, 0.10f), RoundedSprite(20));
+    ray.Free().Anchor(ui::Align::Center).Size(70, 900);
+    ray.Obj()->SetLocalEulerAngles({0, 0, 22.5f * static_cast<float>(i)});
+    ray.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+    rayImages.push_back(ray.Obj()->Get<ui::Image>());
+  }
+  auto halo = glow.Panel("Halo", Color::Rgb(0xffe27a, 0.16f), RoundedSprite(300));
+  halo.Free().Anchor(ui::Align::Center).Size(600, 600);
+  glowImage = halo.Obj()->Get<ui::Image>();
+  glowImage->SetRaycastTarget(false);
+
+  // The crate: a body with planks and a strap, a lid above it, a lock plate.
+  auto root = stage.Child("Box");
+  root.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(520, 460);
+  lootboxRoot = root.Obj();
+  boxObject = root.Obj();
+  auto body = root.Panel("Body", Color::Rgb(0x2e6fd0), RoundedSprite(34));
+  body.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 340);
+  boxBody = body.Obj()->Get<ui::Image>();
+  for (int i = 0; i < 2; ++i) {
+    auto plank = body.Panel("Plank" + std::to_string(i), Color::Rgb(0x000000, 0.16f));
+    plank.Free().Anchor({0.04f, 0.31f + 0.33f * static_cast<float>(i)}, {0.96f, 0.31f + 0.33f * static_cast<float>(i)})
+        .Size(-1, 10);
+  }
+  auto strap = body.Panel("Strap", Color::Rgb(0xf2c230), RoundedSprite(8));
+  strap.Free().Anchor({0.5f, 0}, {0.5f, 1}).Size(70, -1);
+  auto lid = root.Panel("Lid", Color::Rgb(0x4a8cf0), RoundedSprite(30));
+  lid.Free().Anchor({-0.04f, 1}, {1.04f, 1}).Pivot(0.5f, 1).Size(-1, 140);
+  boxLid = lid.Obj();
+  boxLidImage = lid.Obj()->Get<ui::Image>();
+  auto lidStrap = lid.Panel("Strap", Color::Rgb(0xf2c230), RoundedSprite(8));
+  lidStrap.Free().Anchor({0.5f, 0}, {0.5f, 1}).Size(70, -1);
+  strapImages = {strap.Obj()->Get<ui::Image>(), lidStrap.Obj()->Get<ui::Image>()};
+  auto lock = root.Panel("Lock", Color::Rgb(0xffe27a), RoundedSprite(14));
+  lock.Free().Anchor(ui::Align::Center).At(0, 60).Size(110, 100);
+  IconLabel(lock, "Keyhole", Icon::Lock, 60, Color::Rgb(0x8a5a00));
+  for (auto* part : {body.Obj().Get(), lid.Obj().Get(), strap.Obj().Get(), lidStrap.Obj().Get(), lock.Obj().Get()})
+    if (auto image = part->Get<ui::Image>()) image->SetRaycastTarget(false);
+
+  // Sparkles while the crate waits.
+  auto sparks = stage.Child("Sparkles");
+  sparks.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(700, 700);
+  for (int i = 0; i < 6; ++i) {
+    auto s = IconLabel(sparks, "Spark" + std::to_string(i), Icon::Star, 40 + 10 * static_cast<float>(i % 3),
+                       Color::Rgb(0xffe27a, 0.8f));
+    float angle = glm::radians(60.0f * static_cast<float>(i) + 15);
+    ui::Node(s->OwnerRef()).Free().Anchor(ui::Align::Center).At(330 * std::cos(angle), 330 * std::sin(angle)).Size(60, 60);
+  }
+  boxParticles = sparks.Obj();
+  boxParticles->SetActive(false);
+
+  // The card.
+  auto cardNode = stage.Panel("Card", palette::RAISED, RoundedSprite(44));
+  cardNode.Free().Anchor(ui::Align::Center).At(0, CARD_Y).Size(600, 600);
+  cardNode.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  cardRoot = cardNode.Obj();
+  card = cardNode.With<LootboxCard>();
+  auto layout = cardNode.Column("Layout", {.gap = 12, .padding = ui::Padding::All(36), .align = ui::Align::Center,
+                                           .stretch = false});
+  layout.Free().Fill();
+  card->layout = layout.Obj();
+  auto plate = layout.Panel("Plate", Color::Rgb(0xffffff, 0.1f), RoundedSprite(150));
+  plate.Size(280, 280);
+  plate.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  card->plate = plate.Obj()->Get<ui::Image>();
+  card->icon = IconLabel(plate, "Icon", Icon::Star, 180);
+  ui::Node(card->icon->OwnerRef()).Free().Fill();
+  card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 104));
+  card->name = layout.Literal("Name", "", Sized(BodyStyle(), 46, palette::MUTED));
+  auto perk = IconLabel(cardNode, "Perk", Icon::Bolt, 64, palette::ACCENT);
+  ui::Node(perk->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-30, -30).Size(80, 80);
+  card->perkIndicator = perk->OwnerRef();
+  auto overflow = cardNode.Row("Overflow", {.gap = 8, .align = ui::Align::Center, .stretch = false});
+  overflow.Free().Anchor(ui::Align::Bottom).At(0, 24).Size(400, 60);
+  card->overflowRoot = overflow.Obj();
+  card->overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48);
+  card->overflowAmount = overflow.Literal("Amount", "", Sized(HeadingStyle(), 48));
+  cardRoot->SetActive(false);
+
+  // Badges under the card, one place for all six.
+  auto badges = stage.Child("Badges");
+  badges.Free().Anchor(ui::Align::Center).At(0, BADGE_Y).Size(760, 220);
+  auto counting = [&](LootboxCountingBadge& b, ui::Node panel) {
+    auto row = panel.Row("Row", {.gap = 20, .padding = ui::Padding::All(28), .align = ui::Align::Left});
+    row.Free().Fill();
+    b.resourceImage = IconLabel(row, "Icon", Icon::Coin, 110);
+    ui::Node(b.resourceImage->OwnerRef()).Size(130, 130);
+    auto lines = row.Column("Lines", {.gap = 6}).Flex(1);
+    b.header = lines.Literal("Header", "", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
+    b.amountLabel = lines.Literal("Amount", "", Sized(HeadingStyle(), 84, palette::TEXT, HAlign::Left));
+    return lines;
+  };
+  ui::Node panel;
+  {
+    auto child = badges.Child("Currency");
+    child.Free().Fill();
+    auto b = child.With<LootboxCurrencyGainBadge>();
+    b->canvasGroup = BadgePanel(child, "Panel", panel);
+    counting(*b, panel);
+    currencyBadge = b;
+  }
+  {
+    auto child = badges.Child("ImportPart");
+    child.Free().Fill();
+    auto b = child.With<LootboxImportPartGainBadge>();
+    b->canvasGroup = BadgePanel(child, "Panel", panel);
+    auto lines = counting(*b, panel);
+    b->tierLabel = lines.Literal("Tier", "", Sized(CaptionStyle(), 36, palette::TEXT, HAlign::Left));
+    b->rarityLabel = lines.Literal("Rarity", "", Sized(CaptionStyle(), 36, palette::MUTED, HAlign::Left));
+    importPartBadge = b;
+  }
+  auto progress = [&](LootboxProgressBadge& b, ui::Node p) {
+    auto lines = counting(b, p);
+    auto track = lines.Panel("Slider", palette::SUNKEN, RoundedSprite(14));
+    track.Size(460, 28);
+    auto fill = track.Panel("Fill", palette::ACCENT, RoundedSprite(14));
+    fill.Free().Fill();
+    b.slider = fill.Obj()->Get<ui::Image>();
+    b.slider->SetType(ui::ImageType::Filled);
+    b.slider->SetFill(ui::FillMethod::Horizontal);
+    return lines;
+  };
+  {
+    auto child = badges.Child("Blueprints");
+    child.Free().Fill();
+    auto b = child.With<LootboxCarRankTokenGainBadge>();
+    b->canvasGroup = BadgePanel(child, "Panel", panel);
+    auto lines = progress(*b, panel);
+    auto stars = panel.Row("Stars", {.gap = 4, .align = ui::Align::Right, .stretch = false});
+    stars.Free().Anchor(ui::Align::TopRight).At(-28, -24).Size(300, 52);
+    b->starContainer = stars.Obj();
+    auto arrow = IconLabel(panel, "Arrow", Icon::Bolt, 56, palette::GOOD);
+    ui::Node(arrow->OwnerRef()).Free().Anchor(ui::Align::BottomRight).At(-28, 28).Size(60, 60);
+    b->upgradeArrow = arrow->OwnerRef();
+    auto levelUp = panel.Text("LevelUp", "LOOTBOX_RANK_UP", Sized(HeadingStyle(), 40, palette::GOOD, HAlign::Right));
+    ui::Node(levelUp->OwnerRef()).Free().Anchor(ui::Align::BottomRight).At(-100, 30).Size(360, 50);
+    b->levelupText = levelUp->OwnerRef();
+    auto unlock = panel.Text("Unlock", "LOOTBOX_CAR_UNLOCK", Sized(HeadingStyle(), 40, palette::GOOD, HAlign::Right));
+    ui::Node(unlock->OwnerRef()).Free().Anchor(ui::Align::BottomRight).At(-100, 30).Size(360, 50);
+    b->unlockText = unlock->OwnerRef();
+    b->levelupText->SetActive(false);
+    b->unlockText->SetActive(false);
+    b->coloredImages = {b->resourceImage};
+    (void)lines;
+    rankTokenBadge = b;
+  }
+  {
+    auto child = badges.Child("Mentor");
+    child.Free().Fill();
+    auto b = child.With<LootboxMentorGainBadge>();
+    b->canvasGroup = BadgePanel(child, "Panel", panel);
+    progress(*b, panel);
+    b->description = b->header;
+    b->levelLabel = panel.Literal("Level", "", Sized(HeadingStyle(), 48));
+    ui::Node(b->levelLabel->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-30, -24).Size(80, 60);
+    mentorBadge = b;
+  }
+  {
+    auto child = badges.Child("Gear");
+    child.Free().Fill();
+    auto b = child.With<LootboxGearBadge>();
+    b->canvasGroup = BadgePanel(child, "Panel", panel);
+    b->label = panel.Literal("Label", "", Sized(HeadingStyle(), 56));
+    ui::Node(b->label->OwnerRef()).Free().Fill();
+    gearBadge = b;
+  }
+  {
+    auto child = badges.Child("Customization");
+    child.Free().Fill();
+    auto b = child.With<LootboxCustomizationBadge>();
+    b->canvasGroup = BadgePanel(child, "Panel", panel);
+    auto lines = panel.Column("Lines", {.gap = 8, .padding = ui::Padding::All(28), .align = ui::Align::Center});
+    lines.Free().Fill();
+    auto name = lines.Child("Name");
+    name.Size(-1, 70);
+    b->nameRoot = name.Obj();
+    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56));
+    auto car = lines.Child("Car");
+    car.Size(-1, 60);
+    b->carRoot = car.Obj();
+    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED));
+    customizationBadge = b;
+  }
+
+  // The summary grid.
+  auto summaryNode = stage.Panel("Summary", palette::PANEL, RoundedSprite(44));
+  summaryNode.Free().Anchor(ui::Align::Center).At(0, 60).Size(940, 980);
+  summaryNode.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  summary = summaryNode.With<LootboxSummary>();
+  auto summaryColumn = summaryNode.Column("Column", {.gap = GAP, .padding = ui::Padding::All(40),
+                                                      .align = ui::Align::Top, .stretch = false});
+  summaryColumn.Free().Fill();
+  summaryColumn.Text("Title", "LOOTBOX_SUMMARY", Sized(HeadingStyle(), 64));
+  auto grid = summaryColumn.Grid("Items", {.cell = {270, 300}, .gap = {24, 24}, .columns = 3,
+                                           .align = ui::Align::Top});
+  grid.Size(860, 800);
+  summary->container = grid.Obj();
+  summary->panel = summaryNode.Obj();
+  summary->grid = grid.Obj();
+  summary->itemPrototype = [](ui::Node parent, const ResourceVisual& r) {
+    auto tile = parent.Panel("Item", palette::RAISED, RoundedSprite(28));
+    tile.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+    auto column = tile.Column("Column", {.gap = 4, .padding = ui::Padding::All(16), .align = ui::Align::Center,
+                                         .stretch = false});
+    column.Free().Fill();
+    auto icon = IconLabel(column, "Icon", Icon::Star, 120);
+    ui::Node(icon->OwnerRef()).Size(140, 140);
+    auto amount = column.Literal("Amount", "", Sized(HeadingStyle(), 52));
+    auto name = column.Literal("Name", "", Sized(CaptionStyle(), 30, palette::MUTED));
+    LootboxCard::Fill(r, icon, amount, name);
+  };
+  summaryNode.Obj()->SetActive(false);
+
+  // Title, tier and the name of the current card's kind.
+  auto top = content.Column("Top", {.gap = 8, .align = ui::Align::Center, .stretch = false});
+  top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -220).Size(-1, 240);
+  lootBoxTitle = top.Literal("Title", "", Sized(HeadingStyle(), 84));
+  lootBoxTier = top.Literal("Tier", "", Sized(HeadingStyle(), 48, palette::ACCENT));
+  rewardNameText = top.Literal("RewardName", "", Sized(BodyStyle(), 44, palette::MUTED));
+
+  // Cards to come: one counter under the crate, one under a card run.
+  auto counter = [&](const char* name, float y, Ref<ui::Text>& text) {
+    auto badge = content.Panel(name, palette::ACCENT, RoundedSprite(44));
+    badge.Free().Anchor(ui::Align::Bottom).At(0, y).Size(150, 80);
+    badge.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+    text = badge.Literal("Count", "", Sized(HeadingStyle(), 56));
+    ui::Node(text->OwnerRef()).Free().Fill();
+    badge.Obj()->SetActive(false);
+    return badge.Obj();
+  };
+  // Under the badge: with a box the stage sits higher, so its counter does too.
+  leftBox = counter("LeftBox", 400, leftText);
+  leftNoBox = counter("LeftNoBox", 340, leftTextNoBox);
+
+  // Hold to skip: a ring that fills.
+  auto skip = content.Row("Skip", {.gap = 20, .align = ui::Align::Center, .stretch = false});
+  skip.Free().Anchor(ui::Align::Bottom).At(0, 130).Size(640, 90);
+  auto ring = skip.Panel("Ring", palette::SUNKEN, RoundedSprite(36));
+  ring.Size(72, 72);
+  auto fill = ring.Panel("Fill", palette::ACCENT, RoundedSprite(36));
+  fill.Free().Fill();
+  skipImage = fill.Obj()->Get<ui::Image>();
+  skipImage->SetType(ui::ImageType::Filled);
+  skipImage->SetFill(ui::FillMethod::Radial);
+  skipImage->SetFillAmount(0);
+  for (auto* part : {ring.Obj().Get(), fill.Obj().Get()}) part->Get<ui::Image>()->SetRaycastTarget(false);
+  skip.Text("Hint", "LOOTBOX_HOLD_TO_SKIP", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
+  skipRoot = skip.Obj();
+  skipRoot->SetActive(false);
+
+  // The whole page is the tap target: nothing drawn over the background takes a touch.
+  for (auto& part : content.Obj()->Children())
+    if (part != bg.Obj())
+      for (auto& graphic : part->GetAllInChildren<ui::Graphic>(true)) graphic->SetRaycastTarget(false);
+
+  jingle = content.Add<Jingle>("Jingle", Jingle::Setup{AudioEnum::LootboxDrop, AudioEnum::LootboxLoop, "UI",
+                                                       "JingleLootbox"});
+}
+
+void LootBoxPage::SetBoxCanvas(bool hasBox) {
+  if (lootboxRoot) lootboxRoot->SetActive(hasBox);
+  if (auto stage = Owner().Find("Content/Stage")) ui::Node(stage).At(0, hasBox ? 0 : NO_BOX_SHIFT);
+  if (glowTransform) glowTransform->SetActive(hasBox);
+}
+
+void LootBoxPage::ApplyBoxLook(const LootboxVisualDefinition* visual) {
+  if (!visual) {
+    if (lootboxRoot) lootboxRoot->SetLocalScale({1, 1, 1});
+    return;
+  }
+  Color body = visual->nameColor;
+  if (boxBody) boxBody->SetColor(Lerp(body, Color::Rgb(0x000000), 0.25f));
+  if (boxLidImage) boxLidImage->SetColor(body);
+  if (glowImage) glowImage->SetColor(visual->glowColor.WithAlpha(0.2f));
+  for (auto& ray : rayImages)
+    if (ray) ray->SetColor(visual->glowColor.WithAlpha(0.13f));
+  // The straps a shade darker than the body, so they read on any colour of crate.
+  for (auto& strap : strapImages)
+    if (strap) strap->SetColor(Lerp(body, Color::Rgb(0x000000), 0.5f));
+  if (bgImage) bgImage->SetColor(Lerp(theme::palette::BACKGROUND, visual->glowColor, 0.07f));
+  if (lootboxRoot) lootboxRoot->SetLocalScale({visual->sizeModifier, visual->sizeModifier, visual->sizeModifier});
+}
+
+}  // namespace dravik

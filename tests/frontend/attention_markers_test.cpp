@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
+#include "frontend/widgets/markers/attention_sources.h"
+#include "frontend_fixture.h"
+#include "online/connection_manager.h"
+#include "toolbox/storage/secure_storage.h"
+
+namespace dravik::testing {
+namespace {
+
+using enum AttentionCategory;
+
+std::string Flag(FeatureFlag f) { return std::string(json::EnumToString(f)); }
+
+class AttentionMarkersTest : public FrontendTest {
+ protected:
+  AttentionMarkersTest() {
+    folder = std::filesystem::temp_directory_path() / ("dravik_markers_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    SecureStorage::Initialize(folder);
+    connection = Object::Create("Connection")->Add<ConnectionManager>();
+    connection->SetForceOffline(false);
+  }
+  ~AttentionMarkersTest() override {
+    SecureStorage::Shutdown();
+    std::filesystem::remove_all(folder);
+  }
+  Ref<AttentionMarkerManager> Manager() {
+    auto manager = Object::CreateInactive("Markers")->Add<AttentionMarkerManager>();
+    manager->startGate = [] { return true; };
+    manager->Owner().SetActive(true);
+    Step();
+    return manager;
+  }
+  void SendIdentity(std::vector<std::string> flags) {
+    PlayerIdentity identity;
+    identity.ftueState = EnumText(FtueState::X_Complete);
+    identity.flags = std::move(flags);
+    connection->SetCache(identity);
+    connection->OnCacheRefreshed(typeid(PlayerIdentity));
+    Step();
+  }
+  Ref<AttentionMarkerItem> Item(std::vector<AttentionDetails> keys) {
+    auto item = AttentionMarkerItem::Create(ui::Node(root), std::move(keys));
+    Step();
+    return item;
+  }
+
+  std::filesystem::path folder;
+  Ref<ConnectionManager> connection;
+};
+
+TEST(AttentionMarkerRules, BadgesPickTheHighestPriorityAndTheFirstStoredAmongEquals) {
+  MarkerStorage storage;
+  storage.markers = {{RankUp, "car_a", "", 0},
+                     {RankUp, "car_b", "", 0},
+                     {TeamMissionClaim, "7", "", attention::PRIORITY_CLAIMABLE},
+                     {RankUp, "car_c", "", attention::PRIORITY_CAR_UNLOCK},
+                     {Customization, std::vector<std::string>{"PAINT", "red"}, "", 0}};
+  struct Case {
+    std::vector<AttentionDetails> keys;
+    const char* shown;  // first id of the picked marker, or null
+  };
+  const Case cases[] = {
+      {{{RankUp, {}}}, "car_c"},                           // priority beats order
+      {{{RankUp, "car_b"}}, "car_b"},                      // a key with an id sees only its own
+      {{{RankUp, "car_a"}, {TeamMissionClaim, {}}}, "7"},  // several keys: any may match
+      {{{Mentor, {}}}, nullptr},
+      {{{Customization, "red"}}, "PAINT"},
+  };
+  for (auto& c : cases) {
+    auto* picked = attention::PickMarker(storage, c.keys);
+    if (!c.shown) {
+      EXPECT_EQ(picked, nullptr);
+      continue;
+    }
+    ASSERT_NE(picked, nullptr) << c.shown;
+    EXPECT_EQ(picked->ids.front(), c.shown);
+  }
+  storage.markers.push_back({RankUp, "car_d", "", attention::PRIORITY_CAR_UNLOCK});
+  EXPECT_EQ(attention::PickMarker(storage, {{RankUp, {}}})->ids.front(), "car_c");  // equal: the first stays
+
+  // Clearing with ids takes only markers holding all of them; [id] alone clears a [type, id] marker.
+  EXPECT_FALSE(attention::RemoveExistingMarkers(storage, Customization, {"PAINT", "blue"}));
+  EXPECT_TRUE(attention::RemoveExistingMarkers(storage, Customization, {"red"}));
+  EXPECT_TRUE(attention::RemoveExistingMarkers(storage, RankUp, {}));
+  ASSERT_EQ(storage.markers.size(), 1u);
+  EXPECT_EQ(storage.markers[0].Category(), TeamMissionClaim);
+}
+
+TEST(AttentionMarkerRules, SourcesMarkOnlyWhatIsNew) {
+  PlayerIdentity identity;
+  identity.flags = {Flag(FeatureFlag::Garage), Flag(FeatureFlag::Profile)};
+  identity.mentorStates = {{"mira", 1, 3}, {"old", 2, 9}, {"zed", 0, 0}};
+  auto storage = attention::GenerateFromNewIdentity(identity);
+  StaticDataBlob data;
+  DataCarConfig locked, owned, empty;
+  locked.id = "locked", locked.blueprintTokensAtRank = {10, 20};
+  owned.id = "owned", owned.blueprintTokensAtRank = {10, 20};
+  owned.rankings = {{"r1", 0, {}}, {"r2", 0, {}}};
+  empty.id = "empty";
+  data.configData = {locked, owned, empty};
+  DataMentor mira, old;
+  mira.mentorId = "mira", mira.mentorLevels.resize(2), mira.mentorLevels[1].tokenLimit = 5;
+  old.mentorId = "old", old.mentorLevels.resize(2);
+  data.mentorData = {mira, old};
+
+  // Flags the player already had count as seen; a new one gets the feature badge, once.
+  identity.flags.push_back(Flag(FeatureFlag::Shop));
+  identity.flags.push_back(Flag(FeatureFlag::Garage));
+  attention::CheckFlags(storage, identity);
+  attention::CheckFlags(storage, identity);
+  ASSERT_EQ(storage.markers.size(), 1u);
+  EXPECT_EQ(storage.markers[0].Category(), Feature);
+  EXPECT_EQ(storage.markers[0].ids, std::vector<std::string>{"SHOP"});
+  EXPECT_EQ(storage.markers[0].priority, attention::PRIORITY_FEATURE);
+  storage.markers.clear();
+
+  // Unlockable cars rank above rank-ups; an empty rank table unlocks on any entry; runs do not pile up.
+  DataCarState state;
+  state.id = "owned", state.rank = 1, state.claimedRewards = {"r1"};
+  identity.unlockedCars = {state};
+  identity.blueprints = {{"locked", 10}, {"owned", 19}, {"empty", 0}};
+  attention::CheckRankUps(storage, identity, &data);
+  identity.blueprints[1].value = 20;
+  attention::CheckRankUps(storage, identity, &data);
+  std::vector<std::pair<std::string, int>> rankUps;
+  for (auto& m : storage.markers) rankUps.emplace_back(m.ids.front(), m.priority);
+  EXPECT_EQ(rankUps, (std::vector<std::pair<std::string, int>>{{"locked", 500}, {"owned", 0}, {"empty", 500}}));
+
+  attention::CheckRankingClaims(storage, identity, &data);
+  EXPECT_EQ(std::count_if(storage.markers.begin(), storage.markers.end(),
+                          [](const AttentionData& m) { return m.Category() == CarRanking; }),
+            1);
+
+  // A mentor reaching the tokens for its next level is marked; one at its last level keeps its count.
+  identity.mentorStates = {{"mira", 1, 5}, {"old", 2, 11}};
+  attention::CheckMentors(storage, identity, &data);
+  EXPECT_TRUE(attention::IsMarkerMatch(storage.markers.back(), Mentor, {"mira"}));
+  EXPECT_EQ(storage.mentorTokens["old"], 9);
+  EXPECT_EQ(storage.mentorTokens["mira"], 5);
+
+  // Without the Garage flag no car markers survive.
+  identity.flags = {};
+  attention::CheckRankUps(storage, identity, &data);
+  for (auto& m : storage.markers) EXPECT_NE(m.Category(), RankUp);
+}
+
+TEST(AttentionMarkerRules, ShopItemsAreNewOnceAndGoWithTheShop) {
+  MarkerStorage storage;
+  answer::ShopData shop;
+  shop.shopContent.blocks.resize(1);
+  auto& items = shop.shopContent.blocks[0].items;
+  items.resize(3);
+  items[0].id = "coins", items[1].id = "daily", items[2].id = "crate";
+  items[1].type = std::string(json::EnumToString(PurchaseItemType::FreeDailySponsorBox));
+  attention::CheckShopItems(storage, shop, true);
+  ASSERT_EQ(storage.markers.size(), 2u);
+  items.erase(items.begin() + 2);
+  attention::CheckShopItems(storage, shop, true);
+  ASSERT_EQ(storage.markers.size(), 1u);  // the gone crate lost its marker, the seen coins keep theirs
+  EXPECT_EQ(storage.markers[0].ids.front(), "coins");
+  attention::CheckShopItems(storage, shop, false);
+  EXPECT_TRUE(storage.markers.empty());
+}
+
+TEST_F(AttentionMarkersTest, TheManagerKeepsMarkersAcrossRunsAndShowsThemOnItsItems) {
+  auto manager = Manager();
+  auto feature = Item({{Feature, "SHOP"}, {ShopItem, {}}});
+  auto garage = Item({{RankUp, {}}});
+  EXPECT_FALSE(feature->ShowsFeature() || feature->ShowsGeneric());
+
+  // Before any record exists, additions are ignored.
+  manager->AddAttentionTarget({RankUp, "car", "", 0});
+  EXPECT_FALSE(manager->Storage().has_value());
+
+  SendIdentity({Flag(FeatureFlag::Profile)});  // the first identity: everything counts as seen
+  ASSERT_TRUE(manager->Storage().has_value());
+  EXPECT_FALSE(feature->ShowsFeature());
+  SendIdentity({Flag(FeatureFlag::Profile), Flag(FeatureFlag::Shop)});
+  EXPECT_TRUE(feature->ShowsFeature());
+  EXPECT_FALSE(feature->ShowsGeneric());
+  manager->AddAttentionTarget({RankUp, "car", "", 0});
+  EXPECT_TRUE(garage->ShowsGeneric());
+
+  // A new run reads the record back; the stored form names its fields and version.
+  auto text = SecureStorage::ReadValue(SecureStorage::GROUP_USER_DATA, AttentionMarkerManager::STORAGE_KEY);
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("\"version\":1"), std::string::npos) << *text;
+  EXPECT_NE(text->find("\"allFlags\":[\"PROFILE\",\"SHOP\"]"), std::string::npos) << *text;
+  Object::Destroy(manager->OwnerRef());
+  Step();
+  auto again = Manager();
+  ASSERT_TRUE(again->Storage().has_value());
+  EXPECT_EQ(again->Storage()->markers.size(), 2u);
+  for (auto& item : {feature, garage}) item->Owner().SetActive(false), item->Owner().SetActive(true);
+  EXPECT_TRUE(garage->ShowsGeneric());
+  EXPECT_TRUE(feature->ShowsFeature());
+
+  AttentionMarkerManager::ClearAttentionTarget(Feature, {"SHOP"});
+  EXPECT_FALSE(feature->ShowsFeature());
+  garage->Owner().SetActive(false);
+  AttentionMarkerManager::ClearAttentionTarget(RankUp);
+  EXPECT_TRUE(garage->ShowsGeneric());  // a disabled item is no longer told
+  garage->Owner().SetActive(true);
+  EXPECT_FALSE(garage->ShowsGeneric());
+
+  // A broken or version-0 record is treated as absent.
+  for (const char* stored : {"{broken", "{\"version\":0,\"markers\":[{\"category\":2,\"ids\":[\"x\"]}]}"}) {
+    Object::Destroy(again->OwnerRef());
+    Step();
+    SecureStorage::StoreValue(SecureStorage::GROUP_USER_DATA, AttentionMarkerManager::STORAGE_KEY,
+                              std::string_view(stored));
+    again = Manager();
+    EXPECT_FALSE(again->Storage().has_value()) << stored;
+  }
+  AttentionMarkerManager::ClearData();
+  EXPECT_FALSE(SecureStorage::ReadValue(SecureStorage::GROUP_USER_DATA, AttentionMarkerManager::STORAGE_KEY));
+}
+
+TEST_F(AttentionMarkersTest, DynamicItemsWaitForTheirKeys) {
+  auto manager = Manager();
+  SendIdentity({});
+  manager->AddAttentionTarget({Mentor, "mira", "", 0});
+  auto item = AttentionMarkerItem::Create(ui::Node(root), {}, true);
+  Step();
+  EXPECT_FALSE(item->Registered());
+  item->SetDetails({{Mentor, "mira"}});
+  EXPECT_TRUE(item->Registered());
+  EXPECT_TRUE(item->ShowsGeneric());
+  item->SetDetails({{Mentor, "other"}});
+  EXPECT_FALSE(item->ShowsGeneric());
+}
+
+}  // namespace
+}  // namespace dravik::testing

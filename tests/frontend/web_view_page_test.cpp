@@ -1,0 +1,151 @@
+// The in-app web page as the web view service drives it, and links in rich text.
+#include <gtest/gtest.h>
+
+#include "engine/ui/text.h"
+#include "engine/ui/theme.h"
+#include "frontend/pages/webview/custom_link_handler.h"
+#include "frontend/pages/webview/web_view_controller.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
+#include "online/identity/web_view_service.h"
+#include "platform/url_opener.h"
+#include "platform/web_view.h"
+#include "support/ui_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+// A view that says what it was asked and lets the test play the page.
+class ScriptedView final : public WebView {
+ public:
+  explicit ScriptedView(std::vector<std::string>* loads) : loads(loads) {}
+  bool Load(const std::string& url) override {
+    loads->push_back(url);
+    return url.find("unreachable") == std::string::npos;
+  }
+  bool CanGoBack() const override { return back; }
+  bool CanGoForward() const override { return false; }
+  void GoBack() override {}
+  void GoForward() override {}
+  void AddUrlScheme(const std::string&) override {}
+  bool SupportsMessages() const override { return true; }
+  void SetVisible(bool v) override { visible = v; }
+  bool Visible() const override { return visible; }
+
+  std::vector<std::string>* loads;
+  bool back = false, visible = false;
+};
+
+class WebViewPageTest : public UiTest {
+ protected:
+  WebViewPageTest() {
+    FullscreenBusyIndicator::Create();
+    service = Object::Create("Online")->Add<WebViewService>();
+    controller = WebViewController::Create([this] {
+      ++made;
+      return std::make_unique<ScriptedView>(&loads);
+    });
+  }
+  ScriptedView& View() { return static_cast<ScriptedView&>(*WebViewController::ActiveView()); }
+  bool Open(const std::string& url) {
+    return WebViewService::OpenWebView(url, Callback<>([this] { ++closed; }),
+                                       Callback<const WebViewMessage&>([this](const WebViewMessage& m) {
+                                         messages.push_back(m.scheme);
+                                       }),
+                                       true);
+  }
+
+  Ref<WebViewService> service;
+  Ref<WebViewController> controller;
+  std::vector<std::string> loads, messages;
+  int made = 0, closed = 0;
+};
+
+TEST_F(WebViewPageTest, EachPageGetsAFreshViewThatFadesInAndClosesFromTheGame) {
+  EXPECT_FALSE(controller->CanvasActive());
+  ASSERT_TRUE(Open("http://host/validate?application=a"));
+  Step(2);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(loads, (std::vector<std::string>{"http://host/validate?application=a"}));
+  EXPECT_TRUE(controller->CanvasActive());
+  EXPECT_TRUE(FullscreenBusyIndicator::Enabled());  // until the page has loaded
+
+  // Loaded: the dimmer fades from clear to its colour over 0.3 s of unscaled time; the view shows.
+  View().onLoaded("http://host/validate?application=a");
+  EXPECT_TRUE(View().visible);
+  EXPECT_FALSE(FullscreenBusyIndicator::Enabled());
+  Step(1, 0.1);
+  EXPECT_GT(controller->DimmerColor().a, 0);
+  EXPECT_LT(controller->DimmerColor().a, theme::palette::DIMMER.a);
+  Step(5, 0.1);
+  EXPECT_FLOAT_EQ(controller->DimmerColor().a, theme::palette::DIMMER.a);
+
+  // The back button follows the view's history.
+  Step();
+  EXPECT_FALSE(controller->BackButton()->ActiveSelf());
+  View().back = true;
+  Step();
+  EXPECT_TRUE(controller->BackButton()->ActiveSelf());
+
+  controller->OnClick_CloseWebView();
+  EXPECT_FALSE(controller->CanvasActive());
+  EXPECT_EQ(closed, 1);
+
+  ASSERT_TRUE(Open("http://host/other"));
+  Step(2);
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(View().back);  // nothing of the earlier view survives
+}
+
+TEST_F(WebViewPageTest, APageThatCannotLoadClosesTheViewForItsWaiter) {
+  ASSERT_TRUE(Open("http://unreachable/page"));
+  Step(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(controller->CanvasActive());
+  EXPECT_FALSE(FullscreenBusyIndicator::Enabled());
+}
+
+TEST_F(WebViewPageTest, AnAnswerByDeepLinkDismissesTheViewWithoutReportingItClosed) {
+  ASSERT_TRUE(Open("http://host/social?provider=x"));
+  Step(2);
+  View().onLoaded("http://host/social?provider=x");
+  WebViewService::Dismiss();
+  EXPECT_FALSE(controller->CanvasActive());
+  EXPECT_FALSE(View().visible);
+  EXPECT_EQ(closed, 0);
+  // A late message of the dismissed view is not heard.
+  View().onMessage("dlvelmoradravik://login?velmoraUser=x");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(WebViewPageWithoutController, StaticOperationsDoNothing) {
+  EXPECT_EQ(WebViewController::ActiveView(), nullptr);
+  WebViewController::SetCanvasActiveStatic(true);
+  WebViewService::Dismiss();
+  EXPECT_FALSE(WebViewService::OpenWebView("http://host/page", {}, {}, true));
+}
+
+class RecordingOpener final : public UrlOpener {
+ public:
+  bool Open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(UiTest, LinksOpenTheirMappedAddressesOnly) {
+  RecordingOpener opener;
+  CustomLinkHandler::PlugUrlOpener(&opener);
+  auto label = ui::Node(root).Literal("Policy", "Read the <link=terms>terms</link> and <link=gone>this</link>.");
+  auto handler = label->OwnerRef()->Add<CustomLinkHandler>();
+  handler->Initialize({{"terms", "https://example.invalid/terms"}});
+  EXPECT_TRUE(label->OwnerRef()->Get<ui::TextLinks>());
+  EXPECT_TRUE(handler->OpenLink("terms"));
+  EXPECT_FALSE(handler->OpenLink("gone"));
+  EXPECT_FALSE(handler->OpenLink(""));
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.invalid/terms"}));
+  CustomLinkHandler::PlugUrlOpener(nullptr);
+}
+
+}  // namespace
+}  // namespace dravik::testing

@@ -1,0 +1,385 @@
+// The reward reveal against a scripted server: the order of cards and boxes in a batch, the counter of
+// cards to come, the summary, the hold that skips everything, and the gain badges' count-up when the
+// player's numbers come late, never or after the card has gone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/pages/rewards_popup.h"
+#include "online/online_fixture.h"
+#include "shop/lootbox/lootbox_page.h"
+#include "toolbox/definitions/data_manager.h"
+#include "toolbox/ui/android_back_listener.h"
+
+namespace dravik::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Tabs : public Component, public IMainTabs, public IMenuAnalytics {
+ public:
+  Ref<Page> CurrentUIPage() const override { return {}; }
+  void SetVisible(bool) override {}
+  bool ActivateTab(const std::string&, const std::string&) override { return true; }
+  void MenuEntered(std::string_view) override {}
+};
+
+ResourceValue Soft(int amount) { return ResourceValue::Create(ResourceType::SoftCurrency, std::to_string(amount)); }
+ResourceValue Hard(int amount) { return ResourceValue::Create(ResourceType::HardCurrency, std::to_string(amount)); }
+ResourceValue Box(const char* look, std::vector<ResourceValue> contents) {
+  auto box = DataLootbox::Create_DataLootBox(look, 2, std::move(contents), "test_box");
+  return ResourceValue::Create(ResourceType::LootboxOpen, json::ToJson(box));
+}
+
+class LootBoxPageTest : public OnlineTest {
+ protected:
+  LootBoxPageTest() {
+    world.AddSystem(&input);
+    world.AddSystem(&ui);
+    input.SetScreenSize({1080, 1920});
+    auto canvasRoot = Object::Create("Canvas");
+    canvasRoot->Add<ui::Canvas>();
+    canvasRoot->Add<ui::Raycaster>();
+    Object::Create("Back")->Add<AndroidBackListener>();
+    auto data = Object::Create("Data")->Add<DataManager>();
+    std::map<std::string, std::string, std::less<>> tables;
+    fs::path folder = fs::path(DRAVIK_TESTS_DIR) / "../content/data/definitions";
+    for (auto& address : DataManager::TableAddresses()) {
+      std::ifstream in(folder / (fs::path(address).filename().string() + ".csv"));
+      tables[address] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_TRUE(data->LoadTexts(tables));
+    pages = Object::Create("Pages")->Add<PageManager>();
+    tabs = Object::Create("Tabs")->Add<Tabs>();
+    pages->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
+    pages->SetAnalytics(Ref<IMenuAnalytics>(tabs.Get()));
+    page = Page::Create<LootBoxPage>({.id = std::string(PageIds::Popup::LOOTBOX), .type = PageType::Fullscreen});
+    LootBoxPage::DeferredLootboxes().clear();
+    PlugPopups();
+    LogInFully();
+  }
+  ~LootBoxPageTest() override {
+    LootBoxPage::DeferredLootboxes().clear();
+    world.RemoveSystem(&ui);
+    world.RemoveSystem(&input);
+  }
+
+  void Show(std::vector<ResourceValue> rewards) {
+    RewardWrapper wrapper;
+    wrapper.rewards = std::move(rewards);
+    EXPECT_TRUE(RewardsPopup::Show(wrapper, ItemSource::Debug, [this] { finished++; }));
+  }
+  // A tap of the whole page, then time for the card to come in and its count-up to end.
+  void TapAndSettle(double settle = 1.2) {
+    Vec2 centre(540, 300);
+    input.Feed({.kind = InputEventKind::FingerDown, .position = centre, .time = clock += 0.02});
+    Step();
+    input.Feed({.kind = InputEventKind::FingerUp, .position = centre, .time = clock += 0.02});
+    Step();
+    RunFor(settle);
+  }
+  bool Stacked() const { return pages->IsStacked(*page); }
+  std::string Shown() const {
+    if (!Stacked()) return "closed";
+    if (page->SummaryShown()) return "summary " + std::to_string(page->SummaryCount());
+    std::string where = page->HasBoxShown() ? "box" : "cards";
+    if (!page->CurrentCard()) return where + " waits";
+    return where + " " + page->CurrentCard()->CardResource().typeTag;
+  }
+  // Holds a finger down for the given seconds in frames of 1/8 s (the last one shorter).
+  void Hold(double seconds) {
+    Vec2 at(540, 300);
+    input.Feed({.kind = InputEventKind::FingerDown, .position = at, .time = clock += 0.02});
+    double held = 0;
+    while (held + 1e-9 < seconds) {
+      double frame = std::min(0.125, seconds - held);
+      http.Poll(0.001);
+      Step(1, frame);
+      held += frame;
+    }
+    input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = clock += 0.02});
+    Step();
+  }
+  // The player's soft currency in the server's next answers.
+  void AnswerSoft(int amount) {
+    static const std::string HELD = R"({"id": "SOFT_CURRENCY", "value": "1500"})";
+    auto text = test::ReadFixture("player_state.json");
+    auto at = text.find(HELD);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, HELD.size(), fmt::format(R"({{"id": "SOFT_CURRENCY", "value": "{}"}})", amount));
+    {
+      std::lock_guard lock(mutex);
+      playerText = text;
+    }
+    manager->ClearCache(typeid(PlayerIdentity));
+  }
+  // The page's own coin badge, on the shown page.
+  Ref<LootboxCurrencyGainBadge> CurrencyBadge() {
+    if (!Stacked()) EXPECT_TRUE(pages->Push(PageIds::Popup::LOOTBOX));
+    auto badge = page->AllBadges()[0].As<LootboxCurrencyGainBadge>();
+    EXPECT_TRUE(badge);
+    return badge;
+  }
+
+  Input input;
+  ui::UiSystem ui;
+  Ref<PageManager> pages;
+  Ref<Tabs> tabs;
+  Ref<LootBoxPage> page;
+  int finished = 0;
+  double clock = 0;
+};
+
+TEST_F(LootBoxPageTest, PlainRewardsComeFirstThenEachBoxInTurnAndTheCallbackOnceAtTheEnd) {
+  Show({Soft(500), Box("lootbox_blue", {Soft(100), Hard(5), Soft(50)}), Hard(25), Box("lootbox_gold", {Hard(10)})});
+  RunFor(1.2);
+  std::vector<std::string> seen{Shown()};
+  std::vector<std::string> counters{page->LeftText()};
+  for (int i = 0; i < 12 && Stacked(); ++i) {
+    TapAndSettle(2.0);
+    seen.push_back(Shown());
+    counters.push_back(page->LeftText());
+    EXPECT_EQ(finished, Stacked() ? 0 : 1) << "after " << seen.back();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"cards RESOURCE_SOFT_CURRENCY", "cards RESOURCE_HARD_CURRENCY",
+                                            // the first box drops and waits for its tap
+                                            "box waits", "box RESOURCE_SOFT_CURRENCY", "box RESOURCE_HARD_CURRENCY",
+                                            "box RESOURCE_SOFT_CURRENCY", "summary 3",
+                                            // the second box: one item, no summary
+                                            "box waits", "box RESOURCE_HARD_CURRENCY", "closed"}));
+  // Three items count down 3, 2, 1 as they come.
+  EXPECT_EQ(std::vector<std::string>(counters.begin() + 3, counters.begin() + 6),
+            (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(LootBoxPage::DeferredLootboxes().empty());
+}
+
+TEST_F(LootBoxPageTest, ATapDuringACountUpOnlyCompletesItAndTheBadgeCountsFromBeforeTheGain) {
+  Show({Soft(500), Soft(300)});
+  Step(3);
+  RunUntil([&] { return page->CurrentCard() != nullptr; });
+  auto badges = page->AllBadges();
+  auto* currency = dynamic_cast<LootboxCurrencyGainBadge*>(badges[0].Get());
+  ASSERT_NE(currency, nullptr);
+  RunUntil([&] { return currency->Visible() && !currency->IsFinished(); }, 0.01);
+  // The player holds 1500 after the gain of 500.
+  EXPECT_EQ(currency->StartValue(), 1000);
+  EXPECT_EQ(currency->EndValue(), 1500);
+  // The card is still coming in: the tap hurries it and then completes the count.
+  page->OnClick_Continue();
+  RunFor(0.25, 0.01);
+  EXPECT_TRUE(currency->IsFinished());
+  EXPECT_EQ(currency->ShownAmount(), "1500");
+  EXPECT_EQ(page->CurrentCard()->CardResource().amount, 500) << "the tap did not advance";
+  page->OnClick_Continue();
+  RunFor(0.3);
+  EXPECT_EQ(page->CurrentCard()->CardResource().amount, 300);
+}
+
+TEST_F(LootBoxPageTest, AGainBeforeTheBadgeIsSetUpWaitsForItAndAHiddenBadgeStaysHidden) {
+  auto badge = CurrencyBadge();
+  LootboxCardData card(Soft(200), nullptr, nullptr, badge.Get(), {});
+  // The player's numbers are slow to come: the gain event arrives first.
+  std::atomic<bool> release = false;
+  Script("/v1/api/player/get", {[&](const Recorded&, Reply& res) {
+           while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+           res.SetHeader("x-time", "1700000000");
+           res.SetContent(playerText, "application/json");
+         }});
+  AnswerSoft(1700);
+  badge->Initialize(card);
+  badge->BeginAnimation();
+  EXPECT_FALSE(badge->IsFinished()) << "a started gain is not finished while the set-up runs";
+  RunFor(0.2);
+  release = true;
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  EXPECT_EQ(badge->StartValue(), 1500);
+  RunFor(0.6);
+  EXPECT_TRUE(badge->IsFinished());
+  EXPECT_EQ(badge->ShownAmount(), "1700");
+
+  // Hidden while its set-up still runs: the late answer does not show it again.
+  release = false;
+  badge->Initialize(card);
+  badge->Hide();
+  release = true;
+  RunFor(0.8);
+  EXPECT_FALSE(badge->Visible());
+}
+
+TEST_F(LootBoxPageTest, TheStartNeverGoesBelowNothingAndHalvesRoundToEven) {
+  struct Case {
+    int held, gain;
+    int64_t start;
+  };
+  for (auto c : {Case{1200, 500, 700}, Case{300, 500, 0}}) {
+    AnswerSoft(c.held);
+    Script("/v1/api/player/get", {[this](const Recorded&, Reply& res) {
+             res.SetHeader("x-time", "1700000000");
+             res.SetContent(playerText, "application/json");
+           }});
+    auto badge = CurrencyBadge();
+    badge->Hide();
+  badge->Hide();
+    LootboxCardData card(Soft(c.gain), nullptr, nullptr, badge.Get(), {});
+    badge->Initialize(card);
+    ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+    EXPECT_EQ(badge->StartValue(), c.start) << c.held;
+    EXPECT_EQ(badge->EndValue(), c.held);
+  }
+  EXPECT_EQ(LootboxCountingBadge::Interpolate(2, 3, 0.5f), 2);
+  EXPECT_EQ(LootboxCountingBadge::Interpolate(3, 4, 0.5f), 4);
+  EXPECT_EQ(LootboxCountingBadge::Interpolate(700, 1200, 2.0f), 1200);
+}
+
+TEST_F(LootBoxPageTest, BlueprintsLevelUpOnceWhenTheCountReachesTheNextRankAndNeverAtTheReveal) {
+  ASSERT_TRUE(pages->Push(PageIds::Popup::LOOTBOX));
+  auto badge = page->AllBadges()[1].As<LootboxCarRankTokenGainBadge>();
+  ASSERT_TRUE(badge);
+  auto* config = login->StaticData().Blob().GetDataWithID<DataCarConfig>("DRAVIK_BASIC");
+  ASSERT_NE(config, nullptr);
+  int next = config->GetBlueprintsForNextRank(1);  // the player's car is at rank 1
+  ASSERT_GT(next, 2);
+  // The player now holds two past the next rank.
+  auto setHeld = [&](int held) {
+    auto text = test::ReadFixture("player_state.json");
+    const std::string was = R"("blueprints": [{"id": "DRAVIK_BASIC", "value": 4}])";
+    auto at = text.find(was);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, was.size(), fmt::format(R"("blueprints": [{{"id": "DRAVIK_BASIC", "value": {}}}])", held));
+    {
+      std::lock_guard lock(mutex);
+      playerText = text;
+    }
+    manager->ClearCache(typeid(PlayerIdentity));
+  };
+  int levelUps = 0;
+  auto blueprints = [](int amount) {
+    return ResourceValue::Create(ResourceType::Blueprint, fmt::format(R"({{"id":"DRAVIK_BASIC","value":{}}})", amount));
+  };
+  setHeld(next + 2);
+  BlueprintCardData crossing(blueprints(4), nullptr, nullptr, badge.Get(), [&] { levelUps++; });
+  badge->Initialize(crossing);
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  EXPECT_EQ(badge->StartValue(), next - 2);
+  EXPECT_EQ(badge->StarCount(), config->stats.statUpgradeStepsAtRank.size() - 1);
+  EXPECT_TRUE(badge->upgradeArrow->ActiveSelf());
+  EXPECT_EQ(levelUps, 0);
+  badge->BeginAnimation();
+  RunFor(0.6, 0.02);
+  EXPECT_TRUE(badge->IsFinished());
+  EXPECT_EQ(levelUps, 1);
+  EXPECT_TRUE(badge->levelupText->ActiveSelf()) << "an owned car ranks up";
+  EXPECT_FALSE(badge->unlockText->ActiveSelf());
+
+  // The next card starts past the rank already: no level-up at its reveal, none during its count, and
+  // the texts of the card before are gone.
+  setHeld(next + 3);
+  BlueprintCardData past(blueprints(1), nullptr, nullptr, badge.Get(), [&] { levelUps++; });
+  badge->Hide();
+  badge->Initialize(past);
+  EXPECT_FALSE(badge->levelupText->ActiveSelf());
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  badge->BeginAnimation();
+  RunFor(1.0, 0.02);
+  EXPECT_TRUE(badge->IsFinished());
+  EXPECT_EQ(levelUps, 1);
+}
+
+TEST_F(LootBoxPageTest, AHoldOfOneSecondSkipsToOneSummaryOfEverythingLeftIncludingQueuedBoxes) {
+  Show({Box("lootbox_blue", {Soft(100), Hard(5), Soft(50)}), Box("lootbox_gold", {Hard(10), Soft(20)}),
+        Box("lootbox_blue", {Soft(30)})});
+  RunFor(1.2);
+  ASSERT_EQ(Shown(), "box waits");
+  ASSERT_EQ(LootBoxPage::DeferredLootboxes().size(), 2u);
+
+  Hold(0.99);
+  EXPECT_EQ(page->PressTimer(), 0.0f) << "the release resets the hold";
+  EXPECT_EQ(LootBoxPage::DeferredLootboxes().size(), 2u);
+  RunFor(1.2);
+  // That release was an ordinary tap: it opened the box.
+  EXPECT_EQ(Shown(), "box RESOURCE_SOFT_CURRENCY");
+
+  Hold(1.0);
+  RunFor(0.5);
+  EXPECT_EQ(Shown(), "summary 6");
+  EXPECT_TRUE(LootBoxPage::DeferredLootboxes().empty());
+  EXPECT_EQ(finished, 0) << "the release that ended the hold is no tap";
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(LootBoxPageTest, CardsWhosePictureCanNeverComeStillRevealAndClose) {
+  // An unknown piece of clothing and an unknown paint: nothing will ever stream in for them.
+  Show({ResourceValue::Create(ResourceType::Clothing, "NO_SUCH_JACKET"),
+        ResourceValue::Create(ResourceType::Customization, R"({"carId":"NONE","customizationId":"NONE","type":2})")});
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "cards RESOURCE_CLOTHING");
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "cards RESOURCE_CUSTOMIZATION");
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(LootBoxPageTest, ABoxOfUnknownLookOpensAsPlainCardsAndAnUnreadableOneClosesAtOnce) {
+  Show({Box("no_such_look", {Soft(40)})});
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "cards RESOURCE_SOFT_CURRENCY");
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 1);
+
+  Show({ResourceValue::Create(ResourceType::LootboxOpen, "{not a box")});
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 2);
+}
+
+TEST_F(LootBoxPageTest, RewardsArrivingWhileTheRevealRunsAreShownAfterIt) {
+  Show({Soft(500)});
+  RunFor(1.2);
+  Show({Hard(25)});
+  EXPECT_EQ(Shown(), "cards RESOURCE_SOFT_CURRENCY");
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "cards RESOURCE_HARD_CURRENCY");
+  EXPECT_EQ(finished, 1);
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 2);
+}
+
+TEST_F(LootBoxPageTest, LastItemWithAClickReachesTheSummaryFromEveryState) {
+  auto holder = Object::Create("Animated");
+  auto animator = holder->Add<Animator>(LootBoxPage::MakeController());
+  Step();
+  for (const char* state : {"Idle", "Drop", "Wait", "Open", "CardIn", "Card"}) {
+    animator->Play(state, 0.5f);
+    animator->Advance(0.016f);  // holds the pose it was put in
+    animator->SetBool("LastItem", true);
+    animator->SetTrigger("Click");
+    animator->Advance(0.016f);
+    EXPECT_EQ(animator->CurrentStateName(), "SummaryIn") << "from " << state;
+    EXPECT_TRUE(animator->GetBool("InSkippableTransition")) << "from " << state;
+    animator->SetBool("LastItem", false);
+  }
+}
+
+TEST_F(LootBoxPageTest, AnythingButAnOpenedBoxIsRefusedWithoutTheCallback) {
+  ASSERT_TRUE(pages->Push(PageIds::Popup::LOOTBOX));
+  page->InitializeLootbox(Soft(5), std::nullopt, std::nullopt, ItemSource::Debug, {}, [this] { finished++; });
+  Step();
+  EXPECT_FALSE(Stacked());
+  EXPECT_EQ(finished, 0);
+}
+
+}  // namespace
+}  // namespace dravik::testing

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fifty races in a row as a veteran player, each from the main menu back to it, printing the memory in
+# use after every return. Fails when the memory after the last race is more than 5 % above that after
+# the fifth. Runs on the release build by default (the sanitizers' own bookkeeping would hide a leak).
+#   tools/drive/soak.sh [RACES] [--drive PROGRAM]
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+
+races=50 drive=build/release/bin/dravik-drive
+while (($#)); do
+  case "$1" in
+    --drive) drive="$2"; shift 2 ;;
+    *) races="$1"; shift ;;
+  esac
+done
+((races >= 5)) || { echo "soak.sh: at least 5 races" >&2; exit 2; }
+[[ -x "$drive" ]] || { echo "soak.sh: $drive is missing; build the dravik-drive target first" >&2; exit 2; }
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+script="$root/soak.drive"
+{
+  printf 'wait scene scene_Preload\ntap ConsentAccept\nwait scene scene_MainMenu\nwait page MAIN\n'
+  for ((i = 1; i <= races; i++)); do
+    printf '# race %d\nwait 1\ntap RaceButton\nwait page OVERLAY_MATCHMAKE\nwait text MENU_MATCHMAKE_LAUNCHING\n' "$i"
+    printf 'wait 4\ndown 0.5 0.5\nup\ndrive\nwait 7\ntap ToRewards\nwait 1\ntap ReturnToMenu\n'
+    printf 'wait scene scene_MainMenu\nwait page MAIN\nmemory\n'
+  done
+} >"$script"
+log="$root/soak.log"
+if ! "$drive" --data "$root/data" --account veteran --seed 1 "$script" </dev/null >"$log" 2>&1; then
+  tail -n 30 "$log"
+  echo "soak: the races did not run through"
+  exit 1
+fi
+python3 - "$log" "$races" <<'PY'
+import re, sys
+lines = [l for l in open(sys.argv[1]) if l.startswith("memory:")]
+races = int(sys.argv[2])
+heap = [float(re.search(r"heap ([\d.]+) MB", l).group(1)) for l in lines]
+rss = [float(re.search(r"resident ([\d.]+) MB", l).group(1)) for l in lines]
+if len(heap) != races:
+    sys.exit(f"soak: {len(heap)} memory readings for {races} races")
+grow = heap[-1] / heap[4] - 1
+print(f"soak: after race 5 heap {heap[4]:.1f} MB, resident {rss[4]:.1f} MB; after race {races} heap "
+      f"{heap[-1]:.1f} MB, resident {rss[-1]:.1f} MB ({grow * 100:+.1f} % heap)")
+sys.exit(1 if grow > 0.05 else 0)
+PY
