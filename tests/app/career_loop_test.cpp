@@ -101,6 +101,13 @@ TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlay
   ASSERT_TRUE(RunUntil([&] { return StateOf("E1_M2") != MissionState::Claiming; }));
   EXPECT_EQ(StateOf("E1_M2"), MissionState::Completed);
   EXPECT_EQ(Calls(api::endpoint::CAREER_REWARD_CLAIM), 1);
+  // The crate is revealed on the reward page, which the player then leaves.
+  EXPECT_TRUE(RunUntil([] { return PageManager::TopmostPageId() == PageIds::Popup::LOOTBOX; }, 2));
+  for (int i = 0; i < 3 && PageManager::TopmostPageId() != PageIds::Overlay::CAREER; ++i) {
+    PageManager::Require().ClosePage(*PageManager::Require().TopmostPage());
+    RunUntil([] { return false; }, 0.5f);
+  }
+  ASSERT_EQ(PageManager::TopmostPageId(), PageIds::Overlay::CAREER);
 
   // The active mission's words on the first tap only.
   CareerMissionBlocks::GetMissionBlock("E1_M3")->OnClick_Select();

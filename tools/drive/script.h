@@ -9,7 +9,10 @@
 
 namespace dravik::drive {
 
-enum class Verb { WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree, Restart };
+enum class Verb {
+  WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree,
+  Restart
+};
 
 struct Command {
   int line = 0;
