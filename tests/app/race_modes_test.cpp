@@ -25,6 +25,7 @@
 #include "race/ftue/ftue_manager.h"
 #include "race/session/game_session.h"
 #include "server/local_server.h"
+#include "support/graphics_driver.h"
 #include "toolbox/debug/script_hooks.h"
 
 namespace dravik::testing {
@@ -46,6 +47,7 @@ class RaceModesTest : public ::testing::Test {
     game->OpenFirstScene();
   }
   void TearDown() override {
+    PinGraphicsDriver();
     game.reset();
     std::filesystem::remove_all(data);
   }

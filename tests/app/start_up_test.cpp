@@ -4,8 +4,6 @@
 // server, and every menu page opened and drawn.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "server/local_server.h"
+#include "support/graphics_driver.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
 
@@ -34,20 +33,6 @@ namespace dravik::testing {
 namespace {
 
 constexpr float FRAME = 1.0f / 60;
-
-// The GL driver keeps one-time allocations in modules that it unloads with the game's window, which
-// the leak check would then report; pinning the driver's modules keeps them in view.
-void PinGraphicsDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.find("dri") != std::string_view::npos || name.find("gallium") != std::string_view::npos ||
-            name.find("mesa") != std::string_view::npos || name.find("EGL") != std::string_view::npos)
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 class StartUpTest : public ::testing::Test {
  protected:
