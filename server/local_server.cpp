@@ -378,7 +378,7 @@ Answer LocalServer::Impl::Signup(const Json& body) {
   if (!request) return Plain(400, "sign-up needs a metadata text");
   std::string token = NewToken();
   AccountStore::Transaction t(*store);
-  CreatePlayer(AccountKind::New, token);
+  CreatePlayer(options.signUpKind, token);
   t.Commit();
   answer::Signup answer{token};
   return {200, {}, {}, {}, json::ToJson(answer)};
@@ -539,11 +539,18 @@ bool LocalServer::IsSignedIn(std::string_view sessionToken) { return impl->store
 
 std::string LocalServer::CreateAccount(AccountKind kind) {
   std::lock_guard lock(impl->callMutex);
-  std::string token = NewToken();
-  AccountStore::Transaction t(*impl->store);
-  impl->CreatePlayer(kind, token);
-  t.Commit();
-  return token;
+  // A server that did not start has no store to write to.
+  if (!impl->store) return {};
+  try {
+    std::string token = NewToken();
+    AccountStore::Transaction t(*impl->store);
+    impl->CreatePlayer(kind, token);
+    t.Commit();
+    return token;
+  } catch (const StoreError&) {
+    // A full or failing disk: no account, and the rolled-back transaction leaves the store as it was.
+    return {};
+  }
 }
 
 ServerClock& LocalServer::Clock() { return impl->clock; }

@@ -17,6 +17,11 @@
 
 namespace dravik::server {
 
+enum class AccountKind {
+  New,      // at the first step of the first-time flow
+  Veteran,  // past the first-time flow, every feature open, several cars and some money
+};
+
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
@@ -36,15 +41,14 @@ struct ServerOptions {
   bool rooms = true;
   int roomPort = 0;
   rooms::RelayFaults roomFaults;
+  // What a game that signs up is given: a first-time player, or (for trying features on a shared
+  // server) one well into the game.
+  AccountKind signUpKind = AccountKind::New;
 };
 
 // The settings file's name inside the data folder.
 inline constexpr const char* SETTINGS_FILE = "server_settings.json";
 
-enum class AccountKind {
-  New,      // at the first step of the first-time flow
-  Veteran,  // past the first-time flow, every feature open, several cars and some money
-};
 
 // One request as the server saw it, without any token.
 struct SeenRequest {
@@ -83,7 +87,8 @@ class LocalServer {
   // Whether a session token is one the server handed out at login and still honours.
   bool IsSignedIn(std::string_view sessionToken);
 
-  // A fresh account of that kind; returns its device-link token, for the game's stored login.
+  // A fresh account of that kind; returns its device-link token, for the game's stored login. Empty when
+  // the server has not started or its store could not write the account.
   std::string CreateAccount(AccountKind kind);
 
   ServerClock& Clock();

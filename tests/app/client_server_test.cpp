@@ -25,6 +25,7 @@
 #include "online/network_hooks.h"
 #include "online/refresh_handler.h"
 #include "online/server_api.h"
+#include "platform/deep_links.h"
 #include "engine/crypto/encoding.h"
 #include "race/ghosts/ghosts_manager.h"
 #include "server/local_server.h"
@@ -746,6 +747,90 @@ TEST_F(IdentityLogin, ARenewedLoginWithAnotherAccountSendsNoGameLogin) {
   RunFor(2);
   EXPECT_FALSE(IdrunService::LoggedIn());
   EXPECT_EQ(Count("v1/login"), 0u);
+}
+
+TEST_F(IdentityLogin, ALoginLinkIsReadOnceAndOnlyWhileALoginIsOpen) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  std::vector<std::string> links;
+  auto listener = DeepLinks::OnDeepLink().Add([&links](const std::string& url) { links.push_back(url); });
+  SignIn("mara");
+  DeepLinks::OnDeepLink().Remove(listener);
+  ASSERT_EQ(links.size(), 1u);
+  std::string access = UserCookie::IdrunAccessToken();
+
+  // With no login open the link is ignored: the player stays signed in as before.
+  DeepLinks::Deliver(links[0]);
+  EXPECT_TRUE(IdrunService::LoggedIn());
+  EXPECT_EQ(IdrunService::DisplayName(), "mara");
+  EXPECT_EQ(*IdrunService::AccessToken(), access);
+
+  // During a new login the old answer does not read with the new page's key.
+  auto task = idrun->StartTask(idrun->task_Login(LoginSource::SettingsMenu));
+  ASSERT_TRUE(RunUntil([&] { return browser->Showing(); }));
+  DeepLinks::Deliver(links[0]);
+  ASSERT_TRUE(RunUntil([&] { return !task.IsRunning(); }));
+  EXPECT_FALSE(IdrunService::LoggedIn());
+  EXPECT_FALSE(idrun->LoginPending());
+}
+
+TEST_F(IdentityLogin, LeavingTheLoginPageWithoutAnAnswerEndsTheLogin) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  auto task = idrun->StartTask(idrun->task_Login(LoginSource::SettingsMenu));
+  ASSERT_TRUE(RunUntil([&] { return browser->Showing(); }));
+  Ref<Object> page;
+  for (auto& r : world.Scenes().Persistent().RootObjects())
+    if (r->Name() == "LoginBrowser") page = r;
+  ASSERT_TRUE(page);
+  page->FindDeep("IdrunWebCancel")->Get<ui::Button>()->Press();
+  EXPECT_TRUE(RunUntil([&] { return !task.IsRunning(); }, IdrunService::RETURN_GRACE_SECONDS + 2));
+  EXPECT_FALSE(idrun->LoginPending());
+  EXPECT_FALSE(IdrunService::LoggedIn());
+}
+
+TEST_F(IdentityLogin, SigningOutAfterAStartThatOnlyValidatedEndsTheSession) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  SignIn("mara");
+  std::string access = UserCookie::IdrunAccessToken();
+  StartClient();
+  AddIdentity();
+  auto refresh = idrun->StartTask(idrun->task_RefreshIdrun());
+  ASSERT_TRUE(RunUntil([&] { return !refresh.IsRunning(); }));
+  ASSERT_TRUE(IdrunService::LoggedIn());
+  server.ClearSeen();
+  std::optional<bool> ended;
+  idrun->Logout([&](bool ok) { ended = ok; }, LoginSource::SettingsMenu);
+  ASSERT_TRUE(RunUntil([&] { return ended.has_value(); }));
+  EXPECT_TRUE(*ended);
+  EXPECT_EQ(Count("idrun-session/refresh"), 0u);
+  EXPECT_TRUE(UserCookie::IdrunAccessToken().empty());
+  // The service no longer knows the session.
+  std::optional<bool> valid;
+  ServerAPI::API_PostIdrunValidate(
+      server.BaseUrl() + "api/v1/idrun-session/validate", {.access_token = access},
+      Success<answer::IdrunValidateTokenResponse>([&](const answer::IdrunValidateTokenResponse& a) { valid = a.valid; }),
+      ErrorCallback([&](int, std::string) { valid = false; }));
+  ASSERT_TRUE(RunUntil([&] { return valid.has_value(); }));
+  EXPECT_FALSE(*valid);
+}
+
+TEST_F(IdentityLogin, AnOutageOfTheServiceKeepsTheStoredLoginAndOnlyReloads) {
+  ASSERT_TRUE(LogInAndGetPlayer());
+  SignIn("mara");
+  std::string link = UserCookie::ReadValue(UserCookie::KEY_DEVICE_LINK_TOKEN).value_or("");
+  std::string refreshToken = UserCookie::IdrunRefreshToken();
+  StartClient();
+  AddIdentity();
+  manager->SetPopupHandler(Ref<INetworkPopupHandler>(popups.Get()));
+  server.Faults().Add({.kind = Fault::Kind::HttpStatus, .path = "api/v1/idrun-session/validate", .code = 500, .times = -1});
+  login->ConnectIdrun(Priority::Critical, {}, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
+  EXPECT_EQ(popups->shown.back().title, "STUB_Idrun_GENERIC_LOGIN_ERROR_HEADER");
+  server.Faults().Clear();
+  popups->shown.back().first();
+  RunFor(1);
+  EXPECT_EQ(UserCookie::ReadValue(UserCookie::KEY_DEVICE_LINK_TOKEN).value_or(""), link);
+  EXPECT_EQ(UserCookie::IdrunRefreshToken(), refreshToken);
+  EXPECT_EQ(UserCookie::IdrunLoginMethod(), LoginMethod::Velmora);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "server/server_fixture.h"
@@ -123,6 +124,24 @@ TEST(ServerKill, AKilledServerKeepsEveryAnsweredCall) {
   // The call in flight at the kill may have committed without its answer arriving.
   EXPECT_GE(paid, answered * WIN);
   EXPECT_LE(paid, (answered + 1) * WIN);
+}
+
+TEST(ServerStore, AnAccountIsRefusedNotACrashWhenTheStoreCannotOpen) {
+  // Where the store should be, a file: the server cannot start, as on a full or broken disk.
+  auto folder = FreshFolder("no_store");
+  auto options = TestOptions(folder);
+  std::filesystem::create_directories(options.dataDir.parent_path());
+  std::filesystem::remove_all(options.dataDir);
+  std::ofstream(options.dataDir) << "not a folder";
+  LocalServer broken;
+  std::string error;
+  EXPECT_FALSE(broken.Start(options, &error));
+  EXPECT_EQ(broken.CreateAccount(AccountKind::Veteran), "");
+  EXPECT_EQ(broken.CreateAccount(AccountKind::New), "");
+
+  LocalServer working;
+  ASSERT_TRUE(working.Start(TestOptions(FreshFolder("store")), &error)) << error;
+  EXPECT_FALSE(working.CreateAccount(AccountKind::Veteran).empty());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ std::vector<ResourceValue> ShownRewardsInOrder(const std::vector<ResourceValue>&
 }
 
 std::string RewardAmountText(const ResourceValue& reward) {
+  // A box's value names the box: one of them.
+  if (reward.ID() == ResourceType::LootboxClosed || reward.ID() == ResourceType::LootboxOpen) return "x1";
   if (auto item = json::Parse<IdValue<int32_t>>(reward.value, false, nullptr))
     return "x" + std::to_string(item->value);
   return "+" + std::to_string(reward.ValueAsInteger());
