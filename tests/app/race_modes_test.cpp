@@ -9,68 +9,29 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/game_host.h"
+#include "app/game_fixture.h"
 #include "career/events/event_manager.h"
-#include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "engine/ui/selectable.h"
 #include "frontend/startup/session_helpers.h"
-#include "frontend/tabs/main_tabs.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "race/session/career_progress_helper.h"
 #include "race/session/session_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "race/session/game_session.h"
-#include "server/local_server.h"
 #include "toolbox/debug/script_hooks.h"
 
 namespace dravik::testing {
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-class RaceModesTest : public ::testing::Test {
+class RaceModesTest : public GameTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    data = std::filesystem::temp_directory_path() / fmt::format("dravik_race_modes_{}_{}", ::getpid(), runs++);
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    LaunchOptions options;
-    options.dataDir = data;
-    options.account = AccountKind::Veteran;
-    game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
-    game->OpenFirstScene();
-  }
-  void TearDown() override {
-    game.reset();
-    std::filesystem::remove_all(data);
-  }
-
-  void Frame() {
-    // A fresh data folder asks for consent once the data is in: the player accepts.
-    if (auto accept = FindObject("ConsentAccept"); accept && accept->ActiveInHierarchy())
-      if (auto button = accept->Get<ui::Button>()) button->Press();
-    while (game->Http().InFlight() > 0) {
-      game->Http().Poll(0.02);
-      game->App().RunFrame();
-    }
-    clock.Advance(FRAME);
-    game->App().RunFrame();
-  }
-  bool RunUntil(const std::function<bool()>& done, float seconds = 60) {
-    for (float t = 0; t < seconds; t += FRAME) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-  bool MenuUsable() const {
-    return game->GetWorld().Scenes().ActiveName() == SessionHelpers::MAIN_MENU_SCENE && MainTabs::Initialized() &&
-           MainTabs::ActivePage() && SessionHelpers::HasFaded();
+    GameTest::SetUp();
+    Start(AccountKind::Veteran);
   }
   static bool InState(GameSession::State state) {
     return GameSession::HasInstance() && GameSession::Instance()->SessionState() == state;
@@ -153,10 +114,6 @@ class RaceModesTest : public ::testing::Test {
     return {};
   }
 
-  static inline int runs = 0;
-  std::filesystem::path data;
-  ManualClock clock;
-  std::unique_ptr<GameHost> game;
 };
 
 TEST_F(RaceModesTest, AnEventRaceWhoseResultLosesItsAnswerTwiceIsShownOnceAndPaidOnce) {
