@@ -324,6 +324,8 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
     log.query = std::string(query.substr(0, SEEN_BODY_BYTES));
   } else {
     answer = Dispatch(req, path, log);
+    // The game's API calls carry their session in a header, so their queries hold no secret.
+    if (path.starts_with("v1/api/")) log.query = std::string(TargetQuery(req.target).substr(0, SEEN_BODY_BYTES));
   }
   if (fault && fault->kind == Fault::Kind::DropAfterCall) return drop();
 
@@ -376,7 +378,7 @@ Answer LocalServer::Impl::Signup(const Json& body) {
   if (!request) return Plain(400, "sign-up needs a metadata text");
   std::string token = NewToken();
   AccountStore::Transaction t(*store);
-  CreatePlayer(AccountKind::New, token);
+  CreatePlayer(options.signUpKind, token);
   t.Commit();
   answer::Signup answer{token};
   return {200, {}, {}, {}, json::ToJson(answer)};

@@ -17,6 +17,11 @@
 
 namespace dravik::server {
 
+enum class AccountKind {
+  New,      // at the first step of the first-time flow
+  Veteran,  // past the first-time flow, every feature open, several cars and some money
+};
+
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
@@ -36,15 +41,14 @@ struct ServerOptions {
   bool rooms = true;
   int roomPort = 0;
   rooms::RelayFaults roomFaults;
+  // What a game that signs up is given: a first-time player, or (for trying features on a shared
+  // server) one well into the game.
+  AccountKind signUpKind = AccountKind::New;
 };
 
 // The settings file's name inside the data folder.
 inline constexpr const char* SETTINGS_FILE = "server_settings.json";
 
-enum class AccountKind {
-  New,      // at the first step of the first-time flow
-  Veteran,  // past the first-time flow, every feature open, several cars and some money
-};
 
 // One request as the server saw it, without any token.
 struct SeenRequest {
@@ -59,7 +63,7 @@ struct SeenRequest {
   bool replayed = false;
   // The request's first 4 KiB of body (the game's calls carry no token in their bodies).
   std::string body;
-  // The query of an analytics post (the game's calls keep theirs out: it may carry a token).
+  // The query of an analytics post or of a game API call (the login's is kept out: it carries a token).
   std::string query;
 };
 

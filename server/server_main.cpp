@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: dravik-server [--port N] [--data DIR] [--signing-key HEX] [--host ADDRESS] [--room-port N]\n"
-    "                     [--room-delay MS] [--room-jitter MS] [--room-loss PERCENT]\n"
+    "                     [--room-delay MS] [--room-jitter MS] [--room-loss PERCENT] [--new-accounts KIND]\n"
     "  --port N           port to listen on; 0 picks a free one (default 0)\n"
     "  --data DIR         data folder with the accounts and server_settings.json\n"
     "                     (default $XDG_DATA_HOME/dravik/server)\n"
@@ -21,7 +21,9 @@ constexpr const char* USAGE =
     "  --room-port N      UDP port of the room service for live races; 0 picks a free one (default 7780)\n"
     "  --room-delay MS    delay the room service adds to what it sends (default 0)\n"
     "  --room-jitter MS   random extra delay of up to MS (default 0)\n"
-    "  --room-loss PERCENT  share of the room service's messages lost (default 0)\n";
+    "  --room-loss PERCENT  share of the room service's messages lost (default 0)\n"
+    "  --new-accounts KIND  new: a game that signs up starts as a first-time player (default);\n"
+    "                     veteran: as a player well into the game\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -80,6 +82,11 @@ int main(int argc, char** argv) {
       if (arg == "--room-delay") options.roomFaults.delayMs = amount;
       else if (arg == "--room-jitter") options.roomFaults.jitterMs = amount;
       else options.roomFaults.loss = amount / 100;
+    } else if (arg == "--new-accounts") {
+      const char* v = value();
+      std::string_view kind = v ? v : "";
+      if (kind != "new" && kind != "veteran") return Fail("--new-accounts needs new or veteran");
+      options.signUpKind = kind == "veteran" ? dravik::server::AccountKind::Veteran : dravik::server::AccountKind::New;
     } else if (arg == "--host") {
       const char* v = value();
       if (!v) return Fail("--host needs an address");

@@ -2,7 +2,7 @@
 # Plays every script of tests/play/ with the release build, off screen and with no sound card;
 # fails on the first script that fails. Each script starts on a fresh data folder, with the options
 # its first line gives after "# options:" (for example "--account veteran"). Pictures that scripts
-# take land under build/shots/.
+# take land under build/shots/. Then two games race each other live (tools/play_rooms.sh).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
@@ -21,3 +21,8 @@ for script in tests/play/*.drive; do
   if [[ "$first" == "# options:"* ]]; then read -r -a options <<<"${first#\# options:}"; fi
   timeout 120 "$drive" --data "$data" "${options[@]}" "$script" </dev/null
 done
+# Two games race each other through one room service; then one loses the service in mid-race.
+echo "== tools/play_rooms.sh"
+tools/play_rooms.sh
+echo "== tools/play_rooms.sh --disconnect"
+tools/play_rooms.sh --disconnect

@@ -2,7 +2,8 @@
 #ifdef VERTEX
 out vec2 v_ndc;
 void main() {
-  gl_Position = FullscreenPosition();
+  // At the far plane, so that drawn after the opaque geometry it fills only what that leaves uncovered.
+  gl_Position = vec4(FullscreenPosition().xy, 1.0, 1.0);
   v_ndc = gl_Position.xy;
 }
 #endif

@@ -48,7 +48,7 @@ GameServerConnection ConnectGameServer(const LaunchOptions& options) {
     connection.deployment.serverAddress = *options.serverUrl;
     if (connection.deployment.serverAddress.back() != '/') connection.deployment.serverAddress += '/';
     connection.roomHost = UrlHost(connection.deployment.serverAddress);
-    connection.roomPort = server::rooms::DEFAULT_ROOM_PORT;
+    connection.roomPort = options.roomPort.value_or(server::rooms::DEFAULT_ROOM_PORT);
     return connection;
   }
 
@@ -68,7 +68,8 @@ GameServerConnection ConnectGameServer(const LaunchOptions& options) {
 void PrepareAccount(const LaunchOptions& options, GameServerConnection& connection) {
   if (options.account != AccountKind::Veteran || !DeviceCookie::DeviceLinkToken().empty()) return;
   if (!connection.local) {
-    Log::Warning(Logs::NETWORK, "--account veteran needs the local server; signing up as a new player");
+    Log::Warning(Logs::NETWORK, "--account veteran needs the local server; with --server, the server decides "
+                                 "(dravik-server --new-accounts veteran)");
     return;
   }
   std::string token = connection.local->CreateAccount(server::AccountKind::Veteran);

@@ -39,6 +39,10 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(int argc, char** argv
   std::string data, server, size, extra;
   app.add_option("--data", data, "Folder for the game's data (default: $XDG_DATA_HOME/dravik)");
   app.add_option("--server", server, "Address of a game server to use instead of the built-in one");
+  int roomPort = 0;
+  auto* roomPortOption =
+      app.add_option("--room-port", roomPort, "UDP port of the room service on --server's host (default 7780)")
+          ->check(CLI::Range(1, 65535));
   app.add_option("--size", size, "Window size WxH (default 540x960)");
   std::string account = "new", flavor = "production", platform = "android";
   app.add_option("--account", account, "new: a first-time player; veteran: a player well into the game")
@@ -66,6 +70,10 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(int argc, char** argv
     if (server.rfind("http://", 0) != 0 && server.rfind("https://", 0) != 0)
       return LaunchExit{program + ": --server must be an http:// or https:// address", 2};
     options.serverUrl = server;
+  }
+  if (roomPortOption->count() > 0) {
+    if (!options.serverUrl) return LaunchExit{program + ": --room-port goes with --server", 2};
+    options.roomPort = static_cast<uint16_t>(roomPort);
   }
   if (!size.empty()) {
     int w = 0, h = 0;

@@ -21,6 +21,7 @@ enum class AccountKind { New, Veteran };
 struct LaunchOptions {
   std::filesystem::path dataDir;  // $XDG_DATA_HOME/dravik by default
   std::optional<std::string> serverUrl;  // none: start the local server inside the game
+  std::optional<uint16_t> roomPort;      // the room service's UDP port on --server's host; none: the default
   Vec2i windowSize{540, 960};
   AccountKind account = AccountKind::New;
   Flavor flavor = Flavor::Production;

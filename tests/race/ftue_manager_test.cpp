@@ -4,6 +4,7 @@
 
 #include "data/enums/enum_text.h"
 #include "race/ftue/ftue_manager.h"
+#include "race/session/game_session.h"
 #include "support/world_fixture.h"
 
 namespace dravik::testing {
@@ -80,6 +81,24 @@ TEST_F(FtueManagerTest, NewStatesAddTheirStepsCompleteEmptiesTheQueueAndClearRep
   Identity(FtueState::X_Complete);  // replayed from the server's state
   Identity(FtueState::A_TutorialTrack_2);
   EXPECT_EQ(script.appended.size(), 2u);  // neither adds steps of its own
+}
+
+TEST_F(FtueManagerTest, WithoutAScriptTheTutorialStillWaitsForItsResultToLeave) {
+  FtueManager::PlugScript(nullptr);
+  Identity(FtueState::B_CharacterSelect);
+  EXPECT_EQ(manager->PendingSteps(), 0u) << "only the tutorial has a way out of its own";
+  manager->Clear();
+  Identity(FtueState::A_TutorialTrack_1);
+  ASSERT_EQ(manager->PendingSteps(), 1u);
+  manager->RunSteps();
+  EXPECT_EQ(manager->PendingSteps(), 1u) << "no race yet";
+  auto session = Object::CreateInactive("Session")->Add<GameSession>();
+  session->SetSessionState(GameSession::State::RaceFinished);
+  manager->RunSteps();
+  EXPECT_EQ(manager->PendingSteps(), 1u) << "over the line, the result not yet answered";
+  session->SetSessionState(GameSession::State::ResultScreen);
+  manager->RunSteps();
+  EXPECT_EQ(manager->PendingSteps(), 0u);
 }
 
 TEST_F(FtueManagerTest, QualifierProgressCountsTheQualifiersReached) {

@@ -180,6 +180,9 @@ TEST_F(SkidMarks, RibbonsGrowSectionBySectionInWorldSpace) {
   EXPECT_EQ(trails->AddSkidMark({0, 0, 9}, axis::UP, 0, third, false), -1);
   int flat = trails->AddSkidMark({0, 0.2f, 4}, axis::FORWARD, 1, fourth, false);
   EXPECT_EQ(trails->Section(flat).Posl, trails->Section(flat).Posr);
+  // The mesh holds the five sections laid, not the 128 slots of the ring.
+  EXPECT_EQ(mesh.positions.size(), 5u * 4);
+  EXPECT_EQ(mesh.indices.size(), 5u * 6);
 }
 
 TEST_F(SkidMarks, TheRingOverwritesItsOldestSlotAndUnknownGroundRefuses) {

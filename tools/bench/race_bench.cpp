@@ -1,24 +1,37 @@
 // The race, off screen on the real clocks, for a returning player on the main menu.
 //   load:  race_load_ms, from the request of a four-car race to the cars standing on the grid ready
-//          to start, less the two fades of the scene change.
+//          to start, less the time the screen spent fading to black and back, as measured.
 //   frame: a four-car race at 540x960, driven by the touch driver: frames per second at the low and at
 //          the high graphics quality (each chosen before its race loads), the peak resident memory
 //          and the game's own work per frame (everything but drawing).
+// DRAVIK_BENCH_FRAMES=N races N frames at each tier instead of five seconds, for counts that the
+// machine's load does not change: under valgrind --tool=callgrind --instr-atstart=no only the race
+// frames are counted.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DRAVIK_CALLGRIND 1
+#endif
 
 #include "app/game_host.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
@@ -75,12 +88,22 @@ void RequestRace(const std::string& track) {
   SessionManager::Instance()->InitializeLeagueSession({1, 2, 3, 4}, match, {}, 0, {}, {}, [](bool) {});
 }
 
-long PeakRssKb() {
+long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
   return -1;
+}
+long PeakRssKb() { return StatusKb("VmHWM:"); }
+
+// With DRAVIK_BENCH_BREAKDOWN set, the memory in use at a stage, on standard error.
+void PrintMemory(const char* stage) {
+  if (!std::getenv("DRAVIK_BENCH_BREAKDOWN")) return;
+  struct mallinfo2 heap = mallinfo2();
+  std::cerr << stage << ": rss " << StatusKb("VmRSS:") / 1024 << " MB, peak " << PeakRssKb() / 1024
+            << " MB, allocated " << (heap.uordblks + heap.hblkhd) / (1024 * 1024) << " MB, held by the allocator "
+            << (heap.arena + heap.hblkhd) / (1024 * 1024) << " MB\n";
 }
 
 std::filesystem::path DataFolder(const char* name) {
@@ -89,6 +112,32 @@ std::filesystem::path DataFolder(const char* name) {
   std::filesystem::create_directories(data);
   return data;
 }
+
+// Sums the time the fader spends fading, to black and back, while it is listened to.
+class FadeTimer {
+ public:
+  FadeTimer() {
+    id = FullScreenFader::onFadePhase.Add([this](FadePhase phase) {
+      bool fading = phase == FadePhase::ToBlack || phase == FadePhase::FromBlack;
+      if (fading && !since) since = Clock::now();
+      if (!fading && since) Close();
+    });
+  }
+  ~FadeTimer() { FullScreenFader::onFadePhase.Remove(id); }
+  double Ms() {
+    if (since) Close();
+    return ms;
+  }
+
+ private:
+  void Close() {
+    ms += Since(*since);
+    since.reset();
+  }
+  Event<FadePhase>::Id id{};
+  std::optional<Clock::time_point> since;
+  double ms = 0;
+};
 
 void Load(Recorder& r) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -103,11 +152,12 @@ void Load(Recorder& r) {
     if (!RunUntil(game, [&] { return MenuUsable(game); })) {
       r.Figure("race_load_ms", -1, "ms");
     } else {
+      FadeTimer fades;
       auto start = Clock::now();
       RequestRace("track_Desert");
       bool ok = RunUntil(game, OnGrid);
-      double fades = 2 * 1000.0 * SessionManager::FADE_SPEED;
-      r.Figure("race_load_ms", ok ? std::max(0.0, Since(start) - fades) : -1, "ms");
+      double spent = Since(start);
+      r.Figure("race_load_ms", ok ? std::max(0.0, spent - fades.Ms()) : -1, "ms");
     }
   }
   std::filesystem::remove_all(data);
@@ -125,15 +175,84 @@ double CpuClockMs(clockid_t clock) {
   return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+void CountInstructions(bool on) {
+#ifdef DRAVIK_CALLGRIND
+  if (on)
+    CALLGRIND_START_INSTRUMENTATION;
+  else
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+  (void)on;
+#endif
+}
+
+int FixedFrames() {
+  const char* text = std::getenv("DRAVIK_BENCH_FRAMES");
+  return text ? std::max(std::atoi(text), 0) : 0;
+}
+
+// With DRAVIK_BENCH_BREAKDOWN set: the triangles that the last frame's visible mesh renderers hand
+// in, by mesh name, on standard error (shadow casting counted apart), to see where they come from.
+void PrintBreakdown() {
+  if (!std::getenv("DRAVIK_BENCH_BREAKDOWN")) return;
+  std::map<std::string, std::pair<long, long>> byMesh;  // triangles, of which cast shadows
+  for (auto& r : RenderComponent::All()) {
+    const RenderComponent* rc = r.Get();
+    if (!rc || !rc->IsVisible()) continue;
+    long triangles = 0;
+    std::string name;
+    if (auto* m = dynamic_cast<const MeshRenderer*>(rc); m && m->mesh) {
+      triangles = static_cast<long>(m->mesh->indices.size() / 3);
+      name = m->mesh->Name();
+    } else if (auto* i = dynamic_cast<const InstancedMeshRenderer*>(rc); i && i->mesh) {
+      triangles = static_cast<long>(i->mesh->indices.size() / 3 * i->instances.size());
+      name = i->mesh->Name() + " (instanced)";
+    } else {
+      name = "(" + rc->Owner().Name() + ")";
+    }
+    auto& entry = byMesh[name];
+    entry.first += triangles;
+    if (rc->castShadows) entry.second += triangles;
+  }
+  std::vector<std::pair<std::string, std::pair<long, long>>> rows(byMesh.begin(), byMesh.end());
+  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
+  for (auto& [name, t] : rows) std::cerr << t.first << "\t" << t.second << "\t" << name << "\n";
+}
+
+// With DRAVIK_BENCH_BREAKDOWN set: the memory of the meshes that renderers hold, each counted once.
+void PrintMeshMemory() {
+  if (!std::getenv("DRAVIK_BENCH_BREAKDOWN")) return;
+  std::set<const Mesh*> seen;
+  std::map<std::string, size_t> byName;
+  size_t total = 0;
+  for (auto& r : RenderComponent::All()) {
+    const Mesh* mesh = nullptr;
+    if (auto* m = dynamic_cast<const MeshRenderer*>(r.Get())) mesh = m->mesh.get();
+    if (auto* i = dynamic_cast<const InstancedMeshRenderer*>(r.Get())) mesh = i->mesh.get();
+    if (!mesh || !seen.insert(mesh).second) continue;
+    size_t bytes = mesh->positions.size() * sizeof(Vec3) + mesh->normals.size() * sizeof(Vec3) +
+                   mesh->uv.size() * sizeof(Vec2) + mesh->uv2.size() * sizeof(Vec2) + mesh->colors.size() * sizeof(Color) +
+                   mesh->tangents.size() * sizeof(Vec4) + mesh->indices.size() * 4;
+    byName[mesh->Name()] += bytes;
+    total += bytes;
+  }
+  std::cerr << "meshes: " << total / (1024 * 1024) << " MB in " << seen.size() << " meshes\n";
+  for (auto& [name, bytes] : byName)
+    if (bytes > 512 * 1024) std::cerr << "  " << name << ": " << bytes / 1024 << " KB\n";
+}
+
 FrameFigures Race(GameHost& game, double seconds) {
   auto& input = Input::Get();
+  int fixedFrames = FixedFrames();
   bool down = false;
   Vec2 at(0);
   int frames = 0;
   double cpu = 0, draw = 0, calls = 0, triangles = 0;
   double threadStart = CpuClockMs(CLOCK_THREAD_CPUTIME_ID), processStart = CpuClockMs(CLOCK_PROCESS_CPUTIME_ID);
   auto start = Clock::now();
-  while (Since(start) < seconds * 1000) {
+  PrintMeshMemory();
+  CountInstructions(true);
+  while (fixedFrames > 0 ? frames < fixedFrames : Since(start) < seconds * 1000) {
     if (auto driver = script::GetRaceDriver()) {
       if (auto want = driver->Finger()) {
         at = *want * Vec2(input.ScreenSize());
@@ -155,7 +274,10 @@ FrameFigures Race(GameHost& game, double seconds) {
       triangles += Renderer::Get().Stats().triangles;
     }
     ++frames;
+    if (frames == 1 || frames == 10) PrintMemory(frames == 1 ? "first race frame" : "tenth race frame");
   }
+  CountInstructions(false);
+  PrintBreakdown();
   double spent = Since(start) / 1000;
   if (frames == 0) return {};
   return {frames / spent, cpu / frames, draw / frames, calls / frames, triangles / frames,
@@ -176,11 +298,13 @@ std::optional<FrameFigures> RaceAtQuality(Settings::Quality quality, double seco
     GameHost game(options, {.drawOnDemand = true});
     game.OpenFirstScene();
     bool ok = RunUntil(game, [&] { return MenuUsable(game); });
+    PrintMemory("menu");
     if (ok) {
       Settings::SetQuality(quality, false);
       RequestRace("track_Desert");
       ok = RunUntil(game, OnGrid);
     }
+    PrintMemory("grid");
     if (ok) {
       GameSession::Instance()->StartCountdown(Time::Now());
       ok = RunUntil(game, [] {
@@ -188,7 +312,9 @@ std::optional<FrameFigures> RaceAtQuality(Settings::Quality quality, double seco
       });
     }
     if (ok) figures = Race(game, seconds);
+    PrintMemory("raced");
   }
+  PrintMemory("closed");
   std::filesystem::remove_all(data);
   return figures;
 }

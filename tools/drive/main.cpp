@@ -1,8 +1,14 @@
-// dravik-drive SCRIPT: plays the whole game by a script, off screen and on a virtual clock, with the
-// options of the game. Exits non-zero, naming the line, when a step fails.
+// dravik-drive [--real-time] SCRIPT: plays the whole game by a script, off screen and on a virtual
+// clock, with the options of the game. Exits non-zero, naming the line, when a step fails.
+// --real-time steps the frames at wall time, also while the game waits on the network, for scripts
+// that meet other games in a live room, whose clock is the room service's.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <cstring>
 #include <variant>
+#include <vector>
 
 #include "app/game_host.h"
 #include "tools/drive/player.h"
@@ -10,11 +16,21 @@
 
 int main(int argc, char** argv) {
   using namespace dravik;
-  auto parsed = ParseLaunchOptions(argc, argv, "dravik-drive",
-                                   "Plays Dravik by a script, off screen, on a virtual clock", "SCRIPT",
-                                   "The script to play (see tests/play/)");
+  // --real-time is the player's own; the rest are the game's.
+  bool realTime = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--real-time") == 0) realTime = true;
+    else args.push_back(argv[i]);
+  }
+  auto parsed = ParseLaunchOptions(static_cast<int>(args.size()), args.data(), "dravik-drive",
+                                   "Plays Dravik by a script, off screen, on a virtual clock "
+                                   "(--real-time: at the pace of the wall clock)",
+                                   "SCRIPT", "The script to play (see tests/play/)");
   if (auto* exit = std::get_if<LaunchExit>(&parsed)) {
-    std::fputs((exit->message + "\n").c_str(), exit->code == 0 ? stdout : stderr);
+    auto text = exit->message + "\n";
+    if (exit->code == 0) text += std::string("\n") + drive::COMMANDS_HELP;
+    std::fputs(text.c_str(), exit->code == 0 ? stdout : stderr);
     return exit->code;
   }
   auto& options = std::get<LaunchOptions>(parsed);
@@ -27,9 +43,13 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   try {
     ManualClock clock;
-    GameHost game(options, {.virtualClock = &clock, .drawOnDemand = true});
-    game.OpenFirstScene();
-    drive::Player player(game, clock, options.seed);
+    drive::Player player(
+        [&] {
+          auto game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
+          game->OpenFirstScene();
+          return game;
+        },
+        clock, options.seed, realTime);
     return player.Run(*script);
   } catch (const HostError& e) {
     std::fprintf(stderr, "dravik-drive: %s\n", e.what());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "tools/drive/screen.h"
 #include "engine/core/errors.h"
@@ -31,7 +32,9 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 }  // namespace
 
-Player::Player(GameHost& g, ManualClock& c, uint64_t seed) : game(g), clock(c), random(seed) {}
+Player::Player(StartGame start, ManualClock& c, uint64_t seed, bool rt)
+    : startGame(std::move(start)), game(startGame()), clock(c), random(seed), realTime(rt),
+      wallStart(std::chrono::steady_clock::now()) {}
 
 int Player::Run(const Script& script) {
   exceptionsBefore = CaughtExceptionCount();
@@ -54,22 +57,31 @@ int Player::Run(const Script& script) {
 }
 
 void Player::Frame() {
-  if (game.GetWorld().QuitRequested()) throw StepFailed("the game has quit");
-  // The clock stands still while the game waits on the network, so a slow answer costs no game time.
+  if (game->GetWorld().QuitRequested()) throw StepFailed("the game has quit");
+  // The clock stands still while the game waits on the network, so a slow answer costs no game time;
+  // at the wall clock's pace it runs on, as the room's clock does.
   auto stillSince = std::chrono::steady_clock::now();
-  while (game.Http().InFlight() > 0) {
-    game.Http().Poll(0.02);
-    if (game.Http().InFlight() == 0) break;
-    game.App().RunFrame();
+  while (!realTime && game->Http().InFlight() > 0) {
+    game->Http().Poll(0.02);
+    if (game->Http().InFlight() == 0) break;
+    game->App().RunFrame();
     std::chrono::duration<double> waited = std::chrono::steady_clock::now() - stillSince;
     if (waited.count() > NETWORK_PATIENCE) throw StepFailed("an HTTP exchange has been in flight for two minutes");
   }
   clock.Advance(FRAME_SECONDS);
-  game.App().RunFrame();
+  gameSeconds += FRAME_SECONDS;
+  if (realTime) {
+    // The game runs no faster than the wall clock; a frame that fell behind (a slow start, a wait on
+    // the network) is caught up at once, so the game's time keeps to the room's.
+    auto due = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(gameSeconds));
+    std::this_thread::sleep_until(due);
+  }
+  game->App().RunFrame();
 
   if (CaughtExceptionCount() > exceptionsBefore)
     throw StepFailed("the game caught an exception (see the log above)");
-  for (auto& t : ReadScreen(game.Ui()).texts)
+  for (auto& t : ReadScreen(game->Ui()).texts)
     if (StartsWith(t.shown, "NF: ") || StartsWith(t.shown, "NL: "))
       throw StepFailed(fmt::format("a text is missing on screen: \"{}\" at {}", t.shown, PathOf(t.text->Owner())));
 }
@@ -107,11 +119,11 @@ void Player::Step(const Command& c) {
   switch (c.verb) {
     case Verb::WaitScene:
       if (!WaitUntil([&] {
-            Scene* s = game.GetWorld().Scenes().Find(c.word);
+            Scene* s = game->GetWorld().Scenes().Find(c.word);
             return s && s->IsLoaded();
           }))
         throw StepFailed(fmt::format("scene {} did not open (showing: {})", c.word,
-                                     game.GetWorld().Scenes().ActiveName()));
+                                     game->GetWorld().Scenes().ActiveName()));
       break;
     case Verb::WaitPage:
       if (!script::GetPageStack()) throw StepFailed("no page system yet");
@@ -126,7 +138,7 @@ void Player::Step(const Command& c) {
       break;
     case Verb::WaitText:
       if (!WaitUntil([&] {
-            for (auto& t : ReadScreen(game.Ui()).texts)
+            for (auto& t : ReadScreen(game->Ui()).texts)
               if (t.key == c.word || t.shown == c.word) return true;
             return false;
           }))
@@ -163,13 +175,14 @@ void Player::Step(const Command& c) {
     case Verb::Drive: Drive(); break;
     case Verb::Monkey: Monkey(c.count); break;
     case Verb::Faults:
-      if (!game.Server()) throw StepFailed("faults need the local server (no --server)");
+      if (!game->Server()) throw StepFailed("faults need the local server (no --server)");
       faultEvery = c.count;
-      if (faultEvery == 0) game.Server()->Faults().Clear();
+      if (faultEvery == 0) game->Server()->Faults().Clear();
       break;
     case Verb::Shot: Shot(c.word); break;
     case Verb::Tree: Tree(); break;
     case Verb::Memory: Memory(); break;
+    case Verb::Restart: Restart(); break;
   }
 }
 
@@ -177,8 +190,8 @@ void Player::Tap(const std::string& name) {
   std::optional<TapTarget> target;
   std::string takenBy;
   bool reached = WaitUntil([&] {
-    target = FindTapTarget(ReadScreen(game.Ui()), name);
-    return target && TouchReaches(game.Ui(), *target, target->rect.Center(), takenBy);
+    target = FindTapTarget(ReadScreen(game->Ui()), name);
+    return target && TouchReaches(game->Ui(), *target, target->rect.Center(), takenBy);
   });
   if (!target) throw StepFailed(fmt::format("no visible control or text called {}", name));
   Vec2 at = target->rect.Center();
@@ -195,7 +208,7 @@ void Player::Monkey(int count) {
   lastScreen.clear();
   for (int i = 0; i < count; ++i) {
     // Backing out of the main menu may quit the game: the monkey's run ends there, as a player's would.
-    if (game.GetWorld().QuitRequested()) {
+    if (game->GetWorld().QuitRequested()) {
       std::printf("monkey: the game quit after %d of %d actions\n", i, count);
       return;
     }
@@ -231,7 +244,7 @@ void Player::MonkeyAction() {
 }
 
 void Player::CheckDeadEnd() {
-  std::string screen = game.GetWorld().Scenes().ActiveName();
+  std::string screen = game->GetWorld().Scenes().ActiveName();
   if (auto stack = script::GetPageStack()) {
     screen += " [" + stack->BasePage() + "]";
     for (auto& page : stack->OpenPages()) screen += " > " + page;
@@ -242,10 +255,10 @@ void Player::CheckDeadEnd() {
     lastScreenSince = now;
     return;
   }
-  auto view = ReadScreen(game.Ui());
+  auto view = ReadScreen(game->Ui());
   std::string takenBy;
   for (auto& control : view.controls)
-    if (TouchReaches(game.Ui(), {control.object, control.rect}, control.rect.Center(), takenBy)) {
+    if (TouchReaches(game->Ui(), {control.object, control.rect}, control.rect.Center(), takenBy)) {
       lastScreenSince = now;
       return;
     }
@@ -255,7 +268,7 @@ void Player::CheckDeadEnd() {
 }
 
 void Player::MaybeInjectFault() {
-  if (faultEvery <= 0 || !game.Server() || random.Range(0, faultEvery) != 0) return;
+  if (faultEvery <= 0 || !game->Server() || random.Range(0, faultEvery) != 0) return;
   using Kind = server::Fault::Kind;
   server::Fault fault;
   switch (random.Range(0, 5)) {
@@ -266,7 +279,7 @@ void Player::MaybeInjectFault() {
     default: fault.kind = Kind::Delay; fault.delaySeconds = random.Range(0.2f, 1.5f); break;
   }
   // One armed fault at a time, for whichever call comes next.
-  auto& plan = game.Server()->Faults();
+  auto& plan = game->Server()->Faults();
   plan.Clear();
   plan.Add(fault);
 }
@@ -308,9 +321,23 @@ void Player::Shot(const std::string& file) {
   std::filesystem::path path(file);
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  game.App().RenderFrame();
-  if (!WritePng(path, game.App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
+  game->App().RenderFrame();
+  if (!WritePng(path, game->App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
   std::printf("shot %s\n", file.c_str());
+  std::fflush(stdout);  // a runner beside the game may wait for it
+}
+
+// As a player quitting and starting again: the whole game goes, with its window and its local server,
+// and comes back on the same data folder and options. The clock runs on.
+void Player::Restart() {
+  if (fingerDown) throw StepFailed("the finger is still down");
+  game.reset();
+  try {
+    game = startGame();
+  } catch (const HostError& e) {
+    throw StepFailed(fmt::format("the game did not start again: {}", e.what()));
+  }
+  Frame();  // the first scene opens
 }
 
 void Player::Tree() {
@@ -320,8 +347,8 @@ void Player::Tree() {
     if (auto base = stack->BasePage(); !base.empty()) open.insert(open.begin(), "[" + base + "]");
     pages = open.empty() ? std::string("empty") : fmt::format("{}", fmt::join(open, " > "));
   }
-  std::printf("scene: %s\npages: %s\n", game.GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
-  for (auto& line : DescribeScreen(ReadScreen(game.Ui()), Vec2(Input::Get().ScreenSize())))
+  std::printf("scene: %s\npages: %s\n", game->GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
+  for (auto& line : DescribeScreen(ReadScreen(game->Ui()), Vec2(Input::Get().ScreenSize())))
     std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }

@@ -1,9 +1,12 @@
 // Plays a script against the running game through the input path of a real finger, one frame at a
-// time on a virtual clock that stands still while an HTTP exchange is in flight. After every frame it
+// time on a virtual clock that stands still while an HTTP exchange is in flight (or, at the wall clock's
+// pace, runs on as a live room's does). After every frame it
 // checks that no exception was caught and that no missing text ("NF: ", "NL: ") is on screen.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/game_host.h"
@@ -19,7 +22,10 @@ inline constexpr double DEAD_END_SECONDS = 120;  // game seconds on one screen t
 
 class Player {
  public:
-  Player(GameHost& game, ManualClock& clock, uint64_t seed);
+  // Starts the game (with its first scene opening) at once and again at each restart.
+  using StartGame = std::function<std::unique_ptr<GameHost>()>;
+  // realTime: each frame waits for the wall clock to reach the game's, as in a live room.
+  Player(StartGame startGame, ManualClock& clock, uint64_t seed, bool realTime = false);
   // Runs the script; on a failed step prints "SCRIPT:LINE: COMMAND: why" and returns 1.
   int Run(const Script& script);
 
@@ -47,13 +53,18 @@ class Player {
   void Tree();
   // Prints the memory in use: the heap's live bytes and the resident set.
   void Memory();
+  void Restart();
 
-  GameHost& game;
+  StartGame startGame;
+  std::unique_ptr<GameHost> game;
   ManualClock& clock;
   Random random;
   int exceptionsBefore = 0;
   Vec2 finger{0};
   bool fingerDown = false;
+  bool realTime = false;
+  double gameSeconds = 0;  // the virtual time played, for the wall-clock pace
+  std::chrono::steady_clock::time_point wallStart;
   int faultEvery = 0;  // 0: the server answers as it would
   int callsSeen = 0;
   std::string lastScreen;

@@ -5,6 +5,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
+#include "frontend/buttons/ui_button_data.h"
 
 namespace dravik::drive {
 namespace {
@@ -52,6 +53,10 @@ std::optional<TapTarget> FindTapTarget(const ScreenView& view, std::string_view 
   // Topmost first.
   for (auto it = view.controls.rbegin(); it != view.controls.rend(); ++it)
     if (it->object->Name() == name) return TapTarget{it->object, it->rect};
+  // A menu control's button id, with its suffix ("CAREER_MISSION_E1_M1").
+  for (auto it = view.controls.rbegin(); it != view.controls.rend(); ++it)
+    if (auto data = it->object->Get<UIButtonData>(); data && data->Id() == name)
+      return TapTarget{it->object, it->rect};
   for (auto it = view.controls.rbegin(); it != view.controls.rend(); ++it)
     for (auto& t : view.texts)
       if (says(t) && Within(t.text->Owner(), *it->object)) return TapTarget{it->object, it->rect};
@@ -82,7 +87,7 @@ std::vector<std::string> DescribeScreen(const ScreenView& view, Vec2 screen) {
   for (auto& c : view.controls) lines.push_back(fmt::format("  {} {} {}", c.kind, PathOf(*c.object), place(c.rect)));
   for (auto& t : view.texts) {
     std::string key = t.key.empty() ? std::string() : fmt::format(" [{}]", t.key);
-    lines.push_back(fmt::format("  text \"{}\"{} {}", t.shown, key, place(t.rect)));
+    lines.push_back(fmt::format("  text \"{}\"{} {} {}", t.shown, key, PathOf(t.text->Owner()), place(t.rect)));
   }
   return lines;
 }

@@ -30,8 +30,8 @@ struct ScreenView {
 
 ScreenView ReadScreen(const ui::UiSystem& ui);
 
-// Where a tap on a name lands: a control by object name, or by the key or words of a text on it, or
-// else a text by its key or words; the topmost of several.
+// Where a tap on a name lands: a control by object name or menu button id, or by the key or words of a
+// text on it, or else a text by its key or words; the topmost of several.
 struct TapTarget {
   Ref<Object> object;
   ui::Rectangle rect;

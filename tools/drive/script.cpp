@@ -116,7 +116,7 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     Verb verb;
   };
   for (auto [name, v] : {Bare{"up", Verb::Up}, Bare{"back", Verb::Back}, Bare{"drive", Verb::Drive},
-                         Bare{"tree", Verb::Tree}, Bare{"memory", Verb::Memory}})
+                         Bare{"tree", Verb::Tree}, Bare{"memory", Verb::Memory}, Bare{"restart", Verb::Restart}})
     if (verb == name) {
       c.verb = v;
       return noMore() ? std::optional(c) : std::nullopt;
@@ -126,6 +126,19 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
 }
 
 }  // namespace
+
+const char* const COMMANDS_HELP =
+    "SCRIPT commands, one to a line, '#' starts a comment; a first line '# options: ...' gives the\n"
+    "options the script is meant for (tools/ci_boot.sh reads it):\n"
+    "  wait scene NAME | wait page ID | wait text KEY | wait SECONDS\n"
+    "  tap NAME           touch the middle of a visible control (object name, button id or text key)\n"
+    "  down X Y | move X Y | up | type TEXT | back    raw input; X and Y run from 0 to 1\n"
+    "  drive              wait for the race to start, then race it to its finish\n"
+    "  monkey N           N random touches, drags and back keys, from --seed\n"
+    "  faults N           one call to the local server in N meets a fault (0: none)\n"
+    "  memory             print the memory in use\n"
+    "  shot FILE | tree   write a PNG; print the page stack and what is on screen\n"
+    "  restart            quit the game and start it again on the same data folder and options\n";
 
 std::optional<Script> ParseScript(std::string_view text, std::string name, std::string& error) {
   Script script{std::move(name), {}};

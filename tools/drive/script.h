@@ -9,7 +9,10 @@
 
 namespace dravik::drive {
 
-enum class Verb { WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree };
+enum class Verb {
+  WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree,
+  Restart
+};
 
 struct Command {
   int line = 0;
@@ -25,6 +28,9 @@ struct Script {
   std::string name;  // the file's name, for messages
   std::vector<Command> commands;
 };
+
+// The commands a script may use, one to a line, for the program's help.
+extern const char* const COMMANDS_HELP;
 
 // The script, or one line "FILE:LINE: what is wrong" in error.
 std::optional<Script> ReadScript(const std::filesystem::path& path, std::string& error);

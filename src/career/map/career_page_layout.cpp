@@ -76,6 +76,9 @@ void CareerPage::Build(ui::Node content) {
   missionSelector = selector->Add<UIMissionSelector>();
   selector->SetActive(false);
   auto mask = Circle(map, "ProgressMask", BADGE + 110, palette::ACCENT.WithAlpha(0.18f));
+  // Both only mark; the touch goes to the badge beneath.
+  selector->Get<ui::Image>()->SetRaycastTarget(false);
+  mask->Get<ui::Image>()->SetRaycastTarget(false);
   progressMask = mask;
   mask->SetActive(false);
 
@@ -139,6 +142,8 @@ Ref<UIMissionBlock> CareerPage::BuildBadge(ui::Node container, int32_t number, s
   auto place = BadgePlace(index);
   auto node = container.Child("Mission" + std::to_string(number));
   node.Free().Anchor(ui::Align::Center).Size(BADGE, BADGE).At(place.x, place.y);
+  // The badge's own touch area, under its drawn parts (clear once the button has shown its state).
+  auto hit = node.With<ui::Image>();
   auto badge = node.With<UIMissionBlock>();
   badge->id = number;
   auto& g = badge->badgeGraphics;
@@ -210,6 +215,7 @@ Ref<UIMissionBlock> CareerPage::BuildBadge(ui::Node container, int32_t number, s
 
   auto button = node.With<ui::Button>();
   button->useColors = false;
+  hit->SetColor(Color(0, 0, 0, 0));
   button->pressScale = 0.92f;
   *button->onClick += dravik::Bind(badge.Get(), &UIMissionBlock::OnClick_Select);
   badge->button = node.With<UIButtonData>();

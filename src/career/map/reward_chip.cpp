@@ -6,12 +6,6 @@
 
 namespace dravik {
 
-std::string RewardAmountText(const ResourceValue& reward) {
-  if (auto item = json::Parse<IdValue<int32_t>>(reward.value, false, nullptr))
-    return "x" + std::to_string(item->value);
-  return "+" + std::to_string(reward.ValueAsInteger());
-}
-
 RewardChip RewardChip::Build(ui::Node parent, std::string name, float height) {
   using namespace theme;
   RewardChip chip;

@@ -6,6 +6,7 @@
 
 #include "data/common/resource_value.h"
 #include "engine/ui/node.h"
+#include "race/results/result_rewards.h"
 
 namespace dravik {
 
@@ -19,7 +20,5 @@ struct RewardChip {
   explicit operator bool() const { return static_cast<bool>(root); }
 };
 
-// "+250", or "x2" for an item with a count in its JSON value.
-std::string RewardAmountText(const ResourceValue& reward);
 
 }  // namespace dravik

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/errors.h"
+#include "engine/render/camera.h"
 
 namespace dravik {
 namespace {
@@ -79,9 +80,18 @@ void RenderComponent::SubmitSubmeshes(DrawList& out, const Mesh& mesh,
   }
 }
 
-void MeshRenderer::Submit(DrawList& out, const Camera&) const {
+const Mesh* MeshRenderer::MeshSeenFrom(Vec3 eye) const {
+  if (!mesh || lods.empty()) return mesh.get();
+  float distance = glm::distance(eye, mesh->LocalBounds().Transformed(Owner().LocalToWorld()).center);
+  const Mesh* shown = mesh.get();
+  for (auto& lod : lods)
+    if (lod.mesh && distance >= lod.fromDistance) shown = lod.mesh.get();
+  return shown;
+}
+
+void MeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   if (!mesh) return;
-  SubmitSubmeshes(out, *mesh, materials,
+  SubmitSubmeshes(out, *MeshSeenFrom(camera.Owner().Position()), materials,
                   {.model = Owner().LocalToWorld(), .castShadows = castShadows, .receiveShadows = receiveShadows});
 }
 
@@ -104,18 +114,36 @@ std::optional<Bounds> InstancedMeshRenderer::WorldBounds() const {
   return localBounds.Transformed(Owner().LocalToWorld());
 }
 
-void InstancedMeshRenderer::Submit(DrawList& out, const Camera&) const {
+void InstancedMeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   if (!mesh || !material || instances.empty()) return;
   const Mat4& parent = Owner().LocalToWorld();
   world.resize(instances.size());
   for (size_t i = 0; i < instances.size(); ++i) world[i] = parent * instances[i];
-  for (int s = 0; s < mesh->SubMeshCount(); ++s)
-    out.Add({.mesh = mesh.get(),
-             .submesh = s,
-             .material = material.get(),
-             .instances = world,
-             .castShadows = castShadows,
-             .receiveShadows = receiveShadows});
+  farWorld.clear();
+  if (farMesh && farMesh != mesh) {
+    // Far instances move to the coarse mesh's list.
+    Vec3 eye = camera.Owner().Position();
+    Vec3 middle = mesh->LocalBounds().center;
+    float limit = farFrom * farFrom;
+    auto near = std::partition(world.begin(), world.end(), [&](const Mat4& m) {
+      Vec3 d = Vec3(m * Vec4(middle, 1)) - eye;
+      return glm::dot(d, d) < limit;
+    });
+    farWorld.assign(near, world.end());
+    world.erase(near, world.end());
+  }
+  auto add = [&](const Mesh& drawn, const std::vector<Mat4>& poses) {
+    if (poses.empty()) return;
+    for (int s = 0; s < drawn.SubMeshCount(); ++s)
+      out.Add({.mesh = &drawn,
+               .submesh = s,
+               .material = material.get(),
+               .instances = poses,
+               .castShadows = castShadows,
+               .receiveShadows = receiveShadows});
+  };
+  add(*mesh, world);
+  if (farMesh) add(*farMesh, farWorld);
 }
 
 }  // namespace dravik

@@ -86,6 +86,16 @@ class MeshRenderer : public RenderComponent {
   // One per submesh; the last repeats for submeshes beyond the list.
   std::vector<std::shared_ptr<dravik::Material>> materials;
 
+  // Coarser meshes for far away, nearest first: from its distance on (metres from the camera to the
+  // middle of the renderer's box), a level is drawn in place of `mesh`, with the same materials.
+  struct Lod {
+    std::shared_ptr<Mesh> mesh;
+    float fromDistance = 0;
+  };
+  std::vector<Lod> lods;
+  // The mesh drawn for a camera at this point.
+  const Mesh* MeshSeenFrom(Vec3 eye) const;
+
   // The shared material: changing it changes every renderer that uses it.
   const std::shared_ptr<dravik::Material>& SharedMaterial() const;
   void SetSharedMaterial(std::shared_ptr<dravik::Material> m);
@@ -108,12 +118,17 @@ class InstancedMeshRenderer : public RenderComponent {
   std::vector<Mat4> instances;
   void Changed();
 
+  // A coarser mesh for the instances that stand at least `farFrom` metres from the camera (with the
+  // same material); none draws them all with `mesh`.
+  std::shared_ptr<Mesh> farMesh;
+  float farFrom = 0;
+
   std::optional<Bounds> WorldBounds() const override;
   void Submit(DrawList& out, const Camera& camera) const override;
 
  private:
   Bounds localBounds;
-  mutable std::vector<Mat4> world;
+  mutable std::vector<Mat4> world, farWorld;
 };
 
 }  // namespace dravik

@@ -170,6 +170,8 @@ struct Renderer::Impl {
     std::array<Vec4, 4> pointPos{};
     std::array<Vec4, 4> pointColor{};
     int pointCount = 0;
+    bool sky = false;             // the camera clears to the gradient sky
+    bool lateBackground = false;  // the sky and the background queue are drawn after the opaque queue
   } pass;
   uint64_t passStamp = 1;
 
@@ -222,6 +224,8 @@ struct Renderer::Impl {
   CubemapColors Cubemap(Vec3 position, const CubemapOptions& options);
   void Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows);
   void DrawItems(bool shadowPass);
+  // The gradient sky over the whole viewport, at the far plane behind what is drawn.
+  void DrawSky();
   void DrawOne(const DrawItem& item);
   void Fullscreen(const GlProgram& p);
   void PostAndBlur();
@@ -416,9 +420,13 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
 
   glBindVertexArray(d.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+  // A mesh that grows (skid marks, trails) gets room to grow into, so that it is not given a new
+  // buffer each time.
+  auto room = [](size_t need, size_t had) { return had == 0 ? need : std::max(need, had * 2); };
   if (data.size() > d.vertexCapacity) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_DYNAMIC_DRAW);
-    d.vertexCapacity = data.size();
+    d.vertexCapacity = room(data.size(), d.vertexCapacity);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size()), data.data());
   } else {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size()), data.data());
   }
@@ -441,8 +449,9 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
   size_t ib = m.indices.size() * sizeof(uint32_t);
   if (ib > d.indexCapacity) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), m.indices.data(), GL_DYNAMIC_DRAW);
-    d.indexCapacity = ib;
+    d.indexCapacity = room(ib, d.indexCapacity);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), m.indices.data());
   } else if (ib > 0) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), m.indices.data());
   }
@@ -683,6 +692,9 @@ void Renderer::Impl::DrawOne(const DrawItem& item) {
 }
 
 namespace {
+// Where background draws that test depth sort when they go after the opaque queue: behind the
+// opaque draws, before the blended ones.
+constexpr int LATE_BACKGROUND = 2499;
 int DistanceBand(float metres) { return metres < 15 ? 0 : metres < 45 ? 1 : metres < 120 ? 2 : 3; }
 }  // namespace
 
@@ -702,7 +714,10 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     // From the middle of what is drawn: meshes in world coordinates sit at their object's origin.
     Vec3 centre = item.instances.empty() ? Vec3(item.model * Vec4(item.mesh->LocalBounds().center, 1)) : Vec3(item.model[3]);
     float distance = glm::distance(pass.cameraPos, centre);
-    queued.push_back({&item, p, shadowPass ? 0 : item.material->RenderQueue(), distance});
+    int queue = shadowPass ? 0 : item.material->RenderQueue();
+    if (!shadowPass && pass.lateBackground && queue < render_queue::OPAQUE && item.material->depthTest)
+      queue = LATE_BACKGROUND;
+    queued.push_back({&item, p, queue, distance});
   }
   std::sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
@@ -715,7 +730,12 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     if (a.item->material != b.item->material) return a.item->material < b.item->material;
     return a.item->mesh < b.item->mesh;
   });
+  bool skyDrawn = shadowPass || !pass.sky || !pass.lateBackground;
   for (auto& q : queued) {
+    if (!skyDrawn && q.queue >= LATE_BACKGROUND) {
+      DrawSky();
+      skyDrawn = true;
+    }
     const Material& m = *q.item->material;
     UseProgram(q.program);
     if (shadowPass) {
@@ -738,6 +758,17 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     }
     DrawOne(*q.item);
   }
+  if (!skyDrawn) DrawSky();
+}
+
+void Renderer::Impl::DrawSky() {
+  const GlProgram* sky = ProgramFor(*skyShader, "");
+  UseProgram(sky);
+  SetBlend(BlendMode::Opaque);
+  SetCull(CullMode::Off);
+  // At the far plane: drawn late, it fills only what the depth test leaves uncovered.
+  SetDepth(pass.lateBackground, false);
+  Fullscreen(*sky);
 }
 
 const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bool shadows, bool skinned) {
@@ -874,14 +905,11 @@ void Renderer::Impl::DrawCamera(const Camera& cam, GLuint intoFramebuffer, Vec2i
   } else if (cam.clear != CameraClear::None) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (cam.clear == CameraClear::Sky) {
-    const GlProgram* sky = ProgramFor(*skyShader, "");
-    UseProgram(sky);
-    SetBlend(BlendMode::Opaque);
-    SetCull(CullMode::Off);
-    SetDepth(false, false);
-    Fullscreen(*sky);
-  }
+  // With a depth buffer the sky and the background queue go after the opaque draws, at the far
+  // plane, so that only the pixels nothing covers are shaded; without one they must go first.
+  pass.lateBackground = !target || target->HasDepth();
+  pass.sky = cam.clear == CameraClear::Sky;
+  if (pass.sky && !pass.lateBackground) DrawSky();
   Collect(cam, FrustumPlanes(viewProj), false);
   DrawItems(false);
   DrawSceneCanvases(cam);

@@ -22,7 +22,7 @@ Ref<ui::Button> MakeButton(Node parent, std::string name, Color normal, Color pr
 std::string IconText(Icon icon) {
   static constexpr char32_t CODES[] = {0xe5c4, 0xe5cd, 0xe8b8, 0xe546, 0xe263, 0xead5,
                                        0xe838, 0xe897, 0xe531, 0xea23, 0xe5ca, 0xe037,
-                                       0xe034, 0xe913, 0xea0b};
+                                       0xe034, 0xe913, 0xea0b, 0xe8b1};
   char32_t c = CODES[static_cast<int>(icon)];
   std::string out;
   out += static_cast<char>(0xe0 | (c >> 12));

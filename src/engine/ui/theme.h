@@ -35,7 +35,7 @@ inline constexpr float GAP = 24;
 inline constexpr float MARGIN = 48;
 inline constexpr float RADIUS = 28;
 
-enum class Icon { Back, Close, Settings, Fuel, Coin, Gem, Star, Lock, Car, Trophy, Check, Play, Pause, Touch, Bolt };
+enum class Icon { Back, Close, Settings, Fuel, Coin, Gem, Star, Lock, Car, Trophy, Check, Play, Pause, Touch, Bolt, Gift };
 // The icon's character in the "icons" font, as UTF-8.
 std::string IconText(Icon icon);
 

@@ -7,6 +7,8 @@
 #include "online/login_manager.h"
 #include "online/refresh_handler.h"
 #include "online/server_api.h"
+#include "race/session/game_session.h"
+#include "race/session/session_manager.h"
 #include "toolbox/core/global_data.h"
 
 namespace dravik {
@@ -80,7 +82,25 @@ void FtueManager::OnFtueStateChanged(FtueState state) {
     return;
   }
   if (state == FtueState::Undefined || state == FtueState::A_TutorialTrack_2) return;
-  if (script) script->AppendSteps(*this, state);
+  if (script)
+    script->AppendSteps(*this, state);
+  else if (state == FtueState::A_TutorialTrack_1)
+    AddStep_LeaveTutorial();
+}
+
+void FtueManager::AddStep_LeaveTutorial() {
+  // The tutorial race ends in its result state without a screen of its own: the flow moves on to the
+  // driver's creation and the session leaves for the main menu once the server has the new state.
+  AddStep(
+      [] {
+        return GameSession::HasInstance() && GameSession::Instance()->SessionState() == GameSession::State::ResultScreen;
+      },
+      [this] {
+        ServerAPI::API_MoveToFtueState(request::FtueUpdateState{FtueState::B_CharacterSelect, 0},
+                                       Bind([](const answer::FtueUpdateState&) {
+                                         if (SessionManager::HasInstance()) SessionManager::Instance()->ExitSession();
+                                       }));
+      });
 }
 
 void FtueManager::AddStep(std::function<bool()> condition, std::function<void()> callback, bool executeNextStep,

@@ -74,6 +74,9 @@ class FtueManager : public Singleton<FtueManager>, public IFirstTimeFlow {
   void AddOneOff(std::function<bool()> condition, std::function<void()> callback);
   // Immediate: sent now, its answer ignored. Otherwise a step that sends it once the menu has no popups.
   void AddStep_FtueStateChange(FtueState nextState, bool immediate);
+  // The tutorial race's way out, which the flow takes when no script is plugged: at its result, on to the
+  // driver's creation and back to the main menu.
+  void AddStep_LeaveTutorial();
 
   void OnIdentityChanged(const PlayerIdentity* identity);
   void OnFtueStateChanged(FtueState state);

@@ -68,6 +68,9 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   void ShowPage(bool rewards);
   RowView MakeRow(int32_t placement);
   void FillLayout(const answer::RaceResult& result, const SessionParams& params, int32_t placement, int32_t stars);
+  static constexpr float REWARD_TILE_WIDTH = 270;
+  static constexpr float REWARD_TILE_HEIGHT = 300;
+  static void RewardTile(ui::Node row, const ResourceValue& reward);
 
   Ref<ResultsDiorama> diorama;
   Ref<Object> cameraObject, resultsPage, rewardsPage, rowsRoot, doubleButton;

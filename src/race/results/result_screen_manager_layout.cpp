@@ -1,9 +1,11 @@
 #include "toolbox/json_fields.h"
 #include "data/events/event_definition.h"
 #include "engine/render/camera.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
 #include "race/results/result_rewards.h"
 #include "race/results/result_screen_manager.h"
+#include "frontend/widgets/hoover/resource_hoover.h"
 
 namespace dravik {
 
@@ -41,10 +43,13 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   rewards.Obj()->SetActive(false);
   self->rewardsPage = rewards.Obj();
   Heading(rewards, "Title", "MENU_RESULTS_REWARDS");
+  // The layout's card is as tall as what it holds and sits above the buttons, below the car on the
+  // podium, as the placement rows do.
+  rewards.Child("Above").Flex(-1, 1);
   for (const char* name : {"LeagueLayout", "QualifierLayout", "CareerLayout", "EventTiersLayout", "EventDurabilityLayout"}) {
     auto layout = Card(rewards, name);
-    layout.Flex(1, 1);
-    ui::Node(layout.Obj()).Column("Content", {.gap = 12, .padding = ui::Padding::All(GAP), .stretch = true}).Free().Fill();
+    layout.With<ui::VerticalLayout>()->expandWidth = true;
+    layout.Column("Content", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
     layout.Obj()->SetActive(false);
     self->layouts.push_back(layout.Obj());
   }
@@ -86,7 +91,12 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
   auto content = ui::Node(layouts[static_cast<size_t>(activeLayout)]->Find("Content"));
   content.Obj()->DestroyChildren();
   auto line = [&](std::string name, std::string text) { content.Literal(std::move(name), std::move(text), BodyStyle()); };
-  if (placement > 0) line("Placement", "#" + std::to_string(placement) + "   " + std::to_string(stars) + " " + IconText(Icon::Star));
+  if (placement > 0) {
+    auto place = content.Literal("Placement", "#" + std::to_string(placement) + "   " + std::to_string(stars) + " " +
+                                                 IconText(Icon::Star),
+                                 HeadingStyle());
+    place->SetAlign(HAlign::Center);
+  }
   if (activeLayout == static_cast<int32_t>(Layout::League)) {
     if (result.victoryPoints) line("Points", "VP " + std::to_string(result.victoryPoints->totalPoints));
     if (result.ranking && result.ranking->carRankDelta != 0)
@@ -104,12 +114,32 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
     }
   }
   (void)params;
-  for (const auto& reward : ShownRewardsInOrder(result.RewardResources())) {
-    auto r = ListRow(content, "Reward_" + reward.id);
-    r.Text("Type", "RESOURCE_" + reward.id, BodyStyle());
-    r.Child("Space").Flex(1);
-    r.Literal("Amount", "+" + reward.value, HeadingStyle());
+  // The rewards as tiles, three to a row, centred: a lone coin reward stands out on a card of its size.
+  auto shown = ShownRewardsInOrder(result.RewardResources());
+  constexpr size_t PER_ROW = 3;
+  ui::Node row;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (i % PER_ROW == 0)
+      row = content.Row("Rewards" + std::to_string(i / PER_ROW), {.gap = GAP, .align = ui::Align::Center, .stretch = false});
+    RewardTile(row, shown[i]);
   }
+}
+
+void ResultScreenManager::RewardTile(ui::Node row, const ResourceValue& reward) {
+  using namespace theme;
+  auto visual = HooverVisual::Of(reward.ID());
+  auto tile = row.Panel("Reward_" + reward.id, palette::SUNKEN, RoundedSprite());
+  tile.Size(REWARD_TILE_WIDTH, REWARD_TILE_HEIGHT);
+  auto column = tile.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .align = ui::Align::Center,
+                                       .stretch = false});
+  column.Fill();
+  auto icon = IconLabel(column, "Icon", Icon::Coin, 110, visual.color);
+  icon->SetText(visual.icon);
+  ui::Node(icon->OwnerRef()).Size(130, 130);
+  auto amount = column.Literal("Amount", RewardAmountText(reward), HeadingStyle());
+  amount->SetColor(visual.color);
+  auto type = column.Text("Type", "RESOURCE_" + reward.id, CaptionStyle());
+  type->SetAlign(HAlign::Center);
 }
 
 }  // namespace dravik

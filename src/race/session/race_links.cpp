@@ -4,11 +4,13 @@
 
 #include "audio/audio_system.h"
 #include "audio/ui_sounds.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "race/session/game_session.h"
 #include "race/session/race_analytics.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
+#include "toolbox/core/logs.h"
 
 namespace dravik {
 
@@ -96,9 +98,9 @@ void RaceLinks::HideFeedbackMessages() {
   if (auto* hints = RaceHints::Current()) hints->HideFeedbackMessages();
 }
 
-// The analytics of the tutorial's lessons are not part of the race yet.
 void RaceLinks::ReportFeatureUnlocked(RaceFeature feature) {
   AnalyticsHit::RaceFeatureUnlocked(std::string(RaceFeatureName(feature)));
+  Log::Info(Logs::RACE, "tutorial lesson passed: {} lifted", RaceFeatureName(feature));
 }
 
 void RaceLinks::AddTouchListener(TouchListener* listener) {

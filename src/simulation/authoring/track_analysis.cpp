@@ -36,7 +36,7 @@ TrackAnalysis TrackAnalyzer::Analyze(const Spline& source, float up, float down)
   int pieces = static_cast<int>(std::nearbyint(4 * spline.SplineDistance()));
   std::vector<float> ts = GetEvenlySpacedPoints(spline, pieces, 0, 1, 200);
   if (ts.size() <= 1) {
-    Log::Warning(CHANNEL, "can't subdivide the track");
+    Log::Warning(CHANNEL, "Can't subdivide track.");
     return out;
   }
   std::vector<Vec3> points;
@@ -90,22 +90,31 @@ TrackAnalysis TrackAnalyzer::Analyze(const Spline& source, float up, float down)
     out.curves.push_back(*bend);
   }
 
-  for (auto* hills : {&out.uphillSections, &out.downhillSections})
-    if (!ValidateHillData(*hills)) {
-      Log::Warning(CHANNEL, "{} data failed validation; the generated hills are dropped",
-                   hills == &out.uphillSections ? "uphill" : "downhill");
+  for (auto* hills : {&out.uphillSections, &out.downhillSections}) {
+    const char* kind = hills == &out.uphillSections ? "Uphill" : "Downhill";
+    if (ValidateHillData(*hills)) {
+      Log::Info(CHANNEL, "{} data validation passed", kind);
+    } else {
+      Log::Warning(CHANNEL, "{} data validation failed. Erasing generated hill data", kind);
       hills->clear();
     }
-  Log::Info(CHANNEL, "found {} uphill and {} downhill sections and {} curves", out.uphillSections.size(),
-            out.downhillSections.size(), out.curves.size());
+  }
+  Log::Info(CHANNEL, "Analyzed terrain profile: Found ({}) uphill and ({}) downhill sections as well as ({}) curves",
+            out.uphillSections.size(), out.downhillSections.size(), out.curves.size());
   return out;
 }
 
 bool TrackAnalyzer::ValidateHillData(const std::vector<Vec2>& hills) {
   float previous = -std::numeric_limits<float>::infinity();
   for (Vec2 h : hills) {
-    if (h.x < previous) return false;
-    if (h.y <= h.x) return false;
+    if (h.x < previous) {
+      Log::Warning(CHANNEL, "Hill validation failed: Value x ({}) is less than previous value ({})", h.x, previous);
+      return false;
+    }
+    if (h.y <= h.x) {
+      Log::Warning(CHANNEL, "Hill validation failed: Value y ({}) is less than previous value ({})", h.y, h.x);
+      return false;
+    }
     previous = h.y;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "simulation/authoring/track_generator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "audio/audio_content.h"
 #include "engine/physics/rigidbody.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/track_authoring_data.h"
 #include "simulation/track/track_props.h"
 #include "simulation/track/track_lod.h"
 #include "simulation/track/track_root.h"
@@ -412,7 +414,7 @@ TrackPlan GenerateTrack(std::string_view description) {
 
   // Road and shoulders: the centre line's strip, without the gaps.
   std::vector<float> samples;
-  MeshShape strip = TessellateRoad(plan.spline, (TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER) / TrackPlan::WIDTH, &samples);
+  MeshShape strip = TessellateRoad(plan.spline, TrackPlan::ROAD_WIDTH_MODIFIER, &samples);
   auto inGap = [&](float metres) {
     for (Vec2 g : plan.gaps)
       if (metres > g.x && metres < g.y) return true;
@@ -562,6 +564,13 @@ void BuildProp(const TrackPlan::Prop& p, Ref<Object> parent) {
   prop->visualRoot = visual;
 }
 
+// Each landscape ends its races on the podium of its own menu diorama: "diorama_Arctic" for "arctic".
+std::string DioramaAddress(std::string biome) {
+  if (biome.empty()) biome = "desert";
+  biome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(biome[0])));
+  return "diorama_" + biome;
+}
+
 }  // namespace
 
 Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
@@ -572,7 +581,7 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   props->dravikRange = plan.dravikRange;
   props->sunPitch = plan.sunPitch;
   props->biome = plan.biome;
-  props->dioramaSceneAddress = "diorama_Desert";
+  props->dioramaSceneAddress = DioramaAddress(plan.biome);
   props->defaultSurfaceMaterial = plan.biome == "arctic" ? MaterialType::Snow : plan.biome == "desert" ? MaterialType::Sand : MaterialType::Dirt;
   root->Add<StatsOverride>();
 
@@ -701,14 +710,19 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   auto road = Object::Create("Road", root);
   if (roadLayer >= 0) road->SetLayer(roadLayer);
   road->Add<MeshCollider>()->SetMesh(plan.road);
+  RoadMeshProperties roadSettings;
+  roadSettings.widthModifier = TrackPlan::ROAD_WIDTH_MODIFIER;
+  road->Add<RoadMeshSerializable>()->Initialize(roadSettings);
   auto terrain = Object::Create("Terrain", root);
   if (terrainLayer >= 0) terrain->SetLayer(terrainLayer);
   terrain->Add<MeshCollider>()->SetMesh(plan.terrain);
+  terrain->Add<TerrainPatch>()->Set(TerrainPatch::PatchType::Foreground, 0, 0);
 
   // Scenery stretches, each switched on by its level of detail while the player is within
   // SCENERY_WINDOW metres along the track; the track's dressing hangs under them.
   constexpr float SCENERY_STRETCH = 250, SCENERY_WINDOW = 350;
   auto scenery = Object::Create("Scenery", root);
+  root->Add<MasterLODNode>()->lodPrebapParents = {scenery};
   for (float at = 0; at < plan.length; at += SCENERY_STRETCH) {
     auto stretch = Object::Create("Stretch", scenery);
     stretch->SetPosition(plan.spline.GetPoint(plan.T(at + SCENERY_STRETCH * 0.5f)));

@@ -28,6 +28,8 @@ struct TrackPlan {
   static constexpr float SHOULDER = 3;         // drivable, each side
   static constexpr float RUN_OFF = 120;        // metres of road past the full goal
   static constexpr float TRIGGER_HEIGHT = 4;
+  // The road mesh spans the road and both shoulders: its width over the "Width" channel.
+  static constexpr float ROAD_WIDTH_MODIFIER = (WIDTH + 2 * SHOULDER) / WIDTH;
 
   struct Feature {
     TrackFeature::Type type = TrackFeature::Type::Undefined;

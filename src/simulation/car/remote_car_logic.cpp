@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "simulation/car/car_colliders.h"
+#include "toolbox/core/logs.h"
 
 namespace dravik {
 
@@ -14,6 +16,20 @@ bool RemoteCarLogic::IsPacketUpToDate() const {
 bool RemoteCarLogic::IsCollectingNitro() const { return IsPacketUpToDate() && latest.common.nitroCollected; }
 bool RemoteCarLogic::IsNitroing() const { return IsPacketUpToDate() && latest.common.nitroEngaged; }
 float RemoteCarLogic::RemoteBoostModifier() const { return IsPacketUpToDate() ? latest.room.boostModifier : 0; }
+
+int RemoteCarLogic::AverageLatencyMs() const {
+  if (latencies.Length() == 0) return 0;
+  float sum = 0;
+  for (size_t i = 0; i < latencies.Length(); ++i) sum += latencies[i];
+  return static_cast<int>(sum / static_cast<float>(latencies.Length()) * 1000);
+}
+
+void RemoteCarLogic::Stop() {
+  if (state != State::Finished)
+    Log::Info(Logs::RACE, "a remote car stops after {} sync resets, {} ms latency on average, {} ms at most", syncResets,
+              AverageLatencyMs(), MaxLatencyMs());
+  CarLogic::Stop();
+}
 
 void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, float timestamp) {
   if (state == State::Finished || state == State::Ended) return;
@@ -34,14 +50,18 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
   // On loopback the latency is below one step: compare with the newest record.
   size_t k = std::max<size_t>(1, static_cast<size_t>(latency / Time::FixedDelta()));
   if (k <= v.records.Length()) {
+    // The history already counts the offsets still being blended in, so what the packet shows
+    // beyond it is new error, added to what is left of the old.
     const auto& record = v.records[v.records.Length() - k];
-    positionOffset = packet.common.physicsPosition - record.position;
-    velocityOffset = packet.common.physicsVelocity - record.velocity;
-    positionOffset.y = 0;
-    velocityOffset.y = 0;
+    Vec3 positionError = packet.common.physicsPosition - record.position;
+    Vec3 velocityError = packet.common.physicsVelocity - record.velocity;
+    positionError.y = 0;
+    velocityError.y = 0;
+    positionOffset += positionError;
+    velocityOffset += velocityError;
     for (size_t i = 0; i < v.records.Length(); ++i) {
-      v.records[i].position += positionOffset;
-      v.records[i].velocity += velocityOffset;
+      v.records[i].position += positionError;
+      v.records[i].velocity += velocityError;
     }
   }
   if (SqrMagnitude(positionOffset) > MAX_SYNC_POSITION_ERROR_SQ || SqrMagnitude(velocityOffset) > MAX_SYNC_VELOCITY_ERROR_SQ) {
@@ -60,7 +80,15 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
 }
 
 void RemoteCarLogic::FixedUpdate() {
+  int ticks = v.ticks;
   SimulationStep();
+  // A new record is where the car would be with its pending offsets blended in; a packet measured
+  // against it then sees only the error not yet known.
+  if (v.ticks != ticks && v.records.Length() > 0) {
+    auto& newest = v.records[v.records.Length() - 1];
+    newest.position += positionOffset;
+    newest.velocity += velocityOffset;
+  }
   CorrectOffsets();
   UpdateVisualization();
 }

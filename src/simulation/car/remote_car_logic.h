@@ -17,11 +17,15 @@ class RemoteCarLogic : public CarLogic {
   bool IsNitroing() const override;
   float RemoteBoostModifier() const override;
   int SyncResets() const { return syncResets; }
+  int AverageLatencyMs() const;
+  int MaxLatencyMs() const { return static_cast<int>(maxLatency * 1000); }
   Vec3 PositionOffset() const { return positionOffset; }
 
   // timestamp: the real time at which the owner took the state, on this device's clock.
   void UpdateFromRemotePacket(const VisualizationPacket& packet, float timestamp) override;
   void FixedUpdate() override;
+  // Also notes in the log how well the copy kept up with its owner.
+  void Stop() override;
 
  protected:
   void OnLaunch() override { ActivateLogic(); }

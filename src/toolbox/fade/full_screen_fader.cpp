@@ -95,7 +95,9 @@ Task FullScreenFader::task_FadeIn(std::function<void()> action, std::optional<st
   group->blocksRaycasts = true;
   co_await FadeHelper::WaitForPreDelay(args.PreDelay);
   ShowVisual(args.Visual, scene.has_value());
+  onFadePhase.Invoke(FadePhase::ToBlack);
   co_await FadeHelper::FadeIn(group, args.FadeInDuration);
+  onFadePhase.Invoke(FadePhase::Black);
   if (args.CameraView && camera) {
     camera->EnterPathState();
     camera->SetView(args.CameraView->position, args.CameraView->forward);
@@ -123,10 +125,12 @@ Task FullScreenFader::task_FadeOut(FadeArgs args, bool isScene) {
   co_await FadeHelper::WaitForActionDelay(args.CustomFadeOutDelay);
   if (args.OnFadeFromBlack) args.OnFadeFromBlack();
   ShowVisual(FadeVisual::Black, false);
+  onFadePhase.Invoke(FadePhase::FromBlack);
   co_await FadeHelper::FadeOut(group, args.FadeOutDuration);
   group->blocksRaycasts = false;
   running = TransitionPriority::None;
   fadeOut = {};
+  onFadePhase.Invoke(FadePhase::Clear);
   onTransitionStateChange.Invoke(isScene, false);
 }
 

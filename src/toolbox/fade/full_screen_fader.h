@@ -23,6 +23,10 @@ namespace dravik {
 // A transition is refused while one of higher priority runs; one of lower or equal priority is replaced.
 enum class TransitionPriority { None = 0, Low = 1, Medium = 2, High = 3, Critical = 4 };
 
+// The stretches of a transition: the fade to black runs, the screen is black (the work and the wait),
+// the fade back runs, the screen is clear.
+enum class FadePhase { ToBlack, Black, FromBlack, Clear };
+
 class FullScreenFader : public Singleton<FullScreenFader> {
  public:
   static constexpr int SORTING_ORDER = 15000;
@@ -32,6 +36,8 @@ class FullScreenFader : public Singleton<FullScreenFader> {
 
   // (is a scene transition, is transitioning): true when a fade starts, false once the fade back ended.
   static inline Event<bool, bool> onTransitionStateChange;
+  // Each stretch of a transition as it begins, for those who time the work behind the fade.
+  static inline Event<FadePhase> onFadePhase;
 
   // Makes the fader's overlay canvas, kept across scene loads.
   static Ref<FullScreenFader> Create();

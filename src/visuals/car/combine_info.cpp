@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/material.h"
+#include "engine/render/mesh_lod.h"
 #include "engine/render/render_component.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
@@ -184,10 +185,25 @@ void StreamRequest::FinalizeStreaming() {
   combineTarget->PostStreamAction();
 }
 
+namespace {
+// Past this distance a wheel stands a few dozen pixels high, and its tread blocks, sidewall steps
+// and spokes are a pixel or less: a copy merged in cells of this size stands in.
+constexpr float WHEEL_FAR_DISTANCE = 18;  // metres from the camera
+constexpr float WHEEL_FAR_CELL = 0.07f;   // metres
+
+bool IsWheel(TargetType slot) {
+  return slot == TargetType::WheelLF || slot == TargetType::WheelLB || slot == TargetType::WheelRF ||
+         slot == TargetType::WheelRB;
+}
+}  // namespace
+
 void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot) {
   auto rig = combineTarget->OwnerRef();
   auto instance = Instantiate(prefab, rig);
   instance->SetLayerRecursively(rig->Layer());
+  if (IsWheel(slot))
+    for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
+      r->lods = {{SharedClusteredMesh(r->mesh, WHEEL_FAR_CELL), WHEEL_FAR_DISTANCE}};
   // Skinned parts carry a copy of the skeleton: they deform with the rig's own bones of those names.
   for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true))
     for (auto& b : skinned->bones)

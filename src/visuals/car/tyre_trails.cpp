@@ -28,14 +28,9 @@ bool TyreTrailController::Initialize(float distance, int count, MaterialType sur
   markDistanceSq = distance * distance;
   maxMarks = count;
   skidmarks.assign(static_cast<size_t>(count), MarkSection{});
+  // The mesh holds only the slots laid so far (the ring fills from slot 0), so that a car that has
+  // laid few marks draws and uploads few.
   marksMesh = std::make_shared<Mesh>("Skid marks");
-  auto n = static_cast<size_t>(count) * 4;
-  marksMesh->positions.assign(n, Vec3(0));
-  marksMesh->normals.assign(n, Vec3(0));
-  marksMesh->tangents.assign(n, Vec4(0));
-  marksMesh->colors.assign(n, Color::Clear());
-  marksMesh->uv.assign(n, Vec2(0));
-  marksMesh->indices.assign(static_cast<size_t>(count) * 6, 0);
   marksRenderer = Owner().GetOrAdd<MeshRenderer>();
   marksRenderer->mesh = marksMesh;
   marksRenderer->castShadows = false;
@@ -85,6 +80,14 @@ void TyreTrailController::WriteQuad(int k) {
   const auto& cur = skidmarks[static_cast<size_t>(k)];
   auto v = static_cast<size_t>(k) * 4;
   auto& m = *marksMesh;
+  if (m.positions.size() < v + 4) {
+    m.positions.resize(v + 4, Vec3(0));
+    m.normals.resize(v + 4, Vec3(0));
+    m.tangents.resize(v + 4, Vec4(0));
+    m.colors.resize(v + 4, Color::Clear());
+    m.uv.resize(v + 4, Vec2(0));
+    m.indices.resize(v / 4 * 6 + 6, 0);
+  }
   if (cur.LastIndex == -1) {
     // A trail starts here: the slot's quad from the previous pass round the ring goes.
     for (size_t i = 0; i < 4; ++i) {

@@ -1,6 +1,9 @@
 #include "visuals/world/scenery.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/render/mesh_lod.h"
 #include "toolbox/assets/addressables_manager.h"
 
 namespace dravik {
@@ -63,11 +66,17 @@ void LoadSceneryModel(const std::string& address, Ref<Object> owner, std::functi
   }));
 }
 
-void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> renderer) {
+void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> renderer, float farFrom) {
   if (!renderer) return;
-  LoadSceneryModel(address, renderer->OwnerRef(), [renderer](const Model& model) {
+  LoadSceneryModel(address, renderer->OwnerRef(), [renderer, farFrom](const Model& model) {
     if (!renderer) return;
     renderer->mesh = FirstMesh(model);
+    if (farFrom > 0 && renderer->mesh) {
+      Vec3 box = renderer->mesh->LocalBounds().Size();
+      float size = std::max({box.x, box.y, box.z});
+      renderer->farMesh = SharedClusteredMesh(renderer->mesh, size / 12);
+      renderer->farFrom = farFrom;
+    }
     renderer->Changed();
   });
 }

@@ -23,7 +23,9 @@ std::vector<std::string> SceneryAddresses(Landscape land);
 
 // Gives the renderer the model's mesh once it has loaded (an instanced renderer's bounds follow). A
 // model that cannot be had is logged, naming the address, and the renderer stays empty.
-void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> renderer);
+// With `farFrom` above 0 the instances at least that many metres from the camera draw a coarse copy
+// of the mesh, merged in cells of a twelfth of its size (see mesh_lod.h).
+void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> renderer, float farFrom = 0);
 void LoadSceneryMesh(const std::string& address, Ref<MeshRenderer> renderer);
 // Calls `built` with the loaded model while `owner` lives.
 void LoadSceneryModel(const std::string& address, Ref<Object> owner, std::function<void(const Model&)> built);

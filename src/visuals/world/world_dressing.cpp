@@ -31,6 +31,8 @@ constexpr float HALF_ROAD = TrackPlan::WIDTH * 0.5f;
 constexpr float HALF_DRIVABLE = HALF_ROAD + TrackPlan::SHOULDER;
 constexpr float TERRAIN_CELL = 5;
 constexpr float GROUND_CELL = 60;  // metres a side of the cells the ground and road are drawn in
+// From here on, rocks, trees and plants stand a few dozen pixels high at most and draw a coarse copy.
+constexpr float SCATTER_FAR_DISTANCE = 110;  // metres from the camera
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
 
 // The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
@@ -499,7 +501,7 @@ class ScatterGroups {
     o->SetPosition(Vec3(0));  // the poses are the world's
     auto r = o->Add<InstancedMeshRenderer>();
     r->material = material;
-    LoadSceneryMesh(SceneryAddress(land, kind), r);
+    LoadSceneryMesh(SceneryAddress(land, kind), r, SCATTER_FAR_DISTANCE);
     renderers[key] = r;
     return r;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/player_car_logic.h"
@@ -120,6 +121,51 @@ TEST_F(CarFaults, RemotePacketsFromASkewedClockStillSteer) {
   EXPECT_EQ(remote->TargetLane(), -2) << "a future stamp must not block later packets";
   EXPECT_EQ(remote->SyncResets(), 0);
   EXPECT_TRUE(std::isfinite(remote->PositionOffset().x));
+}
+
+// A copy that starts behind its owner, fed at 11 a second with a quarter second of latency, catches up:
+// a new packet measures the error against history that already counts the offset still being blended
+// in, so the unblended part must carry on rather than be dropped. The owner drives on a twin track
+// 60 m aside, as on its own device, so the two cars never touch.
+TEST_F(CarFaults, ARemoteCopyBehindItsOwnerCatchesUpUnderLatency) {
+  MakeTrack({{1200, 0}});
+  const Vec3 aside(60, 0, 0);
+  auto ownerTrack = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{1200, 0}}, aside, axis::FORWARD);
+  ownerTrack->BuildGround();
+  auto ownerRace = std::make_shared<HeadlessRace>(ownerTrack);
+  auto owner = ownerRace->AddCar(PlayerDetails::Type::LocalBot, 0, values);
+  auto copy = As<RemoteCarLogic>(Add(PlayerDetails::Type::RemotePlayer, 1));  // 6 m behind, one lane over
+  ownerRace->StartCountdown();
+  Launch();
+  ASSERT_TRUE(ownerRace->Launched());
+  constexpr double LATENCY = 0.25;
+  struct Sent {
+    double at;
+    VisualizationPacket packet;
+  };
+  std::deque<Sent> line;
+  float worst = 0;
+  for (int step = 0; step < 6 * 45; ++step) {
+    double now = Time::Realtime();
+    if (step % 4 == 0) {
+      auto packet = owner->GenerateCurrentUpdateData();
+      packet.common.physicsPosition -= aside;
+      line.push_back({now, packet});
+    }
+    while (!line.empty() && line.front().at + LATENCY <= now + 1e-6) {
+      copy->UpdateFromRemotePacket(line.front().packet, static_cast<float>(line.front().at));
+      line.pop_front();
+    }
+    if (step >= 4 * 45) {
+      Vec3 gap = owner->Position() - aside - copy->Position();
+      gap.y = 0;
+      worst = std::max(worst, Magnitude(gap));
+    }
+    Drive(1.0 / 45);
+  }
+  EXPECT_EQ(copy->SyncResets(), 0);
+  EXPECT_LT(worst, 1.0f) << "after four seconds the copy still trails its owner";
+  EXPECT_NEAR(copy->AverageLatencyMs(), 250, 25);
 }
 
 TEST_F(CarFaults, BotWithUnusableRecordingDrivesByRulesAndNeverSeesNaN) {

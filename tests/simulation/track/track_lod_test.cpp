@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.h"
+#include "simulation/authoring/track_generator.h"
+#include "simulation/track/track_authoring_data.h"
 #include "simulation/track/track_root.h"
 #include "support/world_fixture.h"
 
@@ -54,6 +57,37 @@ TEST_F(TrackLODTest, GroupsShowInsideTheirWindowOnlyAndANewLapResetsThem) {
   lone->AsyncAwake();
   EXPECT_FALSE(lone->Enabled());
   EXPECT_TRUE(kept->ActiveSelf());
+}
+
+// A generated track keeps what its road, terrain and scenery were made with, beside what the race uses.
+TEST_F(TrackLODTest, GeneratedTracksCarryTheirAuthoringSettings) {
+  PhysicsWorld physics(world);
+  auto root = BuildTrackScene(GenerateTrack("straight 600\n"));
+  auto master = root->Get<MasterLODNode>();
+  ASSERT_TRUE(master);
+  ASSERT_EQ(master->LodPrefabParents().size(), 1u);
+  EXPECT_FALSE(master->LodPrefabParents()[0]->GetAllInChildren<TrackLOD>(true).empty());
+  EXPECT_EQ(master->LodWeights(), (std::vector<float>{0.6f, 0.3f, 0.05f, 0.01f, 0}));
+  EXPECT_FLOAT_EQ(master->TerrainDetailDistance(), 200);
+
+  auto road = root->GetInChildren<RoadMeshSerializable>(true);
+  ASSERT_TRUE(road && road->properties);
+  EXPECT_FLOAT_EQ(road->properties->widthModifier, 1.5f);  // 12 m of road and two 3 m shoulders
+  EXPECT_FLOAT_EQ(road->properties->visualHeight, 0.01f);
+  EXPECT_FLOAT_EQ(road->properties->lineFeedbackHeight, 0.075f);
+  // Taking new settings replaces the held ones; Reset returns to the defaults.
+  RoadMeshProperties wide;
+  wide.widthModifier = 2;
+  road->Initialize(wide);
+  EXPECT_FLOAT_EQ(road->properties->widthModifier, 2);
+  road->properties->Reset();
+  EXPECT_FLOAT_EQ(road->properties->widthModifier, 1);
+
+  auto patch = root->GetInChildren<TerrainPatch>(true);
+  ASSERT_TRUE(patch);
+  EXPECT_EQ(patch->ToString(), "Type (Foreground), Slice (0), SubMesh (0)");
+  patch->Set(TerrainPatch::PatchType::Background, 3, 1);
+  EXPECT_EQ(patch->ToString(), "Type (Background), Slice (3), SubMesh (1)");
 }
 
 }  // namespace

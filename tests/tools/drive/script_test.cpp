@@ -26,11 +26,12 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
       "shot build/shots/a.png\n"
       "tree\n"
       "faults 20\n"
-      "memory\n",
+      "memory\n"
+      "restart\n",
       "t.drive", error);
   ASSERT_TRUE(script) << error;
   auto& c = script->commands;
-  ASSERT_EQ(c.size(), 16u);
+  ASSERT_EQ(c.size(), 17u);
   EXPECT_EQ(c[0].verb, Verb::WaitScene);
   EXPECT_EQ(c[0].word, "EngineShowcase");
   EXPECT_EQ(c[0].line, 2);
@@ -49,6 +50,7 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ(c[14].verb, Verb::Faults);
   EXPECT_EQ(c[14].count, 20);
   EXPECT_EQ(c[15].verb, Verb::Memory);
+  EXPECT_EQ(c[16].verb, Verb::Restart);
 }
 
 TEST(DriveScript, NamesTheLineOfAMistake) {
@@ -64,6 +66,7 @@ TEST(DriveScript, NamesTheLineOfAMistake) {
       {"up now", "t.drive:2: 'up' takes nothing after it"},
       {"faults -1", "t.drive:2: 'faults' needs a whole number (one server call in N meets a fault; 0 for none)"},
       {"memory now", "t.drive:2: 'memory' takes nothing after it"},
+      {"restart now", "t.drive:2: 'restart' takes nothing after it"},
   };
   for (auto [line, message] : cases) {
     std::string error;

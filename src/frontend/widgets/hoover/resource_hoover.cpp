@@ -22,6 +22,8 @@ HooverVisual HooverVisual::Of(ResourceType type) {
     case Blueprint: return {theme::IconText(Icon::Car), Color::Rgb(0x00bbff), true};
     case SeasonPoint: return {theme::IconText(Icon::Trophy), Color::Rgb(0xad48fa)};
     case GarageToken: return {theme::IconText(Icon::Check), Color::Rgb(0x3ccb7f)};
+    case LootboxClosed:
+    case LootboxOpen: return {theme::IconText(Icon::Gift), Color::Rgb(0xf2b01e)};
     default: return {theme::IconText(Icon::Star), Color::White()};
   }
 }

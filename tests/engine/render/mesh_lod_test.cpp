@@ -1,0 +1,129 @@
+// Far copies of meshes: what merges, what stays, and which mesh a renderer draws from where.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_lod.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_component.h"
+#include "support/world_fixture.h"
+
+namespace dravik {
+namespace {
+
+// A 2 m box with a 4 cm cube stuck on its top face, in a second submesh.
+std::shared_ptr<Mesh> BoxWithBump() {
+  auto box = shapes::Box(Vec3(2));
+  auto bump = shapes::Box(Vec3(0.04f));
+  auto mesh = std::make_shared<Mesh>("bumpy");
+  mesh->positions = box->positions;
+  mesh->normals = box->normals;
+  mesh->indices = box->indices;
+  auto base = static_cast<uint32_t>(mesh->positions.size());
+  for (size_t i = 0; i < bump->positions.size(); ++i) {
+    mesh->positions.push_back(bump->positions[i] + Vec3(0.3f, 1.02f, 0.3f));
+    mesh->normals.push_back(bump->normals[i]);
+  }
+  for (uint32_t i : bump->indices) mesh->indices.push_back(base + i);
+  mesh->submeshes = {{0, static_cast<uint32_t>(box->indices.size())},
+                     {static_cast<uint32_t>(box->indices.size()), static_cast<uint32_t>(bump->indices.size())}};
+  mesh->Changed();
+  return mesh;
+}
+
+TEST(ClusteredMesh, SmallPartsFlattenWhileTheOutlineAndSubmeshesStay) {
+  auto source = BoxWithBump();
+  auto far = ClusteredMesh(source, 0.25f);
+  ASSERT_NE(far, source);
+  ASSERT_EQ(far->SubMeshCount(), 2);
+  // The big box keeps its faces (each corner faces three ways, so no face loses a corner); the
+  // bump, within one cell, is gone.
+  EXPECT_EQ(far->GetSubMesh(0).indexCount, 36u);
+  EXPECT_EQ(far->GetSubMesh(1).indexCount, 0u);
+  EXPECT_EQ(far->LocalBounds().center, source->LocalBounds().center);
+  EXPECT_EQ(far->LocalBounds().extents, source->LocalBounds().extents);
+  for (size_t t = 0; t + 2 < far->indices.size(); t += 3) {
+    uint32_t a = far->indices[t], b = far->indices[t + 1], c = far->indices[t + 2];
+    ASSERT_LT(std::max({a, b, c}), far->positions.size());
+    EXPECT_TRUE(a != b && b != c && a != c);
+  }
+  ASSERT_EQ(far->normals.size(), far->positions.size());
+  for (auto& p : far->positions) EXPECT_TRUE(source->LocalBounds().Contains(p));
+
+  // A round shape in coarse cells loses triangles yet keeps its size.
+  auto drum = shapes::Cylinder(0.5f, 0.3f, 64);
+  auto coarse = ClusteredMesh(drum, 0.12f);
+  EXPECT_LT(coarse->indices.size(), drum->indices.size() / 2);
+  EXPECT_GT(coarse->indices.size(), 0u);
+}
+
+TEST(ClusteredMesh, SkinnedEmptyOrUncellededMeshesComeBackAndCopiesAreShared) {
+  auto skinned = shapes::Box();
+  skinned->boneWeights.assign(skinned->positions.size(), Vec4(1, 0, 0, 0));
+  skinned->boneIndices.assign(skinned->positions.size(), glm::u16vec4(0));
+  EXPECT_EQ(ClusteredMesh(skinned, 0.1f), skinned);
+  auto empty = std::make_shared<Mesh>();
+  EXPECT_EQ(ClusteredMesh(empty, 0.1f), empty);
+  auto box = shapes::Box();
+  EXPECT_EQ(ClusteredMesh(box, 0), box);
+  EXPECT_EQ(ClusteredMesh(nullptr, 0.1f), nullptr);
+
+  auto a = SharedClusteredMesh(box, 0.1f);
+  EXPECT_NE(a, box);
+  EXPECT_EQ(SharedClusteredMesh(box, 0.1f), a);
+  EXPECT_NE(SharedClusteredMesh(box, 0.2f), a);
+}
+
+using MeshLevels = testing::WorldTest;
+
+TEST_F(MeshLevels, ARendererDrawsTheLevelForTheCamerasDistance) {
+  auto near = shapes::Box();
+  auto mid = ClusteredMesh(near, 0.1f), far = ClusteredMesh(near, 0.4f);
+  auto o = Object::Create("Wheel");
+  o->SetPosition({0, 0, 10});
+  auto r = o->Add<MeshRenderer>(near, nullptr);
+  EXPECT_EQ(r->MeshSeenFrom(Vec3(0, 0, 100)), near.get()) << "no levels";
+  r->lods = {{mid, 20}, {far, 40}};
+  struct Case {
+    Vec3 eye;
+    const Mesh* seen;
+  } cases[] = {{Vec3(0, 0, 0), near.get()}, {Vec3(0, 0, 30.5f), mid.get()}, {Vec3(0, 0, 50.5f), far.get()},
+               {Vec3(0, 0, -10), mid.get()}};
+  for (auto& c : cases) EXPECT_EQ(r->MeshSeenFrom(c.eye), c.seen) << c.eye.z;
+}
+
+TEST_F(MeshLevels, FarInstancesDrawTheCoarseMeshAndNearOnesTheFullOne) {
+  auto near = shapes::Box();
+  auto far = ClusteredMesh(near, 0.4f);
+  auto camera = Object::Create("Camera")->Add<Camera>();
+  auto o = Object::Create("Rocks");
+  o->SetPosition({0, 0, 10});  // poses are the object's: the instances stand 15, 60 and 160 m away
+  auto r = o->Add<InstancedMeshRenderer>();
+  r->mesh = near;
+  r->material = std::make_shared<Material>(nullptr, "rock");
+  for (float z : {5.0f, 150.0f, 50.0f}) r->instances.push_back(glm::translate(Mat4(1), Vec3(0, 0, z)));
+  r->Changed();
+  auto drawn = [&] {
+    DrawList list;
+    r->Submit(list, *camera);
+    std::vector<std::pair<const Mesh*, std::vector<float>>> out;
+    for (auto& item : list.Items()) {
+      std::vector<float> at;
+      for (auto& m : item.instances) at.push_back(m[3].z);
+      std::sort(at.begin(), at.end());
+      out.emplace_back(item.mesh, at);
+    }
+    return out;
+  };
+  using Drawn = std::vector<std::pair<const Mesh*, std::vector<float>>>;
+  EXPECT_EQ(drawn(), (Drawn{{near.get(), {15, 60, 160}}})) << "no coarse mesh: all near";
+  r->farMesh = far;
+  r->farFrom = 100;
+  EXPECT_EQ(drawn(), (Drawn{{near.get(), {15, 60}}, {far.get(), {160}}}));
+  camera->Owner().SetPosition({0, 0, 200});
+  EXPECT_EQ(drawn(), (Drawn{{near.get(), {160}}, {far.get(), {15, 60}}})) << "from the other end";
+}
+
+}  // namespace
+}  // namespace dravik

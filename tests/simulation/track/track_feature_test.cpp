@@ -1,0 +1,107 @@
+#include "simulation/track/track_feature.h"
+
+#include <gtest/gtest.h>
+
+#include "support/world_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+class TrackFeatureTest : public WorldTest {
+ protected:
+  template <class T>
+  Ref<T> Make(float start, float end) {
+    auto f = Object::Create("Feature")->Add<T>();
+    f->SetRange(start, end);
+    Step();  // runs Start
+    return f;
+  }
+  static TrackFeature::UpdatePacket At(float p, std::string_view player = "me") {
+    TrackFeature::UpdatePacket packet;
+    packet.splinePosition = p;
+    packet.playerId = player;
+    return packet;
+  }
+};
+
+// Hidden until the player is within 0.03 of the start, hidden and passed once more than 0.01 beyond
+// the end, and back to not passed on a new lap.
+TEST_F(TrackFeatureTest, FeaturesFadeInNearAndHideOncePassed) {
+  auto f = Make<TrackUphill>(0.5f, 0.6f);
+  EXPECT_FALSE(f->RenderersEnabled());
+  struct Case {
+    float at;
+    bool shown, passed;
+  };
+  for (Case c : {Case{0.46f, false, false}, Case{0.475f, true, false}, Case{0.55f, true, false}, Case{0.609f, true, false},
+                 Case{0.611f, false, true}}) {
+    SCOPED_TRACE(c.at);
+    f->UpdateFeaturePacket(At(c.at));
+    EXPECT_EQ(f->RenderersEnabled(), c.shown);
+    EXPECT_EQ(f->Passed(), c.passed);
+  }
+  EXPECT_GT(f->Alpha(), 0);
+  // Once passed nothing changes this lap, even well before the start again.
+  f->UpdateFeaturePacket(At(0.49f));
+  EXPECT_FALSE(f->RenderersEnabled());
+  f->ResetFeature("me", true);
+  EXPECT_FALSE(f->Passed());
+
+  auto goal = Make<TrackGoal>(0.9f, 0.91f);
+  goal->EnableRenderers(true);
+  EXPECT_FALSE(goal->RenderersEnabled());
+}
+
+TEST_F(TrackFeatureTest, DownhillGivesItsLandingGainOncePerPlayerAndLap) {
+  auto d = Make<TrackDownhill>(0.2f, 0.4f);
+  EXPECT_NEAR(d->GetLandingGain(0.2f), 0, 1e-5f);
+  EXPECT_NEAR(d->GetLandingGain(0.2f + 0.85f * 0.2f), 1, 1e-4f);
+  EXPECT_NEAR(d->GetLandingGain(0.4f), 0, 1e-5f);
+  EXPECT_NEAR(d->GetLandingGain(0.9f), 0, 1e-5f);  // clamped to the stretch
+
+  auto first = d->GetPlayerLandingGain(0.3f, "a");
+  ASSERT_TRUE(first);
+  EXPECT_GT(*first, 0);
+  EXPECT_FALSE(d->GetPlayerLandingGain(0.3f, "a"));
+  EXPECT_TRUE(d->GetPlayerLandingGain(0.3f, "b"));
+  d->ResetFeature("a", false);
+  EXPECT_TRUE(d->GetPlayerLandingGain(0.3f, "a"));
+  EXPECT_FALSE(d->GetPlayerLandingGain(0.3f, "b"));
+}
+
+TEST_F(TrackFeatureTest, CornersAndBoostsKeepTheirRules) {
+  auto corner = Make<TrackCorner>(0.1f, 0.2f);
+  corner->direction = TrackCorner::Direction::Left;
+  EXPECT_EQ(corner->GetDirection(), TrackCorner::Direction::Left);
+  TrackCorner::invertedDrift = true;
+  EXPECT_EQ(corner->GetDirection(), TrackCorner::Direction::Right);
+  TrackCorner::invertedDrift = false;
+
+  corner->OnDriftFailed(3);
+  corner->OnDriftFailed(3);
+  EXPECT_FALSE(corner->CanStartDrift(3));
+  EXPECT_TRUE(corner->CanStartDrift(4));
+  corner->ResetFeature("me", true);
+  EXPECT_FALSE(corner->CanStartDrift(3));  // for the rest of the race
+
+  // The wrong-direction flash repeats at most once a second.
+  EXPECT_TRUE(corner->OnWrongDirection());
+  StepSeconds(0.5);
+  EXPECT_FALSE(corner->OnWrongDirection());
+  StepSeconds(0.6);
+  EXPECT_TRUE(corner->OnWrongDirection());
+
+  auto a = Make<TrackBoost>(0.3f, 0.31f);
+  auto b = Make<TrackBoost>(0.4f, 0.41f);
+  EXPECT_EQ(b->BoostID(), a->BoostID() + 1);
+  a->OnTriggered();
+  Step();
+  EXPECT_TRUE(a->Triggered());
+  a->ResetFeature("someone else", false);
+  EXPECT_TRUE(a->Triggered());
+  a->ResetFeature("me", true);
+  EXPECT_FALSE(a->Triggered());
+}
+
+}  // namespace
+}  // namespace dravik::testing
