@@ -61,12 +61,14 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PrepareAccount(options, gameServer);
   online = OnlineSession::Start(options, *http, gameServer.deployment);
   // Live races meet in the game server's room service, signed in with the player's session.
-  roomClock = std::make_unique<SystemRealClock>();
-  roomService = rooms::CreateRoomService(*roomClock);
-  RoomManager::PlugService(roomService.get(), [this] {
-    std::string token = LoginManager::HasInstance() ? LoginManager::Instance()->SessionToken() : std::string();
-    return RoomSettings(gameServer, token);
-  });
+  if (setup.liveRooms) {
+    roomClock = std::make_unique<SystemRealClock>();
+    roomService = rooms::CreateRoomService(*roomClock);
+    RoomManager::PlugService(roomService.get(), [this] {
+      std::string token = LoginManager::HasInstance() ? LoginManager::Instance()->SessionToken() : std::string();
+      return RoomSettings(gameServer, token);
+    });
+  }
   consent = StartConsentServices(options);
   adverts = StartRewardedAds(options);
   FtueManager::Create();

@@ -26,6 +26,8 @@ namespace dravik {
 struct GameHostSetup {
   ManualClock* virtualClock = nullptr;  // none: real time, with the frame-rate wait
   bool drawOnDemand = false;
+  // Live rooms keep the wall clock: a game on a faster virtual clock races alone.
+  bool liveRooms = true;
 };
 
 class GameHost {

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     ManualClock clock;
     drive::Player player(
         [&] {
-          auto game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
+          auto game = std::make_unique<GameHost>(
+              options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true, .liveRooms = realTime});
           game->OpenFirstScene();
           return game;
         },

@@ -35,7 +35,12 @@ Assets::Assets(AssetCatalogue c, SceneManager* s) : catalogue(std::move(c)), sce
 
 // The unload listener is bound to this system and drops with it. It is not removed here: the host
 // destroys the world, and its scene manager, before the systems.
-Assets::~Assets() = default;
+// A waiter holds its slot's handle, so undelivered ones would keep their slots alive for ever: drop them.
+Assets::~Assets() {
+  for (auto* list : {&pending, &ready})
+    for (auto& slot : *list) slot->waiters.clear();
+  for (auto& [address, cached] : cache) cached.slot->waiters.clear();
+}
 
 void Assets::SetLoader(AssetKind kind, std::type_index type, AnyLoader load) {
   loaders[kind] = Loader{type, std::move(load)};
