@@ -434,7 +434,7 @@ std::set<std::string> SampleAddresses(const SampleGame& g) {
     auto type = ParseEnum<CustomizationType>(item.type);
     if ((type == CustomizationType::Decal || type == CustomizationType::Paint) && item.data) add(*item.data);
   }
-  for (auto& id : b.dataBoardCustomization.icons) add("ui/icons/" + Lower(id));
+  for (auto& id : b.dataBoardCustomization.icons) add(Lower(id));  // player icons are addressed by their id alone
   for (auto& m : b.mentorData)
     for (auto& l : m.mentorLevels) add("ui/icons/" + l.iconId);
   for (auto& block : g.shop.blocks)
