@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "frontend/pages/menu_redirect.h"
+#include "frontend/pages/messages/messages_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/startup_seams.h"
@@ -70,6 +71,8 @@ void ReloadGame() {
   if (race) race->DisconnectRoom();
   if (auto* flow = StartUpSeams::FirstTimeFlow()) flow->Clear();
   MenuRedirect::Clear();
+  // Waiting messages belong to this account; emptied first, so clearing the stack opens none of them.
+  MessagesPage::ClearQueues();
   if (PageManager::HasInstance()) PageManager::Instance()->Clear();
   if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->Reset();
   if (LoginManager::HasInstance()) LoginManager::Instance()->Reset();
