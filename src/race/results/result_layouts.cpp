@@ -38,6 +38,16 @@ std::string OneDecimal(float value) {
   return text == "-0" ? "0" : text;
 }
 
+// The rarity's own name, as the rarity texts are looked up by.
+std::string_view RarityName(Rarity rarity) {
+  switch (rarity) {
+    case Rarity::Uncommon: return "Uncommon";
+    case Rarity::Rare: return "Rare";
+    case Rarity::Epic: return "Epic";
+    default: return "Undefined";
+  }
+}
+
 }  // namespace
 
 std::optional<MentorLine> CareerMentorLine(const SessionParams& params, int32_t placement, const NPCDatabase* npcs,
@@ -76,7 +86,7 @@ void UIResultsVPDetails::Initialize(const DataVPResult& points, int32_t placemen
                             {std::to_string(placement), "PLACEMENT_SUFFIX_" + std::to_string(placement), tier});
   if (bonusDetails)
     bonusDetails->Initialize(points.bonusPoints, "MENU_RESULTS_BREAKDOWN_BONUS_DETAILS",
-                             {LocalizationHelper::FindRarityTag(EnumText(carConfig.GetRarity())),
+                             {LocalizationHelper::FindRarityTag(RarityName(carConfig.GetRarity())),
                               OneDecimal(points.bonusModifier)});
   if (starDetails)
     starDetails->Initialize(points.starPoints, "MENU_RESULTS_BREAKDOWN_STARS_DETAILS",
@@ -148,7 +158,10 @@ void UIResultsLeagueLayout::Initialize(const ResultsInfo& info) {
     missionProgressView->InitializeSequence(info.identity, result.teamProgress, teamPerk != nullptr,
                                             result.missionProgressAdMultiplier.has_value(), ticketPerk != nullptr,
                                             info.placement, result.gainedTicketFragments);
-  if (perkIndicator) perkIndicator->SetEnabled(pointsPerk != nullptr);
+  if (perkIndicator) {
+    perkIndicator->SetEnabled(pointsPerk != nullptr);
+    perkIndicator->Owner().SetActive(pointsPerk != nullptr);  // with its icon
+  }
   pendingPerks.emplace();
   for (const auto* perk : {pointsPerk, teamPerk, ticketPerk})
     if (perk) pendingPerks->push_back(perk->perkId);

@@ -15,11 +15,19 @@ using namespace theme;
 
 constexpr float REWARD_TILE_WIDTH = 270;
 constexpr float REWARD_TILE_HEIGHT = 300;
+constexpr float LINE_HEIGHT = 64;
 
 Ref<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style, HAlign align = HAlign::Left) {
   auto text = parent.Literal(std::move(name), "", std::move(style));
   text->SetAlign(align);
   return text->Owner().Add<TextLocalized>();
+}
+
+// One line of a block: a row of a fixed height, so that a label's wrapping cannot stretch it.
+ui::Node Line(ui::Node parent, std::string name, float height = LINE_HEIGHT) {
+  auto row = parent.Row(std::move(name), {.gap = 12, .align = ui::Align::Left});
+  row.Size(-1, height).Flex(-1, 0);
+  return row;
 }
 
 // A column that fills the layout card's content and grows with it.
@@ -29,8 +37,9 @@ ui::Node Section(ui::Node parent, std::string name) {
 
 // A labelled value on one line: the label takes the room, the value stands at the right.
 Ref<ui::Text> ValueLine(ui::Node parent, std::string name, std::string_view key, TextStyle valueStyle = BodyStyle()) {
-  auto row = parent.Row(std::move(name), {.gap = 12, .align = ui::Align::Center});
+  auto row = Line(parent, std::move(name));
   auto label = row.Text("Label", key, BodyStyle());
+  label->SetAlign(HAlign::Left);
   ui::Node(label->OwnerRef()).Flex(1);
   auto value = row.Literal("Value", "", std::move(valueStyle));
   value->SetAlign(HAlign::Right);
@@ -39,7 +48,7 @@ Ref<ui::Text> ValueLine(ui::Node parent, std::string name, std::string_view key,
 
 // A slider that only shows a count out of a maximum.
 Ref<ValueSlider> ShownSlider(ui::Node parent, std::string name) {
-  auto row = parent.Row(std::move(name), {.gap = 12, .align = ui::Align::Center});
+  auto row = Line(parent, std::move(name), BUTTON_HEIGHT);
   auto slider = Slider(row, "Slider", 0, {});
   slider->SetInteractable(false);
   if (auto knob = slider->Owner().Find("Track/Knob")) knob->SetActive(false);
@@ -73,7 +82,7 @@ Ref<UIResultsRewardsLayout> RewardsList(ui::Node parent) {
 }
 
 Ref<UIResultsVPDetailsItem> DetailsRow(ui::Node parent, std::string name) {
-  auto row = parent.Row(std::move(name), {.gap = 16, .align = ui::Align::Center});
+  auto row = Line(parent, std::move(name), 120);
   auto item = row.With<UIResultsVPDetailsItem>();
   item->textDetails = Label(row, "Details", BodyStyle());
   ui::Node(item->textDetails->OwnerRef()).Flex(1);
@@ -89,12 +98,14 @@ Ref<UIResultsPoints> PointsBlock(ui::Node parent, ui::Node overlay) {
   box.With<ui::VerticalLayout>()->expandWidth = true;
   auto column = box.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .stretch = true});
   auto points = box.With<UIResultsPoints>();
-  auto head = column.Row("Head", {.gap = 12, .align = ui::Align::Center});
+  auto head = Line(column, "Head", 90);
   auto title = head.Text("Title", "MENU_RESULTS_VICTORY_POINTS", HeadingStyle());
+  title->SetAlign(HAlign::Left);
   ui::Node(title->OwnerRef()).Flex(1);
   auto total = HeadingStyle();
   total.color = palette::ACCENT;
   points->textPointsTotal = head.Literal("Total", "", total);
+  points->textPointsTotal->SetAlign(HAlign::Right);
   points->textPlacement = Label(column, "Placement", CaptionStyle());
   points->textBasePoints = ValueLine(column, "Base", "MENU_RESULTS_BASE_POINTS");
   points->textBonusPoints = ValueLine(column, "Bonus", "MENU_RESULTS_BONUS_POINTS");
@@ -108,10 +119,12 @@ Ref<UIResultsPoints> PointsBlock(ui::Node parent, ui::Node overlay) {
   details->root = panel.Obj();
   auto inside = panel.Column("Column", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
   inside.Fill();
-  auto headRow = inside.Row("Head", {.gap = 12, .align = ui::Align::Center});
+  auto headRow = Line(inside, "Head", 90);
   auto heading = headRow.Text("Title", "MENU_RESULTS_VICTORY_POINTS", HeadingStyle());
+  heading->SetAlign(HAlign::Left);
   ui::Node(heading->OwnerRef()).Flex(1);
   details->textTotalPoints = headRow.Literal("Total", "", total);
+  details->textTotalPoints->SetAlign(HAlign::Right);
   details->baseDetails = DetailsRow(inside, "BaseDetails");
   details->bonusDetails = DetailsRow(inside, "BonusDetails");
   details->starDetails = DetailsRow(inside, "StarDetails");
@@ -123,11 +136,12 @@ Ref<UIResultsPoints> PointsBlock(ui::Node parent, ui::Node overlay) {
 }
 
 Ref<UIResultsMastery> MasteryBlock(ui::Node parent) {
-  auto row = parent.Row("Mastery", {.gap = 12, .align = ui::Align::Center});
+  auto row = Line(parent, "Mastery");
   auto mastery = row.With<UIResultsMastery>();
   mastery->masteryRoot = row.Obj();
-  IconLabel(row, "Icon", Icon::Trophy, 48, palette::ACCENT);
+  ui::Node(IconLabel(row, "Icon", Icon::Trophy, 48, palette::ACCENT)->OwnerRef()).Size(56, 56);
   auto label = row.Text("Label", "MENU_RESULTS_MASTERY", BodyStyle());
+  label->SetAlign(HAlign::Left);
   ui::Node(label->OwnerRef()).Flex(1);
   mastery->textAmount = row.Literal("Amount", "", HeadingStyle());
   mastery->textAmount->SetAlign(HAlign::Right);
@@ -138,13 +152,14 @@ Ref<UIResultsMastery> MasteryBlock(ui::Node parent) {
 Ref<IngameMissionProgressView> MissionBlock(ui::Node parent) {
   auto column = Section(parent, "MissionProgress");
   auto view = column.With<IngameMissionProgressView>();
-  auto team = column.Row("Team", {.gap = 12, .align = ui::Align::Center});
+  auto team = Line(column, "Team");
   view->teamRoot = team.Obj();
   auto teamLabel = team.Text("Label", "MENU_RESULTS_TEAM_MISSION", BodyStyle());
+  teamLabel->SetAlign(HAlign::Left);
   ui::Node(teamLabel->OwnerRef()).Flex(1);
   view->teamPerkMark = IconLabel(team, "Perk", Icon::Bolt, 44, palette::ACCENT)->OwnerRef();
   view->adMultiplierMark = IconLabel(team, "Advert", Icon::Play, 44, palette::GOOD)->OwnerRef();
-  auto tickets = column.Row("Tickets", {.gap = 12, .align = ui::Align::Center});
+  auto tickets = Line(column, "Tickets");
   view->ticketsRoot = tickets.Obj();
   view->textTickets = Label(tickets, "Label", BodyStyle());
   ui::Node(view->textTickets->OwnerRef()).Flex(1);
@@ -167,6 +182,7 @@ Ref<UIResultsLeagueLayout> League(ui::Node card, ui::Node content, Ref<Object> b
   IconLabel(perk, "Icon", Icon::Bolt, 48, palette::TEXT);
   layout->perkIndicator = perk.Obj()->Get<ui::Image>();
   layout->perkIndicator->SetEnabled(false);
+  perk.Active(false);
   return layout;
 }
 
@@ -175,14 +191,15 @@ Ref<MentorDialogItem> MentorBlock(ui::Node parent) {
   auto box = parent.Panel("MentorDialog", palette::SUNKEN, RoundedSprite());
   box.Size(-1, 300);
   auto item = box.With<MentorDialogItem>();
+  // The portrait stands on the box's top right corner once it has streamed in.
   auto frame = box.Child("Portrait0");
-  frame.Free().Anchor({0, 0}, {0, 0}).Pivot(0, 0).Size(280, 340).At(8, 0);
+  frame.Free().Anchor({1, 1}, {1, 1}).Pivot(1, 0).Size(260, 260).At(-24, -12);
   auto portrait = frame.With<ui::Image>();
   portrait->SetPreserveAspect(true);
   portrait->SetRaycastTarget(false);
   portrait->SetColor(Color::White().WithAlpha(0));
   item->imageMentor.push_back(portrait);
-  auto column = box.Column("Column", {.gap = 10, .padding = {300, GAP, GAP, GAP}});
+  auto column = box.Column("Column", {.gap = 10, .padding = ui::Padding::All(GAP)});
   column.Fill();
   auto name = ButtonStyle();
   name.color = palette::ACCENT;
@@ -203,17 +220,22 @@ Ref<EventResultScreenInfo> EventInfoBlock(ui::Node parent) {
   box.With<ui::VerticalLayout>()->expandWidth = true;
   auto column = box.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .stretch = true});
   auto info = box.With<EventResultScreenInfo>();
-  auto best = column.Row("NewBest", {.gap = 12, .align = ui::Align::Center, .stretch = false});
+  auto best = Line(column, "NewBest");
   IconLabel(best, "Icon", Icon::Star, 44, palette::ACCENT);
   auto bestText = best.Text("Label", "EVENT_RESULTS_NEW_BEST", HeadingStyle());
+  bestText->SetAlign(HAlign::Left);
   bestText->SetColor(palette::ACCENT);
   info->newBestRoot = best.Obj();
   info->textBestTime = ValueLine(column, "BestTime", "EVENT_RESULTS_BEST_TIME");
-  auto rank = column.Row("Rank", {.gap = 12, .align = ui::Align::Center});
-  ui::Node(rank.Text("Label", "EVENT_RESULTS_RANK", BodyStyle())->OwnerRef()).Flex(1);
+  auto rank = Line(column, "Rank");
+  auto rankLabel = rank.Text("Label", "EVENT_RESULTS_RANK", BodyStyle());
+  rankLabel->SetAlign(HAlign::Left);
+  ui::Node(rankLabel->OwnerRef()).Flex(1);
   info->textRank = Label(rank, "Value", BodyStyle(), HAlign::Right);
-  auto bestRank = column.Row("BestRank", {.gap = 12, .align = ui::Align::Center});
-  ui::Node(bestRank.Text("Label", "EVENT_RESULTS_BEST_RANK", BodyStyle())->OwnerRef()).Flex(1);
+  auto bestRank = Line(column, "BestRank");
+  auto bestRankLabel = bestRank.Text("Label", "EVENT_RESULTS_BEST_RANK", BodyStyle());
+  bestRankLabel->SetAlign(HAlign::Left);
+  ui::Node(bestRankLabel->OwnerRef()).Flex(1);
   info->textBestRank = Label(bestRank, "Value", BodyStyle(), HAlign::Right);
   info->textTickets = ValueLine(column, "Tickets", "RESOURCE_TICKET");
   return info;
@@ -240,7 +262,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   layout->sliderDurability = ShownSlider(bars, "DurabilitySlider");
   layout->itemsRoot = Section(content, "Changes").Obj();
   // The streak: "Streak bonus 2X" and what it adds.
-  auto streak = content.Row("StreakBonus", {.gap = 12, .align = ui::Align::Center});
+  auto streak = Line(content, "StreakBonus");
   layout->rootStreakBonus = streak.Obj();
   IconLabel(streak, "Icon", Icon::Bolt, 44, palette::ACCENT);
   layout->streakBonusTitle = Label(streak, "Title", BodyStyle());
@@ -248,6 +270,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   auto bonus = HeadingStyle();
   bonus.color = palette::ACCENT;
   layout->streakBonusValue = streak.Literal("Value", "", bonus);
+  layout->streakBonusValue->SetAlign(HAlign::Right);
   // The next car the event's points unlock.
   auto next = content.Panel("NextCar", palette::SUNKEN, RoundedSprite());
   next.With<ui::VerticalLayout>()->expandWidth = true;
@@ -292,7 +315,7 @@ void FillRewardTiles(ui::Node parent, const std::vector<ResourceValue>& shown) {
 }
 
 Ref<UIResultsEventDurabilityItem> BuildDurabilityItem(ui::Node parent, std::string name) {
-  auto row = parent.Row(std::move(name), {.gap = 12, .align = ui::Align::Center});
+  auto row = Line(parent, std::move(name));
   auto item = row.With<UIResultsEventDurabilityItem>();
   item->textTitle = Label(row, "Title", BodyStyle());
   ui::Node(item->textTitle->OwnerRef()).Flex(1);
@@ -324,7 +347,8 @@ void EventRewardTiersView::Initialize(const DataEvent& event, const DataEventPha
     bool reached = static_cast<int32_t>(i) == marked;
     auto row = list.Panel("Tier" + std::to_string(i), reached ? highlightColor : Color::Clear(), RoundedSprite());
     row.With<ui::HorizontalLayout>();
-    auto line = row.Row("Line", {.gap = 12, .padding = ui::Padding::Sides(GAP, 8), .align = ui::Align::Center});
+    row.Size(-1, LINE_HEIGHT + 16);
+    auto line = row.Row("Line", {.gap = 12, .padding = ui::Padding::Sides(GAP, 8), .align = ui::Align::Left});
     auto top = Label(line, "Top", BodyStyle());
     top->SetFormat("EVENT_RESULTS_TOP_FORMAT", {std::to_string(tier.percentile)});
     if (reached) top->TextComponent()->SetColor(accent);

@@ -34,7 +34,13 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->trackName = top.Text("Track", "", HeadingStyle());
   ui::Node(self->trackName->OwnerRef()).Free().Fill(16);
   self->trackName->SetAlign(HAlign::Center);
-  self->pageDots = results.Literal("Pages", "", CaptionStyle());
+  // Which podium place is in view, on a pill that reads over the scene.
+  auto pagesRow = results.Row("PagesRow", {.align = ui::Align::Center, .stretch = false});
+  pagesRow.Size(-1, 56).Flex(-1, 0);
+  auto pill = pagesRow.Panel("Pages", palette::SUNKEN.WithAlpha(0.8f), RoundedSprite(28));
+  pill.Size(150, 56);
+  self->pageDots = pill.Literal("Text", "", CaptionStyle());
+  ui::Node(self->pageDots->OwnerRef()).Free().Fill();
   self->pageDots->SetAlign(HAlign::Center);
   auto space = results.Child("Space");
   space.Flex(1, 1);
@@ -60,6 +66,7 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   // podium, as the placement rows do.
   rewards.Child("Above").Flex(-1, 1);
   auto layoutsRoot = rewards.Column("Layouts", {.stretch = true});
+  layoutsRoot.Flex(-1, 0);  // as tall as the layout; the podium above takes the rest
   auto buttons = rewards.Row("Buttons", {.gap = GAP, .expand = true});
   buttons.Flex(-1, 0);  // its stretched buttons would share the free height: the layout card takes it
   auto dbl = QuietButton(buttons, "Double", "MENU_RESULTS_DOUBLE", self->Bind(&ResultScreenManager::OnClick_DoubleResults));
