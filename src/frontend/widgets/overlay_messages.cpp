@@ -47,8 +47,8 @@ Ref<OverlayMessages> OverlayMessages::Create() {
   perk->title = lines.Literal("Title", "", titleStyle);
   perk->effect = lines.Literal("Effect", "", BodyStyle());
   overlay->perkActivation = perk;
-  // The overlay woke before its toast existed: the toast stays hidden until a perk fires.
-  toast.Obj()->SetActive(false);
+  // Hidden until a perk fires (the overlay woke before its toast existed).
+  perk->Owner().SetActive(false);
   return overlay;
 }
 
