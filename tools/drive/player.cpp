@@ -250,6 +250,13 @@ void Player::CheckDeadEnd() {
     for (auto& page : stack->OpenPages()) screen += " > " + page;
   }
   double now = clock.Now();
+  // A race under way leaves on its own, at its finish, even while it shows no control: its steering and
+  // its tap to start take touches anywhere.
+  if (auto race = script::GetRaceDriver(); race && !race->RaceFinished()) {
+    lastScreen = screen;
+    lastScreenSince = now;
+    return;
+  }
   if (screen != lastScreen) {
     lastScreen = screen;
     lastScreenSince = now;
