@@ -12,6 +12,6 @@ void GameOnlineHost::SetNetworkInfo(std::string_view localizationTag) {
 
 void GameOnlineHost::ReloadGame() { SessionHelpers::ReloadGame(); }
 
-void GameOnlineHost::ClearUserData() { Log::Warning(Logs::NETWORK, "clearing the player's local data is not built yet"); }
+void GameOnlineHost::ClearUserData() { SessionHelpers::ClearData(false, true, false); }
 
 }  // namespace dravik

@@ -15,6 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
+#include "frontend/pages/messages/messages_manager.h"
 #include "frontend/widgets/video_manager.h"
 #include "race/ghosts/ghost_recorder.h"
 #include "race/ghosts/ghosts_manager.h"
@@ -158,6 +159,8 @@ void CreateRunObjects(Application& app, Assets& assets) {
   managers->Add<RoomManager>();
   // Timed events, known across the menu and the race scenes.
   managers->Add<EventManager>();
+  // The player's messages, polled from the main page.
+  managers->Add<MessagesManager>();
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);

@@ -196,7 +196,11 @@ TEST_F(ParameterSetsTest, RaceEventsByModeResultAndCareerMission) {
   auto* failure = Event("CareerFinish__Failure");
   EXPECT_EQ(failure->value, 12.0);
   EXPECT_EQ(failure->text, "m12");
-  EXPECT_EQ(Event("FrameTime")->data->Entries().front().key, "track_name");
+  std::vector<std::string> keys;
+  for (auto& entry : Event("FrameTime")->data->Entries()) keys.push_back(entry.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"track_name", "device_name", "gpu_name", "cpu_type", "cpu_core_count",
+                                            "os_version", "average_frametime", "max_frametime", "average_gputime",
+                                            "max_gputime", "frame_spikes", "graphics_settings"}));
 
   // A win of the episode's last mission adds the episode; no result is a failure with value 0.
   backend->ClearReceived();

@@ -31,6 +31,16 @@ const StaticDataBlob* InitializedStaticData() {
   return data.Initialized() ? &data.Blob() : nullptr;
 }
 
+// The five device values that the device and performance sets share, in their order.
+template <class Device>
+AnalyticsParams& AddDeviceParams(AnalyticsParams& p, const Device& d) {
+  return p.Add("device_name", d.deviceName)
+      .Add("gpu_name", d.gpuName)
+      .Add("cpu_type", d.cpuType)
+      .Add("cpu_core_count", d.cpuCoreCount)
+      .Add("os_version", d.osVersion);
+}
+
 // -1 without a cached teams answer or without a team in it.
 int32_t CachedTeamId(const answer::TeamsTrackWrapper& teams) {
   if (!teams.teamsTrack || teams.teamsTrack->teamContent.id == 0) return -1;
@@ -62,22 +72,14 @@ AnalyticsParams PlayerAnalyticsData::GetParams() const {
 
 AnalyticsParams DeviceStatsData::GetParams() const {
   AnalyticsParams p;
-  p.Add("device_name", deviceName)
-      .Add("gpu_name", gpuName)
-      .Add("cpu_type", cpuType)
-      .Add("cpu_core_count", cpuCoreCount)
-      .Add("os_version", osVersion);
+  AddDeviceParams(p, *this);
   return p;
 }
 
 AnalyticsParams PerformanceData::GetParams() const {
   AnalyticsParams p;
-  p.Add("track_name", scene)
-      .Add("device_name", deviceName)
-      .Add("gpu_name", gpuName)
-      .Add("cpu_type", cpuType)
-      .Add("cpu_core_count", cpuCoreCount)
-      .Add("os_version", osVersion)
+  p.Add("track_name", scene);
+  AddDeviceParams(p, *this)
       .Add("average_frametime", averageFrameTime)
       .Add("max_frametime", maxFrameTime)
       .Add("average_gputime", averageGPUTime)
@@ -251,11 +253,11 @@ PerformanceData GetScenePerformanceAnalyticsData(std::string scene) {
   d.averageGPUTime = RoundTwoDecimals(out.averageGPUTime);
   d.maxGPUTime = RoundTwoDecimals(out.maxGPUTime);
   d.frameSpikes = out.spikes;
-  d.cpuType = device.cpuType;
+  d.gpuName = std::move(device.gpuName);
+  d.deviceName = std::move(device.deviceName);
+  d.osVersion = std::move(device.osVersion);
+  d.cpuType = std::move(device.cpuType);
   d.cpuCoreCount = device.cpuCoreCount;
-  d.deviceName = device.deviceName;
-  d.gpuName = device.gpuName;
-  d.osVersion = device.osVersion;
   d.scene = std::move(scene);
   d.graphicsSettings = static_cast<int32_t>(Settings::GfxQuality());
   return d;

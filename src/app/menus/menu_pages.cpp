@@ -3,6 +3,7 @@
 #include "career/map/career_page.h"
 #include "frontend/pages/fuel/no_fuel_page.h"
 #include "frontend/pages/idrun/idrun_page.h"
+#include "frontend/pages/messages/messages_page.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/settings/settings_page.h"
@@ -42,6 +43,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
+    list.push_back({Popup(Overlay::PLAYER_MESSAGES), PageScene::MainMenu, Maker<MessagesPage>()});
     list.push_back({Popup(Overlay::SETTINGS), PageScene::MainMenu, Maker<SettingsPage>()});
     list.push_back({Popup(Popup::PRIVACY_SETTINGS), PageScene::MainMenu, Maker<PrivacySettingsPage>()});
     // Opened from the settings and from the start-up's existing-player button.

@@ -1,6 +1,7 @@
 #include "app/menus/menu_scenes.h"
 
 #include "app/menus/dioramas.h"
+#include "app/menus/interface_bank.h"
 #include "app/menus/menu_pages.h"
 #include "career/map/career_page.h"
 #include "engine/render/camera.h"
@@ -123,6 +124,7 @@ void BuildMainMenu() {
   BuildSun();
 
   Object::Create("BackKey")->Add<AndroidBackListener>();
+  BuildInterfaceBank();
   auto pages = Object::Create("PageManager")->Add<PageManager>();
   pages->SetAnalytics(pages->Owner().Add<PageAnalytics>());
   // The control registry first, so every button of the scene finds it when it wakes.

@@ -43,4 +43,23 @@ std::shared_ptr<const Texture> UIBank::WhiteTexture() {
   return white;
 }
 
+void UIBank::LoadSprite(const std::string& address, std::vector<std::string> spriteIds,
+                        std::vector<std::string> sheetIds) {
+  auto load = AddressablesManager::LoadAsset<Texture>(address, AssetLoadMode::Scene);
+  load.Completed(Bind([this, spriteIds = std::move(spriteIds),
+                             sheetIds = std::move(sheetIds)](std::shared_ptr<const Texture> texture) {
+    if (!texture) return;
+    ui::Sprite sprite{.texture = std::move(texture)};
+    for (auto& id : spriteIds) sprites.emplace_back(id, sprite);
+    for (auto& id : sheetIds) spriteSheets.emplace_back(id, std::vector<ui::Sprite>{sprite});
+  }));
+  loads.push_back(std::move(load));
+}
+
+bool UIBank::Loaded() const {
+  for (auto& load : loads)
+    if (load.IsValid() && !load.IsDone()) return false;
+  return true;
+}
+
 }  // namespace dravik

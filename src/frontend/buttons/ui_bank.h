@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/graphic.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/singleton.h"
 
 namespace dravik {
@@ -34,6 +35,16 @@ class UIBank : public Singleton<UIBank> {
 
   // The shared plain white texture.
   static std::shared_ptr<const Texture> WhiteTexture();
+
+  // Loads a picture by asset address (scene lifetime) and files it under each sprite id once it has
+  // arrived, and as a one-picture sheet under each sheet id. A picture that fails to load files nothing.
+  void LoadSprite(const std::string& address, std::vector<std::string> spriteIds,
+                  std::vector<std::string> sheetIds = {});
+  // Every picture asked for has arrived or failed.
+  bool Loaded() const;
+
+ private:
+  std::vector<AssetInstance<Texture>> loads;
 };
 
 }  // namespace dravik

@@ -3,6 +3,7 @@
 #include "data/player/player_identity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "frontend/pages/messages/messages_manager.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/session_helpers.h"
@@ -26,7 +27,7 @@ void MainPage::Awake() {
 
 void MainPage::OnFocusGained() {
   MainViewPage::OnFocusGained();
-  // Player messages check in here once they exist.
+  if (MessagesManager::HasInstance()) MessagesManager::Instance()->CheckMessages();
   for (auto& floater : fuelFloaters)
     if (floater && floater->ActiveSelf()) floater->SetActive(false);
 }

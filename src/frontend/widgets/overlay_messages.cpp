@@ -47,6 +47,8 @@ Ref<OverlayMessages> OverlayMessages::Create() {
   perk->title = lines.Literal("Title", "", titleStyle);
   perk->effect = lines.Literal("Effect", "", BodyStyle());
   overlay->perkActivation = perk;
+  // Hidden until a perk fires (the overlay woke before its toast existed).
+  perk->Owner().SetActive(false);
   return overlay;
 }
 

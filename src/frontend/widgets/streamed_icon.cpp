@@ -14,6 +14,7 @@ void StreamedIcon::ShowSpinner(bool on) {
 void StreamedIcon::Release() {
   iconInstance.Release();
   iconInstance = {};
+  held.reset();
   ++loads;
 }
 

@@ -3,6 +3,7 @@
 // picture back first, and a late load of an earlier address never replaces the current one.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ class StreamedIcon : public Component {
   // Shows or hides the spinner, and gives a callback that shows the sprite it is handed.
   Callback<std::optional<ui::Sprite>> GetStreamingCallback(bool useSpinner);
   void Release();
+  // Keeps a subscription to a picture that is still to come (a resource visual's); the next one, an
+  // address or destruction drops it, so a late picture of an earlier value never lands here.
+  void Hold(std::shared_ptr<void> subscription) { held = std::move(subscription); }
 
   Ref<ui::Image> Image() const { return image; }
   bool ImageEnabled() const { return image && image->Enabled(); }
@@ -45,6 +49,7 @@ class StreamedIcon : public Component {
   std::optional<ui::Sprite> spriteStreamed;
   AssetInstance<Texture> iconInstance;
   uint64_t loads = 0;
+  std::shared_ptr<void> held;
 };
 
 }  // namespace dravik

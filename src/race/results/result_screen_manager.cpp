@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "data/static/track.h"
+#include "engine/core/random.h"
+#include "toolbox/definitions/databases.h"
 #include "engine/render/camera.h"
 #include "frontend/ads/rewarded_ad_manager.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
+#include "frontend/widgets/lists/page_swiper.h"
 #include "online/server_api.h"
 #include "race/results/result_rewards.h"
 #include "race/session/session_manager.h"
@@ -31,6 +34,29 @@ ResultScreenManager::LayoutChoice ResultScreenManager::ChooseLayout(const Sessio
     default:
       return {Layout::League, false};
   }
+}
+
+std::optional<ResultScreenManager::MentorLine> ResultScreenManager::CareerDialog(const SessionParams& params,
+                                                                                int32_t placement,
+                                                                                const NPCDatabase* npcs,
+                                                                                Random& random) {
+  const auto& mission = params.trackInfo.careerData;
+  if (!mission || !npcs) return std::nullopt;
+  const DatabaseNPC* mentor = npcs->GetItem(mission->opponentId);
+  if (!mentor) return std::nullopt;
+  auto pick = [&random](const std::vector<std::string>& lines) -> std::optional<std::string> {
+    if (lines.empty()) return std::nullopt;
+    return lines[static_cast<size_t>(random.Range(0, static_cast<int>(lines.size())))];
+  };
+  std::optional<std::string> line;
+  if (placement != 1)
+    line = pick(mentor->failDialogs);
+  else if (!mission->DialogEndTags().empty())
+    line = mission->DialogEndTags().front();
+  else
+    line = pick(mentor->successDialogs);
+  if (!line) return std::nullopt;
+  return MentorLine{mentor->name, *line};
 }
 
 std::optional<std::pair<int32_t, float>> ResultScreenManager::SwipeGroup(float x) {
@@ -72,6 +98,7 @@ void ResultScreenManager::UpdateScores(const std::vector<SessionScore::ScoreData
     for (int32_t i = 0; i < recordedResults && i < static_cast<int32_t>(diorama->positionObjects.size()); ++i)
       diorama->positionObjects[static_cast<size_t>(i)]->SetActive(true);
   pages = std::min(recordedResults, 3);
+  if (pager) pager->SetTotal(pages);
   for (int32_t i = 0; i < recordedResults; ++i) {
     if (static_cast<int32_t>(rows.size()) < i + 1) rows.push_back(MakeRow(i + 1));
     const auto& score = scores[static_cast<size_t>(i)];
@@ -166,6 +193,7 @@ void ResultScreenManager::TweenCameraTransform(int32_t index, int32_t tweenIndex
   m.duration = time;
   m.linear = linear;
   move = m;
+  if (pager) pager->SetPage(index);
   currentCameraPosIndex = index;
   currentCameraTweenIndex = tweenIndex;
   if (pageDots) pageDots->SetText(std::to_string(std::clamp(index, 1, std::max(pages, 1))) + " / " + std::to_string(std::max(pages, 1)));

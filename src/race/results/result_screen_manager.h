@@ -17,6 +17,10 @@
 
 namespace dravik {
 
+class NPCDatabase;
+class PageSwiper;
+class Random;
+
 class ResultScreenManager final : public Component, public RaceResultScreen {
  public:
   enum class Layout : int32_t { League = 0, Qualifier = 1, Career = 2, EventTiers = 3, EventDurability = 4 };
@@ -29,8 +33,18 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   // The camera group and fraction a pager offset in pages maps to; none for a value that is no number.
   static std::optional<std::pair<int32_t, float>> SwipeGroup(float x);
 
+  // What the career mission's mentor says on the rewards page: the mission's closing line (or one of
+  // the mentor's success lines) after a win, one of its fail lines otherwise; none without a mission
+  // or a known mentor.
+  struct MentorLine {
+    std::string mentorName, line;  // text keys
+  };
+  static std::optional<MentorLine> CareerDialog(const SessionParams& params, int32_t placement, const NPCDatabase* npcs,
+                                                Random& random);
+
   static Ref<ResultScreenManager> Create();
 
+  static constexpr float PODIUM_PAGE_WIDTH = 600;  // the podium pager's page, in canvas units
   float chillCycleFrequency = 4, chillTweenTime = 4, startTweenTime = 1;  // s
 
   void Awake() override;
@@ -56,6 +70,8 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   int32_t ActiveLayout() const { return activeLayout; }
   int32_t Rows() const { return static_cast<int32_t>(rows.size()); }
   Ref<ResultsDiorama> Diorama() const { return diorama; }
+  // The pager over the podium: a drag across it swings the camera from place to place.
+  Ref<PageSwiper> Pager() const { return pager; }
 
  private:
   struct RowView {
@@ -76,6 +92,7 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   Ref<Object> cameraObject, resultsPage, rewardsPage, rowsRoot, doubleButton;
   std::vector<Ref<Object>> layouts;
   Ref<ui::Text> trackName, pageDots;
+  Ref<PageSwiper> pager;
   std::vector<RowView> rows;
   int32_t recordedResults = 0, currentCameraPosIndex = 0, currentCameraTweenIndex = 0, activeLayout = 0;
   int32_t pages = 1;

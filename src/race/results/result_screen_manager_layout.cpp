@@ -5,7 +5,11 @@
 #include "engine/ui/theme.h"
 #include "race/results/result_rewards.h"
 #include "race/results/result_screen_manager.h"
+#include "engine/core/world.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
+#include "toolbox/definitions/data_manager.h"
+#include "toolbox/text/text_util.h"
+#include "frontend/widgets/lists/page_swiper.h"
 
 namespace dravik {
 
@@ -32,7 +36,16 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->trackName->SetAlign(HAlign::Center);
   self->pageDots = results.Literal("Pages", "", CaptionStyle());
   self->pageDots->SetAlign(HAlign::Center);
-  results.Child("Space").Flex(1, 1);
+  auto space = results.Child("Space");
+  space.Flex(1, 1);
+  // The podium's places under a finger: a clear strip many pages wide, which the pager slides a page
+  // width at a time (so that some of it always lies under the finger); the camera follows its offset.
+  auto strip = space.Panel("Podium", Color::Clear());
+  strip.Free().Anchor({0.5f, 0}, {0.5f, 1}).Pivot(0.5f, 0.5f);
+  strip.GetRect()->SetSizeDelta({PODIUM_PAGE_WIDTH * 9, 0});
+  self->pager = strip.With<PageSwiper>();
+  self->pager->dragSpeed = PODIUM_PAGE_WIDTH;
+  self->pager->onSwipePosition = self->Bind(&ResultScreenManager::SetSwipePosition);
   auto list = results.Column("Rows", {.gap = 12, .stretch = true});
   self->rowsRoot = list.Obj();
   PrimaryButton(results, "ToRewards", "GENERAL_CONTINUE", self->Bind(&ResultScreenManager::OnClick_ToRewards));
@@ -73,8 +86,10 @@ ResultScreenManager::RowView ResultScreenManager::MakeRow(int32_t placement) {
   glow.Free().Fill();
   row.highlight = glow.Obj();
   auto style = HeadingStyle();
-  row.place = node.Literal("Place", std::to_string(placement), style);
-  ui::Node(row.place->OwnerRef()).Size(90, -1);
+  auto place = node.Row("Placement", {.gap = 2, .align = ui::Align::Center, .stretch = false});
+  place.Size(110, -1);
+  row.place = place.Literal("Place", std::to_string(placement), style);
+  place.Text("Suffix", TextUtil::PlacementSuffixKey(placement), CaptionStyle());
   row.name = node.Literal("Name", "", BodyStyle());
   ui::Node(row.name->OwnerRef()).Flex(1);
   row.time = node.Literal("Time", "", BodyStyle());
@@ -102,6 +117,16 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
     if (result.ranking && result.ranking->carRankDelta != 0)
       line("Mastery", (result.ranking->carRankDelta > 0 ? "+" : "") + std::to_string(result.ranking->carRankDelta));
   }
+  if (activeLayout == static_cast<int32_t>(Layout::Career))
+    if (auto said = CareerDialog(params, placement, DataManager::NpcDatabase(), World::Get().Rng())) {
+      // The mission's mentor has a word on the race.
+      auto box = content.Panel("MentorDialog", palette::SUNKEN, RoundedSprite());
+      auto column = box.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .stretch = true});
+      column.Fill();
+      box.With<ui::VerticalLayout>()->expandWidth = true;
+      column.Text("Mentor", said->mentorName, HeadingStyle());
+      column.Text("Line", said->line, BodyStyle());
+    }
   if (activeLayout == static_cast<int32_t>(Layout::EventDurability)) {
     if (auto it = result.customEventData.find("durability_change"); it != result.customEventData.end()) {
       auto table = json::Parse<DataEventDictionary<int32_t>>(it->second, false);
@@ -113,7 +138,6 @@ void ResultScreenManager::FillLayout(const answer::RaceResult& result, const Ses
         }
     }
   }
-  (void)params;
   // The rewards as tiles, three to a row, centred: a lone coin reward stands out on a card of its size.
   auto shown = ShownRewardsInOrder(result.RewardResources());
   constexpr size_t PER_ROW = 3;

@@ -26,6 +26,7 @@
 #include "simulation/triggers/trigger_base.h"
 #include "toolbox/fade/full_screen_fader.h"
 #include "simulation/track/start_grid.h"
+#include "simulation/track/track_root.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/scenes.h"
 #include "toolbox/text/random_name.h"
@@ -87,6 +88,18 @@ namespace {
 
 bool HasLogicIn(const PlayerDataRoot& root, CarLogic::State wanted) {
   return root.Logic() && root.Logic()->CurrentState() == wanted;
+}
+
+// In the tutorial the track may force a racer kind's car stats, so that every new player's first race
+// drives alike whatever car they have.
+std::shared_ptr<const LockedPlayerState> WithTrackStats(const SessionParams& session,
+                                                        std::shared_ptr<const LockedPlayerState> state,
+                                                        PlayerDetails::Type type) {
+  if (!state || session.gameMode != GameMode::FTUE || !StatsOverride::HasInstance()) return state;
+  auto values = StatsOverride::Instance()->GetValues(type);
+  if (!values) return state;
+  ReplacedStats stats{values->power, values->handling, values->nitro, values->traction};
+  return std::make_shared<LockedPlayerState>(LockedPlayerState::Create_CopyWithReplacedStats(*state, stats));
 }
 
 }  // namespace
@@ -286,7 +299,7 @@ Task GameSession::task_LoadPlayers(std::shared_ptr<SessionParams> session) {
   if (auto rooms = Room()) rooms->Debug_PushMessage("Start task_LoadPlayers");
   roomRace = session->IsRoomRace();
   int32_t finalCount = session->playerCount;
-  auto localState = session->lockedPlayerState;
+  auto localState = WithTrackStats(*session, session->lockedPlayerState, PlayerDetails::Type::LocalPlayer);
   int32_t slot = ReserveLocalPlayerStartPosition(*session);
   auto local = CreatePlayerDataRoot(PlayerDetails::Create_LocalPlayer(localState, slot));
   InitializeRacer(local);
@@ -375,6 +388,7 @@ int32_t GameSession::CreateLocalBotPlayers(SessionParams& session, int32_t count
     }
     std::shared_ptr<const LockedPlayerState> state =
         ghost && ghost->PlayerState() ? ghost->PlayerState() : RandomOpponent(session);
+    state = WithTrackStats(session, std::move(state), PlayerDetails::Type::LocalBot);
     // A dummy ghost has no run to replay: its slot is raced by a bot.
     bool asGhost = session.GhostOpponents() && ghost && !ghost->IsDummy();
     auto root = CreatePlayerDataRoot(PlayerDetails::Create_Bot(asGhost, state, slots[i], ghost));

@@ -1,4 +1,5 @@
 // The end of the race road: the finishing task after the local player crosses the line.
+#include "audio/audio_system.h"
 #include "audio/ui_sounds.h"
 #include "data/player/player_identity.h"
 #include "engine/core/log.h"
@@ -30,6 +31,7 @@ Task GameSession::task_FinishRace(float raceTime, int32_t raceStars) {
     Reload("The player identity could not be fetched after the finish");
     co_return;
   }
+  AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::RACE_END, 0.2f);
 
   std::string ghost;
   if (auto* recorder = RaceGhostRecorder::Current()) ghost = recorder->BuildPlayerGhost(raceTime, raceStars, LocalPlayer());
@@ -72,7 +74,14 @@ void GameSession::OnRaceResultReceived(const PlayerIdentity& identity, const ans
     }, args);
   else
     ShowResultScreen();
-  if (auto* results = RaceResultScreen::Current())
+  // Without the shown car's configuration the rewards cannot be laid out; the results still show.
+  const auto* carConfig = [&]() -> const DataCarConfig* {
+    auto local = LocalPlayer();
+    if (!local || !local->Details() || !StaticData()) return nullptr;
+    return StaticData()->Blob().GetDataWithID<DataCarConfig>(local->Details()->CarID());
+  }();
+  if (!carConfig) Log::Warning(Logs::RACE, "no configuration of the shown car: the rewards are not laid out");
+  if (auto* results = RaceResultScreen::Current(); results && carConfig)
     results->InitializeRewardLayout(identity, response, sessionScore.CollectedStars(), finishedParams,
                                     sessionScore.GetPlayerResult());
 }

@@ -37,8 +37,8 @@ TaskHandle StartHidden(const Component* owner, Task task) {
 
 // --- how a reward looks ---
 
-ResourceVisual ResourceVisual::Get(const ResourceValue& resource) {
-  ResourceVisual v;
+LootboxRewardVisual LootboxRewardVisual::Get(const ResourceValue& resource) {
+  LootboxRewardVisual v;
   v.resource = resource;
   v.type = resource.ID();
   v.typeTag = "RESOURCE_" + Upper(resource.id);
@@ -83,7 +83,7 @@ ResourceVisual ResourceVisual::Get(const ResourceValue& resource) {
   return v;
 }
 
-std::string ResourceVisual::AmountText() const {
+std::string LootboxRewardVisual::AmountText() const {
   switch (type) {
     case ResourceType::Clothing:
     case ResourceType::Customization:
@@ -100,10 +100,10 @@ LootboxCardData::LootboxCardData(const ResourceValue& reward, const DataPerkActi
                                  std::function<void()> levelUp)
     : resourceBadge(badge), levelUpCallback(std::move(levelUp)) {
   if (overflow) {
-    originalResource = ResourceVisual::Get(overflow->originalResource);
-    overflowResource = ResourceVisual::Get(overflow->overflowResource);
+    originalResource = LootboxRewardVisual::Get(overflow->originalResource);
+    overflowResource = LootboxRewardVisual::Get(overflow->overflowResource);
   } else {
-    originalResource = ResourceVisual::Get(reward);
+    originalResource = LootboxRewardVisual::Get(reward);
   }
   if (perk) perkId = perk->perkId;
 }
@@ -197,7 +197,7 @@ void LootboxCurrencyGainBadge::Initialize(const LootboxCardData& card) {
   setup = StartHidden(this, task_Setup(card.CardResource()));
 }
 
-Task LootboxCurrencyGainBadge::task_Setup(ResourceVisual r) {
+Task LootboxCurrencyGainBadge::task_Setup(LootboxRewardVisual r) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   if (!*identity) {
@@ -231,7 +231,7 @@ void LootboxImportPartGainBadge::Initialize(const LootboxCardData& card) {
   setup = StartHidden(this, task_Setup(card.CardResource(), part ? part->importPart : std::nullopt));
 }
 
-Task LootboxImportPartGainBadge::task_Setup(ResourceVisual r, std::optional<DataImportPart> part) {
+Task LootboxImportPartGainBadge::task_Setup(LootboxRewardVisual r, std::optional<DataImportPart> part) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   if (!*identity || !part) {
@@ -294,7 +294,7 @@ void LootboxCarRankTokenGainBadge::Initialize(const LootboxCardData& card) {
 }
 
 Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount, std::function<void()> callback,
-                                              ResourceVisual r) {
+                                              LootboxRewardVisual r) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   co_await Until([] { return Data() != nullptr; });
@@ -351,7 +351,7 @@ void LootboxMentorGainBadge::Initialize(const LootboxCardData& card) {
 }
 
 Task LootboxMentorGainBadge::task_Setup(std::string mentorId, int64_t amount, std::function<void()> callback,
-                                        ResourceVisual r) {
+                                        LootboxRewardVisual r) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   co_await Until([] { return Data() != nullptr; });
@@ -404,7 +404,7 @@ void LootboxCustomizationBadge::Initialize(const LootboxCardData& card) {
 
 // --- the card and the summary ---
 
-void LootboxCard::Fill(const ResourceVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
+void LootboxCard::Fill(const LootboxRewardVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
                        const Ref<ui::Text>& name) {
   if (icon) {
     icon->SetText(r.icon);

@@ -22,7 +22,7 @@
 namespace dravik {
 
 // How a reward looks: its kind's name key, the item's own name key, amount, icon glyph and colour.
-struct ResourceVisual {
+struct LootboxRewardVisual {
   ResourceValue resource;
   ResourceType type = ResourceType::Undefined;
   std::string typeTag;
@@ -35,7 +35,7 @@ struct ResourceVisual {
   // come (an unknown item) counts as ready and shows the placeholder glyph.
   bool spriteReady = true;
 
-  static ResourceVisual Get(const ResourceValue& resource);
+  static LootboxRewardVisual Get(const ResourceValue& resource);
   std::string AmountText() const;
 };
 
@@ -51,15 +51,15 @@ class LootboxCardData {
   ILootboxResourceBadge* ResourceBadge() const { return resourceBadge; }
   const std::string& PerkId() const { return perkId; }
   const std::function<void()>& LevelUpCallback() const { return levelUpCallback; }
-  const ResourceVisual& CardResource() const { return originalResource; }
-  const std::optional<ResourceVisual>& OverflowResource() const { return overflowResource; }
-  const ResourceVisual& SummaryResource() const { return overflowResource ? *overflowResource : originalResource; }
+  const LootboxRewardVisual& CardResource() const { return originalResource; }
+  const std::optional<LootboxRewardVisual>& OverflowResource() const { return overflowResource; }
+  const LootboxRewardVisual& SummaryResource() const { return overflowResource ? *overflowResource : originalResource; }
 
  private:
   std::string perkId;
   ILootboxResourceBadge* resourceBadge = nullptr;  // one of the page's six, which outlive every card
-  ResourceVisual originalResource;
-  std::optional<ResourceVisual> overflowResource;
+  LootboxRewardVisual originalResource;
+  std::optional<LootboxRewardVisual> overflowResource;
   std::function<void()> levelUpCallback;
 };
 
@@ -155,7 +155,7 @@ class LootboxCurrencyGainBadge : public LootboxCountingBadge {
   void Initialize(const LootboxCardData& card) override;
 
  private:
-  Task task_Setup(ResourceVisual resource);
+  Task task_Setup(LootboxRewardVisual resource);
 };
 
 class LootboxImportPartGainBadge : public LootboxCountingBadge {
@@ -164,7 +164,7 @@ class LootboxImportPartGainBadge : public LootboxCountingBadge {
   void Initialize(const LootboxCardData& card) override;
 
  private:
-  Task task_Setup(ResourceVisual resource, std::optional<DataImportPart> part);
+  Task task_Setup(LootboxRewardVisual resource, std::optional<DataImportPart> part);
 };
 
 // A count towards the next level, on a bar; the level-up fires once when the count reaches it.
@@ -197,7 +197,7 @@ class LootboxCarRankTokenGainBadge : public LootboxProgressBadge {
   void SetLevelupText(bool isUnlocked) override;
 
  private:
-  Task task_Setup(std::string carId, int64_t amount, std::function<void()> callback, ResourceVisual resource);
+  Task task_Setup(std::string carId, int64_t amount, std::function<void()> callback, LootboxRewardVisual resource);
   std::vector<Ref<RankUpgradePanelStar>> stars;
 };
 
@@ -210,7 +210,7 @@ class LootboxMentorGainBadge : public LootboxProgressBadge {
   void SetLevelupText(bool) override {}
 
  private:
-  Task task_Setup(std::string mentorId, int64_t amount, std::function<void()> callback, ResourceVisual resource);
+  Task task_Setup(std::string mentorId, int64_t amount, std::function<void()> callback, LootboxRewardVisual resource);
 };
 
 // Clothing, player icons and badges: nothing counts.
@@ -243,7 +243,7 @@ class LootboxCard : public Component {
 
   void Init(std::shared_ptr<LootboxCardData> card);
   // The layout's fill, shared with the summary items.
-  static void Fill(const ResourceVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
+  static void Fill(const LootboxRewardVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
                    const Ref<ui::Text>& name);
 
  private:
@@ -257,7 +257,7 @@ class LootboxSummary : public Component {
   Ref<Object> container;
   // The panel around the grid, fitted to the rows of items.
   Ref<Object> panel, grid;
-  std::function<void(ui::Node parent, const ResourceVisual& r)> itemPrototype;
+  std::function<void(ui::Node parent, const LootboxRewardVisual& r)> itemPrototype;
   void Initialize() {}
   void Populate(const CardList& cards);
   size_t ItemCount() const;

@@ -244,7 +244,7 @@ void LootBoxPage::Build(ui::Node content) {
   summary->container = grid.Obj();
   summary->panel = summaryNode.Obj();
   summary->grid = grid.Obj();
-  summary->itemPrototype = [](ui::Node parent, const ResourceVisual& r) {
+  summary->itemPrototype = [](ui::Node parent, const LootboxRewardVisual& r) {
     auto tile = parent.Panel("Item", palette::RAISED, RoundedSprite(28));
     tile.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
     auto column = tile.Column("Column", {.gap = 4, .padding = ui::Padding::All(16), .align = ui::Align::Center,

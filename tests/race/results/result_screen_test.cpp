@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "data/static/track.h"
+#include "engine/core/world.h"
+#include "engine/ui/events.h"
+#include "frontend/widgets/lists/page_swiper.h"
 #include "race/results/result_screen_manager.h"
+#include "engine/core/random.h"
+#include "toolbox/definitions/databases.h"
+#include "race/session/session_fixture.h"
 #include "support/world_fixture.h"
 
 namespace dravik::testing {
@@ -27,6 +33,81 @@ TEST_F(ResultScreenTest, AHiddenScreenIsTheRacesResultScreenAndShowsOnDemand) {
   Object::Destroy(screen->OwnerRef());
   Step(1);
   EXPECT_EQ(RaceResultScreen::Current(), nullptr);
+}
+
+// The podium pages under a finger: three racers give three places, and a drag of half a page from the
+// winner's swings the camera halfway to the second place's view, leaving the automatic moves for then.
+TEST_F(ResultScreenTest, DraggingAcrossThePodiumSwingsTheCameraBetweenPlaces) {
+  auto screen = ResultScreenManager::Create();
+  auto dioramaScene = Object::Create("Diorama");
+  screen->Initialize(dioramaScene, DataTrack{});
+  std::vector<SessionScore::ScoreData> scores(3);
+  for (size_t i = 0; i < scores.size(); ++i) scores[i].RaceTime = 60.0f + static_cast<float>(i);
+  screen->UpdateScores(scores, std::vector<Ref<PlayerDataRoot>>(3));
+  screen->Show();
+  Step(1);
+  auto pager = screen->Pager();
+  ASSERT_TRUE(pager);
+  EXPECT_EQ(pager->TotalPages(), 3);
+  EXPECT_EQ(pager->CurrentPage(), 1) << "the first view is the winner's";
+  EXPECT_TRUE(pager->Owner().ActiveInHierarchy());
+
+  auto diorama = screen->Diorama();
+  auto first = diorama->GetCameraPosition(1, 0, false), second = diorama->GetCameraPosition(2, 0, false);
+  ASSERT_TRUE(first && second);
+  ui::PointerEvent e;
+  e.pressPosition = {700, 500};
+  e.position = {700 - ResultScreenManager::PODIUM_PAGE_WIDTH / 2, 500};
+  pager->OnDrag(e);
+  auto camera = World::Get().FindByName("ResultCamera");
+  ASSERT_TRUE(camera);
+  Vec3 halfway = Lerp(first->Position(), second->Position(), 0.5f);
+  EXPECT_LT(glm::distance(camera->Position(), halfway), 1e-3f);
+  Step(1);
+  EXPECT_LT(glm::distance(camera->Position(), halfway), 1e-3f) << "no automatic move takes over during the drag";
+  pager->OnEndDrag(e);
+  StepSeconds(1);
+  EXPECT_EQ(pager->CurrentPage(), 2);
+  EXPECT_LT(glm::distance(camera->Position(), second->Position()), 1e-2f) << "it settles on the second place";
+}
+
+TEST(ResultScreenCareerDialog, TheMentorSpeaksByTheOutcome) {
+  DatabaseNPC mentor;
+  mentor.id = "MENTOR_2";
+  mentor.name = "MENTOR_2_NAME";
+  mentor.successDialogs = {"MENTOR_2_WON"};
+  mentor.failDialogs = {"MENTOR_2_LOST"};
+  NPCDatabase npcs({mentor});
+  auto params = [](std::string opponent, std::vector<std::string> endTags, bool mission = true) {
+    DataCareerMission data;
+    data.missionId = "m1";
+    data.opponentId = std::move(opponent);
+    data.dialogEndTags = std::move(endTags);
+    TrackInfo info = mission ? TrackInfo("track_Desert", data, 1, 1, 1, false) : TrackInfo("track_Desert");
+    return SessionParams(GameMode::Career, {1, 2}, 1, info, Racer("me"), {}, std::nullopt, false);
+  };
+  struct Case {
+    const char* what;
+    SessionParams params;
+    int32_t placement;
+    std::optional<std::string> line;
+  } cases[] = {
+      {"a win with closing lines says the first", params("MENTOR_2", {"END_1", "END_2"}), 1, "END_1"},
+      {"a win without them, a success line", params("MENTOR_2", {}), 1, "MENTOR_2_WON"},
+      {"a loss, a fail line even with closing lines", params("MENTOR_2", {"END_1"}), 2, "MENTOR_2_LOST"},
+      {"no placement counts as a loss", params("MENTOR_2", {}), 0, "MENTOR_2_LOST"},
+      {"an unknown mentor says nothing", params("NOBODY", {"END_1"}), 1, std::nullopt},
+      {"no mission, nothing", params("MENTOR_2", {}, false), 1, std::nullopt},
+  };
+  Random random(7);
+  for (const auto& c : cases) {
+    auto said = ResultScreenManager::CareerDialog(c.params, c.placement, &npcs, random);
+    ASSERT_EQ(said.has_value(), c.line.has_value()) << c.what;
+    if (!said) continue;
+    EXPECT_EQ(said->line, *c.line) << c.what;
+    EXPECT_EQ(said->mentorName, "MENTOR_2_NAME") << c.what;
+  }
+  EXPECT_FALSE(ResultScreenManager::CareerDialog(params("MENTOR_2", {}), 1, nullptr, random));
 }
 
 }  // namespace

@@ -105,6 +105,29 @@ TEST_F(GameSessionTest, ATrackWithoutResultsDioramaFailsAtLoadOutsideTheTutorial
   SessionManager::PlugReload({});
 }
 
+// The tutorial track forces the car stats of the player and of the bots; other races keep the cars' own.
+TEST_F(GameSessionTest, TheTutorialTakesTheTracksStatsForThePlayerAndTheBots) {
+  auto overrides = Object::Create("StatsOverride")->Add<StatsOverride>();
+  overrides->overrides = {{.playerType = Type::LocalBot, .useOverride = true, .power = 0.2f, .nitro = 0.3f, .handling = 0.4f, .traction = 0.5f},
+                          {.playerType = Type::LocalPlayer, .useOverride = false, .power = 0.9f},
+                          {.playerType = Type::LocalPlayer, .useOverride = true, .power = 0.25f, .nitro = 0.5f, .handling = 0.75f, .traction = 1}};
+  auto engine = [](const Ref<PlayerDataRoot>& root) { return root->Details()->CarState().GetFullStatValue(StatId::Engine); };
+  auto tutorial = Run(Params(GameMode::FTUE, {1, 2}));
+  ASSERT_EQ(Types(*tutorial), (std::vector<Type>{Type::LocalPlayer, Type::LocalBot}));
+  const auto& player = tutorial->PlayerDatas()[0]->Details()->CarState();
+  EXPECT_EQ(player.GetFullStatValue(StatId::Engine), 250) << "the first active entry for the player";
+  EXPECT_EQ(player.GetFullStatValue(StatId::Nitro), 500);
+  EXPECT_EQ(player.GetFullStatValue(StatId::Handling), 750);
+  EXPECT_EQ(player.GetFullStatValue(StatId::Traction), 1000);
+  EXPECT_EQ(engine(tutorial->PlayerDatas()[1]), 200);
+  EXPECT_EQ(tutorial->PlayerDatas()[1]->Details()->CarState().GetFullStatValue(StatId::Traction), 500);
+  Object::Destroy(tutorial->OwnerRef());
+  Step();
+  auto career = Run(Params(GameMode::Career, {1, 2}));
+  EXPECT_NE(engine(career->PlayerDatas()[0]), 250) << "only the tutorial is forced";
+  EXPECT_NE(engine(career->PlayerDatas()[1]), 200);
+}
+
 TEST_F(GameSessionTest, TheCountdownRunsFromMinusFiveAndLaunchesEveryCarOnOneStep) {
   auto session = Run(Params(GameMode::Career, {1, 2}));
   ASSERT_EQ(session->SessionState(), GameSession::State::WaitToStart);

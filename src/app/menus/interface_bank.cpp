@@ -1,0 +1,53 @@
+#include "app/menus/interface_bank.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "frontend/buttons/ui_bank.h"
+#include "toolbox/text/colors.h"
+
+namespace dravik::menus {
+
+void BuildInterfaceBank() {
+  auto bank = Object::Create("UIBank")->Add<UIBank>();
+  auto icon = [&](const std::string& address, std::vector<std::string> ids, std::vector<std::string> sheets = {}) {
+    bank->LoadSprite(address, std::move(ids), std::move(sheets));
+  };
+  icon("ui/icons/coin", {"REWARD_ICON_SOFT_CURRENCY", "ICON_SOFT_CURRENCY", "TYPE_ICON_SOFT_CURRENCY"},
+       {"REWARD_SOFT_CURRENCY"});
+  icon("ui/icons/gem", {"REWARD_ICON_HARD_CURRENCY", "ICON_HARD_CURRENCY", "TYPE_ICON_HARD_CURRENCY"},
+       {"REWARD_HARD_CURRENCY"});
+  icon("ui/rewards/store_token", {"REWARD_ICON_STORE_TOKEN", "ICON_STORE_TOKEN"}, {"REWARD_STORE_TOKEN"});
+  icon("ui/rewards/blueprint", {"REWARD_ICON_BLUEPRINT", "TYPE_ICON_BLUEPRINT"}, {"REWARD_BLUEPRINT"});
+  icon("ui/rewards/mentor_token", {"REWARD_ICON_MENTOR_TOKEN", "TYPE_ICON_MENTOR_TOKEN"});
+  icon("ui/rewards/clothing", {"REWARD_ICON_CLOTHING"});
+  icon("ui/rewards/customization", {"REWARD_ICON_CUSTOMIZATION"});
+  icon("ui/rewards/player_icon", {"REWARD_ICON_PLAYER_ICON"});
+  icon("ui/rewards/player_badge", {"REWARD_ICON_PLAYER_BADGE"});
+  icon("ui/rewards/season_point", {"REWARD_ICON_SEASON_POINT"});
+  icon("ui/rewards/victory_point", {"REWARD_ICON_VICTORY_POINT"});
+  icon("ui/rewards/event_point", {"REWARD_ICON_EVENT_POINT"});
+  icon("ui/rewards/event_lottery", {"REWARD_ICON_EVENT_LOTTERY"});
+  icon("ui/rewards/reputation", {"REWARD_ICON_REPUTATION"}, {"REWARD_REPUTATION"});
+  icon("ui/rewards/garage_token", {"REWARD_ICON_GARAGE_TOKEN"}, {"REWARD_GARAGE_TOKEN"});
+  icon("ui/rewards/ticket", {"REWARD_ICON_TICKET"});
+  icon("ui/rewards/lootbox", {"REWARD_ICON_LOOTBOX_CLOSED", "REWARD_ICON_LOOTBOX_OPEN"});
+  // Import parts: one gear for every rarity and stat; the cards tint it with the rarity's colour.
+  std::vector<std::string> parts{"REWARD_ICON_IMPORT_PART"};
+  for (auto rarity : {"UNCOMMON", "RARE", "EPIC"})
+    for (auto stat : {"ENGINE", "NITRO", "HANDLING", "TRACTION"}) {
+      parts.push_back(std::string("REWARD_ICON_PART_") + rarity + "_" + stat);
+      parts.push_back(std::string("IMPORT_PART_SMALL_") + rarity + "_" + stat);
+    }
+  icon("ui/rewards/import_part", parts);
+
+  bank->colors = {
+      {"REWARD_SOFT_CURRENCY", Color::Rgb(0xffd54a)}, {"REWARD_HARD_CURRENCY", Color::Rgb(0x5fe3a1)},
+      {"REWARD_STORE_TOKEN", Color::Rgb(0x7fe8ff)},   {"STORE_TOKEN", Color::Rgb(0x7fe8ff)},
+      {"REWARD_REPUTATION", Color::Rgb(0x9fd36a)},    {"REWARD_GARAGE_TOKEN", Colors::token_garage},
+      {"REWARD_TICKET", Color::Rgb(0xf2c94c)},
+  };
+}
+
+}  // namespace dravik::menus
