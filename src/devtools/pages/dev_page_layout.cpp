@@ -1,5 +1,6 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/buttons/ui_button_data.h"
+#include "frontend/widgets/ui_dropdown.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include <tuple>
@@ -95,8 +96,22 @@ void DevPage::Build(ui::Node content) {
   targetData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
   targetData->Initialize();
 
+  // An event's reward tiers with the player's best time, the mini-game's step bar, and a fold-out.
+  auto events = body.Column("Events", {.gap = theme::GAP});
+  events.Fill();
+  levels = event_layout::LevelBar(events, "Levels");
+  tiers = event_layout::RewardTiersView(events, "Tiers", 640);
+  auto fold = theme::ListRow(events, "Rules");
+  fold.With<ui::Button>();
+  auto foldCaption = theme::Body(fold, "Caption", "DEV_EVENTS_RULES");
+  ui::Node(foldCaption->OwnerRef()).Flex(1);
+  auto dropdown = fold.With<UIDropdown>();
+  dropdown->imageClosed = theme::IconLabel(fold, "Closed", theme::Icon::Play, 48, MUTED);
+  dropdown->imageOpen = theme::IconLabel(fold, "Open", theme::Icon::Check, 48, ACCENT);
+  dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
+
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
-                    menus.Obj()->GetOrAdd<ui::CanvasGroup>()};
+                    menus.Obj()->GetOrAdd<ui::CanvasGroup>(), events.Obj()->GetOrAdd<ui::CanvasGroup>()};
   views->SetActiveIndex(0);
 }
 
