@@ -101,13 +101,12 @@ void DevPage::Build(ui::Node content) {
   events.Fill();
   levels = event_layout::LevelBar(events, "Levels");
   tiers = event_layout::RewardTiersView(events, "Tiers", 640);
-  auto fold = theme::ListRow(events, "Rules");
-  fold.With<ui::Button>();
-  auto foldCaption = theme::Body(fold, "Caption", "DEV_EVENTS_RULES");
-  ui::Node(foldCaption->OwnerRef()).Flex(1);
+  auto fold = ui::Node(theme::QuietButton(events, "Rules", "DEV_EVENTS_RULES", {})->OwnerRef());
   auto dropdown = fold.With<UIDropdown>();
-  dropdown->imageClosed = theme::IconLabel(fold, "Closed", theme::Icon::Play, 48, MUTED);
-  dropdown->imageOpen = theme::IconLabel(fold, "Open", theme::Icon::Check, 48, ACCENT);
+  dropdown->imageClosed = theme::IconLabel(fold, "Closed", theme::Icon::Play, 44, MUTED);
+  dropdown->imageOpen = theme::IconLabel(fold, "Open", theme::Icon::Check, 44, ACCENT);
+  for (auto& mark : {dropdown->imageClosed, dropdown->imageOpen})
+    ui::Node(mark->OwnerRef()).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
   dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
 
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),

@@ -44,7 +44,8 @@ void EventRewardTierItem::SetRewards(Color iconColor, const DataEventRewardTier&
     rewardPointsText->SetColor(iconColor);
   }
   if (rewardPointsIcon) {
-    if (auto sprite = visual->SmallSprite()) rewardPointsIcon->SetSprite(*sprite);
+    if (auto image = rewardPointsIcon.As<ui::Image>(); image && visual->SmallSprite())
+      image->SetSprite(*visual->SmallSprite());
     rewardPointsIcon->SetColor(iconColor);
   }
   if (rewardsLayout) {

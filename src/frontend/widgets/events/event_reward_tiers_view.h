@@ -28,7 +28,8 @@ class EventRewardTierItem : public Component {
   Ref<TextLocalized> rankingText;
   Ref<Object> vouchersObject, lootboxObject, rewardPointsObject, separator;
   Ref<ui::Text> vouchersAmountText, rewardPointsText;
-  Ref<ui::Image> vouchersIcon, lootboxIcon, rewardPointsIcon, highlightImage;
+  Ref<ui::Image> vouchersIcon, lootboxIcon, highlightImage;
+  Ref<ui::Graphic> rewardPointsIcon;  // an image takes the reward's small sprite; a glyph keeps its own
   Ref<ui::LayoutGroup> rewardsLayout;
 
   void SetContent(Color iconColor, const DataEventRewardTier& tier, bool highlighted);

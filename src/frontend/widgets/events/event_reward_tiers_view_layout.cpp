@@ -28,14 +28,16 @@ Ref<EventRewardTierItem> TierRow(ui::Node parent, bool player) {
   body.Free().Fill();
   auto timeStyle = HeadingStyle();
   timeStyle.size = 44;
+  timeStyle.verticalAlign = VAlign::Middle;
   timeStyle.color = player ? palette::ACCENT : palette::TEXT;
   item->timeText = body.Literal("Time", "", timeStyle);
   ui::Node(item->timeText->OwnerRef()).Size(260, ROW_HEIGHT);
   auto rankStyle = BodyStyle();
   rankStyle.color = player ? palette::TEXT : palette::MUTED;
   rankStyle.wrap = false;
+  rankStyle.verticalAlign = VAlign::Middle;
   auto rank = body.Literal("Ranking", "", rankStyle);
-  ui::Node(rank->OwnerRef()).Flex(1);
+  ui::Node(rank->OwnerRef()).Size(-1, ROW_HEIGHT).Flex(1);
   item->rankingText = rank->Owner().Add<TextLocalized>();
 
   auto rewards = body.Row("Rewards", {.gap = 0, .align = ui::Align::Right, .stretch = false});
@@ -45,11 +47,13 @@ Ref<EventRewardTierItem> TierRow(ui::Node parent, bool player) {
   auto amountStyle = HeadingStyle();
   amountStyle.size = 40;
   amountStyle.wrap = false;
+  amountStyle.verticalAlign = VAlign::Middle;
   item->rewardPointsText = points.Literal("Amount", "", amountStyle);
-  auto icon = points.Child("Icon");
-  icon.Size(64, 64);
-  item->rewardPointsIcon = icon.With<ui::Image>();
-  item->rewardPointsIcon->SetPreserveAspect(true);
+  ui::Node(item->rewardPointsText->OwnerRef()).Size(-1, ROW_HEIGHT);
+  // Event points: a trophy glyph in the event's colour.
+  auto icon = IconLabel(points, "Icon", Icon::Trophy, 52);
+  ui::Node(icon->OwnerRef()).Size(64, ROW_HEIGHT);
+  item->rewardPointsIcon = icon;
   // The voucher and loot-box parts stay hidden in a race phase's list.
   auto vouchers = rewards.Row("Vouchers", {.gap = 10, .stretch = false});
   item->vouchersObject = vouchers.Obj();
