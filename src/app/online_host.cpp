@@ -12,6 +12,8 @@ void GameOnlineHost::SetNetworkInfo(std::string_view localizationTag) {
 
 void GameOnlineHost::ReloadGame() { SessionHelpers::ReloadGame(); }
 
-void GameOnlineHost::ClearUserData() { Log::Warning(Logs::NETWORK, "clearing the player's local data is not built yet"); }
+void GameOnlineHost::ClearUserData() { SessionHelpers::ClearData(false, true, false); }
+
+void GameOnlineHost::ClearIdentityAndUserData() { SessionHelpers::ClearData(true, true, false); }
 
 }  // namespace dravik

@@ -73,10 +73,11 @@ class Recorder {
 
   // One run of the player's car alone on the track; none when it does not finish in time.
   std::optional<Recorded> Race(const std::shared_ptr<const CarTrack>& track, const Skill& skill, int slot,
-                               const DataBaseGameplayValues& values) {
+                               const DataBaseGameplayValues& values, std::shared_ptr<const LockedPlayerState> racer) {
     auto race = std::make_shared<HeadlessRace>(track);
     auto controls = Object::Create("Controls")->Add<RaceControls>();
-    auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values).Get()));
+    auto car = Ref<PlayerCarLogic>(
+        static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
     car->SetLaunchResult(skill.launch);
     auto driver = car->Owner().Add<TouchDriver>();
     driver->SetCar(car);
@@ -175,14 +176,15 @@ int main(int argc, char** argv) {
     for (size_t s = 0; s < std::size(SKILLS); ++s) {
       const Skill& skill = SKILLS[s];
       int slot = static_cast<int>(s) % 4;
-      auto run = recorder.Race(model, skill, slot, blob.baseGameplayValues);
-      if (!run) return Fail(track + ": the " + skill.name + " run did not finish");
-      if (run->recording.inputs.targetLanes.empty() || run->recording.inputs.controlFlags.empty())
-        return Fail(track + ": the " + skill.name + " run recorded no inputs");
+      // The run is driven in the car the ghost file names, so that a replay of its inputs keeps its pace.
       auto driver = std::make_shared<LockedPlayerState>(LockedPlayerState::Create_Dynamic(
           names[static_cast<size_t>(n) % names.size()], data.GetRandomPlayerIcon(random),
           data.GenerateRandomAvatarState(random),
           LockedCarState::Create_FromCustomStats(car->stats, DataCarState::Create_DummyMinState(*car))));
+      auto run = recorder.Race(model, skill, slot, blob.baseGameplayValues, driver);
+      if (!run) return Fail(track + ": the " + skill.name + " run did not finish");
+      if (run->recording.inputs.targetLanes.empty() || run->recording.inputs.controlFlags.empty())
+        return Fail(track + ": the " + skill.name + " run recorded no inputs");
       GhostData ghost(run->recording.frames, run->recording.inputs, run->raceTime, 0, slot + 1, driver);
       std::string file = track + "_" + skill.name + ".ghost";
       Bytes bytes = ghost.ConvertToRawBinary();

@@ -4,12 +4,14 @@
 
 #include "data/api/answers/progress.h"
 #include "data/api/requests/progress.h"
+#include "data/enums/feature_flag.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/ui/layout.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
@@ -44,13 +46,17 @@ void CareerPage::OnShow(const std::string& extraParam) {
   episodeContainer->blocksRaycasts = false;
   initialization.Stop();
   initialization = StartTask(task_InitializeContent(extraParam));
+  // Looking at the map is seeing the career's news.
+  AttentionMarkerManager::ClearAttentionTarget(AttentionCategory::Feature,
+                                               {std::string(json::EnumToString(FeatureFlag::Career))});
 }
 
 Task CareerPage::task_InitializeContent(std::string extraParam) {
   ServerQuery<PlayerIdentity> identity([this](auto ok, auto fail) {
     careerLoadRequest = ServerAPI::API_GetIdentity(Priority::Major, ok, fail, "career_identity");
   });
-  co_await Until([&] { return identity.IsDone() && StaticData() != nullptr; });
+  // A failed fetch closes the page at once; the game data may still be loading then.
+  co_await Until([&] { return identity.IsDone() && (identity.IsError() || StaticData() != nullptr); });
   careerLoadRequest.reset();
   if (identity.IsError() || !identity.Data()) {
     if (PageManager::HasInstance()) PageManager::Require().ClosePage(*this);
@@ -164,8 +170,17 @@ void CareerPage::CenterToMission(const std::string& missionId, float offset, boo
   float badge = view.InverseTransformPoint(block->Owner().Position()).y;
   float h = scrollRect->ViewBounds().Size().y;
   auto current = scrollRect->content->AnchoredPosition();
-  // The badge lands offset units above the view's middle, as far as the content's ends allow.
+  // The badge lands offset units above the view's middle, as far as the content's ends allow, and
+  // never so far that its episode's banner goes under the top of the view while the badge would fit
+  // below it.
   float target = (contentTop - badge) - h * 0.5f + offset;
+  if (auto episode = block->Owner().Parent() ? block->Owner().Parent()->Parent() : Ref<Object>())
+    if (auto episodeRect = episode->Get<ui::Rect>()) {
+      float episodeTop = -INFINITY;
+      for (auto& corner : episodeRect->WorldCorners())
+        episodeTop = std::max(episodeTop, view.InverseTransformPoint(corner).y);
+      if (episodeTop - badge < h * 0.85f) target = std::min(target, contentTop - episodeTop);
+    }
   float maxY = std::max(scrollRect->ContentBounds().Size().y - h, 0.0f);
   target = std::clamp(target, 0.0f, maxY);
   Vec2 goal(current.x, target);

@@ -50,7 +50,7 @@ void CareerPage::Build(ui::Node content) {
   backdrop.Fill();
   auto view = content.Child("Map");
   view.Anchor({0, 0}, {1, 1}).Pivot(0.5f, 0.5f);
-  view.GetRect()->SetOffsets({0, 0}, {0, -tabs_layout::HEADER_SPACE + 40});
+  view.GetRect()->SetOffsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
   view.Panel("Hit", Color(0, 0, 0, 0)).Fill();
   view.With<ui::RectMask>();
   scrollRect = view.With<ui::ScrollView>();

@@ -1,5 +1,7 @@
 #include "frontend/startup/session_helpers.h"
 
+#include "analytics/cache/analytics_cache.h"
+#include "analytics/consent/consent_management_helper.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "frontend/pages/menu_redirect.h"
@@ -8,10 +10,17 @@
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/startup_seams.h"
 #include "frontend/tabs/main_tabs.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "online/connection_manager.h"
+#include "online/identity/idrun_service.h"
+#include "online/identity/user_cookie.h"
 #include "online/login_manager.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/fade/full_screen_fader.h"
+#include "toolbox/core/exceptions.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "toolbox/settings/settings.h"
+#include "toolbox/storage/secure_storage.h"
 
 namespace dravik::SessionHelpers {
 
@@ -73,6 +82,31 @@ void ReloadGame() {
   Time::SetFixedDelta(DEFAULT_FIXED_STEP);
   GlobalData::ClearGlobalData();
   if (World::Exists()) World::Get().Scenes().Load(PRELOAD_SCENE);
+}
+
+void ClearData(bool userIdentity, bool userData, bool staticData) {
+  if (userIdentity) {
+    if (auto idrun = IdrunService::Instance()) idrun->ClearUser();
+    UserCookie::Clear();
+    ConsentManagementHelper::ClearConsents();
+  }
+  if (userData) {
+    Settings::ClearAll();
+    try {
+      auto& preferences = PlainPreferences();
+      preferences.DeleteAll();
+      preferences.Save();
+    } catch (const NullInstanceException&) {
+      // No plain preferences in use: nothing kept to delete.
+    }
+    AnalyticsCache::ClearDatas();
+    AttentionMarkerManager::ClearData();
+  }
+  if (staticData) {
+    SecureStorage::ClearStorageExcept({SecureStorage::GROUP_USER_DATA, SecureStorage::GROUP_APPLE_LOGIN});
+    if (LoginManager::HasInstance()) LoginManager::Instance()->StaticData().Clear();
+  }
+  if (userIdentity && userData) SecureStorage::ClearStorageGroup(SecureStorage::GROUP_USER_DATA);
 }
 
 }  // namespace dravik::SessionHelpers

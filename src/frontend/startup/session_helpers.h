@@ -30,4 +30,9 @@ bool AllowMainPopups();
 // as the only scene, which builds everything anew.
 void ReloadGame();
 
+// Forgets what this machine keeps of the player, in three independent parts: the login (identity
+// service user, login cookie, consents), the local data (settings, plain preferences, analytics files,
+// attention markers) and the cached static data. Changes no scene; callers that restart reload after.
+void ClearData(bool userIdentity, bool userData, bool staticData);
+
 }  // namespace dravik::SessionHelpers

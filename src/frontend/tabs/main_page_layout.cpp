@@ -1,6 +1,8 @@
+#include "data/enums/feature_flag.h"
 #include "engine/ui/theme.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_tabs_layout.h"
+#include "frontend/widgets/markers/attention_marker_item.h"
 
 namespace dravik {
 
@@ -12,7 +14,10 @@ void MainPage::Build(ui::Node content) {
   bottomBar = bar.Obj();
   auto entries = bar.Row("Entries", {.gap = theme::GAP, .expand = true});
   entries.Size(-1, theme::BUTTON_HEIGHT);
-  theme::QuietButton(entries, "CareerButton", "MAIN_CAREER", Bind(&MainPage::OnClick_CareerButton));
+  auto career = theme::QuietButton(entries, "CareerButton", "MAIN_CAREER", Bind(&MainPage::OnClick_CareerButton));
+  // News of the career (its feature just unlocked) until the map is opened.
+  AttentionMarkerItem::Create(ui::Node(career->OwnerRef()),
+                              {{AttentionCategory::Feature, std::string(json::EnumToString(FeatureFlag::Career))}});
   theme::QuietButton(entries, "ZelvaButton", "MAIN_MINIGAME", Bind(&MainPage::OnClick_Zelva));
   auto race = theme::PrimaryButton(bar, "RaceButton", "MAIN_RACE", Bind(&MainPage::OnClick_RaceButton));
   ui::Node(race->OwnerRef()).Size(-1, 150);

@@ -202,12 +202,21 @@ class RaceClock final : public Component {
 }  // namespace
 
 Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values) {
+  return AddCar(type, slot, values, nullptr);
+}
+
+Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values,
+                                   std::shared_ptr<const LockedPlayerState> racer) {
   auto object = Object::Create("Car" + std::to_string(slot));
   auto shared = object->Add<SharedCarLogic>();
   shared->Build({});
   auto logic = shared->Initialize(type);
-  auto state = std::make_shared<LockedPlayerState>(
-      LockedPlayerState::Create_Dynamic("Racer " + std::to_string(slot), {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
+  // Without a racer: a made-up one whose car has every stat at 500.
+  CarData data = racer ? CarData(values, racer->CarState()) : CarData::Uniform(values, 500, {1, 25});
+  std::shared_ptr<const LockedPlayerState> state =
+      racer ? racer
+            : std::make_shared<LockedPlayerState>(LockedPlayerState::Create_Dynamic(
+                  "Racer " + std::to_string(slot), {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
   PlayerDetails details = type == PlayerDetails::Type::LocalPlayer ? PlayerDetails::Create_LocalPlayer(state, slot)
                           : type == PlayerDetails::Type::LocalBot   ? PlayerDetails::Create_Bot(false, state, slot, nullptr)
                           : type == PlayerDetails::Type::LocalGhost ? PlayerDetails::Create_Bot(true, state, slot, nullptr)
@@ -217,8 +226,7 @@ Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const Dat
   float metres = 20 - 6.0f * static_cast<float>(slot % 4);
   CarTrack::Reading r = track->Read(metres / track->Length());
   float lane = horizontal[slot % 4] * r.halfWidth;
-  logic->InitializeSimulation({CarData::Uniform(values, 500, {1, 25}), r.point + r.right * lane, lane, r.direction,
-                               details, track, shared_from_this()});
+  logic->InitializeSimulation({data, r.point + r.right * lane, lane, r.direction, details, track, shared_from_this()});
   cars.push_back(logic);
   return logic;
 }

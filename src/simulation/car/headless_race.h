@@ -68,6 +68,9 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
 
   // A car of the template on the grid slot (0..3) with every stat at 500.
   Ref<CarLogic> AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values);
+  // A car driven by this racer, with the performance its car state gives in a race.
+  Ref<CarLogic> AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values,
+                       std::shared_ptr<const LockedPlayerState> racer);
   // Starts the countdown: cars step from here on, and launch after COUNTDOWN seconds.
   void StartCountdown();
   // Launches every car when the countdown is over; call each fixed step (or frame).

@@ -5,6 +5,7 @@
 #include "frontend/pages/settings/settings_services.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/how_to_play_comic_page.h"
+#include "frontend/startup/session_helpers.h"
 #include "online/connection_manager.h"
 #include "online/server_api.h"
 #include "data/player/player_identity.h"
@@ -191,12 +192,8 @@ void PrivacySettingsPage::SendDeleteRequest() {
         if (auto dialog = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))
           dialog->InitContinue("SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_TITLE", {},
                                "SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_BODY", {}, [] {
-                                 Settings::ClearAll();
-                                 auto manager = ConnectionManager::Instance();
-                                 if (auto* host = manager ? manager->Host() : nullptr) {
-                                   host->ClearUserData();
-                                   host->ReloadGame();
-                                 }
+                                 SessionHelpers::ClearData(true, true, true);
+                                 SessionHelpers::ReloadGame();
                                });
       }),
       Bind([](int, std::string) { SetBusy(false); }));
