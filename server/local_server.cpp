@@ -442,7 +442,8 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
   if (!identity || !notes) return Plain(500, "the player's state is unreadable");
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
-                   player,          BaseUrl(),           stockGhosts.get(), &random, &content->Events()};
+                   player,          BaseUrl(),           stockGhosts.get(), &random, &content->Events(),
+                   &content->Messages()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;

@@ -31,9 +31,12 @@ answer::FtueUpdateState FtueAnswer(const PlayerIdentity& player, std::vector<Res
   return {player.ftueState, player.flags, Rewards(std::move(rewards)), Holdings(player)};
 }
 
-// Moves the player to a step at or after the current one; earlier steps are kept as they are.
-std::vector<ResourceValue> MoveTo(PlayerIdentity& player, PlayerNotes& notes, const StaticDataBlob& data,
-                                  FtueState target, int32_t rewardIndex) {
+// Moves the player to a step at or after the current one; earlier steps are kept as they are. The
+// first arrival at the end of the flow writes the messages kept for that occasion; their rewards are
+// given when the player reads them.
+std::vector<ResourceValue> MoveTo(CallContext& call, FtueState target, int32_t rewardIndex) {
+  auto& player = call.player;
+  auto& notes = call.notes;
   if (target < player.GetFtueState()) return {};
   player.ftueState = std::string(json::EnumToString(target));
   player.flags = FlagsAt(target);
@@ -41,7 +44,11 @@ std::vector<ResourceValue> MoveTo(PlayerIdentity& player, PlayerNotes& notes, co
   auto& done = notes.rewardedFtueStates;
   if (std::find(done.begin(), done.end(), name) != done.end()) return {};
   done.push_back(name);
-  auto rewards = StepReward(data, target, rewardIndex);
+  if (target == FtueState::X_Complete && call.messages)
+    for (auto& m : *call.messages)
+      if (m.when == "FtueComplete")
+        notes.messages.push_back({m.id, m.titleTag, m.textTag, m.imageAddress, m.rewards, call.now, false});
+  auto rewards = StepReward(call.data, target, rewardIndex);
   GrantRewards(player, rewards);
   return rewards;
 }
@@ -53,7 +60,7 @@ CallAnswer UpdateFtue(CallContext& call) {
   auto request = call.Read<request::FtueUpdateState>(&error);
   if (!request) return CallAnswer::BadRequest(error);
   if (request->ftueState == FtueState::Undefined) return CallAnswer::BadRequest("unknown ftueState");
-  auto rewards = MoveTo(call.player, call.notes, call.data, request->ftueState, request->rewardIndex);
+  auto rewards = MoveTo(call, request->ftueState, request->rewardIndex);
   return CallAnswer::Ok(FtueAnswer(call.player, rewards));
 }
 
@@ -80,9 +87,9 @@ CallAnswer SkipFtue(CallContext& call) {
   for (auto& n : request->states.value_or(std::vector<std::string>{})) {
     auto s = json::EnumFromString<FtueState>(n);
     if (!s) return CallAnswer::BadRequest("unknown state " + n);
-    for (auto& r : MoveTo(call.player, call.notes, call.data, *s, 0)) rewards.push_back(r);
+    for (auto& r : MoveTo(call, *s, 0)) rewards.push_back(r);
   }
-  for (auto& r : MoveTo(call.player, call.notes, call.data, FtueState::X_Complete, 0)) rewards.push_back(r);
+  for (auto& r : MoveTo(call, FtueState::X_Complete, 0)) rewards.push_back(r);
   // A skipped flow never reached the car unlock: give the first starter car, so the menu has one.
   auto& p = call.player;
   auto& choice = call.data.sharedConfig.ftueCarSelection;

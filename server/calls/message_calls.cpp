@@ -16,6 +16,7 @@ CallAnswer NewMessages(CallContext& call) {
     DataPlayerMessageItem item;
     item.titleTag = m.titleTag;
     item.contentTag = m.textTag;
+    item.imageAddress = m.imageAddress;
     if (!m.rewards.empty()) item.rewards = Rewards(m.rewards);
     a.messages.push_back({m.id, {std::move(item)}});
   }

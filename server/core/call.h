@@ -16,6 +16,7 @@
 #include "data/static/static_data_blob.h"
 #include "engine/core/random.h"
 #include "engine/io/json.h"
+#include "server/core/content.h"
 #include "server/core/player_notes.h"
 
 namespace dravik::server {
@@ -36,6 +37,7 @@ struct CallContext {
   const StockGhosts* stockGhosts = nullptr;  // the generator's recordings; none when the content has none
   Random* random = nullptr;                  // the server's random source
   const std::vector<DataEvent>* events = nullptr;  // the timed events on offer; none without an event list
+  const std::vector<MessageTemplate>* messages = nullptr;  // the messages written on occasions; none without a list
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an

@@ -47,6 +47,23 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& staticDataFi
     content->events = std::move(list->events);
   }
 
+  auto messagesFile = staticDataFile.parent_path() / MESSAGES;
+  if (std::filesystem::exists(messagesFile, ec)) {
+    auto messagesText = files::Read(messagesFile);
+    if (!messagesText) return fail("cannot read the message list " + messagesFile.string());
+    auto list = json::Parse<MessageTemplateList>(*messagesText, true, &parseError);
+    if (!list) return fail("the message list " + messagesFile.string() + " is not valid: " + parseError);
+    for (auto& m : list->messages) {
+      if (m.id.empty()) return fail("the message list " + messagesFile.string() + " has a message without an id");
+      if (m.when != "FtueComplete")
+        return fail("the message " + m.id + " is written on an unknown occasion \"" + m.when + "\"");
+      for (auto& r : m.rewards)
+        if (r.ID() == ResourceType::Undefined)
+          return fail("the message " + m.id + " gives an unknown reward \"" + r.id + "\"");
+    }
+    content->messages = std::move(list->messages);
+  }
+
   std::vector<std::filesystem::path> tables;
   if (std::filesystem::is_directory(textsFolder, ec))
     for (auto& entry : std::filesystem::directory_iterator(textsFolder, ec))

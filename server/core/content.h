@@ -8,10 +8,34 @@
 #include <string>
 #include <vector>
 
+#include "data/common/resource_value.h"
 #include "data/events/event_definition.h"
 #include "data/static/static_data_blob.h"
 
 namespace dravik::server {
+
+// A message the server writes to a player when something happens to the account. `when` names the
+// occasion: "FtueComplete", the end of the first-time flow.
+struct MessageTemplate {
+  std::string id;
+  std::string when;
+  std::string titleTag;
+  std::string textTag;
+  std::string imageAddress;
+  std::vector<ResourceValue> rewards;
+
+  void Describe(json::Fields& f) {
+    using enum json::Presence;
+    f("id", id)("when", when)("titleTag", titleTag)("textTag", textTag)("imageAddress", imageAddress, Optional)(
+        "rewards", rewards, Optional);
+  }
+};
+
+struct MessageTemplateList {
+  std::vector<MessageTemplate> messages;
+
+  void Describe(json::Fields& f) { f("messages", messages); }
+};
 
 struct Download {
   std::string name;        // the last part of its URL: "<checksum>.json"
@@ -23,14 +47,19 @@ struct Download {
 
 class Content {
  public:
-  // Reads the document, the event list beside it ("events.json", which may be missing) and every
+  // The file beside the document with the messages written to players (may be missing).
+  static constexpr const char* MESSAGES = "messages.json";
+
+  // Reads the document, the event list and the message list beside it (either may be missing) and every
   // "*.csv" of the texts folder (which may be missing). Fails with a message when the document cannot
-  // be read or does not parse as static data, or when an event list is there but does not parse.
+  // be read or does not parse as static data, or when an event or message list is there but does not
+  // parse, or a message has no id, an unknown occasion or a reward of no known kind.
   static std::unique_ptr<Content> Load(const std::filesystem::path& staticDataFile,
                                        const std::filesystem::path& textsFolder, std::string* error);
 
   const StaticDataBlob& Data() const { return data; }
   const std::vector<DataEvent>& Events() const { return events; }
+  const std::vector<MessageTemplate>& Messages() const { return messages; }
   const Download& StaticData() const { return downloads.front(); }
   // The text tables, in file-name order.
   std::vector<const Download*> Texts() const;
@@ -40,6 +69,7 @@ class Content {
  private:
   StaticDataBlob data;
   std::vector<DataEvent> events;
+  std::vector<MessageTemplate> messages;
   std::vector<Download> downloads;  // the document first
 };
 

@@ -15,12 +15,14 @@ struct ServerMessage {
   std::string id;
   std::string titleTag;
   std::string textTag;
+  std::string imageAddress;  // a picture's asset address or web URL; may be empty
   std::vector<ResourceValue> rewards;
   int64_t sent = 0;  // Unix seconds
   bool delivered = false;
 
   void Describe(json::Fields& f) {
-    f("id", id)("titleTag", titleTag)("textTag", textTag)("rewards", rewards)("sent", sent)("delivered", delivered);
+    f("id", id)("titleTag", titleTag)("textTag", textTag)("imageAddress", imageAddress, json::Presence::Optional)(
+        "rewards", rewards)("sent", sent)("delivered", delivered);
   }
 };
 

@@ -29,6 +29,17 @@ TEST_F(OverlayMessagesTest, TheToastIsHiddenUntilAPerkFires) {
   EXPECT_EQ(overlay->BufferedCount(), 0u);
 }
 
+TEST_F(OverlayMessagesTest, TheActivatedStateHidesTheToastAtItsEnd) {
+  Step();
+  auto toast = overlay->perkActivation;
+  toast->Owner().SetActive(true);
+  toast->Owner().Get<Animator>()->Play(UIPerkActivation::STATE_ACTIVATED);
+  StepSeconds(UIPerkActivation::SHOW_SECONDS - 0.5);
+  EXPECT_TRUE(toast->IsShowing());
+  StepSeconds(1);
+  EXPECT_FALSE(toast->IsShowing());
+}
+
 TEST_F(OverlayMessagesTest, ABufferedActionWaitsForItsCondition) {
   bool ready = false;
   int runs = 0;

@@ -103,6 +103,8 @@ TEST_F(MessagesManagerTest, OnePollInTenMinutesOnlyAfterTheFirstTimeFlowAndEachM
   ASSERT_TRUE(RunUntil([&] { return !messages->Loading(); }));
   EXPECT_EQ(Received("/v1/api/message/new").size(), 1u);
   EXPECT_EQ(messages->ShownMessages(), std::vector<std::string>{"M1"});
+  // Its gains wait while the menu cannot show the message yet.
+  EXPECT_TRUE(MessagesManager::HoldsGains());
 
   messages->CheckMessages();
   RunFor(0.5);

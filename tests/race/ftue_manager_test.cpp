@@ -83,10 +83,12 @@ TEST_F(FtueManagerTest, NewStatesAddTheirStepsCompleteEmptiesTheQueueAndClearRep
   EXPECT_EQ(script.appended.size(), 2u);  // neither adds steps of its own
 }
 
-TEST_F(FtueManagerTest, WithoutAScriptTheTutorialStillWaitsForItsResultToLeave) {
+TEST_F(FtueManagerTest, WithoutAScriptTheTutorialWaitsForItsResultAndTheMenuForTheStarterCar) {
   FtueManager::PlugScript(nullptr);
   Identity(FtueState::B_CharacterSelect);
-  EXPECT_EQ(manager->PendingSteps(), 0u) << "only the tutorial has a way out of its own";
+  ASSERT_EQ(manager->PendingSteps(), 1u) << "the starter car, taken for the player in the menu";
+  manager->RunSteps();
+  EXPECT_EQ(manager->PendingSteps(), 1u) << "not in the main menu yet";
   manager->Clear();
   Identity(FtueState::A_TutorialTrack_1);
   ASSERT_EQ(manager->PendingSteps(), 1u);

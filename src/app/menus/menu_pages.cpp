@@ -43,7 +43,10 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
-    list.push_back({Popup(Overlay::PLAYER_MESSAGES), PageScene::MainMenu, Maker<MessagesPage>()});
+    // A message's rewards are revealed after it closes; their gains fly once the reveal is done.
+    auto messages = Popup(Overlay::PLAYER_MESSAGES);
+    messages.blockHoover = true;
+    list.push_back({messages, PageScene::MainMenu, Maker<MessagesPage>()});
     list.push_back({Popup(Overlay::SETTINGS), PageScene::MainMenu, Maker<SettingsPage>()});
     list.push_back({Popup(Popup::PRIVACY_SETTINGS), PageScene::MainMenu, Maker<PrivacySettingsPage>()});
     // Opened from the settings and from the start-up's existing-player button.

@@ -5,6 +5,7 @@
 
 #include "analytics/consent/consent_management_helper.h"
 #include "devtools/pages/pages_scene.h"
+#include "engine/ui/theme.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/att_consent_page.h"
@@ -28,11 +29,36 @@ void DevPage::OnShow(const std::string& extraParam) {
     tabs->GenerateTab("DIALOGS", Bind([this] { views->SetActiveIndex(0); }), {})->SetTitle("DEV_TAB_DIALOGS", {});
     tabs->GenerateTab("WIDGETS", Bind([this] { views->SetActiveIndex(1); }), {})->SetTitle("DEV_TAB_WIDGETS", {});
     tabs->GenerateTab("MENUS", Bind([this] { views->SetActiveIndex(2); }), {})->SetTitle("DEV_TAB_MENUS", {});
+    tabs->GenerateTab("EVENTS", Bind([this] {
+                        views->SetActiveIndex(3);
+                        FillEventSamples();
+                      }),
+                      {})
+        ->SetTitle("DEV_TAB_EVENTS", {});
   }
   tabs->SelectTab(extraParam.empty() ? tabs->Tabs().front()->TabId() : extraParam);
 }
 
 void DevPage::Navigate(const std::string& extraParam) { tabs->SelectTab(extraParam); }
+
+// A race phase of eight tiers with the player between the third and fourth, and a mini-game of
+// seven steps at its fourth.
+void DevPage::FillEventSamples() {
+  DataEvent event;
+  event.phases.push_back({"P1", 0, 1});
+  DataEventRaceParameters race;
+  race.phaseId = "P1";
+  for (int i = 0; i < 8; ++i)
+    race.tieredResources.push_back(
+        {ResourceValue::Create(ResourceType::EventPoint, std::to_string(400 - 45 * i)), 5 + 10 * i, 58000 + 2500 * i});
+  event.parameters.raceParams.push_back(race);
+  if (tiers) tiers->Initialize(event, event.GetPhase("P1"), theme::palette::ACCENT, 64321);
+  DataZelvaState zelva;
+  for (auto type : {"REGULAR", "REGULAR", "JACKPOT", "REGULAR", "REGULAR", "JACKPOT", "GRAND_PRICE"})
+    zelva.steps.push_back({type, {}, 0, {}});
+  zelva.currentStep = 3;
+  if (levels) levels->Initialize(zelva);
+}
 
 void DevPage::OnClick_Confirm() {
   if (auto page = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))

@@ -9,6 +9,8 @@
 #include "frontend/pages/page.h"
 #include "frontend/ui/layout_view.h"
 #include "frontend/ui/toggle_widget.h"
+#include "frontend/widgets/events/event_reward_tiers_view.h"
+#include "frontend/widgets/events/zelva_level_bar.h"
 #include "frontend/widgets/tab_group.h"
 
 namespace dravik::devtools {
@@ -40,6 +42,7 @@ class DevPage : public Page {
   void OnClick_NoFuel();
   // The reveal: two plain rewards, then two boxes (a crate of three items and a chest of one).
   void OnClick_LootBox();
+  void FillEventSamples();
 
  protected:
   void Build(ui::Node content) override;
@@ -50,6 +53,8 @@ class DevPage : public Page {
   Ref<LayoutView> views;
   Ref<SpinnerButton> spinner;
   Ref<ToggleWidget> toggle;
+  Ref<EventRewardTiersView> tiers;
+  Ref<ZelvaLevelBar> levels;
 };
 
 }  // namespace dravik::devtools

@@ -1,5 +1,6 @@
 #include "devtools/pages/dev_page.h"
 #include "frontend/buttons/ui_button_data.h"
+#include "frontend/widgets/ui_dropdown.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include <tuple>
@@ -95,8 +96,21 @@ void DevPage::Build(ui::Node content) {
   targetData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
   targetData->Initialize();
 
+  // An event's reward tiers with the player's best time, the mini-game's step bar, and a fold-out.
+  auto events = body.Column("Events", {.gap = theme::GAP});
+  events.Fill();
+  levels = event_layout::LevelBar(events, "Levels");
+  tiers = event_layout::RewardTiersView(events, "Tiers", 640);
+  auto fold = ui::Node(theme::QuietButton(events, "Rules", "DEV_EVENTS_RULES", {})->OwnerRef());
+  auto dropdown = fold.With<UIDropdown>();
+  dropdown->imageClosed = theme::IconLabel(fold, "Closed", theme::Icon::Play, 44, MUTED);
+  dropdown->imageOpen = theme::IconLabel(fold, "Open", theme::Icon::Check, 44, ACCENT);
+  for (auto& mark : {dropdown->imageClosed, dropdown->imageOpen})
+    ui::Node(mark->OwnerRef()).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
+  dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
+
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
-                    menus.Obj()->GetOrAdd<ui::CanvasGroup>()};
+                    menus.Obj()->GetOrAdd<ui::CanvasGroup>(), events.Obj()->GetOrAdd<ui::CanvasGroup>()};
   views->SetActiveIndex(0);
 }
 

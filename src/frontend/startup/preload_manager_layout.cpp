@@ -1,6 +1,7 @@
 #include "toolbox/json_fields.h"
 #include "engine/ui/theme.h"
 #include "frontend/startup/preload_manager.h"
+#include "frontend/ui/slanted_image.h"
 #include "frontend/widgets/loading_spinner.h"
 
 namespace dravik {
@@ -28,7 +29,7 @@ void PreloadManager::Build() {
   titleStyle.align = HAlign::Center;
   brand.Literal("Title", "DRAVIK", titleStyle);
   auto bar = brand.Panel("Accent", ACCENT, theme::RoundedSprite(8));
-  bar.Size(420, 16).With<ui::Slant>(0.2f);
+  bar.Size(420, 16).With<SlantedImage>()->skewXAngle = ACCENT_SLANT_DEGREES;
   bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto tagStyle = theme::BodyStyle();
   tagStyle.align = HAlign::Center;

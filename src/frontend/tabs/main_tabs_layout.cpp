@@ -1,5 +1,7 @@
 #include "frontend/tabs/main_tabs_layout.h"
 
+#include "frontend/ui/slanted_image.h"
+
 namespace dravik::tabs_layout {
 
 ui::Node TabHeading(ui::Node content, std::string_view titleKey) {
@@ -13,7 +15,7 @@ ui::Node TabHeading(ui::Node content, std::string_view titleKey) {
                                  .stretch = false});
   row.Fill();
   auto bar = row.Panel("Accent", theme::palette::ACCENT, theme::RoundedSprite(6));
-  bar.Size(14, 72).With<ui::Slant>(0.2f);
+  bar.Size(14, 72).With<SlantedImage>()->skewXAngle = ACCENT_SLANT_DEGREES;
   bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   theme::Heading(row, "Heading", titleKey);
   return column;

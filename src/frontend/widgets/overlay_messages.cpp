@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/curve.h"
 #include "engine/core/time.h"
 #include "engine/ui/theme.h"
 #include "frontend/ui/sort_layers.h"
@@ -16,16 +17,33 @@ void UIPerkActivation::Display(const std::string& perkId) {
   if (!data.Initialized()) return;
   auto* perk = data.Blob().perks.GetPerk(perkId);
   if (!perk) return;
-  if (title) title->SetText(LocalizationHelper::Find(perk->titleTag));
-  if (effect) effect->SetText(LocalizationHelper::Find(perk->effectTag));
   Owner().SetActive(true);
-  showing.Stop();
-  showing = StartTask(task_Show());
+  if (textPerkTitle) textPerkTitle->SetTag(perk->titleTag);
+  if (textPerkEffect) textPerkEffect->SetTag(perk->effectTag);
+  if (!lookedUp) {
+    animator = Owner().Get<Animator>();
+    lookedUp = true;
+  }
+  if (animator) animator->Play(STATE_ACTIVATED);
 }
 
-Task UIPerkActivation::task_Show() {
-  co_await RealSeconds{SHOW_SECONDS};
-  Owner().SetActive(false);
+void UIPerkActivation::AnimEvent_Hide() { Owner().SetActive(false); }
+
+void UIPerkActivation::OnAnimationEvent(std::string_view name) {
+  if (name == EVENT_HIDE) AnimEvent_Hide();
+}
+
+std::shared_ptr<const AnimatorController> UIPerkActivation::MakeController() {
+  auto shown = std::make_shared<AnimationClip>(STATE_ACTIVATED, SHOW_SECONDS);
+  // Pops in with a small overshoot and shrinks a little as it goes.
+  Curve pop({{0, 0.85f}, {0.1f, 1.04f}, {0.18f, 1}, {SHOW_SECONDS - 0.15f, 1}, {SHOW_SECONDS, 0.92f}});
+  shown->Track("", Channel::ScaleX, pop);
+  shown->Track("", Channel::ScaleY, pop);
+  shown->AddEvent(SHOW_SECONDS, EVENT_HIDE);
+  auto c = std::make_shared<AnimatorController>();
+  c->State("Idle");
+  c->State(STATE_ACTIVATED, shown);
+  return c;
 }
 
 Ref<OverlayMessages> OverlayMessages::Create() {
@@ -44,8 +62,11 @@ Ref<OverlayMessages> OverlayMessages::Create() {
   auto perk = toast.With<UIPerkActivation>();
   auto titleStyle = HeadingStyle();
   titleStyle.size = 48;
-  perk->title = lines.Literal("Title", "", titleStyle);
-  perk->effect = lines.Literal("Effect", "", BodyStyle());
+  perk->textPerkTitle = lines.Literal("Title", "", titleStyle)->Owner().Add<TextLocalized>();
+  perk->textPerkEffect = lines.Literal("Effect", "", BodyStyle())->Owner().Add<TextLocalized>();
+  auto animator = toast.With<Animator>();
+  animator->SetUnscaledTime(true);
+  animator->SetController(UIPerkActivation::MakeController());
   overlay->perkActivation = perk;
   // Hidden until a perk fires (the overlay woke before its toast existed).
   perk->Owner().SetActive(false);

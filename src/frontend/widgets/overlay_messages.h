@@ -9,24 +9,35 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/core/task.h"
 #include "engine/ui/text.h"
 #include "toolbox/core/singleton.h"
+#include "toolbox/localization/text_localized.h"
 
 namespace dravik {
 
-// The toast: a perk's title and effect, shown for a while and then hidden by itself.
-class UIPerkActivation : public Component {
+// The toast: a perk's title and effect, played by its animator's "perk_activated" state, whose clip
+// hides the toast at its end (the event "AnimEvent_Hide").
+class UIPerkActivation : public Component, public AnimationEventReceiver {
  public:
   static constexpr float SHOW_SECONDS = 2.5f;
-  Ref<ui::Text> title, effect;
+  static constexpr const char* STATE_ACTIVATED = "perk_activated";
+  static constexpr const char* EVENT_HIDE = "AnimEvent_Hide";
+  Ref<TextLocalized> textPerkTitle, textPerkEffect;
+
+  // Idle, then the toast popping in, holding for SHOW_SECONDS of real time and hiding itself.
+  static std::shared_ptr<const AnimatorController> MakeController();
   // Shows the perk's texts; nothing for a perk the static data does not know (or before it loads).
   void Display(const std::string& perkId);
+  void AnimEvent_Hide();
   bool IsShowing() const { return Owner().ActiveSelf(); }
+  void OnAnimationEvent(std::string_view name) override;
 
  private:
-  Task task_Show();
-  TaskHandle showing;
+  Ref<Animator> animator;
+  bool lookedUp = false;
 };
 
 class OverlayMessages : public Singleton<OverlayMessages> {

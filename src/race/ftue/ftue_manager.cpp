@@ -86,6 +86,27 @@ void FtueManager::OnFtueStateChanged(FtueState state) {
     script->AppendSteps(*this, state);
   else if (state == FtueState::A_TutorialTrack_1)
     AddStep_LeaveTutorial();
+  else if (state >= FtueState::B_CharacterSelect && state <= FtueState::C_2_UnlockCar)
+    AddStep_StarterCar();
+}
+
+void FtueManager::AddStep_StarterCar() {
+  AddStep([] { return SessionHelpers::IsInMainMenu(); },
+          [this] {
+            if (starterCarAsked || !selectedCarId.empty() || !LoginManager::HasInstance()) return;
+            auto& choice = LoginManager::Instance()->StaticData().Blob().sharedConfig.ftueCarSelection;
+            if (choice.empty()) return;
+            std::string carId = choice.front();
+            starterCarAsked = true;
+            ServerAPI::API_MoveToFtueState(request::FtueUpdateState{FtueState::C_2_UnlockCar, 0},
+                                           Bind([this, carId](const answer::FtueUpdateState&) {
+                                             // Unlocked, the car races the first qualifier, as after its card.
+                                             ServerAPI::API_UnlockCar(carId, Bind([](const answer::UnlockCar&) {
+                                               ServerAPI::API_MoveToFtueState(
+                                                   request::FtueUpdateState{FtueState::D_PvPFirst, 0}, {});
+                                             }), {});
+                                           }));
+          });
 }
 
 void FtueManager::AddStep_LeaveTutorial() {

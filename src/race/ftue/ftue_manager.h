@@ -77,6 +77,11 @@ class FtueManager : public Singleton<FtueManager>, public IFirstTimeFlow {
   // The tutorial race's way out, which the flow takes when no script is plugged: at its result, on to the
   // driver's creation and back to the main menu.
   void AddStep_LeaveTutorial();
+  // Between the tutorial and the first league race the driver and the first car are chosen on screens
+  // of the script. Without one a player would land in the menu with no car and nothing to race: the
+  // flow then takes the first starter car for them and moves on to the first qualifier race, so the
+  // menu stays usable.
+  void AddStep_StarterCar();
 
   void OnIdentityChanged(const PlayerIdentity* identity);
   void OnFtueStateChanged(FtueState state);
@@ -93,6 +98,7 @@ class FtueManager : public Singleton<FtueManager>, public IFirstTimeFlow {
 
   std::string highestBlueprintCarId;
   std::string selectedCarId;
+  bool starterCarAsked = false;  // once a run: its own answers move the state again
   FtueState currentState = FtueState::Undefined;
   std::vector<std::shared_ptr<FtueStep>> oneOffs;
   std::vector<std::shared_ptr<FtueStep>> sequence;

@@ -170,8 +170,8 @@ class EventResultScreenInfo : public Component {
                   bool infiniteTickets);
 };
 
-// The event's reward tiers, best first, with the one the shown time reaches marked.
-class EventRewardTiersView : public Component {
+// The event's reward tiers on the result screen, best first, with the one the race's time reaches marked.
+class EventResultTiersList : public Component {
  public:
   Ref<Object> listRoot;
   Ref<ui::Text> textTime;
@@ -186,7 +186,7 @@ class EventRewardTiersView : public Component {
 class UIResultsEventTiersLayout : public IRewardsLayout {
  public:
   Ref<UIResultsRewardsLayout> rewardsLayout;
-  Ref<EventRewardTiersView> eventResultScreenLeaderboard;
+  Ref<EventResultTiersList> eventResultScreenLeaderboard;
   Ref<EventResultScreenInfo> eventResultScreenInfo;
   void Initialize(const ResultsInfo& info) override;
   void SetDoubleButtonAvailable(bool) override {}

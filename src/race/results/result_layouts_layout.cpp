@@ -241,9 +241,9 @@ Ref<EventResultScreenInfo> EventInfoBlock(ui::Node parent) {
   return info;
 }
 
-Ref<EventRewardTiersView> TiersBlock(ui::Node parent) {
+Ref<EventResultTiersList> TiersBlock(ui::Node parent) {
   auto column = Section(parent, "Tiers");
-  auto view = column.With<EventRewardTiersView>();
+  auto view = column.With<EventResultTiersList>();
   view->textTime = ValueLine(column, "Time", "EVENT_RESULTS_TIME", HeadingStyle());
   view->listRoot = column.Column("List", {.gap = 8, .stretch = true}).Obj();
   return view;
@@ -324,7 +324,7 @@ Ref<UIResultsEventDurabilityItem> BuildDurabilityItem(ui::Node parent, std::stri
   return item;
 }
 
-void EventRewardTiersView::Initialize(const DataEvent& event, const DataEventPhase* phase, const std::string& iconColor,
+void EventResultTiersList::Initialize(const DataEvent& event, const DataEventPhase* phase, const std::string& iconColor,
                                       int32_t timeMillis) {
   if (textTime)
     textTime->SetText(timeMillis > 0 ? TimeUtils::GetFormattedSmallTime(static_cast<float>(timeMillis) / 1000.0f)

@@ -11,6 +11,7 @@
 #include "engine/ui/theme.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/ui/transition_notifiers.h"
 #include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/resources/resource_util.h"
 #include "toolbox/definitions/data_manager.h"
@@ -52,7 +53,7 @@ bool LootBoxPage::Show(const RewardWrapper& rewards, std::function<void()> onFin
 
 std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   auto c = std::make_shared<AnimatorController>();
-  c->Bool("LastItem").Bool("HasBox").Bool("InSkippableTransition").Bool("FirstItem").Trigger("Click").Trigger(
+  c->Bool("LastItem").Bool("HasBox").Bool(IN_SKIPPABLE_TRANSITION).Bool(IN_FINISHED_TRANSITION).Bool("FirstItem").Trigger("Click").Trigger(
       "LevelUp");
   auto clip = [](std::string name, float length) { return std::make_shared<AnimationClip>(std::move(name), length); };
   // The crate falls from above the screen, bounces and settles.
@@ -111,9 +112,7 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   summaryIn->Scale("Stage/Summary", {0.6f, 0.6f, 1}, {1, 1, 1}, 0, 0.3f);
   auto summaryIdle = clip("Summary", 1);
 
-  auto skippable = [](AnimatorState& s) -> AnimatorState& {
-    return s.WriteOnEnter("InSkippableTransition", true).WriteOnExit("InSkippableTransition", false);
-  };
+  auto skippable = NotifySkippableTransition;
   c->State("Idle");
   skippable(c->State("Drop", drop));
   c->State("Wait", wait).Loop();
@@ -121,7 +120,7 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   skippable(c->State("CardIn", cardIn));
   c->State("Card", cardIdle).Loop();
   skippable(c->State("SummaryIn", summaryIn));
-  c->State("Summary", summaryIdle).Loop();
+  NotifyFinishedTransition(c->State("Summary", summaryIdle).Loop());
   // "LastItem" with a click reaches the summary from wherever the page is.
   c->FromAny("SummaryIn").When("LastItem").When("Click");
   c->Transition("Idle", "Drop").When("HasBox");
@@ -417,7 +416,7 @@ void LootBoxPage::TriggerLevelUp() {
 }
 
 bool LootBoxPage::AnimatorIsSkippable() const {
-  return lootUIAnimator && lootUIAnimator->GetBool("InSkippableTransition");
+  return lootUIAnimator && lootUIAnimator->GetBool(IN_SKIPPABLE_TRANSITION);
 }
 bool LootBoxPage::AnimatorIsLastItem() const { return lootUIAnimator && lootUIAnimator->GetBool("LastItem"); }
 

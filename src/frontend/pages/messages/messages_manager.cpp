@@ -34,9 +34,14 @@ Task MessagesManager::task_LoadMessages() {
   co_await Until([] { return !SessionHelpers::IsPageOpen(PageIds::Overlay::PLAYER_MESSAGES); });
   bool done = false;
   std::optional<answer::GetPlayerMessages> answer;
-  ServerAPI::API_GetMessages(Bind([&done, &answer](const answer::GetPlayerMessages& a) {
+  ServerAPI::API_GetMessages(Bind([this, &done, &answer](const answer::GetPlayerMessages& a) {
                                answer = a;
                                done = true;
+                               // Held at once, before the gains of this answer can start to fly.
+                               for (auto& message : a.Messages())
+                                 if (std::find(shownMessages.begin(), shownMessages.end(), message.id) ==
+                                     shownMessages.end())
+                                   holdingGains = true;
                              }),
                              Bind([&done](int, std::string) { done = true; }));
   co_await Until([&done] { return done; });
@@ -47,14 +52,19 @@ Task MessagesManager::task_LoadMessages() {
       shownMessages.push_back(message.id);
       valid.push_back(message);
     }
-    if (!valid.empty()) StartTask(task_ShowMessages(std::move(valid)));
+    if (valid.empty()) holdingGains = false;
+    else StartTask(task_ShowMessages(std::move(valid)));
+  } else {
+    holdingGains = false;
   }
   loadTask = {};
 }
 
 Task MessagesManager::task_ShowMessages(std::vector<DataPlayerMessage> valid) {
   co_await Until([] { return SessionHelpers::AllowMainPopups(); });
+  // The page holds the gains from here on.
   MessagesPage::DisplayMessages(std::move(valid));
+  holdingGains = false;
 }
 
 }  // namespace dravik

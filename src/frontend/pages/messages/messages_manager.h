@@ -28,12 +28,16 @@ class MessagesManager : public Singleton<MessagesManager> {
   bool CanShowMessages() const { return canShowMessages; }
   bool Loading() const { return static_cast<bool>(loadTask); }
   const std::vector<std::string>& ShownMessages() const { return shownMessages; }
+  // New messages have come and wait for the menu to show them: their rewards are already counted,
+  // and the gains must not fly before the messages have told the player about them.
+  static bool HoldsGains() { return HasInstance() && Instance()->holdingGains; }
 
  private:
   Task task_LoadMessages();
   Task task_ShowMessages(std::vector<DataPlayerMessage> valid);
 
   bool canShowMessages = false;
+  bool holdingGains = false;
   double messagesTimestamp = -MESSAGE_COOLDOWN;  // the first check passes at once
   TaskHandle loadTask;
   std::vector<std::string> shownMessages;

@@ -16,9 +16,14 @@ void MessagesPage::Build(ui::Node content) {
   picture.FullWidth(420);
   auto raw = picture.Add<ui::RawImage>("Raw");
   ui::Node(raw->OwnerRef()).Free().Anchor(ui::Align::Center).Size(840, 420);
+  // Pictures from the game's own assets come as sprites, fitted inside the same frame.
+  auto sprite = picture.Add<ui::Image>("Sprite");
+  ui::Node(sprite->OwnerRef()).Free().Anchor(ui::Align::Center).Size(840, 420);
+  sprite->SetRaycastTarget(false);
   auto busy = LoadingSpinner(picture, "Busy", 20);
   webImage = picture.With<WebImage>();
   webImage->rawTarget = raw;
+  webImage->simpleTarget = sprite;
   webImage->processing = busy.Obj();
   webImage->conformToWidth = true;
 

@@ -38,7 +38,7 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
   style.maxSize = style.size;
   auto caption = field.Literal("Choice", "", style);
   ui::Node(caption->OwnerRef()).Fill(0).Anchor({0, 0}, {1, 1});
-  caption->Get<ui::Rect>()->SetOffsets({28, 8}, {-72, -8});
+  caption->Get<ui::Rect>()->SetOffsets({28, 8}, {-88, -8});
   auto arrow = field.Literal("Arrow", "\xE2\x96\xBE", theme::BodyStyle());
   ui::Node(arrow->OwnerRef()).Free().Anchor(ui::Align::Right).Size(56, 80).At(-16, 0);
   dropdown->caption = caption;

@@ -1,5 +1,7 @@
 #include "frontend/widgets/hoover/resource_hoover.h"
 
+#include "frontend/pages/messages/messages_manager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,7 +160,8 @@ int64_t ResourceHoover::GetHooverResourceAmount(ResourceType type) {
 }
 
 bool ResourceHoover::HooverBlocked() const {
-  return blockedByScene || blockedByPage || blockedByTransition || (blockedByAd && blockedByAd());
+  return blockedByScene || blockedByPage || blockedByTransition || (blockedByAd && blockedByAd()) ||
+         MessagesManager::HoldsGains();
 }
 
 int ResourceHoover::GetMaxValue(ResourceType type) {
