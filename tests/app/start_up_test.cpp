@@ -9,6 +9,7 @@
 #include "app/game_fixture.h"
 #include "data/enums/enum_text.h"
 #include "data/enums/ftue_state.h"
+#include "data/player/player_identity.h"
 #include "app/menus/menu_pages.h"
 #include "engine/core/clock.h"
 #include "engine/core/time.h"
@@ -19,6 +20,7 @@
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
+#include "online/connection_manager.h"
 #include "server/local_server.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
@@ -58,12 +60,16 @@ TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReache
   EXPECT_EQ(PageManager::Require().TopmostPage()->PageId(), "MAIN");
 }
 
-TEST_F(StartUpTest, TheSecondTutorialStateMovesToTheCarChoiceAndRestarts) {
+TEST_F(StartUpTest, TheSecondTutorialStateMovesOnToTheFirstLeagueRaceWithAStarterCar) {
   Start(AccountKind::New, [] { Settings::SetFtueStateName(EnumText(FtueState::A_TutorialTrack_2)); });
   // The server, behind, is brought to the local state; then the flow moves on and the game restarts.
+  // With no onboarding screens plugged in, the flow takes the first starter car itself.
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
-  EXPECT_EQ(Calls("v1/api/ftue/update"), 2);
-  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::C_1_SelectCar));
+  EXPECT_GE(Calls("v1/api/ftue/update"), 2);
+  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::D_PvPFirst));
+  const auto* identity = TryGetCache<PlayerIdentity>();
+  ASSERT_NE(identity, nullptr);
+  EXPECT_NE(identity->FindCarState(identity->selectedCarID), nullptr);
 }
 
 TEST_F(StartUpTest, AnInterruptedMoveToTheCarUnlockChoosesAgainFromTheServersState) {
