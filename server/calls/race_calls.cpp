@@ -5,6 +5,7 @@
 #include "data/api/answers/race.h"
 #include "data/api/requests/race.h"
 #include "data/enums/game_mode.h"
+#include "data/enums/mission_parameter.h"
 #include "engine/crypto/encoding.h"
 #include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
@@ -21,6 +22,7 @@ constexpr int32_t WIN_SOFT_CURRENCY = 150;
 constexpr int32_t FINISH_SOFT_CURRENCY = 50;
 constexpr std::string_view TUTORIAL_TRACK = "TUTORIAL_TRACK";
 constexpr int32_t MATCHMAKING_WAIT_SECONDS = 5;
+constexpr float STAR_VICTORY_POINTS = 1;  // per star collected in a league race
 
 // Whether a race in this mode spends fuel: the first-time flow and fuel-free career missions do not.
 bool SpendsFuel(const StaticDataBlob& data, GameMode mode, std::string_view parameter) {
@@ -69,6 +71,84 @@ void AdvanceLicence(PlayerIdentity& player, const StaticDataBlob& data, bool won
       state.progress = std::min(state.progress + 1, mission.targetValue);
     }
   }
+}
+
+// Victory points of a league race: the car tier's points for the placement, the car's rarity bonus
+// on top, and a point for each star collected. None for a racer without a placement.
+std::optional<DataVPResult> VictoryPoints(const StaticDataBlob& data, std::string_view carId, int64_t position,
+                                          int32_t stars) {
+  const auto* car = data.GetDataWithID<DataCarConfig>(carId);
+  if (!car || position < 1) return std::nullopt;
+  const auto& table = data.victoryPoints;
+  auto tier = table.tiers.find(car->tier);
+  auto rarity = table.rarityMultipliers.find(car->rarity);
+  DataVPResult points;
+  if (tier != table.tiers.end() && position <= static_cast<int64_t>(tier->second.size()))
+    points.basePoints = tier->second[static_cast<size_t>(position - 1)];
+  points.bonusModifier = rarity != table.rarityMultipliers.end() ? rarity->second : 0.0f;
+  points.bonusPoints = static_cast<int32_t>(static_cast<float>(points.basePoints) * points.bonusModifier);
+  points.starModifier = STAR_VICTORY_POINTS;
+  points.starPoints = static_cast<int32_t>(static_cast<float>(std::max(stars, 0)) * points.starModifier);
+  points.totalPoints = points.basePoints + points.bonusPoints + points.starPoints;
+  return points;
+}
+
+int32_t MissionCount(const request::RaceResult& race, MissionParameter parameter) {
+  auto it = race.missionData.find(std::string(EnumText(parameter)));
+  return it != race.missionData.end() ? it->second : 0;
+}
+
+// An event race: the phase keeps the player's best time and the top percentage it reaches, whose tier
+// pays event points; in an event that counts durability, each crash costs the car a point of it.
+// Returns the event points the race earned (kept in the event's state, not the inventory).
+std::vector<ResourceValue> ApplyEventRace(CallContext& call, const std::string& phaseId, const request::RaceResult& race,
+                                          bool finished, answer::RaceResult& a) {
+  if (!call.events) return {};
+  const DataEvent* event = nullptr;
+  for (auto& e : *call.events)
+    if (e.GetPhase(phaseId)) event = &e;
+  if (!event) return {};
+  auto& states = call.player.eventStates;
+  auto state = std::find_if(states.begin(), states.end(), [&](auto& s) { return s.id == event->id; });
+  if (state == states.end()) {
+    DataEventPlayerState fresh;
+    fresh.id = event->id;
+    fresh.ticketCount.value = event->parameters.ticketParams.ticketsPerPhase;
+    states.push_back(std::move(fresh));
+    state = std::prev(states.end());
+  }
+  auto phase = std::find_if(state->phases.begin(), state->phases.end(), [&](auto& p) { return p.id == phaseId; });
+  if (phase == state->phases.end()) {
+    state->phases.push_back(DataEventPhaseState{.id = phaseId});
+    phase = std::prev(state->phases.end());
+  }
+  auto time = static_cast<int32_t>(std::clamp<int64_t>(race.playerData.raceTime, 0, INT32_MAX));
+  state->newBestTime = finished && time > 0 && (phase->bestTimeMillis <= 0 || time < phase->bestTimeMillis);
+  if (state->newBestTime) phase->bestTimeMillis = time;
+  std::vector<ResourceValue> earned;
+  if (const auto* tiers = event->parameters.GetRaceParams(phaseId); tiers && finished) {
+    phase->percentile = std::max(tiers->GetRank(phase->bestTimeMillis), 0);
+    int32_t tier = tiers->GetRank(time) >= 0 ? tiers->GetTierIndex(time) : -1;
+    if (tier >= 0) earned.push_back(tiers->tieredResources[static_cast<size_t>(tier)].rewardResource);
+  }
+  for (auto& reward : earned)
+    for (auto* list : {&state->resources, &state->totalResources}) {
+      auto held = std::find_if(list->begin(), list->end(), [&](auto& r) { return r.id == reward.id; });
+      if (held == list->end()) list->push_back(ResourceValue{reward.id, "0"}), held = std::prev(list->end());
+      held->value = std::to_string(held->ValueAsInteger() + reward.ValueAsInteger());
+    }
+  if (auto durability = event->parameters.ReadCustomData<DataEventCustomIntValue>(std::string(DataEventCustomKeys::DURABILITY))) {
+    std::string key(DataEventCustomKeys::DURABILITY);
+    int32_t before = state->HasCustomData({key}) ? state->ReadCustomInteger(key) : durability->maxValue;
+    int32_t crashes = std::max(MissionCount(race, MissionParameter::Crashes), 0);
+    int32_t after = std::clamp(before - crashes, 0, durability->maxValue);
+    state->customData[key] = std::to_string(after);
+    DataEventDictionary<int32_t> change;
+    change.values["EVENT_DURABILITY_CRASHES"] = after - before;
+    a.customEventData[std::string(DataEventCustomKeys::DURABILITY_CHANGE)] = json::ToJson(change);
+  }
+  a.eventState = *state;
+  return earned;
 }
 
 }  // namespace
@@ -170,6 +250,9 @@ CallAnswer SubmitRace(CallContext& call) {
   }
   notes.lastRaceRewards = rewards;
   notes.lastRaceDoubled = rewards.empty();
+  answer::RaceResult a;
+  if (mode == GameMode::Event)
+    for (auto& points : ApplyEventRace(call, race.gameModeParameter, *request, finished, a)) rewards.push_back(points);
 
   // Keep the ghost of a finished race for other players (never the first-time flow's).
   if (!request->ghostBinaryData.empty() && finished && mode != GameMode::FTUE) {
@@ -180,10 +263,11 @@ CallAnswer SubmitRace(CallContext& call) {
     call.store.AddGhost(row, ToText(*bytes));
   }
 
-  answer::RaceResult a;
-  a.canDoubleRewards = !rewards.empty();
+  a.canDoubleRewards = !notes.lastRaceDoubled;
   a.rewards = Rewards(std::move(rewards));
   a.ranking = DataRankingResult{race.carId, 0, std::nullopt, std::nullopt};
+  if (mode == GameMode::PvP)
+    a.victoryPoints = VictoryPoints(call.data, race.carId, position, MissionCount(*request, MissionParameter::Stars));
   a.inventory = Holdings(p);
   if (auto* car = p.GetCarStateToRefresh(race.carId)) a.carState = *car;
   a.careerState = p.career;

@@ -8,6 +8,7 @@
 #include "devtools/ghosts/ghost_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/race/hud_scene.h"
+#include "devtools/rooms/dev_room_scene.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "devtools/world/world_scene.h"
 #include "engine/render/renderer.h"
@@ -80,6 +81,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterGhostScene(world.Scenes());
+  devtools::RegisterDevRoomScene(world.Scenes());
   devtools::RegisterHudScene(world.Scenes(), *assets);
   SessionHud::AddToRaceScenes();
   RaceResults::AddToRaceScenes();

@@ -14,4 +14,6 @@ void GameOnlineHost::ReloadGame() { SessionHelpers::ReloadGame(); }
 
 void GameOnlineHost::ClearUserData() { SessionHelpers::ClearData(false, true, false); }
 
+void GameOnlineHost::ClearIdentityAndUserData() { SessionHelpers::ClearData(true, true, false); }
+
 }  // namespace dravik

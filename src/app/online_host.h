@@ -14,6 +14,7 @@ class GameOnlineHost : public Component, public IOnlineHost {
   void SetNetworkInfo(std::string_view localizationTag) override;
   void ReloadGame() override;
   void ClearUserData() override;
+  void ClearIdentityAndUserData() override;
   void OpenStorePage() override {}
 
  private:

@@ -40,6 +40,9 @@ class IOnlineHost {
   // Forgets the player's local data (settings, preferences, analytics files, markers); the login and
   // the static data stay.
   virtual void ClearUserData() = 0;
+  // Forgets the login (identity-service user, login cookie, consents) together with the local data
+  // and everything else this player kept on the machine; the static data stays.
+  virtual void ClearIdentityAndUserData() { ClearUserData(); }
   // The running platform's store page of the game, for a required update.
   virtual void OpenStorePage() = 0;
 };

@@ -68,6 +68,8 @@ class RaceHost {
   virtual void ShowFingerHint(FingerHint hint) = 0;
   virtual void MarkFingerHintCorrect() = 0;
   virtual void HideFingerHint() = 0;
+  // The hint on screen now (None when hidden): what a scripted finger follows.
+  virtual FingerHint ShownFingerHint() const = 0;
   virtual void SetFastFade(bool fast) = 0;
   virtual void RefreshHudVisibility() = 0;
   virtual void HideFeedbackMessages() = 0;

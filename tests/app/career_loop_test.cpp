@@ -19,6 +19,7 @@
 #include "frontend/buttons/ui_button_data.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "online/connection_manager.h"
 #include "online/server_api.h"
 #include "toolbox/settings/settings.h"
@@ -74,6 +75,22 @@ class CareerLoopTest : public GameTest {
     EXPECT_TRUE(career && RunUntil([&] { return career->Ready(); }));
     return career;
   }
+  // The career entry's news badge on the main page.
+  Ref<AttentionMarkerItem> CareerMarker() {
+    auto& scenes = game->GetWorld().Scenes();
+    for (auto* scene : scenes.Loaded())
+      for (auto& root : scene->RootObjects())
+        if (auto button = root->FindDeep("CareerButton", false))
+          for (auto& item : button->GetAllInChildren<AttentionMarkerItem>(true)) return item;
+    return {};
+  }
+  static bool CareerNewsStored() {
+    auto manager = AttentionMarkerManager::Instance();
+    if (!manager || !manager->Storage()) return false;
+    return std::ranges::any_of(manager->Storage()->markers, [](const AttentionData& m) {
+      return m.Category() == AttentionCategory::Feature && std::ranges::find(m.Ids(), "CAREER") != m.Ids().end();
+    });
+  }
   UIMissionBlock::MissionState StateOf(const std::string& missionId) {
     auto badge = CareerMissionBlocks::GetMissionBlock(missionId);
     EXPECT_TRUE(badge) << missionId;
@@ -88,8 +105,15 @@ TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlay
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
   WinMission("E1_M1");
   WinMission("E1_M2");  // its crate waits to be claimed
+  // News of the career waits on its entry until the map is opened.
+  ASSERT_TRUE(RunUntil([] { return AttentionMarkerManager::Instance() && AttentionMarkerManager::Instance()->Started(); }));
+  AttentionMarkerManager::Instance()->AddAttentionTarget({AttentionCategory::Feature, "CAREER", attention::LOC_TAG_NEW, attention::PRIORITY_FEATURE});
+  auto marker = CareerMarker();
+  ASSERT_TRUE(marker);
+  EXPECT_TRUE(marker->ShowsFeature());
   auto career = OpenCareer();
   ASSERT_TRUE(career);
+  EXPECT_FALSE(CareerNewsStored());
   EXPECT_EQ(StateOf("E1_M1"), MissionState::Completed);
   EXPECT_EQ(StateOf("E1_M2"), MissionState::Unclaimed);
   EXPECT_EQ(StateOf("E1_M3"), MissionState::Active);
@@ -122,6 +146,8 @@ TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlay
   game.reset();
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  ASSERT_TRUE(RunUntil([] { return AttentionMarkerManager::Instance() && AttentionMarkerManager::Instance()->Storage(); }));
+  EXPECT_FALSE(CareerNewsStored()) << "the seen news stays seen";
   career = OpenCareer();
   ASSERT_TRUE(career);
   EXPECT_EQ(StateOf("E1_M2"), MissionState::Completed);
@@ -129,6 +155,19 @@ TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlay
   CareerMissionBlocks::GetMissionBlock("E1_M3")->OnClick_Select();
   EXPECT_TRUE(career->Popover()->Owner().ActiveInHierarchy());
   EXPECT_EQ(PageManager::TopmostPageId(), PageIds::Overlay::CAREER);
+
+  // A tap on a locked mission while the race is being prepared ends that launch: no race starts.
+  auto sheet = career->Popover();
+  game->Server()->ClearSeen();
+  sheet->OnClick_Race();
+  ASSERT_TRUE(sheet->Launching());
+  CareerMissionBlocks::GetMissionBlock("E2_M1")->OnClick_Select();
+  EXPECT_FALSE(sheet->Launching());
+  EXPECT_EQ(sheet->MissionData().missionId, "E2_M1");
+  EXPECT_FALSE(sheet->raceButton->IsInteractable());
+  RunUntil([] { return false; }, 3);
+  EXPECT_TRUE(InScene(SessionHelpers::MAIN_MENU_SCENE));
+  EXPECT_EQ(Calls(api::endpoint::RACE_START), 0);
 }
 
 TEST_F(CareerLoopTest, AnEmptyTankOpensNoFuelAndAsksForNoGhost) {

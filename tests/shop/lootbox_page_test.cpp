@@ -227,7 +227,6 @@ TEST_F(LootBoxPageTest, TheStartNeverGoesBelowNothingAndHalvesRoundToEven) {
            }});
     auto badge = CurrencyBadge();
     badge->Hide();
-  badge->Hide();
     LootboxCardData card(Soft(c.gain), nullptr, nullptr, badge.Get(), {});
     badge->Initialize(card);
     ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
@@ -291,6 +290,16 @@ TEST_F(LootBoxPageTest, BlueprintsLevelUpOnceWhenTheCountReachesTheNextRankAndNe
   RunFor(1.0, 0.02);
   EXPECT_TRUE(badge->IsFinished());
   EXPECT_EQ(levelUps, 1);
+
+  // A card of more blueprints than the player now holds (the rest overflowed): from 0 to the holding.
+  setHeld(1);
+  BlueprintCardData overflowed(blueprints(4), nullptr, nullptr, badge.Get(), [&] { levelUps++; });
+  badge->Hide();
+  badge->Initialize(overflowed);
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  EXPECT_EQ(badge->StartValue(), 0);
+  EXPECT_EQ(badge->EndValue(), 1);
+  EXPECT_FALSE(badge->upgradeArrow->ActiveSelf());
 }
 
 TEST_F(LootBoxPageTest, AHoldOfOneSecondSkipsToOneSummaryOfEverythingLeftIncludingQueuedBoxes) {
@@ -342,6 +351,22 @@ TEST_F(LootBoxPageTest, ABoxOfUnknownLookOpensAsPlainCardsAndAnUnreadableOneClos
   RunFor(1.2);
   EXPECT_EQ(Shown(), "closed");
   EXPECT_EQ(finished, 2);
+}
+
+TEST_F(LootBoxPageTest, HiddenKindsAreLeftOutOfTheRun) {
+  auto reputation = ResourceValue::Create(ResourceType::Reputation, "40");
+  Show({reputation, Soft(500)});
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "cards RESOURCE_SOFT_CURRENCY");
+  EXPECT_EQ(page->CurrentContents().size(), 1u);
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 1);
+  // Nothing to show at all: the page goes at once and the callback runs.
+  Show({reputation, ResourceValue::Create(ResourceType::Perk, R"({"id":"P","value":1})")});
+  EXPECT_EQ(finished, 2);
+  Step();
+  EXPECT_EQ(Shown(), "closed");
 }
 
 TEST_F(LootBoxPageTest, RewardsArrivingWhileTheRevealRunsAreShownAfterIt) {

@@ -243,5 +243,25 @@ TEST_F(CarLife, TheDriverFollowsTheSeatSteersForThePlayerAndPosesOnThePodium) {
   }
 }
 
+TEST_F(CarLife, AStandingFigureWaitsAtItsSlotInItsPoseOnItsLayer) {
+  auto slot = Object::Create("Slot");
+  slot->SetPosition({4, 0, 1});
+  auto driver = Object::Create("Driver", slot)->Add<DriverVisualization>();
+  driver->InitializeStandalone(Gender::Male, {}, Color::Rgb(0x8d5524), DriverVisualization::State::GearTab,
+                               DriverVisualization::ANIM_MATCHMAKING, 12);
+  for (int i = 0; i < 20 && !driver->Initialized(); ++i) Step(1);
+  ASSERT_TRUE(driver->Initialized());
+  Step(2);
+  EXPECT_EQ(driver->StreamingError(), std::nullopt);
+  EXPECT_EQ(driver->CurrentState(), DriverVisualization::State::GearTab);
+  EXPECT_EQ(driver->ActiveAnimation(), DriverVisualization::ANIM_MATCHMAKING);
+  EXPECT_EQ(driver->Animation()->CurrentStateName(), DriverVisualization::ANIM_MATCHMAKING);
+  EXPECT_TRUE(driver->Owner().ActiveSelf());
+  EXPECT_EQ(driver->Owner().Position(), Vec3(4, 0, 1));
+  EXPECT_EQ(driver->Owner().Layer(), 12);
+  ASSERT_TRUE(driver->Avatar());
+  EXPECT_EQ(driver->Avatar()->Owner().Layer(), 12) << "the rig too";
+}
+
 }  // namespace
 }  // namespace dravik

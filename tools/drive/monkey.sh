@@ -32,6 +32,7 @@ root=$(mktemp -d)
 script="$root/monkey.drive"
 {
   echo "wait scene scene_Preload"
+  echo "tap ConsentAccept"
   echo "faults $faults"
   echo "monkey $inputs"
 } >"$script"

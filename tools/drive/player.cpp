@@ -1,5 +1,7 @@
 #include "tools/drive/player.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -30,11 +32,28 @@ constexpr double NETWORK_PATIENCE = 120;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// The GL driver unloads its modules with the game's window, and with them the globals that still point
+// at its one-time allocations, which the leak check at exit would then report under no module's name.
+// Held loaded, those allocations stay reachable, as they are while the game runs.
+void PinGraphicsDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("dri") != std::string_view::npos || name.find("gallium") != std::string_view::npos ||
+            name.find("mesa") != std::string_view::npos || name.find("EGL") != std::string_view::npos)
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 Player::Player(StartGame start, ManualClock& c, uint64_t seed, bool rt)
     : startGame(std::move(start)), game(startGame()), clock(c), random(seed), realTime(rt),
-      wallStart(std::chrono::steady_clock::now()) {}
+      wallStart(std::chrono::steady_clock::now()) {
+  PinGraphicsDriver();
+}
 
 int Player::Run(const Script& script) {
   exceptionsBefore = CaughtExceptionCount();
@@ -250,6 +269,13 @@ void Player::CheckDeadEnd() {
     for (auto& page : stack->OpenPages()) screen += " > " + page;
   }
   double now = clock.Now();
+  // A race under way leaves on its own, at its finish, even while it shows no control: its steering and
+  // its tap to start take touches anywhere.
+  if (auto race = script::GetRaceDriver(); race && !race->RaceFinished()) {
+    lastScreen = screen;
+    lastScreenSince = now;
+    return;
+  }
   if (screen != lastScreen) {
     lastScreen = screen;
     lastScreenSince = now;

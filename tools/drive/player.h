@@ -66,7 +66,6 @@ class Player {
   double gameSeconds = 0;  // the virtual time played, for the wall-clock pace
   std::chrono::steady_clock::time_point wallStart;
   int faultEvery = 0;  // 0: the server answers as it would
-  int callsSeen = 0;
   std::string lastScreen;
   double lastScreenSince = 0;
 };

@@ -55,7 +55,8 @@ Task CareerPage::task_InitializeContent(std::string extraParam) {
   ServerQuery<PlayerIdentity> identity([this](auto ok, auto fail) {
     careerLoadRequest = ServerAPI::API_GetIdentity(Priority::Major, ok, fail, "career_identity");
   });
-  co_await Until([&] { return identity.IsDone() && StaticData() != nullptr; });
+  // A failed fetch closes the page at once; the game data may still be loading then.
+  co_await Until([&] { return identity.IsDone() && (identity.IsError() || StaticData() != nullptr); });
   careerLoadRequest.reset();
   if (identity.IsError() || !identity.Data()) {
     if (PageManager::HasInstance()) PageManager::Require().ClosePage(*this);

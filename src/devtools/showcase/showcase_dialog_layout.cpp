@@ -6,6 +6,7 @@
 #include "devtools/cars/car_scene.h"
 #include "devtools/ghosts/ghost_scene.h"
 #include "devtools/race/hud_scene.h"
+#include "devtools/rooms/dev_room_scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/theme.h"
 
@@ -122,6 +123,9 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto ghosts = theme::QuietButton(more, "OpenGhosts", "", Bind([] { World::Get().Scenes().Load(GHOSTS_SCENE); }));
   SayOn(ghosts, "Ghosts");
   ui::Node(ghosts->OwnerRef()).Size(200, -1).Flex(0);
+  auto rooms = theme::QuietButton(more, "OpenRooms", "", Bind([] { World::Get().Scenes().Load(std::string(DEV_ROOM_SCENE)); }));
+  SayOn(rooms, "Rooms");
+  ui::Node(rooms->OwnerRef()).Size(200, -1).Flex(0);
 }
 
 }  // namespace dravik::devtools

@@ -125,7 +125,7 @@ void IdrunService::ClearIdentityAndData() {
   UserCookie::Clear();
   ClearUser();
   auto manager = ConnectionManager::Instance();
-  if (auto* host = manager ? manager->Host() : nullptr) host->ClearUserData();
+  if (auto* host = manager ? manager->Host() : nullptr) host->ClearIdentityAndUserData();
 }
 
 void IdrunService::ReloadGame() {

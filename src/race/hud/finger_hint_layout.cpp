@@ -32,6 +32,9 @@ Ref<FtueFingerUI> FtueFingerUI::Create(ui::Node parent) {
   auto style = theme::HeadingStyle();
   style.size = 56;
   style.align = HAlign::Center;
+  // Read over any car or sky.
+  style.outlineWidth = 4;
+  style.outlineColor = Color(0.05f, 0.06f, 0.08f, 0.85f);
   auto label = hand.Text("Caption", "", style);
   ui::Node(label->OwnerRef()).Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(640, 80).At(0, 0);
   label->Owner().Add<TextLocalized>();

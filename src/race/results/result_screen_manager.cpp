@@ -36,29 +36,6 @@ ResultScreenManager::LayoutChoice ResultScreenManager::ChooseLayout(const Sessio
   }
 }
 
-std::optional<ResultScreenManager::MentorLine> ResultScreenManager::CareerDialog(const SessionParams& params,
-                                                                                int32_t placement,
-                                                                                const NPCDatabase* npcs,
-                                                                                Random& random) {
-  const auto& mission = params.trackInfo.careerData;
-  if (!mission || !npcs) return std::nullopt;
-  const DatabaseNPC* mentor = npcs->GetItem(mission->opponentId);
-  if (!mentor) return std::nullopt;
-  auto pick = [&random](const std::vector<std::string>& lines) -> std::optional<std::string> {
-    if (lines.empty()) return std::nullopt;
-    return lines[static_cast<size_t>(random.Range(0, static_cast<int>(lines.size())))];
-  };
-  std::optional<std::string> line;
-  if (placement != 1)
-    line = pick(mentor->failDialogs);
-  else if (!mission->DialogEndTags().empty())
-    line = mission->DialogEndTags().front();
-  else
-    line = pick(mentor->successDialogs);
-  if (!line) return std::nullopt;
-  return MentorLine{mentor->name, *line};
-}
-
 std::optional<std::pair<int32_t, float>> ResultScreenManager::SwipeGroup(float x) {
   if (std::isnan(x)) return std::nullopt;
   if (x <= 1) return std::pair{0, x};
@@ -119,15 +96,18 @@ void ResultScreenManager::Show() {
 }
 
 void ResultScreenManager::InitializeRewardLayout(const PlayerIdentity& identity, const answer::RaceResult& response,
-                                                 int32_t collectedStars, std::shared_ptr<const SessionParams> params,
+                                                 const DataCarConfig& carConfig, int32_t collectedStars, std::shared_ptr<const SessionParams> params,
                                                  std::optional<std::pair<int32_t, SessionScore::ScoreData>> playerResult) {
   if (!params) return;
   int32_t placement = playerResult ? playerResult->first : 0;
   auto choice = ChooseLayout(*params, identity, placement);
   skipRewardsPage = choice.skipRewardsPage;
   if (choice.layout) activeLayout = static_cast<int32_t>(*choice.layout);
-  for (size_t i = 0; i < layouts.size(); ++i) layouts[i]->SetActive(static_cast<int32_t>(i) == activeLayout);
-  FillLayout(response, *params, placement, collectedStars);
+  for (size_t i = 0; i < layouts.size(); ++i)
+    if (layouts[i]) layouts[i]->Owner().SetActive(static_cast<int32_t>(i) == activeLayout);
+  ResultsInfo info{params, identity, response, carConfig, collectedStars, placement,
+                   playerResult ? playerResult->second.RaceTime : 0.0f};
+  if (auto layout = ActiveRewardsLayout()) layout->Initialize(info);
   canDoubleRewards = response.CanDoubleRewards() && identity.IsAdAvailable(AdPlacement::DOUBLE_RACE_REWARDS);
   if (canDoubleRewards) {
     RewardedAdManager::RegisterAvailabilityHandler(AdPlacement::DOUBLE_RACE_REWARDS,
@@ -140,10 +120,13 @@ void ResultScreenManager::InitializeRewardLayout(const PlayerIdentity& identity,
 
 void ResultScreenManager::RefreshVideoPlacementStatus(bool available) { SetDoubleButtonAvailable(canDoubleRewards && available); }
 
+Ref<IRewardsLayout> ResultScreenManager::ActiveRewardsLayout() const {
+  if (activeLayout < 0 || activeLayout >= static_cast<int32_t>(layouts.size())) return {};
+  return layouts[static_cast<size_t>(activeLayout)];
+}
+
 void ResultScreenManager::SetDoubleButtonAvailable(bool value) {
-  // Only the league and career layouts offer doubling.
-  bool offered = activeLayout == static_cast<int32_t>(Layout::League) || activeLayout == static_cast<int32_t>(Layout::Career);
-  doubleButton->SetActive(value && offered);
+  if (auto layout = ActiveRewardsLayout()) layout->SetDoubleButtonAvailable(value);
 }
 
 void ResultScreenManager::OnClick_ToRewards() {
@@ -157,6 +140,7 @@ void ResultScreenManager::OnClick_ToRewards() {
 void ResultScreenManager::OnClick_ToResults() { ShowPage(false); }
 
 void ResultScreenManager::ShowPage(bool rewards) {
+  if (auto layout = ActiveRewardsLayout()) layout->OnTransition(rewards);
   rewardsToggled = rewards;
   resultsPage->SetActive(!rewards);
   rewardsPage->SetActive(rewards);

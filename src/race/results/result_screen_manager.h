@@ -11,15 +11,14 @@
 #include "data/api/answers/race.h"
 #include "data/player/player_identity.h"
 #include "engine/ui/node.h"
+#include "race/results/result_layouts.h"
 #include "race/results/results_diorama.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_params.h"
 
 namespace dravik {
 
-class NPCDatabase;
 class PageSwiper;
-class Random;
 
 class ResultScreenManager final : public Component, public RaceResultScreen {
  public:
@@ -32,15 +31,6 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   static LayoutChoice ChooseLayout(const SessionParams& params, const PlayerIdentity& identity, int32_t placement);
   // The camera group and fraction a pager offset in pages maps to; none for a value that is no number.
   static std::optional<std::pair<int32_t, float>> SwipeGroup(float x);
-
-  // What the career mission's mentor says on the rewards page: the mission's closing line (or one of
-  // the mentor's success lines) after a win, one of its fail lines otherwise; none without a mission
-  // or a known mentor.
-  struct MentorLine {
-    std::string mentorName, line;  // text keys
-  };
-  static std::optional<MentorLine> CareerDialog(const SessionParams& params, int32_t placement, const NPCDatabase* npcs,
-                                                Random& random);
 
   static Ref<ResultScreenManager> Create();
 
@@ -56,7 +46,7 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
                     const std::vector<Ref<PlayerDataRoot>>& racersInOrder) override;
   void Show() override;
   void InitializeRewardLayout(const PlayerIdentity& identity, const answer::RaceResult& response,
-                              int32_t collectedStars, std::shared_ptr<const SessionParams> params,
+                              const DataCarConfig& carConfig, int32_t collectedStars, std::shared_ptr<const SessionParams> params,
                               std::optional<std::pair<int32_t, SessionScore::ScoreData>> playerResult) override;
 
   void SetSwipePosition(float x);
@@ -68,6 +58,10 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   bool RewardsToggled() const { return rewardsToggled; }
   bool SkipRewardsPage() const { return skipRewardsPage; }
   int32_t ActiveLayout() const { return activeLayout; }
+  Ref<IRewardsLayout> RewardsLayout(Layout which) const {
+    auto i = static_cast<size_t>(which);
+    return i < layouts.size() ? layouts[i] : Ref<IRewardsLayout>();
+  }
   int32_t Rows() const { return static_cast<int32_t>(rows.size()); }
   Ref<ResultsDiorama> Diorama() const { return diorama; }
   // The pager over the podium: a drag across it swings the camera from place to place.
@@ -83,14 +77,11 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   void SetDoubleButtonAvailable(bool value);
   void ShowPage(bool rewards);
   RowView MakeRow(int32_t placement);
-  void FillLayout(const answer::RaceResult& result, const SessionParams& params, int32_t placement, int32_t stars);
-  static constexpr float REWARD_TILE_WIDTH = 270;
-  static constexpr float REWARD_TILE_HEIGHT = 300;
-  static void RewardTile(ui::Node row, const ResourceValue& reward);
+  Ref<IRewardsLayout> ActiveRewardsLayout() const;
 
   Ref<ResultsDiorama> diorama;
   Ref<Object> cameraObject, resultsPage, rewardsPage, rowsRoot, doubleButton;
-  std::vector<Ref<Object>> layouts;
+  std::vector<Ref<IRewardsLayout>> layouts;
   Ref<ui::Text> trackName, pageDots;
   Ref<PageSwiper> pager;
   std::vector<RowView> rows;

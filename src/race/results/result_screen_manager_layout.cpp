@@ -34,7 +34,13 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->trackName = top.Text("Track", "", HeadingStyle());
   ui::Node(self->trackName->OwnerRef()).Free().Fill(16);
   self->trackName->SetAlign(HAlign::Center);
-  self->pageDots = results.Literal("Pages", "", CaptionStyle());
+  // Which podium place is in view, on a pill that reads over the scene.
+  auto pagesRow = results.Row("PagesRow", {.align = ui::Align::Center, .stretch = false});
+  pagesRow.Size(-1, 56).Flex(-1, 0);
+  auto pill = pagesRow.Panel("Pages", palette::SUNKEN.WithAlpha(0.8f), RoundedSprite(28));
+  pill.Size(150, 56);
+  self->pageDots = pill.Literal("Text", "", CaptionStyle());
+  ui::Node(self->pageDots->OwnerRef()).Free().Fill();
   self->pageDots->SetAlign(HAlign::Center);
   auto space = results.Child("Space");
   space.Flex(1, 1);
@@ -59,18 +65,15 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   // The layout's card is as tall as what it holds and sits above the buttons, below the car on the
   // podium, as the placement rows do.
   rewards.Child("Above").Flex(-1, 1);
-  for (const char* name : {"LeagueLayout", "QualifierLayout", "CareerLayout", "EventTiersLayout", "EventDurabilityLayout"}) {
-    auto layout = Card(rewards, name);
-    layout.With<ui::VerticalLayout>()->expandWidth = true;
-    layout.Column("Content", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
-    layout.Obj()->SetActive(false);
-    self->layouts.push_back(layout.Obj());
-  }
+  auto layoutsRoot = rewards.Column("Layouts", {.stretch = true});
+  layoutsRoot.Flex(-1, 0);  // as tall as the layout; the podium above takes the rest
   auto buttons = rewards.Row("Buttons", {.gap = GAP, .expand = true});
   buttons.Flex(-1, 0);  // its stretched buttons would share the free height: the layout card takes it
   auto dbl = QuietButton(buttons, "Double", "MENU_RESULTS_DOUBLE", self->Bind(&ResultScreenManager::OnClick_DoubleResults));
   self->doubleButton = dbl->OwnerRef();
   self->doubleButton->SetActive(false);
+  // The layouts sit above the buttons, below the car on the podium.
+  self->layouts = BuildRewardLayouts(layoutsRoot, self->doubleButton);
   QuietButton(buttons, "ToResults", "GENERAL_BACK", self->Bind(&ResultScreenManager::OnClick_ToResults));
   PrimaryButton(buttons, "ReturnToMenu", "GENERAL_CONTINUE", self->Bind(&ResultScreenManager::OnClick_ReturnToMenu));
   root.Obj()->SetActive(false);
@@ -97,73 +100,6 @@ ResultScreenManager::RowView ResultScreenManager::MakeRow(int32_t placement) {
   ui::Node(star->OwnerRef()).Size(50, 50);
   row.stars = node.Literal("Stars", "", BodyStyle());
   return row;
-}
-
-void ResultScreenManager::FillLayout(const answer::RaceResult& result, const SessionParams& params, int32_t placement,
-                                     int32_t stars) {
-  using namespace theme;
-  if (activeLayout < 0 || activeLayout >= static_cast<int32_t>(layouts.size())) return;
-  auto content = ui::Node(layouts[static_cast<size_t>(activeLayout)]->Find("Content"));
-  content.Obj()->DestroyChildren();
-  auto line = [&](std::string name, std::string text) { content.Literal(std::move(name), std::move(text), BodyStyle()); };
-  if (placement > 0) {
-    auto place = content.Literal("Placement", "#" + std::to_string(placement) + "   " + std::to_string(stars) + " " +
-                                                 IconText(Icon::Star),
-                                 HeadingStyle());
-    place->SetAlign(HAlign::Center);
-  }
-  if (activeLayout == static_cast<int32_t>(Layout::League)) {
-    if (result.victoryPoints) line("Points", "VP " + std::to_string(result.victoryPoints->totalPoints));
-    if (result.ranking && result.ranking->carRankDelta != 0)
-      line("Mastery", (result.ranking->carRankDelta > 0 ? "+" : "") + std::to_string(result.ranking->carRankDelta));
-  }
-  if (activeLayout == static_cast<int32_t>(Layout::Career))
-    if (auto said = CareerDialog(params, placement, DataManager::NpcDatabase(), World::Get().Rng())) {
-      // The mission's mentor has a word on the race.
-      auto box = content.Panel("MentorDialog", palette::SUNKEN, RoundedSprite());
-      auto column = box.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .stretch = true});
-      column.Fill();
-      box.With<ui::VerticalLayout>()->expandWidth = true;
-      column.Text("Mentor", said->mentorName, HeadingStyle());
-      column.Text("Line", said->line, BodyStyle());
-    }
-  if (activeLayout == static_cast<int32_t>(Layout::EventDurability)) {
-    if (auto it = result.customEventData.find("durability_change"); it != result.customEventData.end()) {
-      auto table = json::Parse<DataEventDictionary<int32_t>>(it->second, false);
-      if (table)
-        for (const auto& [key, value] : table->values) {
-          auto r = content.Row("Durability_" + key, {.gap = 12});
-          r.Text("Title", key, BodyStyle());
-          r.Literal("Value", (value >= 0 ? "+" : "") + std::to_string(value), BodyStyle());
-        }
-    }
-  }
-  // The rewards as tiles, three to a row, centred: a lone coin reward stands out on a card of its size.
-  auto shown = ShownRewardsInOrder(result.RewardResources());
-  constexpr size_t PER_ROW = 3;
-  ui::Node row;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (i % PER_ROW == 0)
-      row = content.Row("Rewards" + std::to_string(i / PER_ROW), {.gap = GAP, .align = ui::Align::Center, .stretch = false});
-    RewardTile(row, shown[i]);
-  }
-}
-
-void ResultScreenManager::RewardTile(ui::Node row, const ResourceValue& reward) {
-  using namespace theme;
-  auto visual = HooverVisual::Of(reward.ID());
-  auto tile = row.Panel("Reward_" + reward.id, palette::SUNKEN, RoundedSprite());
-  tile.Size(REWARD_TILE_WIDTH, REWARD_TILE_HEIGHT);
-  auto column = tile.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .align = ui::Align::Center,
-                                       .stretch = false});
-  column.Fill();
-  auto icon = IconLabel(column, "Icon", Icon::Coin, 110, visual.color);
-  icon->SetText(visual.icon);
-  ui::Node(icon->OwnerRef()).Size(130, 130);
-  auto amount = column.Literal("Amount", RewardAmountText(reward), HeadingStyle());
-  amount->SetColor(visual.color);
-  auto type = column.Text("Type", "RESOURCE_" + reward.id, CaptionStyle());
-  type->SetAlign(HAlign::Center);
 }
 
 }  // namespace dravik

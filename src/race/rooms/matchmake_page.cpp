@@ -8,25 +8,22 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
+#include "data/identity/npc_visuals.h"
+#include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "race/ghosts/ghosts_manager.h"
 #include "race/session/session_manager.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/platform_helper.h"
+#include "toolbox/definitions/data_manager.h"
+#include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
 namespace dravik {
 namespace {
 
 SessionGhosts ToSession(const GhostsManager::Ghosts& ghosts) { return {ghosts.begin(), ghosts.end()}; }
-
-RoomMatch ToRoomMatch(const RoomData_Matchmake& data) {
-  RoomMatch match;
-  match.levelName = data.levelName;
-  for (const auto& [actor, player] : data.playerDatas) match.players.push_back({actor, player.startingPosition});
-  return match;
-}
 
 std::vector<int32_t> Positions(int32_t from, int32_t to) {
   std::vector<int32_t> list;
@@ -46,8 +43,12 @@ void MatchmakePage::StartMatchmaking(bool ftue, int qualifier) {
   playerInfos.clear();
   ClearGhosts();
   LaunchMatchingProcess();
+  FramerateManager::ForceFramerateLevel(FramerateManager::Source::MatchMake, FramerateManager::Level::Default);
   if (fuelFloater) fuelFloater->SetActive(!isFtue);
+  if (fuelText) fuelText->SetText("-");
   if (cancelButton) cancelButton->SetActive(!isFtue);
+  if (driverView) driverView->ClearDrivers();
+  ShowStage(true);
 }
 
 void MatchmakePage::Clear() {
@@ -80,6 +81,7 @@ void MatchmakePage::LaunchMatchingProcess() {
 
 void MatchmakePage::OnIdentitySuccess(const PlayerIdentity& identity) {
   playerInfo = RoomData_PlayerInfo(identity);
+  ShowFuel(identity);
   const auto* car = identity.FindCarState(identity.selectedCarID);
   playerCarState = car ? std::optional<DataCarState>(*car) : std::nullopt;
   request::MatchmakingParams ask{identity.selectedCarID, GameMode::PvP};
@@ -103,6 +105,7 @@ void MatchmakePage::OnParamsSuccess(const answer::MatchmakingParams& params) {
   roomless = !isFtue && (!rooms || !rooms->HasService());
   if (isFtue || roomless) {
     InitializeRow(playerInfos[0] = MakeRow(), *playerInfo);
+    if (driverView) driverView->LoadDriver(-1, playerInfo->avatarState);
     SetProgress(PlayerRowCount(), RoomManager::MAX_PLAYERS_PER_ROOM);
     OnMatchmakingSuccess();
     return;
@@ -205,7 +208,7 @@ void MatchmakePage::StartLeague(const RoomData_Matchmake& matchData, SessionGhos
     return;
   }
   SessionManager::Instance()->InitializeLeagueSession(
-      Positions(1, positions), ToRoomMatch(matchData), [self] { if (self) self->PopSelf(); }, START_DELAY, {},
+      Positions(1, positions), matchData.ToRoomMatch(), [self] { if (self) self->PopSelf(); }, START_DELAY, {},
       std::move(ghosts), [self](bool ok) {
         if (!ok && self && self->IsMatching()) self->OnMatchmakingError("RaceStartError");
       });
@@ -218,6 +221,7 @@ void MatchmakePage::OnMatchmakingError(const std::string& message) {
   if (cancelButton) cancelButton->SetActive(true);
   if (matchingRoot) matchingRoot->SetActive(false);
   if (errorRoot) errorRoot->SetActive(true);
+  if (driverView) driverView->ClearDrivers();
   StopMatching(message);
 }
 
@@ -239,11 +243,35 @@ void MatchmakePage::OnBackButtonPressed() {
   if (CancelShown()) OnClick_Cancel();
 }
 
+void MatchmakePage::OnShow(const std::string& extraParam) {
+  Page::OnShow(extraParam);
+  ShowStage(true);
+}
+
 void MatchmakePage::OnHide() {
   Page::OnHide();
   ClearGhosts();
   for (auto& [key, row] : playerInfos) DestroyRow(row);
   playerInfos.clear();
+  if (driverView) driverView->ClearDrivers();
+  ShowStage(false);
+  FramerateManager::ClearFramerateLevel(FramerateManager::Source::MatchMake);
+}
+
+void MatchmakePage::ShowStage(bool on) {
+  if (driverView && driverView->Owner().ActiveSelf() != on) driverView->Owner().SetActive(on);
+}
+
+void MatchmakePage::ShowFuel(const PlayerIdentity& identity) {
+  if (!fuelText) return;
+  const auto* car = identity.FindCarState(identity.selectedCarID);
+  if (!car) {
+    fuelText->SetText("-");
+    return;
+  }
+  std::optional<int64_t> now;
+  if (ConnectionManager::HasInstance()) now = ConnectionManager::Instance()->ServerBackedTimestamp();
+  fuelText->SetText(fmt::format("{}/{}", car->fuel.GetCurrentValue(now), car->fuel.generatedMax));
 }
 
 float MatchmakePage::MatchingDuration() const {
@@ -270,6 +298,7 @@ void MatchmakePage::RefreshPlayerInfos(const RoomManager::Players& players) {
         continue;
       }
       DestroyRow(it->second);
+      if (driverView) driverView->ClearDriver(it->first);
       it = playerInfos.erase(it);
     }
   for (const auto& player : players) {
@@ -281,7 +310,10 @@ void MatchmakePage::RefreshPlayerInfos(const RoomManager::Players& players) {
     if (it->second.Initialized()) continue;
     rooms::RoomValue value;
     if (RoomManager::TryReadCustomPlayerProperty(player, RoomManager::PLAYER_PROP_PLAYER_INFO, value))
-      if (auto info = RoomManager::Read<RoomData_PlayerInfo>(value)) InitializeRow(it->second, *info);
+      if (auto info = RoomManager::Read<RoomData_PlayerInfo>(value)) {
+        InitializeRow(it->second, *info);
+        if (driverView) driverView->LoadDriver(player.actorNumber, info->avatarState);
+      }
   }
   auto keep = static_cast<size_t>(std::max(0, max - static_cast<int32_t>(players.size())));
   while (ghostInfos.size() > keep) {
@@ -321,6 +353,8 @@ void MatchmakePage::SetProgress(int32_t count, int32_t max) {
 std::string MatchmakePage::ProgressText() const { return progressText ? progressText->GetText() : std::string(); }
 bool MatchmakePage::CancelShown() const { return cancelButton && cancelButton->ActiveSelf(); }
 bool MatchmakePage::ErrorShown() const { return errorRoot && errorRoot->ActiveSelf(); }
+bool MatchmakePage::FuelShown() const { return fuelFloater && fuelFloater->ActiveSelf(); }
+std::string MatchmakePage::FuelText() const { return fuelText ? fuelText->GetText() : std::string(); }
 
 // --- Tasks ---
 
@@ -408,6 +442,7 @@ Task MatchmakePage::task_FillBots(std::vector<RoomData_PlayerInfo> bots, int32_t
   float unit = free > 0 ? BOT_FILL_SECONDS / static_cast<float>(free) : 0.0f;
   while (!bots.empty() && static_cast<int32_t>(ghostInfos.size()) + PlayerRowCount() < maxPlayers) {
     InitializeRow(AddRow(ghostInfos), bots.back());
+    if (driverView) driverView->LoadDriver(-1, bots.back().avatarState);
     bots.pop_back();
     SetProgress(static_cast<int32_t>(ghostInfos.size()) + PlayerRowCount(), maxPlayers);
     co_await RealSeconds{random.Value() * unit};
@@ -417,11 +452,32 @@ Task MatchmakePage::task_FillBots(std::vector<RoomData_PlayerInfo> bots, int32_t
   SetStatus("MENU_MATCHMAKE_LAUNCHING");
 }
 
-std::vector<VisualOverride> MatchmakePage::QualifierBotOverrides() const {
+std::vector<VisualOverride> MatchmakePage::QualifierBotOverrides() {
+  const StaticDataBlob* blob = nullptr;
+  if (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized())
+    blob = &LoginManager::Instance()->StaticData().Blob();
+  const auto* npcs = DataManager::NpcDatabase();
+  const DatabaseNPC* npc = npcs ? npcs->GetItem(QUALIFIER_RIVAL) : nullptr;
+  std::vector<std::string> pool;
+  if (blob)
+    for (const auto& config : blob->ConfigData()) {
+      auto tier = config.GetTier();
+      if ((tier == CarTier::C || tier == CarTier::D) && config.GetRarity() == Rarity::Uncommon) pool.push_back(config.id);
+    }
+  if (npc) std::erase(pool, npc->carId);
+
   std::vector<VisualOverride> list(3);
-  list[0].playerName = LocalizationHelper::Find("NPC_OPPONENT_1_NAME");
-  list[1].playerName = LocalizationHelper::Find(fmt::format("FTUE_BOT_NAME_1_QUALIFIER_{}", qualifierProgress));
-  list[2].playerName = LocalizationHelper::Find(fmt::format("FTUE_BOT_NAME_2_QUALIFIER_{}", qualifierProgress));
+  if (npc && blob) list[0] = GetVisualOverride(*npc, blob->clothing, random);
+  else list[0].playerName = LocalizationHelper::Find("NPC_OPPONENT_1_NAME");
+  for (int i = 1; i <= 2; ++i) {
+    auto& bot = list[static_cast<size_t>(i)];
+    if (!pool.empty()) {
+      auto pick = std::min(pool.size() - 1, static_cast<size_t>(random.Value() * static_cast<float>(pool.size())));
+      bot.carId = pool[pick];
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    bot.playerName = LocalizationHelper::Find(fmt::format("FTUE_BOT_NAME_{}_QUALIFIER_{}", i, qualifierProgress));
+  }
   return list;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "frontend/pages/page.h"
 #include "frontend/tabs/main_page.h"
+#include "race/rooms/matchmake_driver_view.h"
 #include "race/rooms/room_manager.h"
 
 namespace dravik {
@@ -25,6 +26,7 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   static constexpr float START_DELAY = 2.0f;       // s of the start fade's pre-delay
   static constexpr float BOT_FILL_SECONDS = 1.6f;  // s over which the bots' rows appear
   static constexpr float QUALIFIER_WAIT = 1.0f;    // s before the qualifier's bots join
+  static constexpr const char* QUALIFIER_RIVAL = "OPPONENT_1";  // the first-time flow's rival, of the NPC table
 
   // One row of the list: a player, a bot or a recorded opponent.
   struct Row {
@@ -37,6 +39,7 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   void StartMatchmaking(bool isFtue, int qualifierProgress) override;
   void OnClick_Cancel();
   void OnBackButtonPressed() override;
+  void OnShow(const std::string& extraParam) override;
   void OnHide() override;
 
   bool IsMatching() const { return matchingStartTime > 0; }
@@ -47,6 +50,9 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   std::vector<std::string> RowNames() const;
   bool CancelShown() const;
   bool ErrorShown() const;
+  bool FuelShown() const;
+  std::string FuelText() const;
+  Ref<MatchmakeDriverView> DriverView() const { return driverView; }
 
  protected:
   void Build(ui::Node content) override;
@@ -81,11 +87,17 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   Task task_FillBots(std::vector<RoomData_PlayerInfo> bots, int32_t maxPlayers, uint32_t run);
   Task task_Start(uint32_t run);
   void StartLeague(const RoomData_Matchmake& matchData, SessionGhosts ghosts, int32_t positions);
-  std::vector<VisualOverride> QualifierBotOverrides() const;
+  // The qualifier's three bots: the rival of the first-time flow, then two named drivers in cars drawn
+  // from the starter pool (tier C or D, uncommon), none in the rival's car.
+  std::vector<VisualOverride> QualifierBotOverrides();
+  void ShowFuel(const PlayerIdentity& identity);
+  void ShowStage(bool on);
 
   // Layout (matchmake_page_layout.cpp).
   Ref<ui::Text> infoText, progressText;
   Ref<Object> matchingRoot, errorRoot, cancelButton, fuelFloater;
+  Ref<ui::Text> fuelText;
+  Ref<MatchmakeDriverView> driverView;
   ui::Node listContent;
 
   std::optional<answer::MatchmakingParams> matchmakingParams;

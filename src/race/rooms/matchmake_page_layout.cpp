@@ -1,8 +1,53 @@
+#include "engine/core/layers.h"
+#include "engine/render/camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
+#include "frontend/menuscene/camera_render_target.h"
 #include "frontend/widgets/icons/player_icon_widget.h"
 #include "race/rooms/matchmake_page.h"
+#include "visuals/driver/driver_animations.h"
 
 namespace dravik {
+namespace {
+
+constexpr const char* LINEUP_TARGET = "MatchmakeLineup";
+constexpr Vec3 STAGE_PLACE{0, 500, 0};  // far above the menu's world, out of its camera's reach
+constexpr float SLOT_SPACING = 0.95f;   // m between figures
+constexpr float LINEUP_HEIGHT = 480;
+
+// The line-up the page's panel shows: four slots facing a camera of their own, drawn into a texture.
+Ref<MatchmakeDriverView> BuildStage() {
+  auto stage = Object::Create("MatchmakeStage");
+  stage->SetPosition(STAGE_PLACE);
+  auto view = stage->Add<MatchmakeDriverView>();
+  for (int i = 0; i < 4; ++i) {
+    auto slot = Object::Create("Slot" + std::to_string(i), stage);
+    float x = (static_cast<float>(i) - 1.5f) * SLOT_SPACING;
+    slot->SetLocalPosition({x, STANDING_HIP_HEIGHT, 0});
+    // Facing the camera, each turned a little towards the middle.
+    slot->SetLocalEulerAngles({0, 180 - x * 8, 0});
+    slot->SetActive(false);
+    view->transformRoots.push_back(slot);
+  }
+  auto eye = Object::Create("Camera", stage);
+  eye->SetLocalPosition({0, 1.07f, -4.6f});
+  eye->SetLocalEulerAngles({1.5f, 0, 0});
+  auto camera = eye->Add<Camera>();
+  camera->fieldOfView = 30;
+  camera->nearClip = 0.5f;
+  camera->farClip = 20;
+  camera->clear = CameraClear::Color;
+  camera->backgroundColor = theme::palette::SUNKEN;
+  int layer = Layers::NameToLayer(MatchmakeDriverView::LAYER);
+  if (layer >= 0) camera->cullingMask = 1u << static_cast<unsigned>(layer);
+  auto target = eye->Add<CameraRenderTarget>();
+  target->renderTargetName = LINEUP_TARGET;
+  stage->SetActive(false);
+  return view;
+}
+
+}  // namespace
 
 void MatchmakePage::Build(ui::Node content) {
   using namespace theme;
@@ -11,12 +56,32 @@ void MatchmakePage::Build(ui::Node content) {
   auto matching = card.Column("Matching", {.gap = GAP, .stretch = true});
   matchingRoot = matching.Obj();
   auto head = matching.Row("Head", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
+  head.Size(-1, 88);
+  // The selected car's tank, as the main page shows it.
+  auto fuel = head.Panel("Fuel", palette::SUNKEN, RoundedSprite(44));
+  fuel.Size(220, 88);
+  auto fuelRow = fuel.Row("Row", {.gap = 8, .align = ui::Align::Center, .stretch = false});
+  fuelRow.Free().Fill();
+  IconLabel(fuelRow, "Icon", Icon::Fuel, 48, palette::ACCENT);
+  fuelText = fuelRow.Literal("Amount", "-", ButtonStyle());
+  fuelFloater = fuel.Obj();
   infoText = Body(head, "Status", "");
   ui::Node(infoText->OwnerRef()).Flex(1);
   auto countStyle = HeadingStyle();
   countStyle.color = palette::ACCENT;
   progressText = head.Literal("Progress", "0/4", countStyle);
-  listContent = matching.Column("Rows", {.gap = 16, .stretch = true});
+
+  // The drivers who have joined, standing side by side.
+  auto lineup = matching.Panel("Lineup", palette::SUNKEN, RoundedSprite(RADIUS));
+  lineup.Size(-1, LINEUP_HEIGHT);
+  auto picture = lineup.Child("Picture");
+  picture.Free().Fill(6);
+  picture.With<ui::RawImage>()->SetRaycastTarget(false);
+  picture.With<FetchRenderTarget>()->renderTargetName = LINEUP_TARGET;
+  driverView = BuildStage();
+
+  listContent = matching.Grid("Rows", {.cell = {432, 120}, .gap = {24, 16}, .columns = 2});
+  listContent.Size(-1, 256);
 
   auto error = card.Column("Error", {.gap = GAP, .stretch = true});
   errorRoot = error.Obj();
@@ -29,17 +94,22 @@ void MatchmakePage::Build(ui::Node content) {
 MatchmakePage::Row MatchmakePage::MakeRow() {
   using namespace theme;
   Row row;
-  auto node = ListRow(listContent, "Row");
+  auto node = Card(listContent, "Row", palette::RAISED);
+  auto line = node.With<ui::HorizontalLayout>();
+  line->padding = ui::Padding::Sides(20, 12);
+  line->spacing = 20;
+  line->childAlignment = ui::Align::Left;
+  line->expandHeight = false;
   row.root = node.Obj();
-  auto badge = node.Panel("Icon", palette::SUNKEN, RoundedSprite(52));
-  badge.Size(104, 104);
+  auto badge = node.Panel("Icon", palette::SUNKEN, RoundedSprite(44));
+  badge.Size(88, 88);
   // A driver glyph until the player's icon has streamed in over it.
-  auto glyph = IconLabel(badge, "Glyph", Icon::Car, 56, palette::MUTED);
+  auto glyph = IconLabel(badge, "Glyph", Icon::Car, 48, palette::MUTED);
   ui::Node(glyph->OwnerRef()).Free().Fill();
-  auto picture = badge.Panel("Picture", palette::TEXT.WithAlpha(0), RoundedSprite(52));
-  picture.Free().Fill();
+  auto iconPicture = badge.Panel("Picture", palette::TEXT.WithAlpha(0), RoundedSprite(44));
+  iconPicture.Free().Fill();
   auto icon = badge.Obj()->Add<PlayerIconWidget>();
-  icon->image = picture.Obj()->Get<ui::Image>();
+  icon->image = iconPicture.Obj()->Get<ui::Image>();
   auto connecting = Caption(node, "Connecting", "MENU_MATCHMAKE_CONNECTING");
   row.connecting = connecting->OwnerRef();
   // Names are the players' own text: shown as written, never as markup.

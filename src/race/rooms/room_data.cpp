@@ -114,6 +114,13 @@ const RoomData_Player* RoomData_Matchmake::FindPlayer(int32_t actorNumber) const
   return nullptr;
 }
 
+RoomMatch RoomData_Matchmake::ToRoomMatch() const {
+  RoomMatch match;
+  match.levelName = levelName;
+  for (const auto& [actor, player] : playerDatas) match.players.push_back({actor, player.startingPosition});
+  return match;
+}
+
 void RoomData_Matchmake::RemoveData(int32_t actorNumber) {
   std::erase_if(playerDatas, [&](const auto& entry) { return entry.first == actorNumber; });
 }

@@ -16,6 +16,7 @@
 #include "data/player/avatar_state.h"
 #include "engine/io/binary.h"
 #include "engine/io/bytes.h"
+#include "race/session/race_room.h"
 
 namespace dravik {
 
@@ -72,6 +73,8 @@ struct RoomData_Matchmake {
 
   const RoomData_Player* FindPlayer(int32_t actorNumber) const;
   void RemoveData(int32_t actorNumber);
+  // The seats as the session manager takes them.
+  RoomMatch ToRoomMatch() const;
 
   void Serialize(BinaryWriter& writer) const;
   // A second entry for one actor fails the read.

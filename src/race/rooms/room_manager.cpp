@@ -80,6 +80,12 @@ void RoomManager::Awake() {
   if (!service && pluggedService) UseService(pluggedService, pluggedSettings);
   RaceRoom::SetCurrent(this);
   debugLines.clear();
+  if (PlatformHelper::EnableDev() && !debugCanvas) debugCanvas = RoomDebugOverlay::Create(DEBUG_MAX_LINES);
+  ShowDebugLines();
+}
+
+void RoomManager::ShowDebugLines() {
+  if (debugCanvas) debugCanvas->Show(debugLines);
 }
 
 void RoomManager::Update() {
@@ -87,11 +93,13 @@ void RoomManager::Update() {
   if (debugClearAt >= 0 && Time::Realtime() >= debugClearAt) {
     debugClearAt = -1;
     debugLines.clear();
+    ShowDebugLines();
   }
 }
 
 void RoomManager::OnDestroy() {
   Singleton::OnDestroy();
+  if (debugCanvas) Object::Destroy(debugCanvas->OwnerRef());
   for (auto& [id, stream] : views)
     if (stream) stream->Bind(nullptr, 0);
   views.clear();
@@ -330,6 +338,7 @@ void RoomManager::OnAllLoadedEvent(const std::vector<RoomValue>& payload, int32_
   state = RoomState::E_Playing;
   debugLines.clear();
   debugClearAt = -1;
+  ShowDebugLines();
   if (callbacks && callbacks->onAllLoaded) callbacks->onAllLoaded(*count, *time);
 }
 
@@ -530,6 +539,7 @@ void RoomManager::Debug_PushMessage(const std::string& message) {
   debugClearAt = -1;
   debugLines.push_back(message);
   if (debugLines.size() > DEBUG_MAX_LINES) debugLines.erase(debugLines.begin());
+  ShowDebugLines();
   Log::Info(Logs::NETWORK, "Room: {}", message);
   if (state == RoomState::E_Playing) Debug_ClearMessage(DEBUG_CLEAR_DELAY);
 }

@@ -21,6 +21,7 @@
 #include "engine/core/random.h"
 #include "platform/rooms/room_service.h"
 #include "race/rooms/room_data.h"
+#include "race/rooms/room_debug_overlay.h"
 #include "race/session/race_room.h"
 #include "race/session/session_ghost.h"
 #include "simulation/car/car_room_stream.h"
@@ -167,6 +168,7 @@ class RoomManager final : public Singleton<RoomManager>,
   void Debug_PushMessage(const std::string& message);
   void Debug_ClearMessage(float delay);
   const std::vector<std::string>& DebugLines() const { return debugLines; }
+  Ref<RoomDebugOverlay> DebugOverlay() const { return debugCanvas; }
 
   // Encoders of the payload types this layer registers.
   static rooms::RoomBlob Blob(const RoomData_Matchmake& v) { return {v.TYPE_CODE, Room_Serialize(v)}; }
@@ -216,6 +218,7 @@ class RoomManager final : public Singleton<RoomManager>,
   void OnAllLoadedEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
   void OnVisualizationEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
   void MatchmakingFailed(int16_t code, const std::string& message);
+  void ShowDebugLines();
   void RoomChanged();
   void UpdateLoadingState();
   bool IsMasterActor(int32_t actor) const;
@@ -235,6 +238,7 @@ class RoomManager final : public Singleton<RoomManager>,
   std::unique_ptr<RoomSessionData> roomSessionData;
   std::optional<RoomData_PlayerInfo> localPlayerInfo;
   std::vector<std::string> debugLines;
+  Ref<RoomDebugOverlay> debugCanvas;  // development builds only
   float debugClearAt = -1;  // real time of the pending overlay clear; -1 when none
   bool levelStartRaised = false;  // by this client in this matching run
   bool levelLoadedReported = false;

@@ -597,6 +597,9 @@ std::vector<Ref<PlayerDataRoot>> GameSession::GetPlayerDatasSortedByTime() const
 
 void GameSession::ShowResultScreen() {
   state = State::ResultScreen;
+  // The podium has its own camera; the race's would go on drawing the track under it.
+  if (GameCamera::HasInstance())
+    if (auto camera = GameCamera::Instance()->SceneCamera()) camera->Owner().SetActive(false);
   if (auto* results = RaceResultScreen::Current()) {
     results->UpdateScores(sessionScore.Scores(), GetPlayerDatasSortedByTime());
     results->Show();

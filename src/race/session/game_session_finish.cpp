@@ -82,7 +82,7 @@ void GameSession::OnRaceResultReceived(const PlayerIdentity& identity, const ans
   }();
   if (!carConfig) Log::Warning(Logs::RACE, "no configuration of the shown car: the rewards are not laid out");
   if (auto* results = RaceResultScreen::Current(); results && carConfig)
-    results->InitializeRewardLayout(identity, response, sessionScore.CollectedStars(), finishedParams,
+    results->InitializeRewardLayout(identity, response, *carConfig, sessionScore.CollectedStars(), finishedParams,
                                     sessionScore.GetPlayerResult());
 }
 

@@ -80,12 +80,14 @@ void RaceLinks::SetSlowMotionMix(bool slowed, float seconds) {
 }
 
 void RaceLinks::ShowFingerHint(FingerHint hint) {
+  shownHint = hint;
   if (auto* hints = RaceHints::Current()) hints->ShowFingerHint(static_cast<int>(hint));
 }
 void RaceLinks::MarkFingerHintCorrect() {
   if (auto* hints = RaceHints::Current()) hints->MarkFingerHintCorrect();
 }
 void RaceLinks::HideFingerHint() {
+  shownHint = FingerHint::None;
   if (auto* hints = RaceHints::Current()) hints->HideFingerHint();
 }
 void RaceLinks::SetFastFade(bool fast) {

@@ -29,6 +29,7 @@ class RaceLinks final : public Component, public RaceHost, public VisualRaceCont
   void ShowFingerHint(FingerHint hint) override;
   void MarkFingerHintCorrect() override;
   void HideFingerHint() override;
+  FingerHint ShownFingerHint() const override { return shownHint; }
   void SetFastFade(bool fast) override;
   void RefreshHudVisibility() override;
   void HideFeedbackMessages() override;
@@ -53,6 +54,7 @@ class RaceLinks final : public Component, public RaceHost, public VisualRaceCont
   static Vec2 Share(Vec2 pixels);
   std::vector<TouchListener*> listeners;
   bool fingerDown = false;
+  FingerHint shownHint = FingerHint::None;
   float normalizedRpm = 0;
 };
 

@@ -17,6 +17,7 @@ namespace dravik {
 
 class PlayerDataRoot;
 class SessionParams;
+struct DataCarConfig;
 struct DataTrack;
 struct PlayerIdentity;
 namespace answer {
@@ -101,7 +102,7 @@ class RaceResultScreen : public RaceSeam<RaceResultScreen> {
                             const std::vector<Ref<PlayerDataRoot>>& racersInOrder) = 0;
   virtual void Show() = 0;
   virtual void InitializeRewardLayout(const PlayerIdentity& identity, const answer::RaceResult& response,
-                                      int32_t collectedStars, std::shared_ptr<const SessionParams> params,
+                                      const DataCarConfig& carConfig, int32_t collectedStars, std::shared_ptr<const SessionParams> params,
                                       std::optional<std::pair<int32_t, SessionScore::ScoreData>> playerResult) = 0;
 };
 

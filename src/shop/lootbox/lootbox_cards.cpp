@@ -313,10 +313,12 @@ Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount,
   auto& player = **identity;
   auto* state = player.FindCarState(carId);
   int32_t rank = state ? state->rank : 0;
-  int64_t start = std::max<int64_t>(0, player.GetCarBlueprints(carId) - amount);
+  // The count ends on what the player holds; a gain that did not all arrive (an overflow) starts at 0.
+  int64_t held = std::max<int64_t>(0, player.GetCarBlueprints(carId));
+  int64_t start = std::max<int64_t>(0, held - amount);
   int32_t next = config->GetBlueprintsForNextRank(rank);
   nextLevelValue = next < 0 ? std::nullopt : std::optional<int32_t>(next);
-  endValue = start + amount;
+  endValue = held;
   if (upgradeArrow) upgradeArrow->SetActive(nextLevelValue && endValue >= *nextLevelValue);
   unlocked = rank != 0;
   for (auto& s : stars)

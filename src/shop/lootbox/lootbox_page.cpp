@@ -12,6 +12,7 @@
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/widgets/overlay_messages.h"
+#include "frontend/widgets/resources/resource_util.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/fade/full_screen_fader.h"
 #include "toolbox/localization/localization_helper.h"
@@ -19,11 +20,6 @@
 
 namespace dravik {
 namespace {
-
-bool IsHiddenType(ResourceType type) {
-  return type == ResourceType::Undefined || type == ResourceType::TeamMissionGain ||
-         type == ResourceType::LootboxClosed;
-}
 
 // The box's look, tier and contents; an unparsable box has no contents, an unknown look none.
 struct ParsedBox {
@@ -153,7 +149,7 @@ void LootBoxPage::InitializeRewards(std::vector<ResourceValue> rewards,
   running = true;
   std::vector<ResourceValue> contents;
   for (auto& r : rewards) {
-    if (IsHiddenType(r.ID())) continue;
+    if (ResourceUtil::IsHiddenType(r.ID())) continue;  // points, tickets and perks: no card
     if (r.ID() == ResourceType::LootboxOpen)
       DeferredLootboxes().push_back({r, perks, overflows, source, titleOverride});
     else

@@ -266,6 +266,21 @@ TrackPlan GenerateTrack(std::string_view description) {
       plan.sunPitch = Clamp(arg(1), 0, 90);
     } else if (c == "range") {
       plan.dravikRange = arg(1);
+    } else if (c == "stats") {
+      // stats player|bot|ghost POWER NITRO HANDLING TRACTION, each 0..1
+      using Type = PlayerDetails::Type;
+      std::string who = w.size() > 1 ? w[1] : "";
+      Type type = who == "player" ? Type::LocalPlayer : who == "bot" ? Type::LocalBot : who == "ghost" ? Type::LocalGhost : Type::Undefined;
+      if (type == Type::Undefined)
+        throw FailedToLoadException("track description line " + std::to_string(line) + ": stats are for player, bot or ghost");
+      float values[4];
+      for (size_t i = 0; i < 4; ++i) {
+        values[i] = arg(i + 2);
+        if (values[i] < 0 || values[i] > 1)
+          throw FailedToLoadException("track description line " + std::to_string(line) + ": stats run from 0 to 1");
+      }
+      plan.statsOverrides.push_back({.playerType = type, .useOverride = true, .power = values[0], .nitro = values[1],
+                                     .handling = values[2], .traction = values[3]});
     } else if (c == "segment") {
       segment = std::max(5.0f, arg(1));
     } else if (c == "straight") {
@@ -583,7 +598,7 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   props->biome = plan.biome;
   props->dioramaSceneAddress = DioramaAddress(plan.biome);
   props->defaultSurfaceMaterial = plan.biome == "arctic" ? MaterialType::Snow : plan.biome == "desert" ? MaterialType::Sand : MaterialType::Dirt;
-  root->Add<StatsOverride>();
+  root->Add<StatsOverride>()->overrides = plan.statsOverrides;
 
   auto splineObject = Object::Create("Spline", root);
   auto spline = splineObject->Add<TrackSpline>();

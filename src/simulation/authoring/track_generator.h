@@ -20,6 +20,7 @@
 #include "simulation/track/spline.h"
 #include "simulation/track/start_grid.h"
 #include "simulation/track/track_feature.h"
+#include "simulation/track/track_root.h"
 
 namespace dravik {
 
@@ -63,6 +64,7 @@ struct TrackPlan {
   std::vector<TrackSlot> grid;
   std::vector<ParkingConfig::ParkingSpot> parking;
   float killPlaneY = -30;
+  std::vector<StatsOverride::Values> statsOverrides;  // car stats the track forces on a racer kind
   MeshShape road, terrain;
 
   // Loose and fixed scenery that cars can hit, all beyond the drivable shoulders: barrels inside

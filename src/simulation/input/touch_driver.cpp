@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "simulation/input/race_controls.h"
+#include "simulation/race_host.h"
 
 namespace dravik {
 
@@ -61,6 +62,12 @@ void TouchDriver::StartLift(int taps) {
 
 std::optional<Vec2> TouchDriver::Finger() {
   if (!car || !Input::Exists() || car->CurrentState() != State::Running) {
+    down = false;
+    gesture = Gesture::Hold;
+    return std::nullopt;
+  }
+  // A tutorial pause that says "let go" waits for the finger to leave the screen.
+  if (auto* host = RaceHost::Current(); host && host->ShownFingerHint() == FingerHint::Up) {
     down = false;
     gesture = Gesture::Hold;
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "toolbox/core/singleton.h"
 #include "toolbox/settings/settings.h"
@@ -12,7 +13,7 @@ namespace dravik {
 
 class FramerateManager : public Singleton<FramerateManager> {
  public:
-  enum class Source { Ad = 0, Video = 1, Race = 2, Loading = 3, Animation = 4 };
+  enum class Source { Ad = 0, Video = 1, Race = 2, Loading = 3, Animation = 4, MatchMake = 5 };
   enum class Level { Minimum = 0, Low = 1, Default = 2 };
   static constexpr float IDLE_SECONDS = 20;  // real seconds without a touch before the low rate
 
@@ -29,6 +30,11 @@ class FramerateManager : public Singleton<FramerateManager> {
   // Frames per second for a level under the current preset.
   float RateOf(Level level) const;
   float ActiveRate() const { return active; }
+  // The level the source holds; none when it holds none.
+  std::optional<Level> HeldBy(Source source) const {
+    auto it = held.find(source);
+    return it == held.end() ? std::nullopt : std::optional<Level>(it->second);
+  }
 
   void Update() override;
 

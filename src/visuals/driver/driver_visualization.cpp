@@ -22,6 +22,24 @@ void DriverVisualization::InitializeDriver(Ref<Object> seat, Gender gender, cons
   StartTask(task_Stream(gender, clothing, options));
 }
 
+void DriverVisualization::InitializeStandalone(Gender gender, const AvatarSet::Items& clothing,
+                                               std::optional<Color> skinColor, State standState, std::string animation,
+                                               int layer) {
+  Options options;
+  options.skinColor = skinColor;
+  InitializeDriver(Owner().Parent(), gender, clothing, options);
+  StartTask(task_Stand(standState, std::move(animation), layer));
+}
+
+Task DriverVisualization::task_Stand(State standState, std::string animation, int layer) {
+  co_await Until([this] { return initialized; });
+  if (streamingError) co_return;
+  Owner().SetLocalPose(Vec3(0), Quat(IDENTITY));
+  SetState(standState);
+  if (layer >= 0) Owner().SetLayerRecursively(layer);
+  PlayAnimation(std::move(animation));
+}
+
 Task DriverVisualization::task_Stream(Gender gender, AvatarSet::Items clothing, Options options) {
   std::string address = gender == Gender::Female ? combinerFemale : combinerMale;
   auto handle = AddressablesManager::LoadAsset<Model>(address, AssetLoadMode::Scene);
@@ -47,7 +65,11 @@ Task DriverVisualization::task_Stream(Gender gender, AvatarSet::Items clothing, 
   rig->SetVisible(false);
   root->SetActive(true);
   for (auto& r : Owner().GetAllInChildren<RenderComponent>(true)) r->SetEnabled(false);
-  animator = root->Add<Animator>(DriverAnimations());
+  // The moves name bones from the skeleton's top ("Hips/..."), which a model may wrap in a node of
+  // its own: the animator sits on the skeleton's parent.
+  auto hips = root->FindDeep("Hips", true);
+  auto skeleton = hips && hips->Parent() ? hips->Parent() : root;
+  animator = skeleton->Add<Animator>(DriverAnimations());
   avatarSet = root->Add<AvatarSet>();
   avatarSet->InitializeAsDriver(rig, gender, clothing);
   skin = options.skinColor;

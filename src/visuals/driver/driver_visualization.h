@@ -39,6 +39,10 @@ class DriverVisualization : public Component {
   Curve steerCurve = Curve::Linear(0, 0, 1, 1);
 
   void InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing, Options options = {});
+  // A figure standing on its own, out of any car (a menu's line-up): streamed at the object's parent,
+  // then put in the state, playing the animation, with every part on the layer.
+  void InitializeStandalone(Gender gender, const AvatarSet::Items& clothing, std::optional<Color> skinColor,
+                            State standState, std::string animation, int layer);
   bool Initialized() const { return initialized; }
   // "Not initialized yet!" while streaming; the rig's or a part's load error once done.
   std::optional<std::string> StreamingError() const;
@@ -60,6 +64,7 @@ class DriverVisualization : public Component {
 
  private:
   Task task_Stream(Gender gender, AvatarSet::Items clothing, Options options);
+  Task task_Stand(State standState, std::string animation, int layer);
   void DressMaterials();
   Ref<Object> driverJoint;
   Ref<CombineInfo> rig;

@@ -101,13 +101,13 @@ TEST(ResultScreenCareerDialog, TheMentorSpeaksByTheOutcome) {
   };
   Random random(7);
   for (const auto& c : cases) {
-    auto said = ResultScreenManager::CareerDialog(c.params, c.placement, &npcs, random);
+    auto said = CareerMentorLine(c.params, c.placement, &npcs, random);
     ASSERT_EQ(said.has_value(), c.line.has_value()) << c.what;
     if (!said) continue;
     EXPECT_EQ(said->line, *c.line) << c.what;
-    EXPECT_EQ(said->mentorName, "MENTOR_2_NAME") << c.what;
+    EXPECT_EQ(said->mentor->name, "MENTOR_2_NAME") << c.what;
   }
-  EXPECT_FALSE(ResultScreenManager::CareerDialog(params("MENTOR_2", {}), 1, nullptr, random));
+  EXPECT_FALSE(CareerMentorLine(params("MENTOR_2", {}), 1, nullptr, random));
 }
 
 }  // namespace

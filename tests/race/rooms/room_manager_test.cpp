@@ -3,9 +3,11 @@
 // it refuses to believe from a peer.
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "race/rooms/room_manager.h"
 #include "support/memory_rooms.h"
 #include "support/world_fixture.h"
+#include "toolbox/core/platform_helper.h"
 
 namespace dravik::testing {
 namespace {
@@ -279,6 +281,40 @@ TEST(RoomClock, DeltaAcrossTheWrap) {
   EXPECT_NEAR(RoomManager::GetReliableTimeDelta(4294967.0, 0.2), 0.7f, 1e-3f);
   EXPECT_FLOAT_EQ(RoomManager::GetReliableTimeDelta(10.0, 12.5), 2.5f);
   EXPECT_FLOAT_EQ(RoomManager::GetReliableTimeDelta(12.5, 10.0), -2.5f);
+}
+
+}  // namespace
+}  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+// In a development build the room's news shows over every scene: the last lines, each as written.
+class RoomOverlayTest : public RoomManagerTest {
+ protected:
+  RoomOverlayTest() {
+    LaunchOptions options;
+    options.flavor = Flavor::Development;
+    PlatformHelper::Initialize(options);
+  }
+  ~RoomOverlayTest() override { PlatformHelper::Initialize(LaunchOptions{}); }
+};
+
+TEST_F(RoomOverlayTest, TheOverlayKeepsTheLastLinesAndShowsNamesAsWritten) {
+  Meet(2);
+  auto& master = *clients[0];
+  auto overlay = master.manager->DebugOverlay();
+  ASSERT_TRUE(overlay);
+  master.Announce("<b>Ana</b>");
+  Settle();
+  ASSERT_EQ(overlay->Shown().size(), 1u);
+  EXPECT_EQ(overlay->Shown()[0], "Sending <b>Ana</b> visualization data");
+  for (int i = 0; i < 15; ++i) master.manager->Debug_PushMessage("line " + std::to_string(i));
+  auto shown = overlay->Shown();
+  ASSERT_EQ(shown.size(), RoomManager::DEBUG_MAX_LINES);
+  EXPECT_EQ(shown.front(), "line 0") << "the oldest went";
+  EXPECT_EQ(shown.back(), "line 14");
+  for (auto& label : overlay->Owner().GetAllInChildren<ui::Text>()) EXPECT_FALSE(label->Style().richText);
 }
 
 }  // namespace

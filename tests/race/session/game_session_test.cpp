@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/physics/physics.h"
 #include "race/session/game_session.h"
+#include "simulation/camera/game_camera.h"
 #include "race/session/session_manager.h"
 #include "simulation/track/track_root.h"
 #include "session_fixture.h"
@@ -89,6 +90,18 @@ TEST_F(GameSessionTest, TheTutorialTakesTheTracksStatsForThePlayerAndTheBots) {
   auto career = Run(Params(GameMode::Career, {1, 2}));
   EXPECT_NE(engine(career->PlayerDatas()[0]), 250) << "only the tutorial is forced";
   EXPECT_NE(engine(career->PlayerDatas()[1]), 200);
+}
+
+// The podium's own camera takes over: the race camera stops drawing the track beneath it.
+TEST_F(GameSessionTest, TheResultScreenPutsTheRaceCameraAway) {
+  auto cameraObject = Object::Create("RaceCamera");
+  auto camera = cameraObject->Add<Camera>();
+  cameraObject->Add<GameCamera>()->Setup(camera, {}, false);
+  auto session = Run(Params(GameMode::PvP, {1, 2}));
+  EXPECT_TRUE(cameraObject->ActiveSelf());
+  session->ShowResultScreen();
+  EXPECT_EQ(session->SessionState(), GameSession::State::ResultScreen);
+  EXPECT_FALSE(cameraObject->ActiveSelf());
 }
 
 TEST_F(GameSessionTest, TheCountdownRunsFromMinusFiveAndLaunchesEveryCarOnOneStep) {

@@ -217,6 +217,30 @@ TEST(TrackGenerator, RefusesBrokenDescriptions) {
   EXPECT_THROW(GenerateTrack("straight abc\n"), FailedToLoadException);
   EXPECT_THROW(GenerateTrack("straight 100 mud=90:30:left\n"), FailedToLoadException);  // past its straight
   EXPECT_THROW(GenerateTrack("fly 100\n"), FailedToLoadException);
+  EXPECT_THROW(GenerateTrack("stats player 0.5 0.5 1.2 0.5\nstraight 200\n"), FailedToLoadException);  // above 1
+  EXPECT_THROW(GenerateTrack("stats pilot 0.5 0.5 0.5 0.5\nstraight 200\n"), FailedToLoadException);  // no such racer
+  EXPECT_THROW(GenerateTrack("stats bot 0.5 0.5\nstraight 200\n"), FailedToLoadException);            // two missing
+}
+
+// The tutorial forces its cars' stats through the track, the player's livelier than the bots'.
+TEST(TrackGenerator, TheTutorialTrackForcesThePlayersAndTheBotsStats) {
+  TrackPlan plan = Load("track_TutorialB");
+  auto find = [&](PlayerDetails::Type type) -> const StatsOverride::Values* {
+    for (auto& v : plan.statsOverrides)
+      if (v.playerType == type && v.useOverride) return &v;
+    return nullptr;
+  };
+  const auto* player = find(PlayerDetails::Type::LocalPlayer);
+  const auto* bot = find(PlayerDetails::Type::LocalBot);
+  ASSERT_TRUE(player && bot);
+  for (const auto* values : {player, bot})
+    for (float v : {values->power, values->nitro, values->handling, values->traction}) {
+      EXPECT_GT(v, 0);
+      EXPECT_LE(v, 1);
+    }
+  EXPECT_GT(player->power, bot->power) << "the bots leave the new player room to win";
+  EXPECT_FALSE(find(PlayerDetails::Type::LocalGhost));
+  EXPECT_TRUE(GenerateTrack("straight 300\n").statsOverrides.empty()) << "other tracks force nothing";
 }
 
 }  // namespace

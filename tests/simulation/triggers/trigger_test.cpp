@@ -122,6 +122,7 @@ struct Host : RaceHost {
   void ShowFingerHint(FingerHint) override {}
   void MarkFingerHintCorrect() override {}
   void HideFingerHint() override {}
+  FingerHint ShownFingerHint() const override { return FingerHint::None; }
   void SetFastFade(bool) override {}
   void RefreshHudVisibility() override {}
   void HideFeedbackMessages() override {}
