@@ -1,11 +1,5 @@
 // Copies a texture over the whole target.
-#ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  gl_Position = FullscreenPosition();
-  v_uv = FullscreenUv();
-}
-#endif
+#include "fullscreen_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D mainTex;

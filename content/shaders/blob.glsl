@@ -1,16 +1,7 @@
 // Soft pools on the ground under a car. The shadow (default) darkens the ground towards _Color by
 // _Intensity; with LIGHT it is the headlights' pool, _BlobColor added at _BlobIntensity. Both fade
 // from the middle to the rim of their quad.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 _Color;

@@ -3,25 +3,8 @@
 // body's own axes when "Triplanar_uv_s_for_decal" is above 0 (its value scales the projection, and
 // Decal_Tiling the pattern) or laid by the mesh's uv when it is 0, and road dirt rising from the
 // sills (_DirtPower up to shader_DirtMax, in _Color3). Sun with shadows, sky reflection, fog.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec3 v_objPos;
-out vec3 v_objNormal;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_objPos = a_position;
-  v_objNormal = a_normal;
-  v_normal = WorldNormal(model, a_normal);
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#define OBJECT_SPACE
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

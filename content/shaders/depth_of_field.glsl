@@ -1,12 +1,6 @@
 // Depth of field, cheaply: what lies beyond the focus distance is blurred over a disc that grows
 // with depth, to blurRadius pixels at focusRange metres past the focus.
-#ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  gl_Position = FullscreenPosition();
-  v_uv = FullscreenUv();
-}
-#endif
+#include "fullscreen_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D mainTex;

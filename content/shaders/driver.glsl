@@ -1,19 +1,8 @@
 // Drivers: cloth with a soft sheen at grazing angles and a woven grain, skin with a warm rim where the
 // light wraps round, and with VISOR a glassy, sky-reflecting helmet visor. Sun with shadows, fog.
 // The skin tone comes in through color.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec3 v_objPos;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_objPos = a_position;
-  v_normal = WorldNormal(model, a_normal);
-  gl_Position = u_viewProj * world;
-}
-#endif
+#define OBJECT_SPACE
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

@@ -1,16 +1,7 @@
 // Car glows: a soft pool under the car for drifts and air control, and with FLOW the bands of light
 // that stream over the car while nitro burns or a pickup is collected. Colour and opacity come from
 // _BaseColor; _Offset scrolls the bands. Drawn additively, fading with fog.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec2 v_uv;
-void main() {
-  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_uv = a_uv;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 _BaseColor;

@@ -1,21 +1,7 @@
 // Diffuse lit surface: colour times texture times vertex colour, sun with shadows, point lights, fog.
 // reflectivity (0..1) mirrors the sky and adds a sun highlight, for paint and glass.
 // Keywords: EMISSION adds emissionColor unlit.
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_normal = WorldNormal(model, a_normal);
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

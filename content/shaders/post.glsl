@@ -1,12 +1,6 @@
 // The fullscreen pass after the cameras: exposure, contrast, saturation, tint, vignette and a colour
 // lookup table (a strip of size squares, size x size each: red across a square, green up, blue picks it).
-#ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  gl_Position = FullscreenPosition();
-  v_uv = FullscreenUv();
-}
-#endif
+#include "fullscreen_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D mainTex;

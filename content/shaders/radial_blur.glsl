@@ -1,11 +1,5 @@
 // Radial blur: the picture smeared towards a centre (speed, impacts), more so away from it.
-#ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  gl_Position = FullscreenPosition();
-  v_uv = FullscreenUv();
-}
-#endif
+#include "fullscreen_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform sampler2D mainTex;

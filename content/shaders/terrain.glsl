@@ -1,18 +1,6 @@
 // Shaped ground and road: vertex colour broken up by a fine grain noise, lit with sun shadows, hazed.
 // _Detail (0..1) scales the grain; _MediumDetailUV moves it (drifting sand and snow).
-#ifdef VERTEX
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec4 v_color;
-void main() {
-  mat4 model = ModelMatrix();
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_normal = WorldNormal(model, a_normal);
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-}
-#endif
+#include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
 uniform vec4 color;

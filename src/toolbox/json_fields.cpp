@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace dravik::json {
 
@@ -25,27 +26,39 @@ std::string Expected(const char* what, const Json& got) {
   return fmt::format("expected {}, got {}", what, KindName(got.GetKind()));
 }
 
-template <class I>
-Fields::Adapter Integer(I& v, const char* typeName) {
+// An adapter for a value that is never none: `convert` gives the value the JSON holds, or none with
+// what was wrong in `error`; `toJson` writes the value back.
+template <class T, class Convert, class ToJson>
+Fields::Adapter Present(T& v, Convert convert, ToJson toJson) {
   return Fields::Adapter{
       .read =
-          [&v, typeName](const Json& in, bool, std::string& error) {
-            auto n = in.GetInt();
-            if (!n) {
-              error =
-                  in.IsNumber() ? fmt::format("expected a whole number for {}", typeName) : Expected("an integer", in);
-              return false;
-            }
-            if (*n < std::numeric_limits<I>::min() || *n > std::numeric_limits<I>::max()) {
-              error = fmt::format("{} is out of range for {}", *n, typeName);
-              return false;
-            }
-            v = static_cast<I>(*n);
-            return true;
+          [&v, convert](const Json& in, bool, std::string& error) {
+            std::optional<T> got = convert(in, error);
+            if (got) v = std::move(*got);
+            return got.has_value();
           },
-      .write = [&v](bool) { return Json(static_cast<int64_t>(v)); },
+      .write = [&v, toJson](bool) { return toJson(v); },
       .isNone = [] { return false; },
   };
+}
+
+template <class I>
+Fields::Adapter Integer(I& v, const char* typeName) {
+  return Present(
+      v,
+      [typeName](const Json& in, std::string& error) -> std::optional<I> {
+        auto n = in.GetInt();
+        if (!n) {
+          error = in.IsNumber() ? fmt::format("expected a whole number for {}", typeName) : Expected("an integer", in);
+          return std::nullopt;
+        }
+        if (*n < std::numeric_limits<I>::min() || *n > std::numeric_limits<I>::max()) {
+          error = fmt::format("{} is out of range for {}", *n, typeName);
+          return std::nullopt;
+        }
+        return static_cast<I>(*n);
+      },
+      [](I n) { return Json(static_cast<int64_t>(n)); });
 }
 
 // The double nearest to a float's shortest decimal form, so 0.1f is written as 0.1.
@@ -89,82 +102,62 @@ Json WriteRecord(const std::function<void(Fields&)>& describe, bool allowNullFie
 }
 
 Fields::Adapter Scalar(bool& v) {
-  return Fields::Adapter{
-      .read =
-          [&v](const Json& in, bool, std::string& error) {
-            auto b = in.GetBool();
-            if (!b) {
-              error = Expected("a boolean", in);
-              return false;
-            }
-            v = *b;
-            return true;
-          },
-      .write = [&v](bool) { return Json(v); },
-      .isNone = [] { return false; },
-  };
+  return Present(
+      v,
+      [](const Json& in, std::string& error) -> std::optional<bool> {
+        auto b = in.GetBool();
+        if (!b) error = Expected("a boolean", in);
+        return b;
+      },
+      [](bool b) { return Json(b); });
 }
 
 Fields::Adapter Scalar(int32_t& v) { return Integer(v, "int32"); }
 Fields::Adapter Scalar(int64_t& v) { return Integer(v, "int64"); }
 
 Fields::Adapter Scalar(float& v) {
-  return Fields::Adapter{
-      .read =
-          [&v](const Json& in, bool, std::string& error) {
-            auto d = in.GetDouble();
-            if (!d) {
-              error = Expected("a number", in);
-              return false;
-            }
-            if (std::abs(*d) > std::numeric_limits<float>::max()) {
-              error = fmt::format("{} is out of range for float", *d);
-              return false;
-            }
-            v = static_cast<float>(*d);
-            return true;
-          },
-      .write = [&v](bool) { return Json(FloatToWire(v)); },
-      .isNone = [] { return false; },
-  };
+  return Present(
+      v,
+      [](const Json& in, std::string& error) -> std::optional<float> {
+        auto d = in.GetDouble();
+        if (!d) {
+          error = Expected("a number", in);
+          return std::nullopt;
+        }
+        if (std::abs(*d) > std::numeric_limits<float>::max()) {
+          error = fmt::format("{} is out of range for float", *d);
+          return std::nullopt;
+        }
+        return static_cast<float>(*d);
+      },
+      [](float f) { return Json(FloatToWire(f)); });
 }
 
 Fields::Adapter Scalar(double& v) {
-  return Fields::Adapter{
-      .read =
-          [&v](const Json& in, bool, std::string& error) {
-            auto d = in.GetDouble();
-            if (!d) {
-              error = Expected("a number", in);
-              return false;
-            }
-            v = *d;
-            return true;
-          },
-      .write = [&v](bool) { return Json(v); },
-      .isNone = [] { return false; },
-  };
+  return Present(
+      v,
+      [](const Json& in, std::string& error) -> std::optional<double> {
+        auto d = in.GetDouble();
+        if (!d) error = Expected("a number", in);
+        return d;
+      },
+      [](double d) { return Json(d); });
 }
 
+// A null reads as the empty string.
 Fields::Adapter Scalar(std::string& v) {
-  return Fields::Adapter{
-      .read =
-          [&v](const Json& in, bool, std::string& error) {
-            if (in.IsNull()) {
-              v.clear();
-              return true;
-            }
-            auto* s = in.GetString();
-            if (!s) {
-              error = Expected("a string", in);
-              return false;
-            }
-            v = *s;
-            return true;
-          },
-      .write = [&v](bool) { return Json(v); },
-      .isNone = [] { return false; },
-  };
+  return Present(
+      v,
+      [](const Json& in, std::string& error) -> std::optional<std::string> {
+        if (in.IsNull()) return std::string();
+        auto* s = in.GetString();
+        if (!s) {
+          error = Expected("a string", in);
+          return std::nullopt;
+        }
+        return *s;
+      },
+      [](const std::string& s) { return Json(s); });
 }
 
 Fields::Adapter Scalar(Json& v) {

@@ -33,8 +33,6 @@
 #include "engine/input/input.h"
 #include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
-#include "frontend/startup/session_helpers.h"
-#include "frontend/tabs/main_tabs.h"
 #include "race/session/game_session.h"
 #include "race/session/session_manager.h"
 #include "toolbox/debug/script_hooks.h"
@@ -42,6 +40,7 @@
 #include "toolbox/graphics/graphics_detail_manager.h"
 #include "toolbox/settings/settings.h"
 #include "tools/bench/bench.h"
+#include "tools/bench/game_checks.h"
 
 namespace dravik::bench {
 namespace {
@@ -50,21 +49,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double GIVE_UP_SECONDS = 60;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-bool MenuUsable(GameHost& game) {
-  return game.GetWorld().Scenes().ActiveName() == SessionHelpers::MAIN_MENU_SCENE && MainTabs::Initialized() &&
-         !FullScreenFader::IsTransitioning() && MainTabs::ActivePage();
-}
-
-void AcceptConsent(GameHost& game) {
-  auto& scenes = game.GetWorld().Scenes();
-  std::vector<Ref<Object>> roots = scenes.Persistent().RootObjects();
-  for (auto* scene : scenes.Loaded())
-    for (auto& r : scene->RootObjects()) roots.push_back(r);
-  for (auto& root : roots)
-    if (auto accept = root->FindDeep("ConsentAccept", false); accept && accept->ActiveInHierarchy())
-      if (auto button = accept->Get<ui::Button>()) return button->Press();
-}
 
 template <class F>
 bool RunUntil(GameHost& game, F done) {

@@ -8,14 +8,10 @@
 
 #include <time.h>
 
-#include "engine/core/clock.h"
-#include "engine/core/object.h"
-#include "engine/core/world.h"
-#include "engine/physics/physics.h"
 #include "engine/core/files.h"
-#include "simulation/authoring/track_generator.h"
+#include "engine/core/object.h"
 #include "simulation/car/headless_race.h"
-#include "simulation/car/track_root_view.h"
+#include "simulation/car/headless_world.h"
 #include "tools/bench/bench.h"
 
 // Every allocation through operator new in this program is counted, so that the bench can show what
@@ -52,26 +48,13 @@ double lastAllocationsPerStep = 0;
 
 RaceFigures RunRace(bool generated) {
   lastAllocationsPerStep = 0;
-  ManualClock clock;
-  World world({.realClock = &clock, .wallClock = &clock, .seed = 7});
-  world.Scenes().Register("Bench", [](Scene&) {});
-  world.Scenes().LoadNow("Bench");
-  PhysicsWorld physics(world);
-  ConfigureCarLayerCollisions();
+  HeadlessWorld world(7);
   // The desert track from the sample content, with its jumps, pads and crests; a plain circuit when
   // the content cannot be read.
   std::shared_ptr<const CarTrack> track;
   std::optional<std::string> text;
   if (generated) text = files::Read(std::filesystem::path(DRAVIK_CONTENT_DIR) / "tracks" / "track_Desert.track");
-  if (text) {
-    auto root = BuildTrackScene(GenerateTrack(*text))->Get<TrackRoot>();
-    root->Spline()->PrepareNow();
-    Ref<TrackGoal> full;  // the race's target: the full goal, the last one
-    for (const auto& f : root->SortedFeatures())
-      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
-    if (full) full->SetTarget();
-    track = TrackRootView::Create(root);
-  }
+  if (text) track = world.LoadTrack(*text);
   if (!track) {
     auto circuit = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{
         {200, 0}, {120, 90}, {300, 0}, {100, -90}, {350, 0}, {90, 60}, {150, 0}, {110, -70}, {400, 0}, {80, 45}, {200, 0}});
@@ -82,7 +65,7 @@ RaceFigures RunRace(bool generated) {
   for (int slot = 0; slot < 4; ++slot) race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
   race->StartCountdown();
 
-  const double STEP = 1.0 / 45;
+  const double STEP = HeadlessWorld::STEP;
   int steps = 0;
   auto begin = std::chrono::steady_clock::now();
   double cpuBegin = ThreadSeconds();
@@ -90,7 +73,6 @@ RaceFigures RunRace(bool generated) {
   long long allocationsAtStart = 0;
   int countedSteps = 0;
   while (!race->AllFinished() && race->RaceTime() < 180) {
-    clock.Advance(STEP);
     world.Frame();
     ++steps;
     float t = race->RaceTime();

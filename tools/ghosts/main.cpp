@@ -12,16 +12,11 @@
 
 #include "data/player/car_state.h"
 #include "data/store/server_static_data.h"
-#include "engine/core/clock.h"
 #include "engine/core/files.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/io/json.h"
-#include "engine/physics/physics.h"
 #include "race/ghosts/ghost_data.h"
-#include "simulation/authoring/track_generator.h"
 #include "simulation/car/headless_race.h"
-#include "simulation/car/track_root_view.h"
+#include "simulation/car/headless_world.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/input/touch_driver.h"
 
@@ -47,77 +42,32 @@ struct Recorded {
   float raceTime = 0;
 };
 
-class Recorder {
- public:
-  Recorder() : world({.realClock = &clock, .wallClock = &clock, .seed = 11}), physics(world) {
-    world.Scenes().Register("Ghosts", [](Scene&) {});
-    world.Scenes().LoadNow("Ghosts");
-    ConfigureCarLayerCollisions();
-    input.SetScreenSize({1080, 1920});
-    world.AddSystem(&input);
-  }
-  ~Recorder() { world.RemoveSystem(&input); }
-
-  std::shared_ptr<const CarTrack> Load(const std::string& text) {
-    if (trackObject) Object::Destroy(trackObject);
-    Frame();
-    trackObject = BuildTrackScene(GenerateTrack(text));
-    auto root = trackObject->Get<TrackRoot>();
-    root->Spline()->PrepareNow();
-    Ref<TrackGoal> full;
-    for (const auto& f : root->SortedFeatures())
-      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
-    if (full) full->SetTarget();
-    return TrackRootView::Create(root);
-  }
-
-  // One run of the player's car alone on the track; none when it does not finish in time.
-  std::optional<Recorded> Race(const std::shared_ptr<const CarTrack>& track, const Skill& skill, int slot,
-                               const DataBaseGameplayValues& values, std::shared_ptr<const LockedPlayerState> racer) {
-    auto race = std::make_shared<HeadlessRace>(track);
-    auto controls = Object::Create("Controls")->Add<RaceControls>();
-    auto car = Ref<PlayerCarLogic>(
-        static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
-    car->SetLaunchResult(skill.launch);
-    auto driver = car->Owner().Add<TouchDriver>();
-    driver->SetCar(car);
-    driver->SetStyle(skill.style);
-    race->StartCountdown();
-    while (!race->Launched()) Frame();
-    bool down = false;
-    Vec2 at(0), screen = Vec2(input.ScreenSize());
-    while (car->CurrentState() != CarLogic::State::Finished && race->RaceTime() < 240) {
-      if (auto want = driver->Finger()) {
-        at = *want * screen;
-        input.Feed({.kind = down ? InputEventKind::FingerMove : InputEventKind::FingerDown, .position = at,
-                    .time = clock.Now()});
-        down = true;
-      } else if (down) {
-        input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = clock.Now()});
-        down = false;
-      }
-      Frame();
-    }
-    std::optional<Recorded> result;
-    if (car->CurrentState() == CarLogic::State::Finished) result = Recorded{car->Recording(), race->RaceTime()};
-    Object::Destroy(car->OwnerRef());
-    Object::Destroy(controls->OwnerRef());
-    Frame();
-    return result;
-  }
-
- private:
-  void Frame() {
-    clock.Advance(1.0 / 45);
+// One run of the player's car alone on the track; none when it does not finish in time.
+std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const CarTrack>& track, const Skill& skill,
+                             int slot, const DataBaseGameplayValues& values,
+                             std::shared_ptr<const LockedPlayerState> racer) {
+  auto race = std::make_shared<HeadlessRace>(track);
+  auto controls = Object::Create("Controls")->Add<RaceControls>();
+  auto car = Ref<PlayerCarLogic>(
+      static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
+  car->SetLaunchResult(skill.launch);
+  auto driver = car->Owner().Add<TouchDriver>();
+  driver->SetCar(car);
+  driver->SetStyle(skill.style);
+  race->StartCountdown();
+  while (!race->Launched()) world.Frame();
+  while (car->CurrentState() != CarLogic::State::Finished && race->RaceTime() < 240) {
+    world.Touch(*driver);
     world.Frame();
   }
-
-  ManualClock clock;
-  World world;
-  PhysicsWorld physics;
-  Input input;
-  Ref<Object> trackObject;
-};
+  std::optional<Recorded> result;
+  if (car->CurrentState() == CarLogic::State::Finished) result = Recorded{car->Recording(), race->RaceTime()};
+  world.EndRun();
+  Object::Destroy(car->OwnerRef());
+  Object::Destroy(controls->OwnerRef());
+  world.Frame();
+  return result;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -166,13 +116,13 @@ int main(int argc, char** argv) {
   if (made) return Fail("cannot make " + out.string() + ": " + made.message());
 
   Random random(2024);
-  Recorder recorder;
+  HeadlessWorld world(11);
   Json index = Json::MakeArray();
   int n = 0;
   for (const auto& track : tracks) {
     auto text = files::Read(content / "tracks" / (track + ".track"));
     if (!text) return Fail("no track " + track);
-    auto model = recorder.Load(*text);
+    auto model = world.LoadTrack(*text);
     for (size_t s = 0; s < std::size(SKILLS); ++s) {
       const Skill& skill = SKILLS[s];
       int slot = static_cast<int>(s) % 4;
@@ -181,7 +131,7 @@ int main(int argc, char** argv) {
           names[static_cast<size_t>(n) % names.size()], data.GetRandomPlayerIcon(random),
           data.GenerateRandomAvatarState(random),
           LockedCarState::Create_FromCustomStats(car->stats, DataCarState::Create_DummyMinState(*car))));
-      auto run = recorder.Race(model, skill, slot, blob.baseGameplayValues, driver);
+      auto run = Race(world, model, skill, slot, blob.baseGameplayValues, driver);
       if (!run) return Fail(track + ": the " + skill.name + " run did not finish");
       if (run->recording.inputs.targetLanes.empty() || run->recording.inputs.controlFlags.empty())
         return Fail(track + ": the " + skill.name + " run recorded no inputs");

@@ -14,14 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.h"
 #include "engine/core/files.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics.h"
-#include "simulation/authoring/track_generator.h"
 #include "simulation/car/headless_race.h"
-#include "simulation/car/track_root_view.h"
+#include "simulation/car/headless_world.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/input/touch_driver.h"
 #include "tools/generator/kit/picture.h"
@@ -39,82 +34,34 @@ struct Run {
   std::optional<float> finish;
 };
 
-class Plotter {
- public:
-  Plotter() : world({.realClock = &clock, .wallClock = &clock, .seed = 7}), physics(world) {
-    world.Scenes().Register("Plot", [](Scene&) {});
-    world.Scenes().LoadNow("Plot");
-    ConfigureCarLayerCollisions();
-    input.SetScreenSize({1080, 1920});
-    world.AddSystem(&input);
+// One car alone on the track: the local player's with the touch driver's finger, or a bot.
+Run Race(HeadlessWorld& world, const std::shared_ptr<const CarTrack>& track, bool finger) {
+  auto race = std::make_shared<HeadlessRace>(track);
+  auto controls = Object::Create("Controls")->Add<RaceControls>();
+  auto car = race->AddCar(finger ? PlayerDetails::Type::LocalPlayer : PlayerDetails::Type::LocalBot, 0,
+                          StandardDrivingValues());
+  Ref<TouchDriver> driver;
+  if (finger) {
+    driver = car->Owner().Add<TouchDriver>();
+    driver->SetCar(Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(car.Get())));
   }
-  ~Plotter() { world.RemoveSystem(&input); }
-
-  std::shared_ptr<const CarTrack> Load(const std::string& text) {
-    if (trackObject) Object::Destroy(trackObject);
-    Frame();
-    trackObject = BuildTrackScene(GenerateTrack(text));
-    auto root = trackObject->Get<TrackRoot>();
-    root->Spline()->PrepareNow();
-    Ref<TrackGoal> full;
-    for (const auto& f : root->SortedFeatures())
-      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
-    if (full) full->SetTarget();
-    return TrackRootView::Create(root);
-  }
-
-  // One car alone on the track: the local player's with the touch driver's finger, or a bot.
-  Run Race(const std::shared_ptr<const CarTrack>& track, bool finger) {
-    auto race = std::make_shared<HeadlessRace>(track);
-    auto controls = Object::Create("Controls")->Add<RaceControls>();
-    auto car = race->AddCar(finger ? PlayerDetails::Type::LocalPlayer : PlayerDetails::Type::LocalBot, 0,
-                            StandardDrivingValues());
-    Ref<TouchDriver> driver;
-    if (finger) {
-      driver = car->Owner().Add<TouchDriver>();
-      driver->SetCar(Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(car.Get())));
-    }
-    race->StartCountdown();
-    while (!race->Launched()) Frame();
-    Run run;
-    bool down = false;
-    Vec2 at(0), screen = Vec2(input.ScreenSize());
-    while (car->CurrentState() != CarLogic::State::Finished && race->RaceTime() < 150) {
-      if (driver) {
-        if (auto want = driver->Finger()) {
-          at = *want * screen;
-          input.Feed({.kind = down ? InputEventKind::FingerMove : InputEventKind::FingerDown, .position = at,
-                      .time = clock.Now()});
-          down = true;
-        } else if (down) {
-          input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = clock.Now()});
-          down = false;
-        }
-      }
-      Frame();
-      Vec3 v = car->Velocity();
-      run.samples.push_back({car->RelativeSplinePosition() * track->Length(), std::sqrt(v.x * v.x + v.z * v.z),
-                             car->LaneOffset(), car->TargetLane(), car->Airborne()});
-    }
-    if (car->CurrentState() == CarLogic::State::Finished) run.finish = race->RaceTime();
-    Object::Destroy(car->OwnerRef());
-    Object::Destroy(controls->OwnerRef());
-    Frame();
-    return run;
-  }
-
- private:
-  void Frame() {
-    clock.Advance(1.0 / 45);
+  race->StartCountdown();
+  while (!race->Launched()) world.Frame();
+  Run run;
+  while (car->CurrentState() != CarLogic::State::Finished && race->RaceTime() < 150) {
+    if (driver) world.Touch(*driver);
     world.Frame();
+    Vec3 v = car->Velocity();
+    run.samples.push_back({car->RelativeSplinePosition() * track->Length(), std::sqrt(v.x * v.x + v.z * v.z),
+                           car->LaneOffset(), car->TargetLane(), car->Airborne()});
   }
-
-  ManualClock clock;
-  World world;
-  PhysicsWorld physics;
-  Input input;
-  Ref<Object> trackObject;
-};
+  if (car->CurrentState() == CarLogic::State::Finished) run.finish = race->RaceTime();
+  world.EndRun();
+  Object::Destroy(car->OwnerRef());
+  Object::Destroy(controls->OwnerRef());
+  world.Frame();
+  return run;
+}
 
 Color Rgb(uint32_t hex, float alpha = 1) {
   Color c = Color::Rgb(hex);
@@ -220,16 +167,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dravik-plot: cannot make %s: %s\n", out.c_str(), error.message().c_str());
     return 1;
   }
-  dravik::Plotter plotter;
+  dravik::HeadlessWorld world(7);
   for (const auto& name : names) {
     auto text = dravik::files::Read(std::filesystem::path(DRAVIK_CONTENT_DIR) / "tracks" / (name + ".track"));
     if (!text) {
       std::fprintf(stderr, "dravik-plot: no track %s\n", name.c_str());
       return 1;
     }
-    auto track = plotter.Load(*text);
-    auto bot = plotter.Race(track, false);
-    auto finger = plotter.Race(track, true);
+    auto track = world.LoadTrack(*text);
+    auto bot = dravik::Race(world, track, false);
+    auto finger = dravik::Race(world, track, true);
     auto path = out / (name + ".png");
     dravik::kit::WritePng(path, dravik::Draw(*track, finger, bot));
     auto time = [](const dravik::Run& r) { return r.finish ? *r.finish : -1.0f; };

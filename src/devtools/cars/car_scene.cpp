@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "devtools/cars/display_racer.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -35,32 +36,6 @@ const CarCustomizer::Choices LOOKS[] = {
     {{CustomizationType::Decal, "DECAL_STRIPES"}},
     {{CustomizationType::Decal, "DECAL_CHECKER"}, {CustomizationType::Paint, "PAINT_MATTE"}},
     {}};
-const char* const OUTFIT[][2] = {{"HELMET", "helmet/helmet_full"}, {"JACKET", "jacket/jacket_racing"},
-                                 {"PANTS", "pants/pants_racing"}, {"GLOVES", "gloves/gloves_rally"},
-                                 {"BOOTS", "boots/boots_racing"}};
-
-struct Clothing : IAssembly {
-  AssemblySlot slot;
-  std::string ID() const override { return slot.prefabName; }
-  std::vector<AssemblySlot> GetAssemblyItems(Gender) const override { return {slot}; }
-  std::vector<TargetType> ExcludeSlots() const override { return {}; }
-};
-
-DataCarAssembly Assembly(const std::string& car, bool truck) {
-  DataCarAssembly a;
-  a.id = car;
-  a.combiner = "cars/" + car + "/combiner";
-  auto add = [&](std::string key, std::string address) {
-    DataAssemblyPoint point;
-    point.attachTarget = std::move(key);
-    point.availablePrefabs = {std::move(address)};
-    a.assemblyPoints.push_back(point);
-  };
-  add("BODY", "cars/" + car + "/body");
-  for (auto key : {"WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"}) add(key, truck ? "cars/parts/wheel_truck" : "cars/parts/wheel");
-  return a;
-}
-
 // Where the scene's camera is: a slow turn round each car on the grid in turn, then the race camera
 // behind the first car.
 constexpr float CLOSE_UP_SECONDS = 2.5f;
@@ -111,39 +86,17 @@ class CarStage : public Component, public VisualRaceContext {
     dravik::DressTrack(plan);
     Weather::SetShadowDistance(false);  // the race's shadow fades
     auto trackRoot = root->Get<TrackRoot>();
-    trackRoot->Spline()->PrepareNow();
-    // The full goal, the last one, is the race's.
-    Ref<TrackGoal> full;
-    for (const auto& f : trackRoot->SortedFeatures())
-      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
-    if (full) full->SetTarget();
-    race = std::make_shared<HeadlessRace>(TrackRootView::Create(trackRoot));
+    race = std::make_shared<HeadlessRace>(PrepareFullRace(trackRoot));
     for (int slot = 0; slot < 4; ++slot) {
       auto logic = race->AddCar(PlayerDetails::Type::LocalBot, slot, StandardDrivingValues());
-      auto racer = Object::Create(std::string("Racer_") + CARS[slot])->Add<PlayerVisualization>();
-      std::string car = CARS[slot];
-      bool truck = car == "kestrel_dune" || car == "marrow_crawler";
-      AvatarSet::Items clothing;
-      std::string gender = slot % 2 ? "female" : "male";
-      for (auto& [key, item] : OUTFIT) {
-        auto c = std::make_shared<Clothing>();
-        c->slot = {DeserializeTargetType(key), "drivers/" + gender + "/" + item};
-        clothing.emplace_back(c->slot.attachSlot, c);
-      }
       CarVisualization::Racer who;
       who.localPlayer = slot == 0;
       who.ghost = slot == 3;  // the last one shows the ghost look
       who.name = RACER_NAMES[slot];
-      who.carId = car;
+      who.carId = CARS[slot];
       std::transform(who.carId.begin(), who.carId.end(), who.carId.begin(), [](unsigned char c) { return std::toupper(c); });
-      DataCarAssembly assembly = Assembly(car, truck);
-      if (data) {
-        if (auto* served = data->GetDataWithID<DataCarAssembly>(who.carId)) assembly = *served;
-        who.customizationItems = &data->carCustomizations;
-        who.customizations = LOOKS[slot];
-      }
-      racer->skinColor = SKINS[slot];
-      racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
+      if (data) who.customizations = LOOKS[slot];
+      auto racer = CreateDisplayRacer(CARS[slot], slot, who, data, SKINS[slot]);
       if (logic) {
         logic->SharedLogic()->SetView(racer->Visualization());
         std::vector<Ref<CarSensor>> sensors;

@@ -34,7 +34,7 @@ DataCarAssembly Assembly(const std::string& car, bool truck) {
 }  // namespace
 
 Ref<PlayerVisualization> CreateDisplayRacer(const std::string& car, int slot, CarVisualization::Racer who,
-                                            const StaticDataBlob* data) {
+                                            const StaticDataBlob* data, std::optional<Color> skin) {
   auto racer = Object::Create("Racer_" + car)->Add<PlayerVisualization>();
   bool truck = car == "kestrel_dune" || car == "marrow_crawler";
   AvatarSet::Items clothing;
@@ -49,6 +49,7 @@ Ref<PlayerVisualization> CreateDisplayRacer(const std::string& car, int slot, Ca
     if (auto* served = data->GetDataWithID<DataCarAssembly>(who.carId)) assembly = *served;
     who.customizationItems = &data->carCustomizations;
   }
+  if (skin) racer->skinColor = skin;
   racer->Initialize(assembly, who, slot % 2 ? Gender::Female : Gender::Male, clothing);
   return racer;
 }

@@ -161,14 +161,9 @@ void RegisterGhostScene(SceneManager& scenes) {
     DressTrackScene(plan, trackObject);
     Weather::SetShadowDistance(false);
     auto root = trackObject->Get<TrackRoot>();
-    root->Spline()->PrepareNow();
-    Ref<TrackGoal> full;
-    for (const auto& f : root->SortedFeatures())
-      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
-    if (full) full->SetTarget();
 
     auto stage = Object::Create("Stage")->Add<GhostStage>();
-    stage->track = TrackRootView::Create(root);
+    stage->track = PrepareFullRace(root);
     stage->race = std::make_shared<HeadlessRace>(stage->track);
 
     auto camera = Object::Create("MainCamera");

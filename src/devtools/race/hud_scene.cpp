@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "devtools/cars/display_racer.h"
 #include "devtools/showcase/showcase_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -26,43 +27,6 @@ namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
-const char* const OUTFIT[][2] = {{"HELMET", "helmet/helmet_full"}, {"JACKET", "jacket/jacket_racing"},
-                                 {"PANTS", "pants/pants_racing"}, {"GLOVES", "gloves/gloves_rally"},
-                                 {"BOOTS", "boots/boots_racing"}};
-
-struct Clothing : IAssembly {
-  AssemblySlot slot;
-  std::string ID() const override { return slot.prefabName; }
-  std::vector<AssemblySlot> GetAssemblyItems(Gender) const override { return {slot}; }
-  std::vector<TargetType> ExcludeSlots() const override { return {}; }
-};
-
-AvatarSet::Items Outfit(bool female) {
-  AvatarSet::Items clothing;
-  std::string gender = female ? "female" : "male";
-  for (auto& [key, item] : OUTFIT) {
-    auto c = std::make_shared<Clothing>();
-    c->slot = {DeserializeTargetType(key), "drivers/" + gender + "/" + item};
-    clothing.emplace_back(c->slot.attachSlot, c);
-  }
-  return clothing;
-}
-
-DataCarAssembly Assembly(const std::string& car, bool truck) {
-  DataCarAssembly a;
-  a.id = car;
-  a.combiner = "cars/" + car + "/combiner";
-  auto add = [&](std::string key, std::string address) {
-    DataAssemblyPoint point;
-    point.attachTarget = std::move(key);
-    point.availablePrefabs = {std::move(address)};
-    a.assemblyPoints.push_back(point);
-  };
-  add("BODY", "cars/" + car + "/body");
-  for (auto key : {"WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"}) add(key, truck ? "cars/parts/wheel_truck" : "cars/parts/wheel");
-  return a;
-}
-
 // The tutorial's gestures, shown in turn while the race runs.
 constexpr FtueFingerUI::FingerMode GESTURES[] = {
     FtueFingerUI::FingerMode::Tap,   FtueFingerUI::FingerMode::DoubleTap,  FtueFingerUI::FingerMode::Swipe,
@@ -136,12 +100,9 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
     for (int slot = 0; slot < 4; ++slot) {
       auto type = slot == 0 ? PlayerDetails::Type::LocalPlayer : PlayerDetails::Type::LocalBot;
       auto logic = race->AddCar(type, slot, StandardDrivingValues());
-      auto racer = Object::Create(std::string("Racer_") + CARS[slot])->Add<PlayerVisualization>();
-      std::string car = CARS[slot];
-      bool truck = car == "kestrel_dune" || car == "marrow_crawler";
       CarVisualization::Racer who;
       who.localPlayer = slot == 0;
-      racer->Initialize(Assembly(car, truck), who, slot % 2 ? Gender::Female : Gender::Male, Outfit(slot % 2));
+      auto racer = CreateDisplayRacer(CARS[slot], slot, who, nullptr);
       if (logic) logic->SharedLogic()->SetView(racer->Visualization());
       racers.push_back(racer);
     }

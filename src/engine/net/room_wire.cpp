@@ -8,7 +8,8 @@ namespace {
 constexpr uint8_t CLIENT_BASE = 1;
 constexpr uint8_t SERVICE_BASE = 101;
 
-enum ValueTag : uint8_t { TAG_NULL = 0, TAG_BOOL, TAG_INT, TAG_DOUBLE, TAG_TEXT, TAG_BLOB };
+// The tag byte before each value.
+constexpr uint8_t TAG_NULL = 0, TAG_BOOL = 1, TAG_INT = 2, TAG_DOUBLE = 3, TAG_TEXT = 4, TAG_BLOB = 5;
 
 // Both directions walk each message's fields through the same function: the writer appends them,
 // the reader fills them and stops at the first fault.
@@ -59,16 +60,8 @@ class Writer {
       Value(value);
     }
   }
-  void Values(std::vector<RoomValue>& values) {
-    w.Write7BitCount(static_cast<uint32_t>(values.size()));
-    for (auto& v : values) Value(v);
-  }
-  void Names(std::vector<std::string>& names) {
-    w.Write7BitCount(static_cast<uint32_t>(names.size()));
-    for (auto& n : names) w.WriteString(n);
-  }
   template <class T, class Each>
-  void List(std::vector<T>& items, size_t, Each each) {
+  void List(std::vector<T>& items, size_t, Each each, const char* = "") {
     w.Write7BitCount(static_cast<uint32_t>(items.size()));
     for (auto& item : items) each(*this, item);
   }
@@ -139,19 +132,10 @@ class Reader {
       if (Ok() && !table.emplace(std::move(key), std::move(value)).second) Fail("a property key appears twice");
     }
   }
-  void Values(std::vector<RoomValue>& values) {
-    size_t n = Count(MAX_PAYLOAD_VALUES, 1, "payload");
-    values.assign(n, RoomValue{});
-    for (size_t i = 0; i < n && Ok(); ++i) Value(values[i]);
-  }
-  void Names(std::vector<std::string>& names) {
-    size_t n = Count(MAX_PROPERTIES, 1, "name list");
-    names.assign(n, std::string());
-    for (size_t i = 0; i < n && Ok(); ++i) Text(names[i], MAX_NAME_BYTES);
-  }
+  // A counted list of at most `limit` items, each at least a byte long.
   template <class T, class Each>
-  void List(std::vector<T>& items, size_t limit, Each each) {
-    size_t n = Count(limit, 1, "list");
+  void List(std::vector<T>& items, size_t limit, Each each, const char* what = "list") {
+    size_t n = Count(limit, 1, what);
     items.assign(n, T{});
     for (size_t i = 0; i < n && Ok(); ++i) each(*this, items[i]);
   }
@@ -174,11 +158,21 @@ class Reader {
 };
 
 template <class IO>
+void Values(IO& io, std::vector<RoomValue>& values) {
+  io.List(values, MAX_PAYLOAD_VALUES, [](IO& inner, RoomValue& v) { inner.Value(v); }, "payload");
+}
+
+template <class IO>
+void Names(IO& io, std::vector<std::string>& names) {
+  io.List(names, MAX_PROPERTIES, [](IO& inner, std::string& n) { inner.Text(n, MAX_NAME_BYTES); }, "name list");
+}
+
+template <class IO>
 void Options(IO& io, WireOptions& o) {
   io.I32(o.maxPlayers);
   io.Bool(o.cleanupCacheOnLeave);
   io.Props(o.customProperties);
-  io.Names(o.lobbyProperties);
+  Names(io, o.lobbyProperties);
 }
 
 template <class IO>
@@ -213,7 +207,7 @@ template <class IO> void Fields(IO& io, RaiseEvent& m) {
   io.U8(m.code);
   io.Bool(m.toAll);
   io.Bool(m.addToCache);
-  io.Values(m.payload);
+  Values(io, m.payload);
 }
 template <class IO> void Fields(IO& io, SendStream& m) {
   io.I32(m.viewId);
@@ -261,7 +255,7 @@ template <class IO> void Fields(IO& io, MasterSwitched& m) { io.I32(m.actorNumbe
 template <class IO> void Fields(IO& io, Event& m) {
   io.U8(m.code);
   io.I32(m.sender);
-  io.Values(m.payload);
+  Values(io, m.payload);
 }
 template <class IO> void Fields(IO& io, Stream& m) {
   io.I32(m.viewId);

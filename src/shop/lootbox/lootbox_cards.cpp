@@ -201,7 +201,7 @@ Task LootboxCurrencyGainBadge::task_Setup(LootboxRewardVisual r) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   if (!*identity) {
-    settingUp = pendingBegin = false;
+    AbandonSetup();
     co_return;
   }
   endValue = (*identity)->GetResourceCount(r.type);
@@ -217,10 +217,7 @@ Task LootboxCurrencyGainBadge::task_Setup(LootboxRewardVisual r) {
     resourceImage->SetText(r.icon);
     resourceImage->SetColor(r.color);
   }
-  Show(startValue);
-  timer = 0;
-  running = pendingBegin;
-  settingUp = pendingBegin = false;
+  FinishSetup();
 }
 
 void LootboxImportPartGainBadge::Initialize(const LootboxCardData& card) {
@@ -235,7 +232,7 @@ Task LootboxImportPartGainBadge::task_Setup(LootboxRewardVisual r, std::optional
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   if (!*identity || !part) {
-    settingUp = pendingBegin = false;
+    AbandonSetup();
     co_return;
   }
   endValue = (*identity)->GetAvailableImportPartsCount(part->GetRarity(), part->GetTier(), part->GetStatId());
@@ -249,10 +246,20 @@ Task LootboxImportPartGainBadge::task_Setup(LootboxRewardVisual r, std::optional
     tierLabel->SetColor(Colors::ImportPartColor(part->rarity));
   }
   if (rarityLabel) rarityLabel->SetText(part->rarity);
+  FinishSetup();
+}
+
+void LootboxCountingBadge::FinishSetup() {
   Show(startValue);
   timer = 0;
   running = pendingBegin;
   settingUp = pendingBegin = false;
+}
+
+void LootboxProgressBadge::FinishSetup(std::function<void()> onLevelUp) {
+  levelUpCallback = std::move(onLevelUp);
+  levelUp = nextLevelValue && startValue >= *nextLevelValue;
+  LootboxCountingBadge::FinishSetup();
 }
 
 void LootboxProgressBadge::Show(int64_t value) {
@@ -300,7 +307,7 @@ Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount,
   co_await Until([] { return Data() != nullptr; });
   auto* config = Data()->GetDataWithID<DataCarConfig>(carId);
   if (!*identity || !config) {
-    settingUp = pendingBegin = false;
+    AbandonSetup();
     co_return;
   }
   auto& player = **identity;
@@ -331,13 +338,7 @@ Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount,
   co_await Seconds{SHOW_DELAY};
   SetVisible(true);
   startValue = start;
-  levelUpCallback = std::move(callback);
-  // A start that already reaches the next rank is no level-up of this card.
-  levelUp = nextLevelValue && startValue >= *nextLevelValue;
-  Show(startValue);
-  timer = 0;
-  running = pendingBegin;
-  settingUp = pendingBegin = false;
+  FinishSetup(std::move(callback));
 }
 
 void LootboxCarRankTokenGainBadge::SetLevelupText(bool isUnlocked) {
@@ -358,7 +359,7 @@ Task LootboxMentorGainBadge::task_Setup(std::string mentorId, int64_t amount, st
   co_await task_FetchIdentity(identity);
   co_await Until([] { return Data() != nullptr; });
   if (!*identity) {
-    settingUp = pendingBegin = false;
+    AbandonSetup();
     co_return;
   }
   auto& player = **identity;
@@ -375,12 +376,7 @@ Task LootboxMentorGainBadge::task_Setup(std::string mentorId, int64_t amount, st
   if (description) description->SetText(LocalizationHelper::Find(r.itemTag));
   if (amountLabel) amountLabel->SetColor(r.color);
   if (levelLabel) levelLabel->SetText(std::to_string(level));
-  levelUpCallback = std::move(callback);
-  levelUp = nextLevelValue && startValue >= *nextLevelValue;
-  Show(startValue);
-  timer = 0;
-  running = pendingBegin;
-  settingUp = pendingBegin = false;
+  FinishSetup(std::move(callback));
 }
 
 void LootboxGearBadge::Initialize(const LootboxCardData& card) {

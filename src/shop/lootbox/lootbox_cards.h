@@ -124,6 +124,8 @@ class LootboxBadge : public Component, public ILootboxResourceBadge {
   void CancelSetup();
   // The player's state, fetched afresh for each card; none on a failed fetch.
   static Task task_FetchIdentity(std::shared_ptr<std::optional<PlayerIdentity>> into);
+  // The set-up gave up (no player state, no data): there is nothing to count.
+  void AbandonSetup() { settingUp = pendingBegin = false; }
   TaskHandle setup;
   bool settingUp = false;  // the gain waits for the set-up (a late start would count stale numbers)
   bool pendingBegin = false;
@@ -145,6 +147,9 @@ class LootboxCountingBadge : public LootboxBadge {
  protected:
   virtual void Show(int64_t value);
   virtual bool CanAdvance() const { return true; }
+  // The set-up is done: shows the start value, and counts at once when the gain was asked for
+  // while the set-up ran.
+  void FinishSetup();
   bool running = false;
   int64_t startValue = 0, endValue = 0;
   float timer = 0;
@@ -180,6 +185,9 @@ class LootboxProgressBadge : public LootboxCountingBadge {
   bool CanAdvance() const override { return nextLevelValue.has_value(); }
   virtual void SetLevelupText(bool isUnlocked) = 0;
   void ResetForCard();
+  // As the counting badge's, with the callback of the level-up; a start that already reaches the
+  // next level is no level-up of this card.
+  void FinishSetup(std::function<void()> onLevelUp);
   std::optional<int32_t> nextLevelValue;
   bool unlocked = false;
   bool levelUp = false;

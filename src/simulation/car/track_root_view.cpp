@@ -3,9 +3,20 @@
 #include <cmath>
 #include <limits>
 
+#include "simulation/track/track_feature.h"
 #include "simulation/triggers/trigger_base.h"
 
 namespace dravik {
+
+std::shared_ptr<TrackRootView> PrepareFullRace(Ref<TrackRoot> root) {
+  if (!root || !root->Spline()) return nullptr;
+  root->Spline()->PrepareNow();
+  Ref<TrackGoal> full;
+  for (const auto& f : root->SortedFeatures())
+    if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
+  if (full) full->SetTarget();
+  return TrackRootView::Create(root);
+}
 
 std::shared_ptr<TrackRootView> TrackRootView::Create(Ref<TrackRoot> root) {
   if (!root || !root->Spline() || !root->Shape().HasApproxPoints()) return nullptr;

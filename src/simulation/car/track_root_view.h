@@ -39,4 +39,8 @@ class TrackRootView final : public CarTrack {
   float laneRange = 0;
 };
 
+// Readies a track model for a whole race: prepares its spline's table, makes the full goal (the last
+// one) the race's target, and gives the car's view of it; none without a root.
+std::shared_ptr<TrackRootView> PrepareFullRace(Ref<TrackRoot> root);
+
 }  // namespace dravik

@@ -17,6 +17,7 @@
 #include "simulation/car/headless_race.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/track/track_root.h"
+#include "race/session/session_fixture.h"
 #include "support/world_fixture.h"
 #include "toolbox/text/random_name.h"
 
@@ -34,20 +35,11 @@ float DistanceToPath(const std::vector<Vec3>& path, Vec3 p) {
   return best;
 }
 
-class GhostRace : public WorldTest {
+class GhostRace : public SessionWorldTest {
  protected:
-  GhostRace() : physics(world), folder(std::filesystem::temp_directory_path() / ("dravik_ghost_race_" + std::to_string(::getpid()))) {
-    ConfigureCarLayerCollisions();
-    auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data/static_data.json");
-    EXPECT_TRUE(text);
-    AssetUrl url{"http://local/static", "static", ServerStaticData::Checksum(*text)};
-    std::string error;
-    EXPECT_TRUE(staticData.Accept(url, *text, &error)) << error;
-    auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{150, 0}, {100, 50}, {150, 0}});
-    t->BuildGround();
-    track = t;
-    // The track scene's properties, with the address of its results diorama.
-    Object::Create("TrackProperties")->Add<TrackProperties>();
+  GhostRace()
+      : SessionWorldTest({{150, 0}, {100, 50}, {150, 0}}),
+        folder(std::filesystem::temp_directory_path() / ("dravik_ghost_race_" + std::to_string(::getpid()))) {
     auto object = Object::Create("Ghosts");
     manager = object->Add<GhostsManager>();
     manager->SetStaticData(&staticData);
@@ -58,27 +50,9 @@ class GhostRace : public WorldTest {
   }
   ~GhostRace() override { std::filesystem::remove_all(folder); }
 
-  std::shared_ptr<SessionParams> Params(GameMode mode, std::vector<int32_t> slots, SessionGhosts ghosts,
-                                        bool ghostOpponents) {
-    std::optional<EventInfo> event;
-    if (ghostOpponents) {
-      event.emplace();
-      event->eventData.parameters.raceParams.push_back({.phaseId = "", .opponentType = "GHOST"});
-    }
-    auto me = std::make_shared<LockedPlayerState>(
-        LockedPlayerState::Create_Dynamic("me", {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
-    return std::make_shared<SessionParams>(mode, std::move(slots), 1, TrackInfo("track_Desert"), me,
-                                           std::move(ghosts), event, false);
-  }
-
+  // Started and counted down: the race runs.
   Ref<GameSession> Run(std::shared_ptr<SessionParams> params) {
-    auto object = Object::CreateInactive("Session");
-    auto session = object->Add<GameSession>();
-    session->SetStaticData(&staticData);
-    session->SetTrack(track);
-    session->SetParams(std::move(params));
-    object->SetActive(true);
-    for (int i = 0; i < 30 && session->SessionState() != GameSession::State::WaitToStart; ++i) Step();
+    auto session = StartSession(std::move(params));
     EXPECT_EQ(session->SessionState(), GameSession::State::WaitToStart);
     session->StartCountdown(Time::Now());
     while (session->SessionState() == GameSession::State::Countdown) Step();
@@ -107,9 +81,6 @@ class GhostRace : public WorldTest {
     manager->Debug_FetchLocalGhostData(query, slots, std::make_shared<std::vector<InvalidDetails>>(std::move(known)));
   }
 
-  PhysicsWorld physics;
-  ServerStaticData staticData;
-  std::shared_ptr<const CarTrack> track;
   std::filesystem::path folder;
   Ref<GhostsManager> manager;
   Ref<GhostRecorder> recorder;

@@ -16,54 +16,17 @@
 namespace dravik::testing {
 namespace {
 
-class GameSessionTest : public WorldTest {
+class GameSessionTest : public SessionWorldTest {
  protected:
-  GameSessionTest() : physics(world) {
-    ConfigureCarLayerCollisions();
-    auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data/static_data.json");
-    EXPECT_TRUE(text);
-    AssetUrl url{"http://local/static", "static", ServerStaticData::Checksum(*text)};
-    std::string error;
-    EXPECT_TRUE(staticData.Accept(url, *text, &error)) << error;
-    auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{400, 0}});
-    t->BuildGround();
-    track = t;
-    // The track scene's properties, with the address of its results diorama.
-    properties = Object::Create("TrackProperties")->Add<TrackProperties>();
-  }
+  GameSessionTest() : SessionWorldTest({{400, 0}}) {}
 
-  Ref<GameSession> Run(std::shared_ptr<SessionParams> params) {
-    auto object = Object::CreateInactive("Session");
-    auto session = object->Add<GameSession>();
-    session->SetStaticData(&staticData);
-    session->SetTrack(track);
-    session->SetParams(std::move(params));
-    object->SetActive(true);
-    for (int i = 0; i < 30 && session->SessionState() != GameSession::State::WaitToStart; ++i) Step();
-    return session;
-  }
-
-  std::shared_ptr<SessionParams> Params(GameMode mode, std::vector<int32_t> slots, SessionGhosts ghosts = {},
-                                        bool ghostOpponents = false) {
-    std::optional<EventInfo> event;
-    if (ghostOpponents) {
-      event.emplace();
-      event->eventData.parameters.raceParams.push_back({.phaseId = "", .opponentType = "GHOST"});
-    }
-    return std::make_shared<SessionParams>(mode, std::move(slots), 1, TrackInfo("track_Desert"),
-                                           Racer("me", "buggy"), std::move(ghosts), event, false);
-  }
+  Ref<GameSession> Run(std::shared_ptr<SessionParams> params) { return StartSession(std::move(params)); }
 
   static std::vector<PlayerDetails::Type> Types(const GameSession& session) {
     std::vector<PlayerDetails::Type> types;
     for (const auto& root : session.PlayerDatas()) types.push_back(root->Details()->PlayerType());
     return types;
   }
-
-  PhysicsWorld physics;
-  Ref<TrackProperties> properties;
-  ServerStaticData staticData;
-  std::shared_ptr<const CarTrack> track;
 };
 
 using Type = PlayerDetails::Type;

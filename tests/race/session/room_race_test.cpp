@@ -32,19 +32,9 @@ struct Device {
   Ref<GameSession> session;
 };
 
-class RoomRaceTest : public WorldTest {
+class RoomRaceTest : public SessionWorldTest {
  protected:
-  RoomRaceTest() : physics(world) {
-    ConfigureCarLayerCollisions();
-    auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data/static_data.json");
-    EXPECT_TRUE(text);
-    AssetUrl url{"http://local/static", "static", ServerStaticData::Checksum(*text)};
-    std::string error;
-    EXPECT_TRUE(staticData.Accept(url, *text, &error)) << error;
-    auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{450, 0}});
-    t->BuildGround();
-    track = t;
-    Object::Create("TrackProperties")->Add<TrackProperties>();
+  RoomRaceTest() : SessionWorldTest({{450, 0}}) {
     RoomManager::PlugTrackCheck([](const std::string& id) { return id == TRACK; });
     SessionManager::PlugReload([this] { ++reloads; });
   }
@@ -132,9 +122,6 @@ class RoomRaceTest : public WorldTest {
   }
   size_t Results(const Device& d) const { return d.session->GetSessionScore().Scores().size(); }
 
-  PhysicsWorld physics;
-  ServerStaticData staticData;
-  std::shared_ptr<const CarTrack> track;
   MemoryRoomHub hub;
   std::vector<std::unique_ptr<Device>> devices;
   int reloads = 0;

@@ -25,12 +25,7 @@ class TouchDriving : public CarTest {
     if (!text) return nullptr;
     trackObject = BuildTrackScene(GenerateTrack(*text));
     auto root = trackObject->Get<TrackRoot>();
-    root->Spline()->PrepareNow();
-    Ref<TrackGoal> full;
-    for (const auto& f : root->SortedFeatures())
-      if (auto* goal = dynamic_cast<TrackGoal*>(f.Get())) full = Ref<TrackGoal>(goal);
-    if (full) full->SetTarget();
-    return TrackRootView::Create(root);
+    return PrepareFullRace(root);
   }
 
   // One player car on the track; with a driver, its finger goes through Input each frame as a
