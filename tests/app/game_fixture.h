@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <string_view>
 
 #include "app/game_host.h"
+#include "app/off_screen_play.h"
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/ui/selectable.h"
@@ -24,20 +23,6 @@
 #include "server/local_server.h"
 
 namespace dravik::testing {
-
-// The GL driver keeps one-time allocations in modules that it unloads with the game's window, which
-// the leak check would then report; pinning the driver's modules keeps them in view.
-inline void PinGraphicsDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.find("dri") != std::string_view::npos || name.find("gallium") != std::string_view::npos ||
-            name.find("mesa") != std::string_view::npos || name.find("EGL") != std::string_view::npos)
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -66,15 +51,7 @@ class GameTest : public ::testing::Test {
   }
 
   // A fresh data folder is asked for consent once the data is in: the player accepts.
-  void AnswerConsent() {
-    auto& scenes = game->GetWorld().Scenes();
-    std::vector<Ref<Object>> roots = scenes.Persistent().RootObjects();
-    for (auto* scene : scenes.Loaded())
-      for (auto& r : scene->RootObjects()) roots.push_back(r);
-    for (auto& root : roots)
-      if (auto accept = root->FindDeep("ConsentAccept", false); accept && accept->ActiveInHierarchy())
-        if (auto button = accept->Get<ui::Button>()) return button->Press();
-  }
+  void AnswerConsent() { AcceptConsent(*game); }
 
   void Frame() {
     AnswerConsent();

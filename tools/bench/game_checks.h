@@ -10,7 +10,5 @@ namespace dravik::bench {
 
 // The main menu's scene is active, its tabs are built, no fade runs and a tab page shows.
 bool MenuUsable(GameHost& game);
-// Presses the banner's accept button when it shows, in any loaded scene.
-void AcceptConsent(GameHost& game);
 
 }  // namespace dravik::bench

@@ -40,6 +40,7 @@
 #include "toolbox/graphics/graphics_detail_manager.h"
 #include "toolbox/settings/settings.h"
 #include "tools/bench/bench.h"
+#include "app/off_screen_play.h"
 #include "tools/bench/game_checks.h"
 
 namespace dravik::bench {

@@ -10,6 +10,7 @@
 
 #include "app/game_host.h"
 #include "tools/bench/bench.h"
+#include "app/off_screen_play.h"
 #include "tools/bench/game_checks.h"
 
 namespace dravik::bench {

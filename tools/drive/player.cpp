@@ -1,7 +1,7 @@
 #include "tools/drive/player.h"
 
-#include <dlfcn.h>
-#include <link.h>
+#include "app/off_screen_play.h"
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -31,21 +31,6 @@ class StepFailed : public std::runtime_error {
 constexpr double NETWORK_PATIENCE = 120;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-// The GL driver unloads its modules with the game's window, and with them the globals that still point
-// at its one-time allocations, which the leak check at exit would then report under no module's name.
-// Held loaded, those allocations stay reachable, as they are while the game runs.
-void PinGraphicsDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.find("dri") != std::string_view::npos || name.find("gallium") != std::string_view::npos ||
-            name.find("mesa") != std::string_view::npos || name.find("EGL") != std::string_view::npos)
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 }  // namespace
 
