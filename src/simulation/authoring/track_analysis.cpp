@@ -104,6 +104,34 @@ TrackAnalysis TrackAnalyzer::Analyze(const Spline& source, float up, float down)
   return out;
 }
 
+TrackAnalysis TrackAnalyzer::Analyze(const TrackProperties& properties) {
+  auto root = TrackRoot::Instance();
+  if (!root) {
+    Log::Warning(CHANNEL, "TrackRoot is null. Aborting Analysis.");
+    return {};
+  }
+  if (!root->Spline()) {
+    Log::Warning(CHANNEL, "Track Spline is null. Aborting Analysis.");
+    return {};
+  }
+  return Analyze(root->Shape(), properties);
+}
+
+std::vector<Ref<TrackFeature>>& TrackFeatureGenerator::GeneratedFeatures() {
+  static std::vector<Ref<TrackFeature>> features;
+  return features;
+}
+
+Ref<TrackFeature> TrackFeatureGenerator::FindFeature(float t) {
+  for (auto& f : GeneratedFeatures())
+    if (f && f->IsWithinFeature(t)) return f;
+  return {};
+}
+
+float TrackFeatureGenerator::MaxSlope(const Spline& spline, const IntermediateHillData& hill) {
+  return TrackFeatureFit::MaxSlope(spline, hill.start_t, hill.end_t, hill.length);
+}
+
 bool TrackAnalyzer::ValidateHillData(const std::vector<Vec2>& hills) {
   float previous = -std::numeric_limits<float>::infinity();
   for (Vec2 h : hills) {

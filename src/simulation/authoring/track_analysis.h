@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/track/spline.h"
+#include "simulation/track/track_feature.h"
 #include "simulation/track/track_root.h"
 
 namespace dravik {
@@ -27,10 +28,31 @@ class TrackAnalyzer {
   // Samples the spline every quarter metre. Slopes are classed as the properties class them; hill
   // lists that fail ValidateHillData are emptied with a warning.
   static TrackAnalysis Analyze(const Spline& spline, const TrackProperties& properties);
+  // The same for the loaded track's spline; nothing (with a warning) when no track is loaded.
+  static TrackAnalysis Analyze(const TrackProperties& properties);
   // The same with the slope thresholds given (degrees).
   static TrackAnalysis Analyze(const Spline& spline, float uphillDegrees, float downhillDegrees);
   // Sections ordered, each ending after it starts and no earlier than the previous end.
   static bool ValidateHillData(const std::vector<Vec2>& hills);
+};
+
+// The features the generator laid on the last track it built, and the hills it measures while doing so.
+class TrackFeatureGenerator {
+ public:
+  struct IntermediateHillData {
+    enum class Slope : int { Undefined = 0, Uphill = 1, Downhill = 2 };
+    Slope slope = Slope::Undefined;
+    float startPosition = 0;
+    float length = 0;  // metres
+    float start_t = 0, end_t = 0;  // relative spline positions
+  };
+
+  // Refilled by each track build; entries go dead with their track.
+  static std::vector<Ref<TrackFeature>>& GeneratedFeatures();
+  // The first generated feature with start <= t <= end, or none.
+  static Ref<TrackFeature> FindFeature(float t);
+  // The steepest slope of a hill, degrees.
+  static float MaxSlope(const Spline& spline, const IntermediateHillData& hill);
 };
 
 namespace TrackFeatureFit {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "simulation/authoring/spline_editing.h"
+#include "simulation/authoring/track_analysis.h"
 #include "audio/ambience.h"
 #include "audio/audio_content.h"
 #include "engine/physics/rigidbody.h"
@@ -529,6 +530,7 @@ Ref<T> AddFeature(Ref<Object> parent, const char* name, const TrackPlan::Feature
   auto o = Object::Create(name, parent);
   auto c = o->Add<T>();
   c->SetRange(f.start, f.end);
+  TrackFeatureGenerator::GeneratedFeatures().push_back(c);
   return c;
 }
 
@@ -605,6 +607,7 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   spline->Edit() = plan.spline;
 
   auto features = Object::Create(std::string(TrackRoot::FEATURES_NAME), root);
+  TrackFeatureGenerator::GeneratedFeatures().clear();
   for (auto& f : plan.features) {
     switch (f.type) {
       case FType::Corner: {
@@ -732,6 +735,8 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
   if (terrainLayer >= 0) terrain->SetLayer(terrainLayer);
   terrain->Add<MeshCollider>()->SetMesh(plan.terrain);
   terrain->Add<TerrainPatch>()->Set(TerrainPatch::PatchType::Foreground, 0, 0);
+  // The ground was shaped along the road as built.
+  terrain->Add<TerrainSpline>()->Edit() = plan.spline;
 
   // Scenery stretches, each switched on by its level of detail while the player is within
   // SCENERY_WINDOW metres along the track; the track's dressing hangs under them.

@@ -55,4 +55,8 @@ class TrackSpline : public SplineObject {
   float GetOpacity(float t) const { return Shape().ChannelValue(CHANNEL_OPACITY, t); }
 };
 
+// A spline that shapes the ground (the line a terrain was raised along). Authoring data that the race
+// does not read; its table is prepared at load like every spline's.
+class TerrainSpline : public SplineObject {};
+
 }  // namespace dravik

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "simulation/track/track_root.h"
 
 namespace dravik {
@@ -30,6 +34,28 @@ std::vector<Ref<TrackFeature>> TrackFeature::FindFeaturesOfType(Type type) {
 
 float TrackFeature::FixedStep() const { return Time::FixedDelta(); }
 
+Ref<MeshRenderer> TrackFeature::FeatureRenderer() {
+  if (!fetched) {
+    fetched = true;
+    meshRenderer = Owner().Get<MeshRenderer>();
+    if (meshRenderer && meshRenderer->SharedMaterial()) {
+      baseColor = meshRenderer->SharedMaterial()->GetColor(BASE_COLOR);
+      targetAlpha = baseColor.a;
+    }
+  }
+  return meshRenderer;
+}
+
+std::shared_ptr<Material> TrackFeature::OwnMaterial() {
+  auto r = FeatureRenderer();
+  return r && r->SharedMaterial() ? r->Material() : nullptr;
+}
+
+void TrackFeature::EnableRenderers(bool value) {
+  renderersEnabled = value;
+  if (auto r = FeatureRenderer()) r->SetEnabled(value);
+}
+
 void TrackFeature::Start() {
   baseAlpha = SmoothFloat(0.5f, 0);
   EnableRenderers(false);
@@ -42,7 +68,8 @@ void TrackFeature::Initialize() {
 void TrackFeature::UpdateFeaturePacket(const UpdatePacket& packet) {
   if (passed) return;
   float p = packet.splinePosition;
-  if (p < splineStart && splineStart - p < 0.03f) {
+  // Mud pits lie on the road from the start and keep their tracks: they never fade in.
+  if (p < splineStart && splineStart - p < 0.03f && featureType != Type::Mudpit) {
     SetAlpha(baseAlpha.Update(1, 0.5f, FixedStep()));
     EnableRenderers(true);
   }
@@ -56,6 +83,7 @@ void TrackFeature::UpdateFeaturePacket(const UpdatePacket& packet) {
 void TrackFeature::SetAlpha(float value) {
   alpha = Clamp01(value) * targetAlpha;
   baseColor.a = alpha;
+  if (auto m = OwnMaterial()) m->SetColor(BASE_COLOR, baseColor);
 }
 
 void TrackFeature::ResetFeature(std::string_view, bool) { passed = false; }
@@ -64,16 +92,30 @@ void TrackFeature::ResetFeature(std::string_view, bool) { passed = false; }
 
 void TrackBoost::Start() {
   TrackFeature::Start();
+  material = OwnMaterial();
+  if (material) {
+    originalColor = material->GetColor(BASE_COLOR);
+    originalTex = material->GetTexture("_FaderMap");
+  }
 }
 
 void TrackBoost::Update() {
   offset -= Time::Delta();
+  if (material) material->SetFloat("_FaderOffset", offset);
   if (triggeredTimestamp > 0) {
+    if (!triggered && material) {
+      if (auto landing = material->GetTexture("_LandingFader")) material->SetTexture("_FaderMap", landing);
+    }
     triggered = true;
     float e = static_cast<float>(Time::Now() - triggeredTimestamp);
     // Alpha 6 for the first eighth of a second is the authored flash.
-    baseColor = {1, 1, 1, e <= 0.125f ? 6.0f : e};
+    Color flash = FEEDBACK_COLOR_ACTIVATED;
+    flash.a = e <= 0.125f ? 6.0f : e;
     outlineAlpha = e * 10;
+    if (material) {
+      material->SetColor(BASE_COLOR, flash);
+      material->SetFloat("_OutlineAlpha", outlineAlpha);
+    }
     if (e * 4 >= 1) triggeredTimestamp = 0;
   }
 }
@@ -85,8 +127,12 @@ void TrackBoost::ResetFeature(std::string_view playerId, bool localPlayer) {
   if (!localPlayer) return;
   triggered = false;
   triggeredTimestamp = 0;
-  baseColor = {1, 1, 1, alpha};
   outlineAlpha = 0;
+  if (material) {
+    material->SetColor(BASE_COLOR, originalColor);
+    material->SetTexture("_FaderMap", originalTex);
+    material->SetFloat("_OutlineAlpha", 0);
+  }
 }
 
 // Corner.
@@ -117,6 +163,41 @@ float TrackCorner::GetTrackOffsetTarget(float t) const {
   return useCurve ? lineCurve.Evaluate(f) : lineStart + f * (lineEnd - lineStart);
 }
 
+void TrackCorner::FetchVisuals() {
+  if (visualsFetched) return;
+  visualsFetched = true;
+  if (cornerEntryVisual) entryRenderer = cornerEntryVisual->Get<MeshRenderer>();
+  if (cornerEdgeVisual) edgeRenderer = cornerEdgeVisual->Get<MeshRenderer>();
+}
+
+Ref<MeshRenderer> TrackCorner::CornerEntryRenderer() {
+  FetchVisuals();
+  return entryRenderer;
+}
+
+Ref<MeshRenderer> TrackCorner::CornerEdgeRenderer() {
+  FetchVisuals();
+  return edgeRenderer;
+}
+
+void TrackCorner::Start() {
+  localMat = OwnMaterial();
+  if (auto edge = CornerEdgeRenderer(); edge && edge->SharedMaterial()) localEdgeMat = edge->Material();
+  TrackFeature::Start();
+}
+
+void TrackCorner::EnableRenderers(bool value) {
+  TrackFeature::EnableRenderers(value);
+  if (auto edge = CornerEdgeRenderer()) edge->SetEnabled(value);
+  if (auto entry = CornerEntryRenderer()) entry->SetEnabled(false);
+}
+
+void TrackCorner::ApplyColor(Color c) {
+  color = c;
+  if (localEdgeMat) localEdgeMat->SetColor(BASE_COLOR, c);
+  if (localMat) localMat->SetColor(BASE_COLOR, c);
+}
+
 void TrackCorner::Initialize() {
   TrackFeature::Initialize();
   if (auto root = TrackRoot::Instance()) {
@@ -131,10 +212,15 @@ void TrackCorner::UpdateFeature(const UpdatePacket& packet) {
   Color c = TrackProperties::CornerIdleColor();
   if (p >= splineStart && p <= splineEnd) {
     if (!cornerEnterTimestamp) cornerEnterTimestamp = now;
-    if (packet.drifting)
+    if (packet.drifting) {
       c = TrackProperties::CornerDriftColor();
-    else
+      // The edge texture runs with the drift: slowly outward once it has succeeded, fast inward before.
+      float sign = direction == Direction::Left ? 1.0f : -1.0f;
+      scroll += (driftSuccess ? 1.5f : -3.0f) * sign * FixedStep();
+      if (localEdgeMat) localEdgeMat->SetFloat("_FaderOffset", scroll);
+    } else {
       c = LerpColor(c, TrackProperties::CornerNoDriftColor(), static_cast<float>((now - *cornerEnterTimestamp) / NO_DRIFT_LERP_DURATION));
+    }
   } else {
     cornerEnterTimestamp.reset();
   }
@@ -145,13 +231,13 @@ void TrackCorner::UpdateFeature(const UpdatePacket& packet) {
     c = LerpColor(c, {1, 0, 0, c.a}, k);
     a = a + (1 - a) * k;
   }
-  color = {c.r, c.g, c.b, a};
+  ApplyColor({c.r, c.g, c.b, a});
 }
 
 void TrackCorner::ResetFeature(std::string_view playerId, bool localPlayer) {
   TrackFeature::ResetFeature(playerId, localPlayer);
   driftSuccess = false;
-  color = TrackProperties::CornerIdleColor();
+  ApplyColor(TrackProperties::CornerIdleColor());
 }
 
 // Downhill.
@@ -174,9 +260,38 @@ std::optional<float> TrackDownhill::GetPlayerLandingGain(float t, std::string_vi
 }
 
 void TrackDownhill::Start() {
+  childRenderers.clear();
+  for (auto& r : Owner().GetAllInChildren<MeshRenderer>())
+    if (r != FeatureRenderer()) childRenderers.push_back(r);
   smoothAlpha = SmoothFloat(0.2f, 0);
   boostedPlayers.clear();
   TrackFeature::Start();
+}
+
+void TrackDownhill::EnableRenderers(bool value) {
+  TrackFeature::EnableRenderers(value);
+  for (auto& r : childRenderers)
+    if (r) r->SetEnabled(value);
+}
+
+void TrackDownhill::SetLineAlpha(float value, bool activate) {
+  if (activate) {
+    if (!landingTimer) landingTimer = 0.5f;
+    *landingTimer -= Time::Delta();
+    lineColor = {1, 1, 1, 0};
+  } else {
+    lineColor = {1, 235 / 255.0f, 4 / 255.0f, value};
+  }
+  float outline = landingTimer ? *landingTimer : value;
+  if (auto m = OwnMaterial()) {
+    m->SetColor(BASE_COLOR, lineColor);
+    m->SetFloat("_OutlineAlpha", outline);
+  }
+  for (auto& r : childRenderers)
+    if (r && r->SharedMaterial()) {
+      r->Material()->SetColor(BASE_COLOR, lineColor);
+      r->Material()->SetFloat("_OutlineAlpha", outline);
+    }
 }
 
 void TrackDownhill::Initialize() {
@@ -184,6 +299,7 @@ void TrackDownhill::Initialize() {
   if (auto root = TrackRoot::Instance()) {
     const Spline& s = root->Shape();
     tiling = s.GetApproxDistance(s.FindClosestApproxIndex(splineStart), s.FindClosestApproxIndex(splineEnd)) / TILING_SCALE;
+    if (auto m = OwnMaterial()) m->SetVector("_Scale", {1, tiling, 0, 0});
   }
 }
 
@@ -191,19 +307,16 @@ void TrackDownhill::UpdateFeature(const UpdatePacket& packet) {
   float p = packet.splinePosition;
   bool near = packet.airborne && p < splineEnd && splineStart - p < 0.1f;
   float target = near || landingTimer ? MAX_ALPHA : 0;
-  if (smoothAlpha.Value() > 0.01f) offset -= 2 * Time::Delta();
+  if (smoothAlpha.Value() > 0.01f) {
+    offset -= 2 * Time::Delta();
+    if (auto m = OwnMaterial()) m->SetFloat("_FaderOffset", offset);
+  }
   smoothAlpha.Update(target, 1.0f / 45.0f);
   EnableRenderers(smoothAlpha.Value() > 0 || (landingTimer && *landingTimer > -0.1f));
   bool activate = false;
   for (auto& id : boostedPlayers)
     if (id == packet.playerId) activate = true;
-  if (activate) {
-    if (!landingTimer) landingTimer = 0.5f;
-    *landingTimer -= Time::Delta();
-    lineColor = {1, 1, 1, 0};
-  } else {
-    lineColor = {1, 235 / 255.0f, 4 / 255.0f, smoothAlpha.Value()};
-  }
+  SetLineAlpha(smoothAlpha.Value(), activate);
 }
 
 void TrackDownhill::ResetFeature(std::string_view playerId, bool localPlayer) {
@@ -215,8 +328,30 @@ void TrackDownhill::ResetFeature(std::string_view playerId, bool localPlayer) {
 
 // Mud pit.
 
-// Mud pits show from the start: no fade-in.
-void TrackMudpit::Start() {}
+// Mud pits show from the start: no fade-in. The tyre-track map is black until a wheel goes through.
+void TrackMudpit::Start() {
+  useDisplacement = Renderer::Exists() && Renderer::Get().SupportsTarget(PixelFormat::R16) && Renderer::Get().SupportsStamps();
+  if (!useDisplacement) return;
+  constexpr int R = MUD_TRACK_RESOLUTION;
+  renderTexture = Texture::RenderTarget(R, R, PixelFormat::R16, false, "MudTracks");
+  Image black(1, 1, PixelFormat::R16);
+  black.SetPixel(0, 0, Color::Black());
+  Material copy(Shader::Find("blit"), "MudClear");
+  Renderer::Get().Blit(std::make_shared<Texture>(std::move(black), "MudBlack"), renderTexture, copy);
+  if (auto m = OwnMaterial()) m->SetTexture(SPLAT_MAP, renderTexture);
+}
+
+// The brush at a sixth of its size, centred on pixel (x, y) of the map; y counts along the pit.
+void TrackMudpit::DrawBrush(float x, float y) {
+  ++stampCount;
+  if (!brushTexture || !renderTexture || !Renderer::Exists()) return;
+  constexpr float R = MUD_TRACK_RESOLUTION;
+  BrushStamp stamp;
+  stamp.brush = brushTexture;
+  stamp.center = {x / R, y / R};
+  stamp.size = {static_cast<float>(brushTexture->Width()) / 6 / R, static_cast<float>(brushTexture->Height()) / 6 / R};
+  Renderer::Get().Stamp(renderTexture, stamp);
+}
 
 bool TrackMudpit::IsMuddy(float t, float h) const {
   if (t < splineStart || t > splineEnd) return false;
@@ -227,13 +362,13 @@ bool TrackMudpit::IsMuddy(float t, float h) const {
 
 void TrackMudpit::UpdateFeature(const UpdatePacket& packet) {
   float p = packet.splinePosition;
-  if (!recordStamps || packet.airborne || p < splineStart || p > splineEnd) return;
+  if (!useDisplacement || packet.airborne || p < splineStart || p > splineEnd) return;
   float span = splineEnd - splineStart;
   float h = packet.relativeHorizontalPosition;
   float v = span != 0 ? (p - splineStart) / span : 0;
   constexpr float R = MUD_TRACK_RESOLUTION;
   for (Vec2 d : {Vec2{-0.01f, 0.01f}, Vec2{-0.01f, -0.01f}, Vec2{0.01f, 0.01f}, Vec2{0.01f, -0.01f}})
-    if (stamps.size() < 4096) stamps.push_back({(h * 0.5f + 0.5f + d.x) * R, (v + d.y) * R});
+    DrawBrush((h * 0.5f + 0.5f + d.x) * R, (v + d.y) * R);
 }
 
 void TrackNoise::NoiseProperties::CopyValues(const NoiseProperties& s) {

@@ -1,7 +1,9 @@
 // Stretches of the track that cars react to: corners to drift, boost pads, downhills with a landing
 // bonus, mud pits, goals, checkpoints, unsafe stretches, and kinds that carry authoring data only.
-// Each marks the spline range splineStart..splineEnd (relative positions). The car's rules read them;
-// the features keep their own look (fade-in, colours) as values that the visuals draw.
+// Each marks the spline range splineStart..splineEnd (relative positions). The car's rules read them.
+// A feature drives its own renderer (the mesh renderer on its object, which the track's dressing
+// builds): shown near the player, faded in through the material's "_BaseColor", hidden once passed;
+// corners, boosts, downhills and mud pits add their own feedback through their materials.
 #pragma once
 
 #include <optional>
@@ -12,6 +14,7 @@
 #include "engine/core/color.h"
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
+#include "engine/render/render_component.h"
 #include "toolbox/math/smooth_float.h"
 
 namespace dravik {
@@ -55,6 +58,10 @@ class TrackFeature : public Component {
   bool RenderersEnabled() const { return renderersEnabled; }
   float Alpha() const { return alpha; }
   Color BaseColor() const { return baseColor; }
+  // The renderer on the feature's own object, looked up once; its colour and alpha become the
+  // authored values that the fade-in scales.
+  Ref<MeshRenderer> FeatureRenderer();
+  static constexpr std::string_view BASE_COLOR = "_BaseColor";
 
   void Start() override;
   // Maps the start to the track's look-up table; called once the track is ready.
@@ -65,7 +72,7 @@ class TrackFeature : public Component {
   virtual void SetAlpha(float value);
   // A car starts a lap, or was put back behind this feature.
   virtual void ResetFeature(std::string_view playerId, bool localPlayer);
-  virtual void EnableRenderers(bool value) { renderersEnabled = value; }
+  virtual void EnableRenderers(bool value);
 
   // Features under the track root's feature object, in child order (active ones only).
   static std::vector<Ref<TrackFeature>> FindFeaturesOfType(Type type);
@@ -87,14 +94,19 @@ class TrackFeature : public Component {
   float alpha = 0;
   Color baseColor{1, 1, 1, 1};
   bool renderersEnabled = true;
+  // The own renderer's material (its own copy), or null without a renderer.
+  std::shared_ptr<Material> OwnMaterial();
 
  private:
   static Ref<Object> RootObject();
+  Ref<MeshRenderer> meshRenderer;
+  bool fetched = false;
 };
 
 class TrackBoost : public TrackFeature {
  public:
   static constexpr float ACTIVATE_FADE_DURATION = 0.25f;
+  static constexpr Color FEEDBACK_COLOR_ACTIVATED{1, 1, 1, 1};
   TrackBoost() : TrackFeature(Type::Boost) {}
 
   int BoostID() const { return boostId; }
@@ -119,6 +131,9 @@ class TrackBoost : public TrackFeature {
   bool triggered = false;
   float offset = 0;
   float outlineAlpha = 0;
+  std::shared_ptr<Material> material;
+  Color originalColor{1, 1, 1, 1};
+  std::shared_ptr<Texture> originalTex;
 };
 
 class TrackCorner : public TrackFeature {
@@ -131,6 +146,8 @@ class TrackCorner : public TrackFeature {
 
   Direction direction = Direction::Undefined;
   bool autoTrigger = false;
+  // Authored visuals: the entry marking (always hidden) and the edge band that shares the colour.
+  Ref<Object> cornerEntryVisual, cornerEdgeVisual;
   bool useCurve = false;
   float lineStart = 0, lineEnd = 0;
   Curve lineCurve;
@@ -146,10 +163,14 @@ class TrackCorner : public TrackFeature {
   bool CanStartDrift(int logicId) const;
   float GetTrackOffsetTarget(float t) const;
   Color CurrentColor() const { return color; }
+  Ref<MeshRenderer> CornerEntryRenderer();
+  Ref<MeshRenderer> CornerEdgeRenderer();
 
+  void Start() override;
   void Initialize() override;
   void UpdateFeature(const UpdatePacket& packet) override;
   void ResetFeature(std::string_view playerId, bool localPlayer) override;
+  void EnableRenderers(bool value) override;
 
  private:
   float featureLength = 0;
@@ -158,6 +179,12 @@ class TrackCorner : public TrackFeature {
   std::optional<double> cornerEnterTimestamp;
   std::vector<int> failedDrifts;
   Color color{0, 1, 1, 1};
+  float scroll = 0;  // the edge texture's offset while drifting
+  void ApplyColor(Color c);
+  std::shared_ptr<Material> localMat, localEdgeMat;
+  Ref<MeshRenderer> entryRenderer, edgeRenderer;
+  bool visualsFetched = false;
+  void FetchVisuals();
 };
 
 class TrackDownhill : public TrackFeature {
@@ -179,9 +206,12 @@ class TrackDownhill : public TrackFeature {
   void Initialize() override;
   void UpdateFeature(const UpdatePacket& packet) override;
   void ResetFeature(std::string_view playerId, bool localPlayer) override;
+  void EnableRenderers(bool value) override;
 
  private:
   static const Curve& LandingCurve();
+  void SetLineAlpha(float value, bool activate);
+  std::vector<Ref<MeshRenderer>> childRenderers;
   SmoothFloat smoothAlpha{0.2f, 0};
   std::vector<std::string> boostedPlayers;
   std::optional<float> landingTimer;
@@ -196,21 +226,26 @@ class TrackMudpit : public TrackFeature {
   static constexpr int MUD_TRACK_RESOLUTION = 512;
   TrackMudpit() : TrackFeature(Type::Mudpit) {}
 
+  static constexpr std::string_view SPLAT_MAP = "_SplatMap";
   Curve mudpitWidth;  // lane share (-1..1) of the pit's inner edge, along the pit 0..1
   Side side = Side::Right;
-  // Keep brush stamps for the visuals to paint (off without drawing).
-  bool recordStamps = false;
+  std::shared_ptr<Texture> brushTexture;  // authored; its coverage is red times alpha
 
   // The lane share h lies in the pit at t.
   bool IsMuddy(float t, float h) const;
-  // Brush stamps (pixel centres in a 512 x 512 map) the visuals paint; cleared by TakeStamps.
-  std::vector<Vec2> TakeStamps() { return std::move(stamps); }
+  // Tyre tracks are painted: the device draws 16-bit single-channel targets.
+  bool UseDisplacement() const { return useDisplacement; }
+  std::shared_ptr<Texture> TrackMap() const { return renderTexture; }
+  int StampCount() const { return stampCount; }
 
   void Start() override;
   void UpdateFeature(const UpdatePacket& packet) override;
 
  private:
-  std::vector<Vec2> stamps;
+  void DrawBrush(float x, float y);
+  bool useDisplacement = false;
+  std::shared_ptr<Texture> renderTexture;
+  int stampCount = 0;
 };
 
 class TrackGoal : public TrackFeature {

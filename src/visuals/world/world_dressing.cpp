@@ -13,6 +13,10 @@
 #include "engine/render/model.h"
 #include "engine/render/shader.h"
 #include "engine/render/render_component.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "simulation/track/track_feature.h"
+#include "simulation/track/track_root.h"
 #include "toolbox/core/async_awake.h"
 #include "toolbox/core/layers.h"
 #include "visuals/world/grass_patch.h"
@@ -228,7 +232,8 @@ Ref<MeshRenderer> AddMesh(Ref<Object> parent, const char* name, std::shared_ptr<
 
 // ---- road, markings and overlays ----
 
-void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
+// With live features the boost pads are drawn by their features instead.
+void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool liveFeatures) {
   auto mesh = std::make_shared<Mesh>("RoadSurface");
   // Across the road: shoulder edge, shoulder, rut, road, centre, road, rut, shoulder, edge.
   const float across[] = {-HALF_DRIVABLE - 1.2f, -HALF_DRIVABLE, -HALF_ROAD, -3.2f, -2.2f, 0, 2.2f, 3.2f, HALF_ROAD, HALF_DRIVABLE, HALF_DRIVABLE + 1.2f};
@@ -301,6 +306,7 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
         break;
       }
       case TrackFeature::Type::Boost:
+        if (liveFeatures) break;
         for (float m = a + 1; m < b; m += 2.2f) chevron(m, 0, 2.4f, Color::Rgb(0xffc21a), 1);
         break;
       case TrackFeature::Type::Downhill:
@@ -403,6 +409,145 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root) {
   auto edges = root->Add<VisualTrackEdges>();
   edges->Editor_AssignLimits(left->OwnerRef(), right->OwnerRef());
   edges->Initialize();
+}
+
+// ---- live feature markings ----
+// Boost pads, corner bands, downhill landing lines and mud-pit tracks are drawn by renderers on the
+// track's own feature objects, so that each feature shows, fades and flashes them as the race goes.
+
+std::shared_ptr<Material> FeatureMaterial(const char* name, Color base) {
+  auto m = MaterialOf("track_feature", name);
+  m->blend = BlendMode::Alpha;
+  m->depthWrite = false;
+  m->renderQueue = render_queue::TRANSPARENT - 10;
+  m->SetColor("_BaseColor", base);
+  return m;
+}
+
+// A band along the road from metre a to b between two lateral offsets, lifted a little; u runs
+// across 0..1, v along 0..1 (or metres / vMetres when given).
+std::shared_ptr<Mesh> RoadBand(const TrackPlan& plan, const char* name, float a, float b, float left, float right, float lift,
+                               Color c, float vMetres = 0) {
+  auto m = std::make_shared<Mesh>(name);
+  int rows = 0;
+  for (float x = a;; x = std::min(x + 1.0f, b)) {
+    Frame f = FrameAt(plan, x);
+    float v = vMetres > 0 ? (x - a) / vMetres : (b > a ? (x - a) / (b - a) : 0);
+    for (float lateral : {left, right}) {
+      m->positions.push_back(f.p + f.right * lateral + f.up * lift);
+      m->normals.push_back(f.up);
+      m->uv.push_back({lateral == left ? 0.0f : 1.0f, v});
+      m->colors.push_back(c);
+    }
+    ++rows;
+    if (x >= b) break;
+  }
+  for (int r = 0; r + 1 < rows; ++r) {
+    float x = a + static_cast<float>(r);
+    if (InGap(plan, x) || InGap(plan, std::min(x + 1, b))) continue;
+    auto i = static_cast<uint32_t>(r * 2);
+    m->indices.insert(m->indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+  }
+  m->Changed();
+  return m;
+}
+
+// Chevrons pointing along the road, one every `spacing` metres; u runs across each arm, v along the pad.
+std::shared_ptr<Mesh> Chevrons(const TrackPlan& plan, const char* name, float a, float b, float size, float spacing, Color c) {
+  auto m = std::make_shared<Mesh>(name);
+  for (float x = a + 1; x < b; x += spacing) {
+    Frame f = FrameAt(plan, x);
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 o = f.p + f.right * (side * size * 0.5f) + f.up * 0.05f;
+      float halfW = size * 0.5f, halfL = 0.35f * size, skew = -side * size * 0.8f;
+      auto base = static_cast<uint32_t>(m->positions.size());
+      // Each arm leans forward toward the middle, as the road's own chevrons do.
+      m->positions.insert(m->positions.end(), {o - f.right * halfW - f.dir * halfL, o + f.right * halfW - f.dir * halfL + f.dir * skew,
+                                               o - f.right * halfW + f.dir * halfL, o + f.right * halfW + f.dir * halfL + f.dir * skew});
+      float v0 = (x - halfL - a) / std::max(1.0f, b - a), v1 = (x + halfL - a) / std::max(1.0f, b - a);
+      for (Vec2 uv : {Vec2{0, v0}, Vec2{1, v0}, Vec2{0, v1}, Vec2{1, v1}}) {
+        m->normals.push_back(f.up);
+        m->uv.push_back(uv);
+        m->colors.push_back(c);
+      }
+      m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    }
+  }
+  m->Changed();
+  return m;
+}
+
+// A soft round brush for the mud pits' tyre tracks: coverage falls off towards the rim.
+std::shared_ptr<Texture> MudBrush() {
+  constexpr int N = 64;
+  Image image(N, N);
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / N * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / N * 2 - 1;
+      float k = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+      image.SetPixel(x, y, {1, 1, 1, std::min(1.0f, k * 2.0f)});
+    }
+  return std::make_shared<Texture>(std::move(image), "mud_brush");
+}
+
+void AttachRenderer(Ref<Object> o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+  auto r = o->Add<MeshRenderer>(std::move(mesh), std::move(mat));
+  r->castShadows = false;
+  r->receiveShadows = false;
+}
+
+void BuildFeatureVisuals(const TrackPlan& plan, Ref<Object> track) {
+  auto trackRoot = track->Get<TrackRoot>();
+  Ref<Object> featureRoot = trackRoot ? trackRoot->FeatureRoot() : Ref<Object>();
+  if (!featureRoot) return;
+  std::shared_ptr<Texture> brush;
+  for (auto& feature : featureRoot->GetAllInChildren<TrackFeature>(true)) {
+    float a = feature->SplineStart() * plan.length, b = feature->SplineEnd() * plan.length;
+    if (b <= a) continue;
+    Ref<Object> o = feature->OwnerRef();
+    switch (feature->FeatureType()) {
+      case TrackFeature::Type::Boost:
+        AttachRenderer(o, Chevrons(plan, "BoostPad", a, b, 2.4f, 2.2f, Color::Rgb(0xffc21a)), FeatureMaterial("BoostPad", Color::White()));
+        break;
+      case TrackFeature::Type::Corner: {
+        // A band on the outside of the turn, inside the kerbs, and a thin edge line along the kerbs;
+        // both take the corner's colour.
+        auto corner = o->Get<TrackCorner>();
+        float outer = corner->direction == TrackCorner::Direction::Left ? 1.0f : -1.0f;
+        float from = outer * (HALF_ROAD - 2.2f), to = outer * (HALF_ROAD - 0.2f);
+        AttachRenderer(o, RoadBand(plan, "CornerBand", a, b, std::min(from, to), std::max(from, to), 0.04f, Color::White(), 6),
+                       FeatureMaterial("CornerBand", Color{0, 1, 1, 0.7f}));
+        auto edge = Object::Create("CornerEdge", o);
+        float e0 = outer * (HALF_ROAD + 0.9f), e1 = outer * (HALF_ROAD + 1.3f);
+        AttachRenderer(edge, RoadBand(plan, "CornerEdge", a, b, std::min(e0, e1), std::max(e0, e1), 0.045f, Color::White(), 3),
+                       FeatureMaterial("CornerEdge", Color{0, 1, 1, 1}));
+        corner->cornerEdgeVisual = edge;
+        break;
+      }
+      case TrackFeature::Type::Downhill: {
+        // The landing zone glows across the road while the player flies toward it; a line marks the
+        // spot of the best landing (85 % along the stretch).
+        AttachRenderer(o, RoadBand(plan, "LandingZone", a, b, -HALF_ROAD, HALF_ROAD, 0.05f, Color::White()),
+                       FeatureMaterial("LandingZone", Color{1, 235 / 255.0f, 4 / 255.0f, 0.5f}));
+        float best = a + 0.85f * (b - a);
+        auto line = Object::Create("LandingLine", o);
+        AttachRenderer(line, RoadBand(plan, "LandingLine", best - 0.6f, best + 0.6f, -HALF_ROAD, HALF_ROAD, 0.055f, Color::White()),
+                       FeatureMaterial("LandingLine", Color{1, 235 / 255.0f, 4 / 255.0f, 0.5f}));
+        break;
+      }
+      case TrackFeature::Type::Mudpit: {
+        // The tyre-track map spans the whole drivable width (lane share -1..1) over the pit.
+        auto mat = FeatureMaterial("MudTracks", Color{1, 1, 1, 0.85f});
+        mat->EnableKeyword("MUD");
+        AttachRenderer(o, RoadBand(plan, "MudTracks", a, b, -HALF_DRIVABLE, HALF_DRIVABLE, 0.045f, Color::Rgb(0x2a1a10)), mat);
+        if (!brush) brush = MudBrush();
+        o->Get<TrackMudpit>()->brushTexture = brush;
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 // ---- ground ----
@@ -947,7 +1092,8 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
   // dressing brings one for its scene when the game has none running.
   if (!AsyncAwakeLoader::HasInstance()) out.root->Add<AsyncAwakeLoader>();
   BuildGround(plan, land, pal, out.root);
-  BuildRoad(plan, pal, out.root);
+  BuildRoad(plan, pal, out.root, static_cast<bool>(track));
+  if (track) BuildFeatureVisuals(plan, track);
   BuildScatter(plan, land, track, out.root, out);
   BuildFurniture(plan, land, out.root, out);
   BuildProps(land, track, out);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "simulation/authoring/track_generator.h"
+#include "simulation/track/spline_object.h"
+#include "support/world_fixture.h"
 
 namespace dravik {
 namespace {
@@ -56,6 +58,49 @@ TEST(TrackAnalysis, HillChecksAndTriggerOverlaps) {
   }
   EXPECT_TRUE(Overlaps({{0.2f, 0.3f}}, 0.3f, 0.4f));
   EXPECT_FALSE(Overlaps({{0.2f, 0.3f}}, 0.31f, 0.4f));
+}
+
+// With no track loaded the analysis of "the track" finds nothing; with one it reads the loaded track's
+// spline. The build leaves the features it laid, found by position, and the ground's shaping spline.
+class LoadedTrackAnalysis : public testing::WorldTest {};
+
+TEST_F(LoadedTrackAnalysis, ReadsTheLoadedTrackAndFindsGeneratedFeatures) {
+  auto holder = Object::Create("Settings");
+  auto props = holder->Add<TrackProperties>();
+  TrackAnalysis none = TrackAnalyzer::Analyze(*props);
+  EXPECT_TRUE(none.curves.empty() && none.uphillSections.empty());
+
+  TrackPlan plan = GenerateTrack("straight 200\nleft 70 90\nstraight 150 boost=60\nhill 80 8\nstraight 200\n");
+  auto track = BuildTrackScene(plan);
+  TrackAnalysis loaded = TrackAnalyzer::Analyze(*track->Get<TrackProperties>());
+  TrackAnalysis direct = TrackAnalyzer::Analyze(plan.spline, 6, 6);
+  EXPECT_EQ(loaded.curves.size(), direct.curves.size());
+  EXPECT_EQ(loaded.uphillSections.size(), direct.uphillSections.size());
+  ASSERT_FALSE(loaded.curves.empty());
+
+  auto& generated = TrackFeatureGenerator::GeneratedFeatures();
+  EXPECT_EQ(generated.size(), track->Get<TrackRoot>()->FeatureRoot()->Children().size());
+  float mid = (loaded.curves[0].splineStart + loaded.curves[0].splineEnd) * 0.5f;
+  bool cornerThere = false;
+  for (auto& f : generated)
+    if (f->FeatureType() == TrackFeature::Type::Corner && f->IsWithinFeature(mid)) cornerThere = true;
+  EXPECT_TRUE(cornerThere);
+  ASSERT_TRUE(TrackFeatureGenerator::FindFeature(mid));
+  EXPECT_TRUE(TrackFeatureGenerator::FindFeature(mid)->IsWithinFeature(mid));
+  EXPECT_FALSE(TrackFeatureGenerator::FindFeature(2.0f));
+
+  TrackFeatureGenerator::IntermediateHillData hill{TrackFeatureGenerator::IntermediateHillData::Slope::Uphill, 0, 80,
+                                                   loaded.uphillSections.at(0).x, loaded.uphillSections.at(0).y};
+  EXPECT_GT(TrackFeatureGenerator::MaxSlope(plan.spline, hill), 6);
+
+  auto terrain = track->Find("Terrain");
+  ASSERT_TRUE(terrain && terrain->Get<TerrainSpline>());
+  terrain->Get<TerrainSpline>()->PrepareNow();
+  EXPECT_TRUE(terrain->Get<TerrainSpline>()->IsPrepared());
+
+  Object::Destroy(track);
+  Step();
+  EXPECT_FALSE(TrackFeatureGenerator::FindFeature(mid));  // the track's features went with it
 }
 
 }  // namespace

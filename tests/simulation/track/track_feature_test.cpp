@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/render_component.h"
+#include "engine/render/shader.h"
 #include "support/world_fixture.h"
 
 namespace dravik::testing {
@@ -101,6 +103,48 @@ TEST_F(TrackFeatureTest, CornersAndBoostsKeepTheirRules) {
   EXPECT_TRUE(a->Triggered());
   a->ResetFeature("me", true);
   EXPECT_FALSE(a->Triggered());
+}
+
+// A feature drives the renderer on its own object: shown and hidden with it, and faded through the
+// material's colour, scaled by the alpha it was authored with.
+TEST_F(TrackFeatureTest, FeaturesDriveTheRendererOnTheirObject) {
+  auto o = Object::Create("Feature");
+  auto mat = std::make_shared<Material>(Shader::Find("unlit"), "Pad");
+  mat->SetColor("_BaseColor", {1, 0.5f, 0, 0.8f});
+  auto renderer = o->Add<MeshRenderer>(std::make_shared<Mesh>("Pad"), mat);
+  auto f = o->Add<TrackUphill>();
+  f->SetRange(0.5f, 0.6f);
+  Step();
+  EXPECT_FALSE(renderer->Enabled());
+  f->UpdateFeaturePacket(At(0.48f));
+  EXPECT_TRUE(renderer->Enabled());
+  Color c = renderer->Material()->GetColor("_BaseColor");
+  EXPECT_NEAR(c.g, 0.5f, 1e-6f);
+  EXPECT_GT(c.a, 0);
+  EXPECT_NEAR(c.a, f->Alpha(), 1e-6f);
+  EXPECT_LE(c.a, 0.8f);
+  EXPECT_NEAR(mat->GetColor("_BaseColor").a, 0.8f, 1e-6f);  // the shared material keeps its value
+  f->UpdateFeaturePacket(At(0.62f));
+  EXPECT_FALSE(renderer->Enabled());
+
+  // A taken pad flashes white at alpha 6, then fades by the time since it was taken; a new lap puts
+  // its authored colour back.
+  auto padObject = Object::Create("Boost");
+  auto pad = padObject->Add<MeshRenderer>(std::make_shared<Mesh>("Pad"), mat);
+  auto boost = padObject->Add<TrackBoost>();
+  Step();
+  boost->OnTriggered();
+  Step();
+  EXPECT_NEAR(pad->Material()->GetColor("_BaseColor").a, 6, 1e-6f);
+  StepSeconds(0.4);
+  Color after = pad->Material()->GetColor("_BaseColor");
+  EXPECT_GT(after.a, 0.2f);
+  EXPECT_LT(after.a, 0.3f);
+  EXPECT_GE(pad->Material()->GetFloat("_OutlineAlpha"), 2.5f);
+  boost->ResetFeature("me", true);
+  EXPECT_NEAR(pad->Material()->GetColor("_BaseColor").r, 1, 1e-6f);
+  EXPECT_NEAR(pad->Material()->GetColor("_BaseColor").g, 0.5f, 1e-6f);
+  EXPECT_EQ(pad->Material()->GetFloat("_OutlineAlpha"), 0);
 }
 
 }  // namespace

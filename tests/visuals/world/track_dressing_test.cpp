@@ -5,7 +5,9 @@
 #include "engine/core/files.h"
 #include "engine/render/render_component.h"
 #include "simulation/authoring/track_generator.h"
+#include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
+#include "simulation/track/track_root.h"
 #include "support/physics_fixture.h"
 #include "visuals/world/quality_tiers.h"
 #include "visuals/world/world_dressing.h"
@@ -14,6 +16,68 @@ namespace dravik {
 namespace {
 
 using TrackDressingTest = testing::PhysicsTest;
+
+// The dressing draws boost pads, corners, downhill landing lines and mud tracks on the features' own
+// objects, so that what the features do in the race is what the player sees.
+TEST_F(TrackDressingTest, FeaturesDriveTheMarkingsTheDressingGivesThem) {
+  TrackPlan plan = GenerateTrack("straight 200 mud=80:30:left\nleft 70 90\nstraight 150 boost=60\nstraight 100\njump 6\nstraight 200\n");
+  auto track = BuildTrackScene(plan);
+  DressTrackScene(plan, track);
+  Step();
+  auto root = track->Get<TrackRoot>();
+  auto corners = TrackFeature::FindFeaturesOfType<TrackCorner>();
+  auto boosts = TrackFeature::FindFeaturesOfType<TrackBoost>();
+  auto downhills = TrackFeature::FindFeaturesOfType<TrackDownhill>();
+  auto muds = TrackFeature::FindFeaturesOfType<TrackMudpit>();
+  ASSERT_FALSE(corners.empty() || boosts.empty() || downhills.empty() || muds.empty());
+  for (auto& f : root->SortedFeatures()) {
+    auto t = f->FeatureType();
+    if (t != TrackFeature::Type::Corner && t != TrackFeature::Type::Boost && t != TrackFeature::Type::Downhill) continue;
+    ASSERT_TRUE(f->FeatureRenderer()) << f->Owner().Name();
+    EXPECT_FALSE(f->FeatureRenderer()->Enabled()) << f->Owner().Name();  // hidden until the player nears
+    EXPECT_FALSE(f->FeatureRenderer()->mesh->indices.empty());
+  }
+  auto packet = [](float p, bool drifting, bool airborne) {
+    TrackFeature::UpdatePacket u;
+    u.splinePosition = p;
+    u.drifting = drifting;
+    u.airborne = airborne;
+    u.playerId = "me";
+    return u;
+  };
+  // Drifting through the corner turns its band and edge the drift colour.
+  auto corner = corners[0];
+  float inside = (corner->SplineStart() + corner->SplineEnd()) * 0.5f;
+  corner->UpdateFeaturePacket(packet(corner->SplineStart() - 0.01f, false, false));
+  EXPECT_TRUE(corner->FeatureRenderer()->Enabled());
+  ASSERT_TRUE(corner->CornerEdgeRenderer());
+  EXPECT_TRUE(corner->CornerEdgeRenderer()->Enabled());
+  corner->UpdateFeaturePacket(packet(inside, true, false));
+  Color drift = TrackProperties::CornerDriftColor();
+  for (auto& r : {corner->FeatureRenderer(), corner->CornerEdgeRenderer()}) {
+    Color c = r->Material()->GetColor("_BaseColor");
+    EXPECT_NEAR(c.r, drift.r, 1e-5f);
+    EXPECT_NEAR(c.g, drift.g, 1e-5f);
+    EXPECT_NEAR(c.b, drift.b, 1e-5f);
+  }
+  // A taken pad flashes.
+  boosts[0]->OnTriggered();
+  Step();
+  EXPECT_GT(boosts[0]->FeatureRenderer()->Material()->GetColor("_BaseColor").a, 1);
+  // Flying toward a downhill shows its landing line in the landing colour.
+  auto downhill = downhills[0];
+  for (int i = 0; i < 20; ++i) downhill->UpdateFeaturePacket(packet(downhill->SplineStart() - 0.005f, false, true));
+  EXPECT_TRUE(downhill->FeatureRenderer()->Enabled());
+  Color line = downhill->FeatureRenderer()->Material()->GetColor("_BaseColor");
+  EXPECT_NEAR(line.g, 235 / 255.0f, 1e-5f);
+  EXPECT_GT(line.a, 0.1f);
+  EXPECT_EQ(downhill->Owner().GetAllInChildren<MeshRenderer>().size(), 2u);
+  for (auto& r : downhill->Owner().GetAllInChildren<MeshRenderer>()) EXPECT_TRUE(r->Enabled());
+  // A mud pit carries its brush and stays drawn.
+  ASSERT_TRUE(muds[0]->FeatureRenderer());
+  EXPECT_TRUE(muds[0]->brushTexture);
+  EXPECT_TRUE(muds[0]->FeatureRenderer()->Enabled());
+}
 
 TEST_F(TrackDressingTest, PropsAreDrawnUnderTheirOwnObjectsAndTheArchSpansItsPillars) {
   auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/tracks/track_Forest.track");

@@ -1,0 +1,38 @@
+// Track feature overlays on the road: boost pads, corner bands, downhill landing lines and mud pits.
+// The vertex colour is the marking's own colour, _BaseColor tints it and its alpha fades it; an alpha
+// above 1 washes the marking to white (a pad's flash). Bands run along v, repeated _Scale.y times and
+// scrolled by _FaderOffset; _OutlineAlpha lights the marking's side edges. With MUD, only the tyre
+// tracks painted into _SplatMap show.
+#include "effect_vertex.glsl"
+
+#ifdef FRAGMENT
+uniform vec4 _BaseColor;
+uniform float _FaderOffset;
+uniform float _OutlineAlpha;
+uniform vec4 _Scale;
+#ifdef MUD
+uniform sampler2D _SplatMap;
+#endif
+in vec3 v_worldPos;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+#ifdef MUD
+  float tracks = clamp(texture(_SplatMap, v_uv).r, 0.0, 1.0);
+  float a = tracks * clamp(_BaseColor.a, 0.0, 1.0) * v_color.a;
+  if (a < 0.004) discard;
+  fragColor = vec4(ApplyFog(_BaseColor.rgb * v_color.rgb, v_worldPos), a);
+#else
+  float repeat = _Scale.y == 0.0 ? 1.0 : _Scale.y;
+  float band = 0.6 + 0.4 * smoothstep(0.15, 0.85, fract(v_uv.y * repeat + _FaderOffset));
+  float edge = 1.0 - smoothstep(0.0, 0.2, min(v_uv.x, 1.0 - v_uv.x));
+  float outline = edge * clamp(_OutlineAlpha, 0.0, 1.0);
+  float flash = clamp((_BaseColor.a - 1.0) / 5.0, 0.0, 1.0);
+  vec3 c = mix(v_color.rgb * _BaseColor.rgb * band, vec3(1.0), flash) + vec3(outline * 0.6);
+  float a = clamp(_BaseColor.a, 0.0, 1.0) * v_color.a * max(band, outline);
+  if (a < 0.004) discard;
+  fragColor = vec4(ApplyFog(c, v_worldPos), a);
+#endif
+}
+#endif
