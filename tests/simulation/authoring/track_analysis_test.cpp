@@ -4,7 +4,7 @@
 
 #include "simulation/authoring/track_generator.h"
 #include "simulation/track/spline_object.h"
-#include "support/world_fixture.h"
+#include "support/physics_fixture.h"
 
 namespace dravik {
 namespace {
@@ -62,7 +62,7 @@ TEST(TrackAnalysis, HillChecksAndTriggerOverlaps) {
 
 // With no track loaded the analysis of "the track" finds nothing; with one it reads the loaded track's
 // spline. The build leaves the features it laid, found by position, and the ground's shaping spline.
-class LoadedTrackAnalysis : public testing::WorldTest {};
+class LoadedTrackAnalysis : public testing::PhysicsTest {};
 
 TEST_F(LoadedTrackAnalysis, ReadsTheLoadedTrackAndFindsGeneratedFeatures) {
   auto holder = Object::Create("Settings");
