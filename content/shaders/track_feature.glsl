@@ -1,8 +1,9 @@
 // Track feature overlays on the road: boost pads, corner bands, downhill landing lines and mud pits.
 // The vertex colour is the marking's own colour, _BaseColor tints it and its alpha fades it; an alpha
 // above 1 washes the marking to white (a pad's flash). Bands run along v, repeated _Scale.y times and
-// scrolled by _FaderOffset; _OutlineAlpha lights the marking's side edges. With MUD, only the tyre
-// tracks painted into _SplatMap show.
+// scrolled by _FaderOffset; with FADER, _FaderMap's red gives the bands' brightness (a pad swaps it
+// for its landing map once taken). _OutlineAlpha lights the marking's side edges. With MUD, only the
+// tyre tracks painted into _SplatMap show.
 #include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
@@ -12,6 +13,9 @@ uniform float _OutlineAlpha;
 uniform vec4 _Scale;
 #ifdef MUD
 uniform sampler2D _SplatMap;
+#endif
+#ifdef FADER
+uniform sampler2D _FaderMap;
 #endif
 in vec3 v_worldPos;
 in vec2 v_uv;
@@ -25,7 +29,11 @@ void main() {
   fragColor = vec4(ApplyFog(_BaseColor.rgb * v_color.rgb, v_worldPos), a);
 #else
   float repeat = _Scale.y == 0.0 ? 1.0 : _Scale.y;
+#ifdef FADER
+  float band = texture(_FaderMap, vec2(v_uv.x, v_uv.y * repeat + _FaderOffset)).r;
+#else
   float band = 0.6 + 0.4 * smoothstep(0.15, 0.85, fract(v_uv.y * repeat + _FaderOffset));
+#endif
   float edge = 1.0 - smoothstep(0.0, 0.2, min(v_uv.x, 1.0 - v_uv.x));
   float outline = edge * clamp(_OutlineAlpha, 0.0, 1.0);
   float flash = clamp((_BaseColor.a - 1.0) / 5.0, 0.0, 1.0);

@@ -12,6 +12,7 @@
 #include "data/enums/surface_material.h"
 #include "engine/core/color.h"
 #include "engine/core/object.h"
+#include "engine/render/mark_ribbon.h"
 
 namespace dravik {
 
@@ -32,13 +33,8 @@ class TyreTrailMaterialConfig : public Component {
 class TyreTrailController : public Component {
  public:
   static constexpr float GROUND_OFFSET = 0.2f;  // metres along the normal
-  struct MarkSection {
-    Vec3 Pos{0}, Normal{0};
-    Vec4 Tangent{0};
-    Vec3 Posl{0}, Posr{0};
-    uint8_t alpha = 0;  // the colour is black; this is its opacity
-    int LastIndex = 0;  // the section this one continues; -1 starts a trail
-  };
+  // The colour is black; its alpha is the mark's opacity.
+  using MarkSection = MarkRibbon::Section;
 
   float markWidth = 0.35f;  // metres
 
@@ -53,8 +49,8 @@ class TyreTrailController : public Component {
 
   bool Initialized() const { return initialized; }
   int MaxMarks() const { return maxMarks; }
-  const MarkSection& Section(int index) const { return skidmarks.at(static_cast<size_t>(index)); }
-  std::shared_ptr<const Mesh> MarksMesh() const { return marksMesh; }
+  const MarkSection& Section(int index) const { return ribbon.At(index); }
+  std::shared_ptr<const Mesh> MarksMesh() const { return ribbon.mesh; }
   std::shared_ptr<Material> ShownMaterial() const;
 
   // After the cars' own late updates, which lay the marks.
@@ -62,14 +58,10 @@ class TyreTrailController : public Component {
   void LateUpdate() override;
 
  private:
-  void WriteQuad(int k);
-
   std::shared_ptr<Material> activeMaterial, skidMaterial;
-  std::vector<MarkSection> skidmarks;
-  std::shared_ptr<Mesh> marksMesh;
+  MarkRibbon ribbon;
   Ref<MeshRenderer> marksRenderer;
-  int trailCount = 0, markIndex = 0, maxMarks = 0;
-  float markDistance = 0, markDistanceSq = 0;
+  int trailCount = 0, maxMarks = 0;
   bool meshUpdated = false, haveSetBounds = false, initialized = false;
 };
 

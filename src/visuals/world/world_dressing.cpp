@@ -490,6 +490,22 @@ std::shared_ptr<Texture> MudBrush() {
   return std::make_shared<Texture>(std::move(image), "mud_brush");
 }
 
+// The boost pads' scrolling bands, repeating along v. Before a pad is taken a soft pulse runs through
+// it; once taken it shows its landing map: thin bright streaks on a dim ground, the pad spent.
+std::shared_ptr<Texture> PadFader(bool landing) {
+  constexpr int W = 8, H = 64;
+  Image image(W, H);
+  for (int y = 0; y < H; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / H;
+    float k = landing ? 0.3f + 0.7f * std::pow(std::max(0.0f, std::cos(v * 4 * PI)), 16.0f)
+                      : 0.55f + 0.45f * std::pow(0.5f + 0.5f * std::cos(v * 2 * PI), 2.0f);
+    for (int x = 0; x < W; ++x) image.SetPixel(x, y, {k, k, k, 1});
+  }
+  auto t = std::make_shared<Texture>(std::move(image), landing ? "pad_landing_fader" : "pad_fader");
+  t->wrap = TextureWrap::Repeat;
+  return t;
+}
+
 void AttachRenderer(Ref<Object> o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
   auto r = o->Add<MeshRenderer>(std::move(mesh), std::move(mat));
   r->castShadows = false;
@@ -500,15 +516,24 @@ void BuildFeatureVisuals(const TrackPlan& plan, Ref<Object> track) {
   auto trackRoot = track->Get<TrackRoot>();
   Ref<Object> featureRoot = trackRoot ? trackRoot->FeatureRoot() : Ref<Object>();
   if (!featureRoot) return;
-  std::shared_ptr<Texture> brush;
+  std::shared_ptr<Texture> brush, fader, landingFader;
   for (auto& feature : featureRoot->GetAllInChildren<TrackFeature>(true)) {
     float a = feature->SplineStart() * plan.length, b = feature->SplineEnd() * plan.length;
     if (b <= a) continue;
     Ref<Object> o = feature->OwnerRef();
     switch (feature->FeatureType()) {
-      case TrackFeature::Type::Boost:
-        AttachRenderer(o, Chevrons(plan, "BoostPad", a, b, 2.4f, 2.2f, Color::Rgb(0xffc21a)), FeatureMaterial("BoostPad", Color::White()));
+      case TrackFeature::Type::Boost: {
+        auto mat = FeatureMaterial("BoostPad", Color::White());
+        if (!fader) {
+          fader = PadFader(false);
+          landingFader = PadFader(true);
+        }
+        mat->EnableKeyword("FADER");
+        mat->SetTexture("_FaderMap", fader);
+        mat->SetTexture("_LandingFader", landingFader);
+        AttachRenderer(o, Chevrons(plan, "BoostPad", a, b, 2.4f, 2.2f, Color::Rgb(0xffc21a)), mat);
         break;
+      }
       case TrackFeature::Type::Corner: {
         // A band on the outside of the turn, inside the kerbs, and a thin edge line along the kerbs;
         // both take the corner's colour.

@@ -60,10 +60,19 @@ TEST_F(TrackDressingTest, FeaturesDriveTheMarkingsTheDressingGivesThem) {
     EXPECT_NEAR(c.g, drift.g, 1e-5f);
     EXPECT_NEAR(c.b, drift.b, 1e-5f);
   }
-  // A taken pad flashes.
+  // A taken pad flashes and swaps its bands for the landing map; a reset brings its own bands back.
+  auto padMaterial = boosts[0]->FeatureRenderer()->Material();
+  auto bands = padMaterial->GetTexture("_FaderMap");
+  auto landing = padMaterial->GetTexture("_LandingFader");
+  ASSERT_TRUE(bands);
+  ASSERT_TRUE(landing);
+  EXPECT_NE(bands, landing);
   boosts[0]->OnTriggered();
   Step();
-  EXPECT_GT(boosts[0]->FeatureRenderer()->Material()->GetColor("_BaseColor").a, 1);
+  EXPECT_GT(padMaterial->GetColor("_BaseColor").a, 1);
+  EXPECT_EQ(padMaterial->GetTexture("_FaderMap"), landing);
+  boosts[0]->ResetFeature("me", true);
+  EXPECT_EQ(padMaterial->GetTexture("_FaderMap"), bands);
   // Flying toward a downhill shows its landing line in the landing colour.
   auto downhill = downhills[0];
   for (int i = 0; i < 20; ++i) downhill->UpdateFeaturePacket(packet(downhill->SplineStart() - 0.005f, false, true));
