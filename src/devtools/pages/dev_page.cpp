@@ -29,12 +29,14 @@ void DevPage::OnShow(const std::string& extraParam) {
     tabs->GenerateTab("DIALOGS", Bind([this] { views->SetActiveIndex(0); }), {})->SetTitle("DEV_TAB_DIALOGS", {});
     tabs->GenerateTab("WIDGETS", Bind([this] { views->SetActiveIndex(1); }), {})->SetTitle("DEV_TAB_WIDGETS", {});
     tabs->GenerateTab("MENUS", Bind([this] { views->SetActiveIndex(2); }), {})->SetTitle("DEV_TAB_MENUS", {});
-    tabs->GenerateTab("EVENTS", Bind([this] {
+    auto events = tabs->GenerateTab("EVENTS", Bind([this] {
                         views->SetActiveIndex(3);
                         FillEventSamples();
                       }),
-                      {})
-        ->SetTitle("DEV_TAB_EVENTS", {});
+                      {});
+    events->SetTitle("DEV_TAB_EVENTS", {});
+    // The dot of the events tab in the main menu, for the marker samples.
+    events->SetAttentionMarker({{AttentionCategory::NewEvent, {}}, {AttentionCategory::EventClaim, {}}});
   }
   tabs->SelectTab(extraParam.empty() ? tabs->Tabs().front()->TabId() : extraParam);
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/dropdown.h"
 
+#include <algorithm>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 
@@ -69,16 +71,23 @@ void Dropdown::Open() {
   column->expandWidth = true;
   column->padding = Padding::All(8);
   column->spacing = 4;
-  // Below the control if it fits, else above it; in the root canvas's units.
+  // Below the control if it fits, else above it, else as far up as keeps it all on screen (a long
+  // list then covers the control); in the root canvas's units.
   Rectangle own = Get<Rect>()->ScreenRect();
   float k = rootCanvas->ScaleFactor();
-  Vec2 rootMin = rootRect.ScreenRect().min;
+  Rectangle rootScreen = rootRect.ScreenRect();
+  Vec2 rootMin = rootScreen.min;
+  float rootHeight = (rootScreen.max.y - rootScreen.min.y) / k;
   float height = static_cast<float>(options.size()) * (itemHeight + 4) + 12;
-  bool below = (own.min.y - rootMin.y) / k >= height;
+  float ownBottom = (own.min.y - rootMin.y) / k;
+  float ownTop = (own.max.y - rootMin.y) / k;
+  float bottom = ownBottom >= height         ? ownBottom - height
+                 : ownTop + height <= rootHeight ? ownTop
+                                                 : std::max(0.0f, rootHeight - height);
   panelRect->SetAnchors(Vec2(0), Vec2(0));
-  panelRect->SetPivot({0, below ? 1.0f : 0.0f});
+  panelRect->SetPivot({0, 0});
   panelRect->SetSizeDelta({(own.max.x - own.min.x) / k, height});
-  panelRect->SetAnchoredPosition({(own.min.x - rootMin.x) / k, ((below ? own.min.y : own.max.y) - rootMin.y) / k});
+  panelRect->SetAnchoredPosition({(own.min.x - rootMin.x) / k, bottom});
 
   for (size_t i = 0; i < options.size(); ++i) {
     int index = static_cast<int>(i);

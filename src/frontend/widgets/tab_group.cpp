@@ -19,6 +19,10 @@ void TabGroupItem::SetTitle(const std::string& titleTag, const std::vector<std::
   if (textTitleActive) textTitleActive->SetFormat(titleTag, values);
 }
 
+void TabGroupItem::SetAttentionMarker(std::vector<AttentionDetails> details) {
+  if (attentionMarker) attentionMarker->SetDetails(std::move(details));
+}
+
 void TabGroupItem::SetButtonId(const std::string& id) {
   if (buttonData) buttonData->Initialize(id);
 }

@@ -1,5 +1,5 @@
 // A small strip of tabs that a page fills at run time, one tab per sub-view. Each tab has an id, a
-// title in a normal and a selected look, an optional first-time-flow id, and two callbacks that the
+// title in a normal and a selected look, an optional red dot and first-time-flow id, and two callbacks that the
 // strip calls when it becomes selected or unselected. The strip knows nothing of pages: its owner
 // decides what the callbacks show.
 //
@@ -17,6 +17,7 @@
 #include "engine/ui/node.h"
 #include "engine/ui/selectable.h"
 #include "frontend/buttons/ui_button_data.h"
+#include "frontend/widgets/markers/attention_marker_item.h"
 #include "toolbox/localization/text_localized.h"
 
 namespace dravik {
@@ -30,6 +31,7 @@ class TabGroupItem : public Component {
   Color bgActive = Color::White();
   Color bgInactive = Color::White();
   std::vector<Ref<Object>> activeItems;  // shown only while selected
+  Ref<AttentionMarkerItem> attentionMarker;  // a dynamic dot, fed by SetAttentionMarker
   Ref<UIButtonData> buttonData;
 
   void InternalInit(std::string id, Callback<> activate, Callback<> deactivate);
@@ -38,6 +40,8 @@ class TabGroupItem : public Component {
   Ref<ui::Button> Button();
   // Both labels show the key's text formatted with the values.
   void SetTitle(const std::string& titleTag, const std::vector<std::string>& titleParams);
+  // The marker keys the tab's dot stands for; nothing for a tab without a dot.
+  void SetAttentionMarker(std::vector<AttentionDetails> details);
   // The id's suffix for the first-time flow, which then finds the tab by it.
   void SetButtonId(const std::string& id);
   // Colours, labels and active items for the state; then the tab's callback for it.

@@ -38,6 +38,8 @@ Ref<TabGroupItem> TabGroup::ThemeTab(ui::Node parent) {
   button->targetGraphic = item->background;
   button->useColors = false;
   button->pressScale = 0.96f;
+  // Keys come later, per tab; until then the dot stays hidden.
+  item->attentionMarker = AttentionMarkerItem::Create(tab, {}, true);
   item->buttonData = tab.With<UIButtonData>();
   item->buttonData->isDynamic = true;
   item->buttonData->buttonId = "TAB_";

@@ -83,5 +83,26 @@ TEST_F(ThemeTest, DropdownOpensAboveThePageAndSetsItsValue) {
   EXPECT_EQ(d->Value(), 2);
 }
 
+TEST_F(ThemeTest, ALongDropdownListStaysOnScreenWhereverItsControlSits) {
+  // Twelve choices fit on the screen, below a control high up but on neither side of one further down.
+  for (float y : {400.0f, 960.0f, 1800.0f}) {
+    auto o = Box("Choice", root, {540, y}, {600, 132});
+    auto d = o->Add<Dropdown>();
+    for (int i = 0; i < 12; ++i) d->options.push_back("Option " + std::to_string(i));
+    Tap({540, y});
+    ASSERT_TRUE(d->IsOpen()) << y;
+    auto panel = root->FindDeep("Panel", false);
+    ASSERT_TRUE(panel) << y;
+    Rectangle r = panel->Get<Rect>()->ScreenRect();
+    EXPECT_GE(r.min.y, -0.5f) << y;
+    EXPECT_LE(r.max.y, 1920.5f) << y;
+    EXPECT_TRUE(ui.Raycast({540, r.max.y - 8 - 66})) << "the first choice takes a tap at " << y;
+    Tap({540, r.max.y - 8 - 66});
+    EXPECT_EQ(d->Value(), 0) << y;
+    Object::Destroy(o);
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace dravik::ui

@@ -135,11 +135,11 @@ void IdrunPage::OnClick_DismissError() {
 
 void IdrunPage::OnClick_Logout() {
   auto self = Ref<IdrunPage>(this);
-  PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)->InitYesNo(
-      "Idrun_LOGOUT_WARNING_HEADER", {}, "Idrun_LOGOUT_WARNING", {}, [self] {
-        if (self) self->Logout();
-      },
-      {});
+  // None while another dialog holds the page; that dialog is on top, and this tap is dropped.
+  if (auto confirm = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))
+    confirm->InitYesNo("Idrun_LOGOUT_WARNING_HEADER", {}, "Idrun_LOGOUT_WARNING", {}, [self] {
+      if (self) self->Logout();
+    }, {});
 }
 
 void IdrunPage::Logout() {
@@ -150,9 +150,10 @@ void IdrunPage::Logout() {
   idrun->Logout(
       [self](bool success) {
         if (self) self->waitLabel->SetActive(false);
-        auto confirm = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION);
+        auto& pages = PageManager::Require();
         if (success) {
-          confirm->InitContinue("Idrun_LOGOUT_SUCCESS_HEADER", {}, "Idrun_LOGOUT_SUCCESS_DESC", {}, [self] {
+          // Signed out: only the button closes this, so the game always restarts as the new player.
+          pages.ShowNotice("Idrun_LOGOUT_SUCCESS_HEADER", "Idrun_LOGOUT_SUCCESS_DESC", "GENERAL_CONTINUE", [self] {
             if (self) self->SetLayout_Login();
             if (auto login = LoginManager::Instance()) {
               auto m = ConnectionManager::Instance();
@@ -160,8 +161,8 @@ void IdrunPage::Logout() {
               login->Reset();
               login->LogIn(Priority::Critical);
             }
-          });
-        } else {
+          }, false);
+        } else if (auto confirm = pages.Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)) {
           confirm->InitContinue("Idrun_LOGOUT_FAILED_HEADER", {}, "Idrun_LOGOUT_FAILED_DESC", {}, {});
         }
       },

@@ -189,12 +189,14 @@ void PrivacySettingsPage::SendDeleteRequest() {
   ServerAPI::API_GDPRRequestDeleteData(
       Bind([] {
         SetBusy(false);
-        if (auto dialog = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))
-          dialog->InitContinue("SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_TITLE", {},
-                               "SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_BODY", {}, [] {
-                                 SessionHelpers::ClearData(true, true, true);
-                                 SessionHelpers::ReloadGame();
-                               });
+        // The data is gone on the server: only the button closes this, so the game always starts
+        // afresh (back would leave the old player on screen), and it waits its turn behind any dialog.
+        PageManager::Require().ShowNotice("SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_TITLE",
+                                          "SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_BODY", "GENERAL_CONTINUE", [] {
+                                            SessionHelpers::ClearData(true, true, true);
+                                            SessionHelpers::ReloadGame();
+                                          },
+                                          false);
       }),
       Bind([](int, std::string) { SetBusy(false); }));
 }
