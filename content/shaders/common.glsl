@@ -69,9 +69,20 @@ uniform highp sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_shadowParams;  // strength (0: none), texel size, soft (1) or hard (0), bias
 uniform float u_shadowNormalOffset;  // metres along the normal
+// Sun shadows fade out with the distance from the camera: whole up to the start, gone past start plus
+// distance (metres; a distance of 0 keeps them whole everywhere the map reaches).
+uniform float _ShadowFadeStart;
+uniform float _ShadowFadeDistance;
+
+float ShadowFade(vec3 worldPos) {
+  if (_ShadowFadeDistance <= 0.0) return 1.0;
+  float d = distance(worldPos, u_cameraPos);
+  return clamp((_ShadowFadeStart + _ShadowFadeDistance - d) / _ShadowFadeDistance, 0.0, 1.0);
+}
 
 float SunShadow(vec3 worldPos, vec3 normal) {
-  if (u_shadowParams.x <= 0.0) return 1.0;
+  float strength = u_shadowParams.x * ShadowFade(worldPos);
+  if (strength <= 0.0) return 1.0;
   float slope = 1.0 - clamp(dot(normal, -u_sunDir), 0.0, 1.0);
   vec4 p = u_shadowMatrix * vec4(worldPos + normal * u_shadowNormalOffset, 1.0);
   vec3 c = p.xyz / p.w;
@@ -87,7 +98,7 @@ float SunShadow(vec3 worldPos, vec3 normal) {
   } else {
     lit = texture(u_shadowMap, vec3(c.xy, depth));
   }
-  return mix(1.0, lit, u_shadowParams.x);
+  return mix(1.0, lit, strength);
 }
 
 // Diffuse light at a point: ambient, the sun (shadowed) and the point lights.

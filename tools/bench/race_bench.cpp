@@ -37,6 +37,7 @@
 #include "race/session/session_manager.h"
 #include "toolbox/debug/script_hooks.h"
 #include "toolbox/fade/full_screen_fader.h"
+#include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/graphics/graphics_detail_manager.h"
 #include "toolbox/settings/settings.h"
 #include "tools/bench/bench.h"
@@ -234,6 +235,10 @@ FrameFigures Race(GameHost& game, double seconds) {
   int frames = 0;
   double cpu = 0, draw = 0, calls = 0, triangles = 0;
   double threadStart = CpuClockMs(CLOCK_THREAD_CPUTIME_ID), processStart = CpuClockMs(CLOCK_PROCESS_CPUTIME_ID);
+  // Frames as fast as they come: the host's frame-rate wait would cap the rate at the display's and
+  // count its sleep as the game's work.
+  FramerateManager::PlugHost(60, {});
+  game.App().SetTargetFrameRate(0);
   auto start = Clock::now();
   PrintMeshMemory();
   CountInstructions(true);

@@ -254,11 +254,32 @@ bool Application::RunFrame() {
     nextFrameTime += period;
     double now = world->Clock().Now();
     if (nextFrameTime > now)
-      std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameTime - now));
+      WaitUntil(nextFrameTime);
     else
       nextFrameTime = now;
   }
   return !world->QuitRequested();
+}
+
+void Application::WaitUntil(double due) {
+  // Sleeps in the window's event wait, so that a touch, a key or the window closing starts the next
+  // frame at once; moves alone do not, or a drag would run frames as fast as the mouse reports.
+  for (;;) {
+    double left = due - world->Clock().Now();
+    if (left <= 0) return;
+    int ms = static_cast<int>(left * 1000);
+    if (ms < 1 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;  // a move is waiting: sleep the rest
+    if (SDL_WaitEventTimeout(nullptr, ms) != 1) continue;  // timed out: the sub-millisecond rest below
+    bool answer = SDL_HasEvents(SDL_QUIT, SDL_WINDOWEVENT) || SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT) ||
+                  SDL_HasEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) || SDL_HasEvent(SDL_FINGERDOWN) ||
+                  SDL_HasEvent(SDL_FINGERUP);
+    if (answer) {
+      nextFrameTime = world->Clock().Now();
+      return;
+    }
+  }
+  double left = due - world->Clock().Now();
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 void Application::RenderFrame() {

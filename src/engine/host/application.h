@@ -56,7 +56,8 @@ class Application {
 
   // Runs frames until quit is requested; returns the exit code (0).
   int Run();
-  // One frame: window events, the world's frame, presenting what was drawn, then the frame-rate wait.
+  // One frame: window events, the world's frame, presenting what was drawn, then the frame-rate wait
+  // (which a touch, a key or a window event cuts short).
   // False once quit has been requested.
   bool RunFrame();
   // Draws the current state now and shows it (for draw-on-demand mode).
@@ -74,6 +75,8 @@ class Application {
 
  private:
   void PumpEvents();
+  // Waits until the clock reaches `due` (seconds), or less when the player touches or types.
+  void WaitUntil(double due);
   void Resized();
 
   struct Window;

@@ -1,6 +1,9 @@
 // Drawing paths on the real (software) device: render targets and blits, canvas materials and clips,
 // instancing, culling and visibility, dynamic meshes, keywords, post pass and the blurred scene.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/files.h"
 #include "engine/input/input.h"
@@ -341,6 +344,62 @@ TEST_F(RenderDevice, EveryShaderCompilesWithItsIncludes) {
   if (before) setenv("DRAVIK_CONTENT_DIR", kept.c_str(), 1);
   else unsetenv("DRAVIK_CONTENT_DIR");
   std::filesystem::remove_all(dir);
+}
+
+// Every keyword variant a material or renderer can ask for compiles: for each shader, every set of the
+// keywords its stages test (materials switch those), with the renderer's own (instanced, skinned,
+// receiving shadows) for those that mesh renderers draw. Switches a shader defines for its shared
+// stages are not keywords.
+TEST_F(RenderDevice, EveryKeywordVariantCompiles) {
+  auto namesAfter = [](const std::string& text, std::string_view directive) {
+    std::set<std::string> names;
+    for (size_t pos = text.find(directive); pos != std::string::npos; pos = text.find(directive, pos + 1)) {
+      if (pos > 0 && text[pos - 1] != '\n') continue;
+      size_t begin = pos + directive.size(), end = begin;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      if (end > begin) names.insert(text.substr(begin, end - begin));
+    }
+    return names;
+  };
+  const std::set<std::string> RENDERER = {"INSTANCED", "SKINNED", "RECEIVE_SHADOWS"};
+  std::vector<ShaderVariant> all;
+  for (auto& entry : std::filesystem::directory_iterator(Shader::Folder())) {
+    auto name = entry.path().stem().string();
+    if (entry.path().extension() != ".glsl" || name == "common") continue;
+    auto text = files::Read(entry.path());
+    ASSERT_TRUE(text);
+    if (text->find("#ifdef FRAGMENT") == std::string::npos) continue;  // a shared stage
+    auto shader = Shader::Find(name);
+    const std::string& source = shader->Source();
+    auto keywords = namesAfter(source, "#ifdef ");
+    for (auto& k : namesAfter(source, "#ifndef ")) keywords.insert(k);
+    for (auto& k : namesAfter(source, "#define ")) keywords.erase(k);
+    keywords.erase("VERTEX");
+    keywords.erase("FRAGMENT");
+    // A shader with vertex inputs of its own (the canvas) is drawn by the renderer's own paths only.
+    if (source.find("layout(location") == std::string::npos) keywords.insert(RENDERER.begin(), RENDERER.end());
+    std::vector<std::string> list(keywords.begin(), keywords.end());
+    ASSERT_LT(list.size(), 10u) << name;
+    for (unsigned mask = 0; mask < (1u << list.size()); ++mask) {
+      ShaderVariant v{name, {}};
+      for (size_t i = 0; i < list.size(); ++i)
+        if (mask & (1u << i)) v.keywords.push_back(list[i]);
+      all.push_back(std::move(v));
+    }
+  }
+  // The keywords the game's materials switch are among those tested.
+  auto has = [&](std::string_view shader, std::string_view keyword) {
+    return std::any_of(all.begin(), all.end(), [&](const ShaderVariant& v) {
+      return v.shader == shader && std::find(v.keywords.begin(), v.keywords.end(), keyword) != v.keywords.end();
+    });
+  };
+  EXPECT_TRUE(has("lit", "EMISSION"));
+  EXPECT_TRUE(has("glow", "FLOW"));
+  EXPECT_TRUE(has("blob", "LIGHT"));
+  EXPECT_TRUE(has("driver", "VISOR"));
+  EXPECT_TRUE(has("water", "RIVER_VARIANT"));
+  EXPECT_TRUE(has("sprite", "GLYPHS"));
+  for (auto& v : all) EXPECT_NO_THROW(Shader::WarmUp({v})) << v.shader << " " << ::testing::PrintToString(v.keywords);
 }
 
 }  // namespace

@@ -148,5 +148,33 @@ TEST_F(RenderScene, SkyGroundShadowsAndCanvasLandWhereTheyShould) {
   EXPECT_NE(shot.GetPixel(21, 21), panel);
 }
 
+// Sun shadows fade out with the distance from the camera, by the two fade globals: whole before the
+// start, gone past start plus distance; without a fade distance they stay whole.
+TEST_F(RenderScene, SunShadowsFadeOutWithDistance) {
+  BuildScene();
+  Vec3 shadePoint{-0.05f, 0, 0.83f}, litPoint{-0.05f, 0, -2};
+  float d = glm::distance(cam->Owner().Position(), shadePoint);
+  struct Case {
+    float start, distance;
+    bool shaded;
+  };
+  for (Case c : {Case{0, 0, true}, Case{d + 5, 10, true}, Case{d - 3, 2, false}}) {
+    ShaderGlobals::SetFloat("_ShadowFadeStart", c.start);
+    ShaderGlobals::SetFloat("_ShadowFadeDistance", c.distance);
+    Image shot = Shot();
+    auto at = [&](Vec3 world) {
+      Vec3 p = cam->WorldToScreenPoint(world);
+      return Brightness(shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+    };
+    float gap = at(litPoint) - at(shadePoint);
+    if (c.shaded)
+      EXPECT_GT(gap, 0.12f) << c.start << " " << c.distance;
+    else
+      EXPECT_LT(std::abs(gap), 0.05f) << c.start << " " << c.distance;
+  }
+  ShaderGlobals::SetFloat("_ShadowFadeStart", 0);
+  ShaderGlobals::SetFloat("_ShadowFadeDistance", 0);
+}
+
 }  // namespace
 }  // namespace dravik
