@@ -26,8 +26,8 @@ enum class RaceFeature : int32_t {
 // Where the race stands; the order matters (later states compare greater).
 enum class RacePhase : int32_t { None = 0, WaitToStart = 1, Countdown = 2, Race = 3, Finished = 4 };
 
-// Sounds the track asks the race to play on the interface channels.
-enum class RaceSound : int32_t { CollectNitro, TutorialSlowdown, TutorialContinue };
+// Sounds the track and the player's car ask the race to play on the interface channels.
+enum class RaceSound : int32_t { CollectNitro, TutorialSlowdown, TutorialContinue, Checkpoint, Finishline };
 
 // The finger hint of a tutorial pause.
 enum class FingerHint : int32_t { None = 0, Down = 1, Up = 2, Tap = 3, Hold = 4, SwipeLeft = 5, SwipeRight = 6, DoubleTap = 7 };

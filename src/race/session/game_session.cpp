@@ -79,6 +79,13 @@ class GameSession::CarRaceLink final : public CarRace {
                                                        : ControlFeedbackSystem::CornerDirection::Right);
   }
   void OnPlayerFinished() override { ControlFeedbackSystem::OnFinish(); }
+  void RecordMissionParameter(MissionParameter parameter) override {
+    if (session) session->RecordMissionParameter(parameter);
+  }
+  void OnMudpitCrawled() override {
+    if (session) session->RecordMissionParameter(MissionParameter::SoftTerrain);
+    ControlFeedbackSystem::ShowDurabilityEffect("EVENT_DURABILITY_LOSS_TERRAIN");
+  }
 
  private:
   Ref<GameSession> session;

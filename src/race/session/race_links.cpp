@@ -72,6 +72,8 @@ void RaceLinks::PlaySound(RaceSound sound) {
     case RaceSound::CollectNitro: UISounds::Play(AudioEnum::CollectNitro); break;
     case RaceSound::TutorialSlowdown: UISounds::Play(AudioEnum::TutorialSlowdown); break;
     case RaceSound::TutorialContinue: UISounds::Play(AudioEnum::TutorialContinue); break;
+    case RaceSound::Checkpoint: UISounds::Play(AudioEnum::Checkpoint); break;
+    case RaceSound::Finishline: UISounds::Play(AudioEnum::Finishline); break;
   }
 }
 

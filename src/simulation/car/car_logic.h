@@ -52,6 +52,7 @@ class CarLogic : public Component {
 
   static constexpr Vec3 GRAVITY{0, -25, 0};
   static constexpr int EXTRA_DATA_RECORD_RATE = 45;
+  static constexpr float MUDPIT_RECORD_DURATION = 0.75f;  // s of crawling through mud without nitro that count
   static constexpr float NITRO_START_COOLDOWN = 0.5f, DRIFT_CANCEL_TIME = 1, FLIP_CANCEL_TIME = 1.5f,
                          LANDING_BOOST_DURATION = 0.7f, TRACK_BOOST_DURATION = 0.5f, STUCK_RESPAWN_DELAY = 1,
                          STUCK_RESPAWN_COOLDOWN = 2, PARKING_SPEED_LIMIT = 6, MAX_AIRTIME_FOR_NITRO = 0.1f;
@@ -207,6 +208,7 @@ class CarLogic : public Component {
     float speedSmooth = 0, rotationDelta = 0, defaultDrag = 0;
     std::optional<float> overrideDrag;
     std::optional<float> mudpitMultiplier;
+    double mudpitSlowdownTimestamp = -1;  // real time the local car began crawling through a pit; −1 none
     float velocitySuppress = 0;
     float nitroAmount = 0, nitroCooldownTimestamp = 0, nitroCollectTimestamp = -100, nitroRequestTimestamp = 0;
     std::optional<float> nitroTargetUsage;
@@ -264,6 +266,7 @@ class CarLogic : public Component {
   void EvaluateLanding(float p);
   void LogicNitro();
   void LogicDrag();
+  void RecordMudCrawl();
   void LogicUnsafes();
   void LogicCorner();
   void LogicCheckpoints();

@@ -87,6 +87,23 @@ void CarLogic::LogicDrag() {
   }
   if (Airborne()) d *= std::pow(Clamp(speed - 15, 0, 100) / 42, 3.5f);
   sphere->SetDrag(v.overrideDrag.value_or(d));
+  if (IsLocalPlayer()) RecordMudCrawl();
+}
+
+// The local player's crawl through a pit counts once it has lasted without nitro; nitro restarts the wait.
+void CarLogic::RecordMudCrawl() {
+  double now = Time::Realtime();
+  if (mudpit && v.mudpitSlowdownTimestamp <= 0) v.mudpitSlowdownTimestamp = now;
+  if (v.mudpitSlowdownTimestamp <= 0) return;
+  if (!mudpit || mudpit->Recorded()) {
+    v.mudpitSlowdownTimestamp = -1;
+    return;
+  }
+  if (IsNitroing()) v.mudpitSlowdownTimestamp = now;
+  if (now - v.mudpitSlowdownTimestamp > MUDPIT_RECORD_DURATION) {
+    if (mudpit->RecordMudpit() && race) race->OnMudpitCrawled();
+    v.mudpitSlowdownTimestamp = -1;
+  }
 }
 
 void CarLogic::GiveBoost(BoostSource source, float duration, float multiplier) {
@@ -148,7 +165,10 @@ void CarLogic::EvaluateLanding(float p) {
     GiveNitro(carData.maxNitro * *gain * carData.nitroGainLanding * 2);
     if (IsLocalPlayer() && race) race->OnLandingBoost(*gain);
   }
-  if (v.flipRequestedTimestamp > 0 && gain) GiveNitro(carData.maxNitro * (*gain > 0.9f ? 1.0f : *gain));
+  if (v.flipRequestedTimestamp > 0 && gain) {
+    GiveNitro(carData.maxNitro * (*gain > 0.9f ? 1.0f : *gain));
+    if (IsLocalPlayer() && race) race->RecordMissionParameter(MissionParameter::Tricks);
+  }
   v.jumpMaxAltitude = 0;
   v.flipRequestedTimestamp = -1;
   v.airTime = 0;

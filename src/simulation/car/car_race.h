@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "data/enums/mission_parameter.h"
 #include "engine/core/ref.h"
 #include "simulation/race_host.h"
 
@@ -58,6 +59,10 @@ class CarRace {
   virtual void OnBoostFailed() {}
   virtual void OnDriftFailed(int /*direction*/) {}
   virtual void OnPlayerFinished() {}
+  // One more of a mission counter for the local player (nitro fired or picked up, a trick landed).
+  virtual void RecordMissionParameter(MissionParameter) {}
+  // The local player crawled through a mud pit without nitro; once per pit.
+  virtual void OnMudpitCrawled() {}
   // The race camera holds still on the car while it is placed (true), then follows it again.
   virtual void SetRespawnView(bool /*holding*/) {}
 };

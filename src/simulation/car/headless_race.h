@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,14 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   void OnDriftFailed(int) override { ++feats.wrongDrifts; }
   void OnPlayerFinished() override { ++feats.finishes; }
   const Feats& PlayerFeats() const { return feats; }
+  // The local player's mission counters, and the mud pits it crawled through.
+  void RecordMissionParameter(MissionParameter parameter) override { ++missions[parameter]; }
+  void OnMudpitCrawled() override { ++mudpitsCrawled; }
+  int MissionCount(MissionParameter parameter) const {
+    auto it = missions.find(parameter);
+    return it != missions.end() ? it->second : 0;
+  }
+  int MudpitsCrawled() const { return mudpitsCrawled; }
   const std::vector<std::shared_ptr<ParkingSpot>>& ParkingSpots() const { return spots; }
 
  private:
@@ -115,6 +124,8 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   int finished = 0;
   int obstacleHits = 0;
   Feats feats;
+  std::map<MissionParameter, int> missions;
+  int mudpitsCrawled = 0;
 };
 
 }  // namespace dravik

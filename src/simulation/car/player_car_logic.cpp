@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "simulation/race_host.h"
 
 namespace dravik {
 
@@ -22,9 +23,24 @@ void PlayerCarLogic::OnLaunch() {
 
 void PlayerCarLogic::OnFinishLineCrossed() {
   if (state == State::Finished) return;
+  if (RaceHost* host = RaceHost::Current()) host->PlaySound(RaceSound::Finishline);
   CarLogic::OnFinishLineCrossed();
   if (race) race->OnPlayerFinished();
   RaceControls::Unregister(this);
+}
+
+void PlayerCarLogic::OnCheckpointReached() {
+  if (RaceHost* host = RaceHost::Current()) host->PlaySound(RaceSound::Checkpoint);
+}
+
+void PlayerCarLogic::ActivateNitro() {
+  CarLogic::ActivateNitro();
+  if (race) race->RecordMissionParameter(MissionParameter::NitroUsages);
+}
+
+void PlayerCarLogic::OnTrigger_NitroGain(float amount) {
+  CarLogic::OnTrigger_NitroGain(amount);
+  if (race) race->RecordMissionParameter(MissionParameter::NitroGains);
 }
 
 void PlayerCarLogic::OnBoostFailed() {

@@ -38,6 +38,8 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
 
   void InitializeSimulation(Setup setup) override;
   void OnFinishLineCrossed() override;
+  void ActivateNitro() override;
+  void OnTrigger_NitroGain(float amount) override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -46,6 +48,7 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   float GetLaunchBoostValue() const override { return launchResult; }
   void OnBoostFailed() override;
   void OnDriftWrongDirection() override;
+  void OnCheckpointReached() override;
 
  private:
   float dragSensitivity = 1.5f;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "simulation/car/car_colliders.h"
+#include "simulation/race_host.h"
 #include "simulation/triggers/trigger_base.h"
+#include "simulation/triggers/trigger_mudpit.h"
 #include "toolbox/core/layers.h"
 #include "car_fixture.h"
 
@@ -109,6 +113,70 @@ TEST_F(CarTriggers, SensorsReadTheSurfaceOfTheVolumesTheyAreIn) {
     DriveTo(shared, z);
     EXPECT_EQ(sensor->SurfaceType(), surface) << "at " << z << " m";
   }
+}
+
+// A race host, current while it lives, that only keeps the interface sounds asked for.
+struct SoundHost final : RaceHost {
+  SoundHost() { RaceHost::SetCurrent(this); }
+  ~SoundHost() override { RaceHost::SetCurrent(nullptr); }
+  std::vector<RaceSound> sounds;
+  int Count(RaceSound sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
+  RacePhase Phase() const override { return RacePhase::Race; }
+  bool IsPaused() const override { return false; }
+  bool ShortTracks() const override { return false; }
+  bool HasFeature(RaceFeature) const override { return false; }
+  void ClearFeature(RaceFeature) override {}
+  void PlaySound(RaceSound sound) override { sounds.push_back(sound); }
+  void SetSlowMotionMix(bool, float) override {}
+  void ShowFingerHint(FingerHint) override {}
+  void MarkFingerHintCorrect() override {}
+  void HideFingerHint() override {}
+  FingerHint ShownFingerHint() const override { return FingerHint::None; }
+  void SetFastFade(bool) override {}
+  void RefreshHudVisibility() override {}
+  void HideFeedbackMessages() override {}
+  void ReportFeatureUnlocked(RaceFeature) override {}
+  void AddTouchListener(TouchListener*) override {}
+  void RemoveTouchListener(TouchListener*) override {}
+};
+
+// What the player's car tells the race for its missions and interface sounds: a nitro pickup, nitro
+// fired, a mud pit crawled through without nitro (one burning nitro does not count), the checkpoint
+// and the finish line. A bot through the same volumes counts nothing.
+TEST_F(CarTriggers, ThePlayersPickupsNitroMudAndLineCrossingsReachTheMissionsAndTheSounds) {
+  MakeTrack({{700, 0}});  // the goal at 600 m
+  CarTrack::Feature checkpoint;
+  checkpoint.kind = CarTrack::Feature::Kind::Checkpoint;
+  checkpoint.splineStart = 300 / track->Length();
+  checkpoint.splineEnd = 303 / track->Length();
+  track->AddFeature(checkpoint);
+  SoundHost host;
+  auto player = Add(PlayerDetails::Type::LocalPlayer, 0);
+  Add(PlayerDetails::Type::LocalBot, 1);
+  auto shared = player->SharedLogic();
+  Volume<TriggerNitroGain>(100)->nitroAmount = 3;
+  auto burnedThrough = Volume<TriggerMudpit>(200, {14, 4, 60});  // 170 to 230 m
+  auto crawled = Volume<TriggerMudpit>(420, {14, 4, 60});        // 390 to 450 m
+  Launch();
+  DriveTo(shared, 150);
+  EXPECT_EQ(race->MissionCount(MissionParameter::NitroGains), 1);
+  player->RequestNitroStart();
+  Step(1, 1.0 / 45);
+  ASSERT_TRUE(player->IsNitroing());
+  EXPECT_EQ(race->MissionCount(MissionParameter::NitroUsages), 1);
+  DriveTo(shared, 240);
+  EXPECT_EQ(race->MudpitsCrawled(), 0) << "nitro through the first pit";
+  EXPECT_FALSE(burnedThrough->Recorded());
+  DriveTo(shared, 320);
+  EXPECT_EQ(host.Count(RaceSound::Checkpoint), 1);
+  DriveTo(shared, 460);
+  EXPECT_EQ(race->MudpitsCrawled(), 1);
+  EXPECT_TRUE(crawled->Recorded());
+  for (int i = 0; i < 45 * 20 && player->CurrentState() != CarLogic::State::Finished; ++i) Step(1, 1.0 / 45);
+  Step(45, 1.0 / 45);
+  EXPECT_EQ(host.Count(RaceSound::Finishline), 1);
+  EXPECT_EQ(host.Count(RaceSound::Checkpoint), 1);
+  EXPECT_EQ(race->MissionCount(MissionParameter::NitroGains), 1) << "the bot's pickup is not the player's";
 }
 
 }  // namespace
