@@ -5,6 +5,7 @@
 #include "app/rewarded_ads.h"
 #include "app/startup_plugs.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/events/dev_event_scene.h"
 #include "devtools/ghosts/ghost_scene.h"
 #include "devtools/pages/pages_scene.h"
 #include "devtools/race/hud_scene.h"
@@ -82,6 +83,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterGhostScene(world.Scenes());
   devtools::RegisterDevRoomScene(world.Scenes());
+  devtools::RegisterDevEventScene(world.Scenes());
   devtools::RegisterHudScene(world.Scenes(), *assets);
   SessionHud::AddToRaceScenes();
   RaceResults::AddToRaceScenes();

@@ -4,6 +4,7 @@
 #include "devtools/world/world_scene.h"
 #include "devtools/showcase/showcase_dialog.h"
 #include "devtools/cars/car_scene.h"
+#include "devtools/events/dev_event_scene.h"
 #include "devtools/ghosts/ghost_scene.h"
 #include "devtools/race/hud_scene.h"
 #include "devtools/rooms/dev_room_scene.h"
@@ -126,6 +127,9 @@ void ShowcaseDialog::Build(ui::Node root) {
   auto rooms = theme::QuietButton(more, "OpenRooms", "", Bind([] { World::Get().Scenes().Load(std::string(DEV_ROOM_SCENE)); }));
   SayOn(rooms, "Rooms");
   ui::Node(rooms->OwnerRef()).Size(200, -1).Flex(0);
+  auto events = theme::QuietButton(more, "OpenEvents", "", Bind([] { World::Get().Scenes().Load(DEV_EVENTS_SCENE); }));
+  SayOn(events, "Events");
+  ui::Node(events->OwnerRef()).Size(200, -1).Flex(0);
 }
 
 }  // namespace dravik::devtools
