@@ -371,6 +371,22 @@ void TrackMudpit::UpdateFeature(const UpdatePacket& packet) {
     DrawBrush((h * 0.5f + 0.5f + d.x) * R, (v + d.y) * R);
 }
 
+// Goal.
+
+void TrackGoal::Awake() {
+  if (goalMesh) goalMesh->SetActive(isTarget);
+}
+
+void TrackGoal::SetTarget() {
+  isTarget = true;
+  if (goalMesh) goalMesh->SetActive(true);
+}
+
+void TrackGoal::SetGoalMesh(Ref<Object> mesh) {
+  goalMesh = std::move(mesh);
+  if (goalMesh) goalMesh->SetActive(isTarget);
+}
+
 void TrackNoise::NoiseProperties::CopyValues(const NoiseProperties& s) {
   noiseAmplitude = s.noiseAmplitude;
   minNoise = s.minNoise;

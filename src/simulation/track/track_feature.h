@@ -248,15 +248,23 @@ class TrackMudpit : public TrackFeature {
   int stampCount = 0;
 };
 
+// A finish line. A track has a short and a full one; the race picks its target, and only that one
+// shows its line across the road (goalMesh), so the player sees where this race ends.
 class TrackGoal : public TrackFeature {
  public:
   TrackGoal() : TrackFeature(Type::Goal) {}
   bool IsTarget() const { return isTarget; }
-  void SetTarget() { isTarget = true; }
+  void SetTarget();
+  // The drawn line; shown at once when this goal is already the target, else hidden until it becomes it.
+  void SetGoalMesh(Ref<Object> mesh);
+  Ref<Object> GoalMesh() const { return goalMesh; }
+  void Awake() override;
+  // Only goalMesh draws the goal; its own renderer never shows.
   void EnableRenderers(bool) override { renderersEnabled = false; }
 
  private:
   bool isTarget = false;
+  Ref<Object> goalMesh;
 };
 
 class TrackUnsafe : public TrackFeature {

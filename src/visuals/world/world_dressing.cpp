@@ -506,6 +506,31 @@ std::shared_ptr<Texture> PadFader(bool landing) {
   return t;
 }
 
+// A chequered line across the road, two rows of one-metre squares from metre `at` onwards.
+std::shared_ptr<Mesh> FinishLine(const TrackPlan& plan, float at) {
+  auto m = std::make_shared<Mesh>("FinishLine");
+  const int columns = static_cast<int>(std::floor(2 * HALF_ROAD));
+  const float left = -0.5f * static_cast<float>(columns);
+  for (int row = 0; row < 2; ++row) {
+    Frame near = FrameAt(plan, at + static_cast<float>(row)), far = FrameAt(plan, at + static_cast<float>(row) + 1);
+    for (int k = 0; k < columns; ++k) {
+      float x0 = left + static_cast<float>(k), x1 = x0 + 1;
+      Color c = (k + row) % 2 == 0 ? Color::Rgb(0xf6f6f6) : Color::Rgb(0x1a1a1a);
+      auto base = static_cast<uint32_t>(m->positions.size());
+      for (const Frame* f : {&near, &far})
+        for (float x : {x0, x1}) {
+          m->positions.push_back(f->p + f->right * x + f->up * 0.04f);
+          m->normals.push_back(f->up);
+          m->uv.push_back({0, 0});
+          m->colors.push_back(c);
+        }
+      m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    }
+  }
+  m->Changed();
+  return m;
+}
+
 void AttachRenderer(Ref<Object> o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
   auto r = o->Add<MeshRenderer>(std::move(mesh), std::move(mat));
   r->castShadows = false;
@@ -558,6 +583,15 @@ void BuildFeatureVisuals(const TrackPlan& plan, Ref<Object> track) {
         auto line = Object::Create("LandingLine", o);
         AttachRenderer(line, RoadBand(plan, "LandingLine", best - 0.6f, best + 0.6f, -HALF_ROAD, HALF_ROAD, 0.055f, Color::White()),
                        FeatureMaterial("LandingLine", Color{1, 235 / 255.0f, 4 / 255.0f, 0.5f}));
+        break;
+      }
+      case TrackFeature::Type::Goal: {
+        // The finish line: each goal has one, and only the race's target shows it.
+        auto line = Object::Create("GoalMesh", o);
+        auto mat = MaterialOf("lit", "FinishLine");
+        mat->renderQueue = render_queue::OPAQUE + 10;
+        AttachRenderer(line, FinishLine(plan, a), mat);
+        o->Get<TrackGoal>()->SetGoalMesh(line);
         break;
       }
       case TrackFeature::Type::Mudpit: {

@@ -54,6 +54,27 @@ TEST_F(TrackFeatureTest, FeaturesFadeInNearAndHideOncePassed) {
   EXPECT_FALSE(goal->RenderersEnabled());
 }
 
+// Only the goal the race ends at shows its line, whether the line is given before or after the pick.
+TEST_F(TrackFeatureTest, OnlyTheTargetGoalShowsItsLine) {
+  auto full = Make<TrackGoal>(0.9f, 0.91f);
+  auto shortGoal = Make<TrackGoal>(0.5f, 0.51f);
+  auto fullLine = Object::Create("Line", full->OwnerRef());
+  auto shortLine = Object::Create("Line", shortGoal->OwnerRef());
+  full->SetGoalMesh(fullLine);
+  shortGoal->SetGoalMesh(shortLine);
+  EXPECT_FALSE(fullLine->ActiveSelf());
+  EXPECT_FALSE(shortLine->ActiveSelf());
+  full->SetTarget();
+  EXPECT_TRUE(fullLine->ActiveSelf());
+  EXPECT_FALSE(shortLine->ActiveSelf());
+
+  auto later = Make<TrackGoal>(0.7f, 0.71f);
+  later->SetTarget();
+  auto laterLine = Object::Create("Line", later->OwnerRef());
+  later->SetGoalMesh(laterLine);
+  EXPECT_TRUE(laterLine->ActiveSelf());
+}
+
 TEST_F(TrackFeatureTest, DownhillGivesItsLandingGainOncePerPlayerAndLap) {
   auto d = Make<TrackDownhill>(0.2f, 0.4f);
   EXPECT_NEAR(d->GetLandingGain(0.2f), 0, 1e-5f);

@@ -86,6 +86,19 @@ TEST_F(TrackDressingTest, FeaturesDriveTheMarkingsTheDressingGivesThem) {
   ASSERT_TRUE(muds[0]->FeatureRenderer());
   EXPECT_TRUE(muds[0]->brushTexture);
   EXPECT_TRUE(muds[0]->FeatureRenderer()->Enabled());
+  // Each goal gets a chequered line across the road, shown only once the race picks that goal.
+  auto goals = TrackFeature::FindFeaturesOfType<TrackGoal>();
+  ASSERT_EQ(goals.size(), 2u);
+  for (auto& g : goals) {
+    ASSERT_TRUE(g->GoalMesh()) << g->Owner().Name();
+    auto line = g->GoalMesh()->Get<MeshRenderer>();
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->mesh->indices.empty());
+    EXPECT_FALSE(g->GoalMesh()->ActiveSelf());
+  }
+  goals[0]->SetTarget();
+  EXPECT_TRUE(goals[0]->GoalMesh()->ActiveSelf());
+  EXPECT_FALSE(goals[1]->GoalMesh()->ActiveSelf());
 }
 
 TEST_F(TrackDressingTest, PropsAreDrawnUnderTheirOwnObjectsAndTheArchSpansItsPillars) {
