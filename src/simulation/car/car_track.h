@@ -64,6 +64,16 @@ class CarTrack {
     return i >= ApproxCount() ? 1.0f : ApproxParameter(i);
   }
 
+  // What the local player's car hands every feature of the track each step while it races.
+  struct PlayerStep {
+    float splinePosition = 0;
+    float relativeHorizontalPosition = 0;  // -1 left edge .. 1 right edge
+    bool airborne = false;
+    bool drifting = false;
+    std::string_view playerId;
+  };
+  virtual void UpdateFeatures(const PlayerStep& /*step*/) const {}
+
   // Feature notifications, keyed by the feature's index in Features().
   // The feature may be driven again by this racer.
   virtual void ResetFeature(int /*index*/, std::string_view /*playerId*/, bool /*localPlayer*/) const {}

@@ -109,8 +109,16 @@ void PlayerCarLogic::FixedUpdate() {
     wasPressingOnJump = false;
   if (!touchHeld && (state == State::Running || state == State::Finished) && !v.lockTargetLane)
     v.targetLane += (v.laneOffset - v.targetLane) * 0.125f;
-  if (state == State::Running && race) recording.Sample(*this, race->RaceTime());
   UpdateVisualization();
+  if (state == State::Running) {
+    if (const CarTrack* shape = Track(); shape && details)
+      shape->UpdateFeatures({.splinePosition = v.readout.t,
+                             .relativeHorizontalPosition = v.relativeHorizontalPosition,
+                             .airborne = Airborne(),
+                             .drifting = IsDrifting(),
+                             .playerId = details->PlayerId().value_or("")});
+    if (race) recording.Sample(*this, race->RaceTime());
+  }
 }
 
 }  // namespace dravik

@@ -97,6 +97,17 @@ float TrackRootView::CurvatureRadius(float t) const {
   return std::isfinite(r) ? r : std::numeric_limits<float>::infinity();
 }
 
+void TrackRootView::UpdateFeatures(const PlayerStep& step) const {
+  if (!root) return;
+  TrackFeature::UpdatePacket packet{.splinePosition = step.splinePosition,
+                                    .relativeHorizontalPosition = step.relativeHorizontalPosition,
+                                    .airborne = step.airborne,
+                                    .drifting = step.drifting,
+                                    .playerId = step.playerId};
+  for (const auto& feature : root->SortedFeatures())
+    if (feature) feature->UpdateFeaturePacket(packet);
+}
+
 void TrackRootView::ResetFeature(int index, std::string_view playerId, bool localPlayer) const {
   if (index < 0 || static_cast<size_t>(index) >= sources.size() || !sources[static_cast<size_t>(index)]) return;
   sources[static_cast<size_t>(index)]->ResetFeature(playerId, localPlayer);

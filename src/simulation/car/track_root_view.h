@@ -25,6 +25,7 @@ class TrackRootView final : public CarTrack {
   bool IsBelowKillPlane(Vec3 position) const override { return TrackRoot::IsBelowKillPlane(position.y); }
   float LaneRange() const override { return laneRange; }
   std::span<const Feature> Features() const override { return features; }
+  void UpdateFeatures(const PlayerStep& step) const override;
   void ResetFeature(int index, std::string_view playerId, bool localPlayer) const override;
   void ResetTriggers(int logicId, float relativeSplinePosition) const override;
   std::optional<float> LandingGain(int index, float p, const std::string& playerId) const override;

@@ -85,6 +85,9 @@ TEST_F(TouchDriving, TheDriverBeatsAHandsOffCarOnEveryTrack) {
     ASSERT_TRUE(view);
     int nitros = 0, drifts = 0, pads = 0;
     auto handsOff = Race(view, false);
+    // The local player's car hands its steps to the track's features: each one it drove by is passed.
+    for (const auto& f : trackObject->Get<TrackRoot>()->SortedFeatures())
+      if (f->SplineEnd() < 0.9f) EXPECT_TRUE(f->Passed()) << f->Owner().Name();
     auto driven = Race(view, true, &nitros, &drifts, &pads);
     ASSERT_TRUE(handsOff && driven);
     std::printf("[ drive ] %s: hands off %.2f s, driven %.2f s (%d drifts, %d pads, %d nitros)\n", name, *handsOff,
