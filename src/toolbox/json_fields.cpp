@@ -201,7 +201,7 @@ Fields& Fields::operator()(std::string_view name, std::string& v, Presence p) {
 }
 Fields& Fields::operator()(std::string_view name, Json& v, Presence p) { return Value(name, p, detail::Scalar(v)); }
 
-Fields& Fields::Value(std::string_view name, Presence p, Adapter adapter) {
+Fields& Fields::Value(std::string_view name, Presence p, const Adapter& adapter) {
   if (p == Presence::Omitted || Failed()) return *this;
   if (reading) {
     const Json* member = in->Find(name);

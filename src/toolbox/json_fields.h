@@ -117,7 +117,7 @@ class Fields {
   };
 
  private:
-  Fields& Value(std::string_view name, Presence p, Adapter adapter);
+  Fields& Value(std::string_view name, Presence p, const Adapter& adapter);
 
   bool reading = false;
   bool strict = false;

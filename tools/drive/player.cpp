@@ -27,6 +27,12 @@ class StepFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The game quit under the script (backing out of the main menu does that).
+class GameQuit : public StepFailed {
+ public:
+  GameQuit() : StepFailed("the game has quit") {}
+};
+
 // Real seconds the game may wait on the network with the clock stopped.
 constexpr double NETWORK_PATIENCE = 120;
 
@@ -45,9 +51,16 @@ int Player::Run(const Script& script) {
   const Command* current = nullptr;
   try {
     Frame();  // the first scene opens
-    for (const auto& c : script.commands) {
+    for (size_t i = 0; i < script.commands.size();) {
+      const Command& c = script.commands[i];
       current = &c;
+      bool holds = c.verb == Verb::IfPage ? PageShowing(c.word) : c.verb == Verb::IfText ? TextShowing(c.word) : true;
+      if (!holds) {
+        i = c.afterEnd;
+        continue;
+      }
       Step(c);
+      ++i;
     }
   } catch (const StepFailed& e) {
     if (current)
@@ -61,7 +74,7 @@ int Player::Run(const Script& script) {
 }
 
 void Player::Frame() {
-  if (game->GetWorld().QuitRequested()) throw StepFailed("the game has quit");
+  if (game->GetWorld().QuitRequested()) throw GameQuit();
   // The clock stands still while the game waits on the network, so a slow answer costs no game time;
   // at the wall clock's pace it runs on, as the room's clock does.
   auto stillSince = std::chrono::steady_clock::now();
@@ -131,22 +144,10 @@ void Player::Step(const Command& c) {
       break;
     case Verb::WaitPage:
       if (!script::GetPageStack()) throw StepFailed("no page system yet");
-      if (!WaitUntil([&] {
-            auto pages = script::GetPageStack();
-            if (!pages) return false;
-            // The top of the stack, or the current main tab beneath an empty one.
-            auto open = pages->OpenPages();
-            return open.empty() ? pages->BasePage() == c.word : open.back() == c.word;
-          }))
-        throw StepFailed(fmt::format("page {} did not open", c.word));
+      if (!WaitUntil([&] { return PageShowing(c.word); })) throw StepFailed(fmt::format("page {} did not open", c.word));
       break;
     case Verb::WaitText:
-      if (!WaitUntil([&] {
-            for (auto& t : ReadScreen(game->Ui()).texts)
-              if (t.key == c.word || t.shown == c.word) return true;
-            return false;
-          }))
-        throw StepFailed(fmt::format("no text {} showed", c.word));
+      if (!WaitUntil([&] { return TextShowing(c.word); })) throw StepFailed(fmt::format("no text {} showed", c.word));
       break;
     case Verb::WaitSeconds: {
       auto frames = static_cast<int>(std::ceil(c.seconds / FRAME_SECONDS - 1e-9));
@@ -187,7 +188,30 @@ void Player::Step(const Command& c) {
     case Verb::Tree: Tree(); break;
     case Verb::Memory: Memory(); break;
     case Verb::Restart: Restart(); break;
+    // Run tests their 'if' before the step; an 'end' only closes it.
+    case Verb::IfPage:
+    case Verb::IfText:
+    case Verb::End: break;
   }
+}
+
+bool Player::PageShowing(std::string_view ids) const {
+  auto pages = script::GetPageStack();
+  if (!pages) return false;
+  auto open = pages->OpenPages();
+  std::string top = open.empty() ? pages->BasePage() : open.back();
+  while (!ids.empty()) {
+    size_t bar = ids.find('|');
+    if (ids.substr(0, bar) == top) return true;
+    ids = bar == std::string_view::npos ? std::string_view{} : ids.substr(bar + 1);
+  }
+  return false;
+}
+
+bool Player::TextShowing(const std::string& key) const {
+  for (auto& t : ReadScreen(game->Ui()).texts)
+    if (t.key == key || t.shown == key) return true;
+  return false;
 }
 
 void Player::Tap(const std::string& name) {
@@ -210,16 +234,25 @@ void Player::Tap(const std::string& name) {
 void Player::Monkey(int count) {
   if (fingerDown) throw StepFailed("the finger is already down");
   lastScreen.clear();
+  int restarts = 0;
   for (int i = 0; i < count; ++i) {
-    // Backing out of the main menu may quit the game: the monkey's run ends there, as a player's would.
-    if (game->GetWorld().QuitRequested()) {
-      std::printf("monkey: the game quit after %d of %d actions\n", i, count);
-      return;
+    // Backing out of the main menu may quit the game: the player starts it again and plays on, so that
+    // every action is played.
+    try {
+      if (game->GetWorld().QuitRequested()) throw GameQuit();
+      MaybeInjectFault();
+      MonkeyAction();
+      CheckDeadEnd();
+    } catch (const GameQuit&) {
+      // A finger left down on the old game's screen lifts before the new one starts.
+      Touch(InputEventKind::FingerUp, finger);
+      ++restarts;
+      Restart();
+      lastScreen.clear();
     }
-    MaybeInjectFault();
-    MonkeyAction();
-    CheckDeadEnd();
   }
+  std::printf("monkey: %d actions played, the game started again %d times after it quit\n", count, restarts);
+  std::fflush(stdout);
 }
 
 void Player::MonkeyAction() {

@@ -31,6 +31,10 @@ class Player {
 
  private:
   void Step(const Command& c);
+  // Whether one of the pages in `ids` (separated by '|') is on top: the top of the stack, or the
+  // current main tab beneath an empty one.
+  bool PageShowing(std::string_view ids) const;
+  bool TextShowing(const std::string& key) const;
   // One frame, then the checks.
   void Frame();
   void Frames(int count);

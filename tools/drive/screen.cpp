@@ -26,7 +26,7 @@ bool Within(const Object& o, const Object& ancestor) { return &o == &ancestor ||
 
 std::string PathOf(const Object& object) {
   std::string path = object.Name();
-  for (auto p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+  for (auto p = object.Parent(); p; p = p->Parent()) path.insert(0, "/").insert(0, p->Name());
   return path;
 }
 

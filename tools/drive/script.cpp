@@ -67,6 +67,21 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     c.word = std::string(arg);
     return c;
   }
+  if (verb == "if") {
+    auto [what, arg] = Split(rest);
+    if (what == "page") c.verb = Verb::IfPage;
+    else if (what == "text") c.verb = Verb::IfText;
+    else {
+      error = "'if' takes 'page ID' or 'text KEY'";
+      return std::nullopt;
+    }
+    if (arg.empty()) {
+      error = fmt::format("'if {}' needs a name", what);
+      return std::nullopt;
+    }
+    c.word = std::string(arg);
+    return c;
+  }
   if (verb == "tap") {
     c.verb = Verb::Tap;
     return needWord("a control's name, button id or text key") ? std::optional(c) : std::nullopt;
@@ -116,7 +131,8 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     Verb verb;
   };
   for (auto [name, v] : {Bare{"up", Verb::Up}, Bare{"back", Verb::Back}, Bare{"drive", Verb::Drive},
-                         Bare{"tree", Verb::Tree}, Bare{"memory", Verb::Memory}, Bare{"restart", Verb::Restart}})
+                         Bare{"tree", Verb::Tree}, Bare{"memory", Verb::Memory}, Bare{"restart", Verb::Restart},
+                         Bare{"end", Verb::End}})
     if (verb == name) {
       c.verb = v;
       return noMore() ? std::optional(c) : std::nullopt;
@@ -130,7 +146,7 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
 const char* const COMMANDS_HELP =
     "SCRIPT commands, one to a line, '#' starts a comment; a first line '# options: ...' gives the\n"
     "options the script is meant for (tools/ci_boot.sh reads it):\n"
-    "  wait scene NAME | wait page ID | wait text KEY | wait SECONDS\n"
+    "  wait scene NAME | wait page ID | wait text KEY | wait SECONDS    (wait page A|B: either page)\n"
     "  tap NAME           touch the middle of a visible control (object name, button id or text key)\n"
     "  down X Y | move X Y | up | type TEXT | back    raw input; X and Y run from 0 to 1\n"
     "  drive              wait for the race to start, then race it to its finish\n"
@@ -138,12 +154,15 @@ const char* const COMMANDS_HELP =
     "  faults N           one call to the local server in N meets a fault (0: none)\n"
     "  memory             print the memory in use\n"
     "  shot FILE | tree   write a PNG; print the page stack and what is on screen\n"
-    "  restart            quit the game and start it again on the same data folder and options\n";
+    "  restart            quit the game and start it again on the same data folder and options\n"
+    "  if page ID | if text KEY   run the lines up to the matching 'end' only when it is showing now\n"
+    "  end                closes an 'if'\n";
 
 std::optional<Script> ParseScript(std::string_view text, std::string name, std::string& error) {
   Script script{std::move(name), {}};
   std::istringstream in{std::string(text)};
   std::string raw;
+  std::vector<size_t> open;  // the 'if's waiting for their 'end'
   for (int line = 1; std::getline(in, raw); ++line) {
     std::string_view body = raw;
     // '#' starts a comment, except inside the text of a 'type' line.
@@ -159,7 +178,20 @@ std::optional<Script> ParseScript(std::string_view text, std::string name, std::
     }
     command->line = line;
     command->source = std::string(body);
+    if (command->verb == Verb::IfPage || command->verb == Verb::IfText) open.push_back(script.commands.size());
+    if (command->verb == Verb::End) {
+      if (open.empty()) {
+        error = fmt::format("{}:{}: 'end' without an 'if'", script.name, line);
+        return std::nullopt;
+      }
+      script.commands[open.back()].afterEnd = script.commands.size() + 1;
+      open.pop_back();
+    }
     script.commands.push_back(std::move(*command));
+  }
+  if (!open.empty()) {
+    error = fmt::format("{}:{}: this 'if' has no 'end'", script.name, script.commands[open.back()].line);
+    return std::nullopt;
   }
   return script;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,17 +12,18 @@ namespace dravik::drive {
 
 enum class Verb {
   WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree,
-  Restart
+  Restart, IfPage, IfText, End
 };
 
 struct Command {
   int line = 0;
   std::string source;  // the line as written, without its comment
   Verb verb = Verb::Tree;
-  std::string word;  // a name, key, id, text or file
+  std::string word;  // a name, key, id, text or file; wait page and if page: ids separated by '|'
   float x = 0, y = 0;  // down and move: 0..1 of the screen, y up
   double seconds = 0;
   int count = 0;
+  size_t afterEnd = 0;  // if: the index of the command after its end, where a false test goes on
 };
 
 struct Script {

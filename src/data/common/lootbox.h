@@ -17,7 +17,7 @@ struct DataLootbox {
 
   // An absent contents list becomes an empty one.
   static DataLootbox Create_DataLootBox(std::string visualizationId, std::optional<int32_t> tier,
-                                        std::optional<std::vector<ResourceValue>> contents, std::string lootBoxId) {
+                                        const std::optional<std::vector<ResourceValue>>& contents, std::string lootBoxId) {
     return {std::move(visualizationId), contents.value_or(std::vector<ResourceValue>{}), tier, std::move(lootBoxId)};
   }
   const std::vector<ResourceValue>& Contents() const { return contents; }

@@ -25,7 +25,7 @@ enum class FeatureFlag : int32_t {
   DisableFB = 11,
   PlayerJourney = 12,
   Zelva = 13,
-  Disable_Zelva = 14,
+  DisableZelva = 14,
 };
 
 template <>
@@ -45,7 +45,7 @@ struct json::EnumStrings<FeatureFlag> {
       {FeatureFlag::DisableFB, "DISABLE_FB"},
       {FeatureFlag::PlayerJourney, "PLAYER_JOURNEY"},
       {FeatureFlag::Zelva, "ZELVA"},
-      {FeatureFlag::Disable_Zelva, "DISABLE_ZELVA"},
+      {FeatureFlag::DisableZelva, "DISABLE_ZELVA"},
   };
 };
 

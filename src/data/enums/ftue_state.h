@@ -10,6 +10,8 @@
 namespace dravik {
 
 // A step of the first-time flow.
+// The letter before each name is the step's place in the flow, as in its name on the wire.
+// NOLINTBEGIN(readability-identifier-naming)
 enum class FtueState : int32_t {
   Undefined = 0,
   A_TutorialTrack_1 = 1,
@@ -30,6 +32,7 @@ enum class FtueState : int32_t {
   N_PvPLeague = 16,
   X_Complete = 17,
 };
+// NOLINTEND(readability-identifier-naming)
 
 template <>
 struct json::EnumStrings<FtueState> {

@@ -40,6 +40,7 @@ struct DataSharedConfig {
 
   std::vector<Color> SkinColors() const {
     std::vector<Color> colors;
+    colors.reserve(skinColors.size());
     for (auto& c : skinColors) colors.push_back(ColorFromString(c));
     return colors;
   }

@@ -12,21 +12,21 @@
 namespace dravik::devtools {
 namespace {
 
-enum Bone : uint16_t { HIPS, SPINE, HEAD, LEFT_ARM, LEFT_FOREARM, RIGHT_ARM, RIGHT_FOREARM, LEFT_LEG, RIGHT_LEG };
+enum Bone : uint16_t { Hips, Spine, Head, LeftArm, LeftForearm, RightArm, RightForearm, LeftLeg, RightLeg };
 struct Joint {
   const char* name;
   int parent;
   Vec3 at;  // in the mesh's space at bind time, metres
 };
 const std::array<Joint, 9> JOINTS = {{{"Hips", -1, {0, 0.95f, 0}},
-                                      {"Spine", HIPS, {0, 1.05f, 0}},
-                                      {"Head", SPINE, {0, 1.73f, 0}},
-                                      {"LeftArm", SPINE, {-0.31f, 1.59f, 0}},
-                                      {"LeftForearm", LEFT_ARM, {-0.31f, 1.29f, 0}},
-                                      {"RightArm", SPINE, {0.31f, 1.59f, 0}},
-                                      {"RightForearm", RIGHT_ARM, {0.31f, 1.29f, 0}},
-                                      {"LeftLeg", HIPS, {-0.12f, 0.9f, 0}},
-                                      {"RightLeg", HIPS, {0.12f, 0.9f, 0}}}};
+                                      {"Spine", Hips, {0, 1.05f, 0}},
+                                      {"Head", Spine, {0, 1.73f, 0}},
+                                      {"LeftArm", Spine, {-0.31f, 1.59f, 0}},
+                                      {"LeftForearm", LeftArm, {-0.31f, 1.29f, 0}},
+                                      {"RightArm", Spine, {0.31f, 1.59f, 0}},
+                                      {"RightForearm", RightArm, {0.31f, 1.29f, 0}},
+                                      {"LeftLeg", Hips, {-0.12f, 0.9f, 0}},
+                                      {"RightLeg", Hips, {0.12f, 0.9f, 0}}}};
 
 // Appends a shape, moved to at, to the figure's mesh, every vertex on one bone.
 void Add(Mesh& figure, const Mesh& part, Vec3 at, Color color, uint16_t bone) {
@@ -72,18 +72,18 @@ std::shared_ptr<Mesh> FigureMesh() {
   const Color suit = Color::Rgb(0xff7a1a), dark = Color::Rgb(0x222b38), skin = Color::Rgb(0xe0b48c),
               white = Color::Rgb(0xf3f5f8);
   auto m = std::make_shared<Mesh>("driver");
-  Add(*m, *shapes::Box({0.42f, 0.2f, 0.26f}), {0, 0.95f, 0}, dark, HIPS);
-  Add(*m, *shapes::Box({0.5f, 0.58f, 0.3f}), {0, 1.35f, 0}, suit, SPINE);
-  Add(*m, *shapes::Box({0.52f, 0.08f, 0.32f}), {0, 1.41f, 0}, white, SPINE);
-  Add(*m, *shapes::Cylinder(0.07f, 0.12f, 10), {0, 1.69f, 0}, skin, HEAD);
-  Add(*m, *shapes::Sphere(0.19f, 16, 12), {0, 1.89f, 0}, white, HEAD);
-  Add(*m, *shapes::Box({0.26f, 0.1f, 0.08f}), {0, 1.9f, 0.15f}, dark, HEAD);
+  Add(*m, *shapes::Box({0.42f, 0.2f, 0.26f}), {0, 0.95f, 0}, dark, Hips);
+  Add(*m, *shapes::Box({0.5f, 0.58f, 0.3f}), {0, 1.35f, 0}, suit, Spine);
+  Add(*m, *shapes::Box({0.52f, 0.08f, 0.32f}), {0, 1.41f, 0}, white, Spine);
+  Add(*m, *shapes::Cylinder(0.07f, 0.12f, 10), {0, 1.69f, 0}, skin, Head);
+  Add(*m, *shapes::Sphere(0.19f, 16, 12), {0, 1.89f, 0}, white, Head);
+  Add(*m, *shapes::Box({0.26f, 0.1f, 0.08f}), {0, 1.9f, 0.15f}, dark, Head);
   for (int side : {-1, 1}) {
     float s = static_cast<float>(side);
-    auto arm = static_cast<uint16_t>(side < 0 ? LEFT_ARM : RIGHT_ARM);
+    auto arm = static_cast<uint16_t>(side < 0 ? LeftArm : RightArm);
     Limb(*m, {0.31f * s, 1.62f, 0}, 0.62f, 0.07f, suit, arm, static_cast<uint16_t>(arm + 1), 0.33f);
     Add(*m, *shapes::Sphere(0.075f, 10, 8), {0.31f * s, 0.98f, 0}, dark, static_cast<uint16_t>(arm + 1));
-    auto leg = static_cast<uint16_t>(side < 0 ? LEFT_LEG : RIGHT_LEG);
+    auto leg = static_cast<uint16_t>(side < 0 ? LeftLeg : RightLeg);
     Limb(*m, {0.12f * s, 0.92f, 0}, 0.86f, 0.09f, dark, leg, leg, 1);
     Add(*m, *shapes::Box({0.14f, 0.1f, 0.26f}), {0.12f * s, 0.05f, 0.05f}, suit, leg);
   }
@@ -133,7 +133,7 @@ Ref<Object> BuildFigure(Vec3 at) {
   material->cull = CullMode::Off;  // the limbs are open tubes
   auto skin = root->Add<SkinnedMeshRenderer>(FigureMesh(), material);
   skin->BindBonesByName(root);
-  skin->rootBone = bones[HIPS];
+  skin->rootBone = bones[Hips];
   root->Add<Animator>(Waving());
   return root;
 }

@@ -56,12 +56,12 @@ class AssetHandle {
   std::shared_ptr<const T> Shared() const { return Ok() ? std::static_pointer_cast<const T>(slot->value) : nullptr; }
   // Names the address and what went wrong; empty while loading or after success.
   const std::string& Error() const {
-    static const std::string none;
-    return IsDone() ? slot->error : none;
+    static const std::string EMPTY;
+    return IsDone() ? slot->error : EMPTY;
   }
   const std::string& Address() const {
-    static const std::string none;
-    return slot ? slot->address : none;
+    static const std::string EMPTY;
+    return slot ? slot->address : EMPTY;
   }
 
  private:

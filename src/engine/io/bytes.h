@@ -42,8 +42,8 @@ class Result {
   const T& operator*() const { return Checked(); }
   // Empty when it succeeded.
   const std::string& Error() const {
-    static const std::string none;
-    return Ok() ? none : std::get<1>(content).message;
+    static const std::string EMPTY;
+    return Ok() ? EMPTY : std::get<1>(content).message;
   }
 
  private:

@@ -72,8 +72,8 @@ class CanvasSource {
   virtual const CanvasBatch& OverlayBatch() const = 0;
   // The frame's canvases in the scene, in draw order (far to near), built during the late step.
   virtual const std::vector<CameraCanvas>& CameraCanvases() const {
-    static const std::vector<CameraCanvas> none;
-    return none;
+    static const std::vector<CameraCanvas> EMPTY;
+    return EMPTY;
   }
 };
 

@@ -12,8 +12,8 @@ void MessageBoxPopup::SetContent(const std::string& headerTag, const std::string
   buttons = which;
   okButton->Owner().SetActive(which != Buttons::Cancel);
   cancelButton->Owner().SetActive(which != Buttons::Ok);
-  cb_Ok = std::move(ok);
-  cb_Cancel = std::move(cancel);
+  onOk = std::move(ok);
+  onCancel = std::move(cancel);
   SetToggle({}, {});
 }
 
@@ -21,20 +21,20 @@ void MessageBoxPopup::SetToggle(const std::string& labelTag, Action toggleAction
   toggle->Owner().SetActive(!labelTag.empty());
   toggle->SetIsOnWithoutNotify(false);
   toggleText->SetTag(labelTag);
-  cb_toggleAction = std::move(toggleAction);
+  onToggleAction = std::move(toggleAction);
 }
 
 void MessageBoxPopup::Answer(const Action& action) {
   // Copies first: an action may open this box again with other content.
   auto run = action;
-  auto toggleAction = toggle->Owner().ActiveSelf() && toggle->IsOn() ? cb_toggleAction : Action{};
+  auto toggleAction = toggle->Owner().ActiveSelf() && toggle->IsOn() ? onToggleAction : Action{};
   PopSelf();
   if (toggleAction) toggleAction();
   if (run) run();
 }
 
-void MessageBoxPopup::OnClick_Ok() { Answer(cb_Ok); }
-void MessageBoxPopup::OnClick_Cancel() { Answer(cb_Cancel); }
+void MessageBoxPopup::OnClick_Ok() { Answer(onOk); }
+void MessageBoxPopup::OnClick_Cancel() { Answer(onCancel); }
 
 void MessageBoxPopup::OnBackButtonPressed() {
   if (buttons != Buttons::Ok) OnClick_Cancel();

@@ -36,7 +36,7 @@ class MessageBoxPopup : public Page {
   Ref<ui::Button> okButton, cancelButton;
   Ref<TextLocalized> headerText, contentText, okButtonText, cancelButtonText, toggleText;
   Ref<ui::Toggle> toggle;
-  Action cb_Ok, cb_Cancel, cb_toggleAction;
+  Action onOk, onCancel, onToggleAction;
   Buttons buttons = Buttons::Ok;
 };
 

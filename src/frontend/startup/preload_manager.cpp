@@ -127,10 +127,10 @@ void PreloadManager::OnPackUpdate(const AssetPackLoader::PackInfo& info) {
 
 void PreloadManager::OnPackError(const AssetPackLoader::ErrorInfo& error) {
   if (errorReported) return;
-  if (textDebugInfo) textDebugInfo->SetText(fmt::format("Asset pack error '{}' - {}", error.packName, error.ErrorCode));
+  if (textDebugInfo) textDebugInfo->SetText(fmt::format("Asset pack error '{}' - {}", error.packName, error.errorCode));
   rootProgress->SetActive(false);
   buttonRetry->SetActive(true);
-  SetLoadingText("NETWORK_PRELOAD_ASSET_PACK_FAIL", {"-", Decimal(error.ErrorCode)});
+  SetLoadingText("NETWORK_PRELOAD_ASSET_PACK_FAIL", {"-", Decimal(error.errorCode)});
   errorReported = true;
 }
 

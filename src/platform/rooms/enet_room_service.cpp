@@ -185,7 +185,7 @@ struct EnetRoomService::Handler {
   }
   void operator()(const PlayerLeft& m) {
     RoomPlayer* p = Find(m.actorNumber);
-    if (!p) return;
+    if (!p || !s.room) return;
     RoomPlayer gone = *p;
     s.room->players.erase(m.actorNumber);
     if (s.listener) s.listener->OnPlayerLeftRoom(gone);
@@ -207,7 +207,7 @@ struct EnetRoomService::Handler {
   }
   void operator()(const MasterSwitched& m) {
     RoomPlayer* p = Find(m.actorNumber);
-    if (!p) return;
+    if (!p || !s.room) return;
     s.room->masterActor = m.actorNumber;
     RoomPlayer copy = *p;
     if (s.listener) s.listener->OnMasterClientSwitched(copy);

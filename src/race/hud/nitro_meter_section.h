@@ -40,7 +40,7 @@ class NitroMeterSection : public Component {
 
 class NitroMeter : public CanvasBehavior {
  public:
-  Ref<NitroMeterSection> proto_MeterSection;
+  Ref<NitroMeterSection> sectionPrototype;
   Color nitroColor = Color::Rgb(0x35c8ff), nitroColorPartial = Color::Rgb(0x6f7f96),
         nitroGainColor = Color::Rgb(0x9ae8ff), nitroUseColor = Color::Rgb(0xff7a1a);
   Color doubleNitroUseColor{1, 0, 1, 1};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/errors.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "simulation/car/car_colliders.h"
@@ -100,7 +101,7 @@ void CarLogic::InitializeSimulation(Setup setup) {
   v.wheelCount = view ? view->WheelCount() : SharedCarLogic::WHEEL_COUNT;
 
   auto shared = SharedLogic();
-  shared->ColliderBody()->Initialize(shared, sphere, details->PlayerId().value_or(std::to_string(logicId)));
+  shared->ColliderBody()->Initialize(shared, sphere, Details().PlayerId().value_or(std::to_string(logicId)));
   sphere->Initialize(IsLocalPlayer(), OwnerRef(), shared->ColliderBody(), carData.hiddenStats.mass);
   sphere->SetKinematic(true);
 
@@ -118,6 +119,11 @@ void CarLogic::InitializeSimulation(Setup setup) {
   v.requiredLaps = race ? race->RequiredLaps() : 1;
   v.currentLap = 1;
   initialized = true;
+}
+
+const PlayerDetails& CarLogic::Details() const {
+  if (!details) throw EngineError("car logic read before its simulation was set up");
+  return *details;
 }
 
 void CarLogic::InitCopy(const CarLogic& other) {
@@ -164,7 +170,7 @@ void CarLogic::OnFinishLineCrossed() {
   if (state == State::Finished) return;
   Stop();
   if (race) {
-    race->OnCrossedFinishLine(*details);
+    race->OnCrossedFinishLine(Details());
     parkingSpot = race->ReserveParkingSpot();
   }
 }
@@ -327,7 +333,7 @@ void CarLogic::LogicCheckpoints() {
   if (v.checkpointIndex >= v.checkpoints.size()) return;
   if (v.relativeSplinePosition >= track->Features()[v.checkpoints[v.checkpointIndex]].splineStart) {
     OnCheckpointReached();
-    if (race) race->OnCheckpointReached(*details, static_cast<int>(v.checkpointIndex));
+    if (race) race->OnCheckpointReached(Details(), static_cast<int>(v.checkpointIndex));
     v.checkpointIndex += 1;
   }
 }
@@ -347,7 +353,7 @@ void CarLogic::NextLap() {
   v.stuckSplinePosition = 0;
   v.stuckCheckTimestamp = static_cast<float>(Time::Now()) + STUCK_RESPAWN_COOLDOWN;
   for (size_t i = 0; i < track->Features().size(); ++i) {
-    track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
+    track->ResetFeature(static_cast<int>(i), Details().PlayerId().value_or(""), IsLocalPlayer());
     ForgetBoost(track->Features()[i].boostId);
   }
   track->ResetTriggers(logicId, 0);

@@ -114,7 +114,8 @@ class CarLogic : public Component {
   const std::vector<ExtraData>& GetExtraData() const { return v.extraData; }
   const std::vector<int>& UsedBoosts() const { return v.usedBoosts; }
   const CarData& Data() const { return carData; }
-  const PlayerDetails& Details() const { return *details; }
+  // Who drives the car; throws EngineError before InitializeSimulation.
+  const PlayerDetails& Details() const;
   // The racer's kind changed (a leaver's car now driven here as a bot).
   void ChangePlayerType(PlayerDetails::Type type) {
     if (details) details->ChangeType(type);

@@ -95,7 +95,7 @@ void CarLogic::Respawn(std::optional<float> splineLocation, std::function<bool()
     for (size_t i = 0; i < track->Features().size(); ++i) {
       const auto& f = track->Features()[i];
       if (t < f.splineStart && f.splineStart < v.relativeSplinePosition) {
-        track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
+        track->ResetFeature(static_cast<int>(i), Details().PlayerId().value_or(""), IsLocalPlayer());
         ForgetBoost(f.boostId);
       }
     }
@@ -111,7 +111,7 @@ void CarLogic::RespawnAction(std::optional<float> splineLocation) {
     for (size_t i = 0; i < track->Features().size(); ++i) {
       const auto& f = track->Features()[i];
       if (t < f.splineStart && f.splineStart < v.relativeSplinePosition) {
-        track->ResetFeature(static_cast<int>(i), details->PlayerId().value_or(""), IsLocalPlayer());
+        track->ResetFeature(static_cast<int>(i), Details().PlayerId().value_or(""), IsLocalPlayer());
         ForgetBoost(f.boostId);
       }
     }

@@ -158,7 +158,7 @@ void CarLogic::EvaluateLanding(float p) {
   bool counts = v.airTime > 0.5f || (v.airTime > 0.25f && v.jumpMaxAltitude > 0.5f);
   std::optional<float> gain;
   if (counts && downhill >= 0 && v.jumpMaxAltitude > 1)
-    gain = track->LandingGain(downhill, p, details->PlayerId().value_or(""));
+    gain = track->LandingGain(downhill, p, Details().PlayerId().value_or(""));
   if (gain) {
     GiveBoost(BoostSource::Landing, LANDING_BOOST_DURATION,
               carData.minLandingBoost + (carData.maxLandingBoost - carData.minLandingBoost) * Clamp01(*gain));

@@ -26,8 +26,8 @@ std::string_view AssetPackLoader::StatusName(PackStatus status) {
 bool AssetPackLoader::AssetPacksReady() { return ready; }
 const std::vector<std::string>& AssetPackLoader::AssetPackNames() { return names; }
 
-void AssetPackLoader::CheckPacks(std::function<void(const PackInfo&)> onUpdate,
-                                 std::function<void(const ErrorInfo&)> onError) {
+void AssetPackLoader::CheckPacks(const std::function<void(const PackInfo&)>& onUpdate,
+                                 const std::function<void(const ErrorInfo&)>& onError) {
   (void)onError;  // nothing is downloaded here, so nothing can fail
   names = DESKTOP_PACKS;
   ready = true;

@@ -33,7 +33,7 @@ class AssetPackLoader {
   static constexpr int ERROR_RETRIEVE = 23;
   struct ErrorInfo {
     std::string packName;
-    int ErrorCode = 0;
+    int errorCode = 0;
   };
 
   // Every pack is available: the precondition of every streamed load.
@@ -41,7 +41,8 @@ class AssetPackLoader {
   // Empty until the packs have been checked.
   static const std::vector<std::string>& AssetPackNames();
   // Checks (here: finds) the packs, reporting progress and failures through the callbacks.
-  static void CheckPacks(std::function<void(const PackInfo&)> onUpdate, std::function<void(const ErrorInfo&)> onError);
+  static void CheckPacks(const std::function<void(const PackInfo&)>& onUpdate,
+                         const std::function<void(const ErrorInfo&)>& onError);
   // Forgets the packs, as before the first check.
   static void Reset();
 };

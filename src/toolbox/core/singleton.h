@@ -15,10 +15,6 @@ namespace dravik {
 template <class T>
 class Singleton : public Component {
  public:
-  Singleton() {
-    current = this;
-    handle = WeakHandle::Of(this);
-  }
   ~Singleton() override { ClearIfMine(); }
 
   // The live instance, or an empty Ref while none exists.
@@ -34,6 +30,13 @@ class Singleton : public Component {
   void OnDestroy() override { ClearIfMine(); }
 
  private:
+  // Only T itself derives from Singleton<T>, so that the instance found is always a T.
+  friend T;
+  Singleton() {
+    current = this;
+    handle = WeakHandle::Of(this);
+  }
+
   void ClearIfMine() {
     if (current != this) return;
     current = nullptr;

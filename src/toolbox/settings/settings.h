@@ -42,7 +42,7 @@ class SettingsGraphics {
 
 class Settings {
  public:
-  enum class Quality { NotSet = -1, Low = 0, Medium = 1, High = 2, PC_Ultra = 3, MenuLow = 4, MenuHigh = 5 };
+  enum class Quality { NotSet = -1, Low = 0, Medium = 1, High = 2, PcUltra = 3, MenuLow = 4, MenuHigh = 5 };
   enum class Performance { Default = 0, BatterySaver = 1, HighFrameRate = 2 };
 
   static constexpr const char* STORAGE_KEY = "UserSettings";
@@ -128,7 +128,7 @@ struct dravik::json::EnumStrings<dravik::Settings::Quality> {
   using Q = dravik::Settings::Quality;
   static constexpr std::pair<Q, std::string_view> TABLE[] = {
       {Q::NotSet, "NotSet"},     {Q::Low, "Low"},         {Q::Medium, "Medium"},    {Q::High, "High"},
-      {Q::PC_Ultra, "PC_Ultra"}, {Q::MenuLow, "MenuLow"}, {Q::MenuHigh, "MenuHigh"}};
+      {Q::PcUltra, "PC_Ultra"}, {Q::MenuLow, "MenuLow"}, {Q::MenuHigh, "MenuHigh"}};
 };
 template <>
 struct dravik::json::EnumStrings<dravik::Settings::Performance> {

@@ -155,12 +155,12 @@ void TextObject3D::GenerateText() {
   text = LowerUtf8(text);
   generatedText = text;
   // One scratch row shared by every text object.
-  static std::vector<Glyph> s_TempGlyphsList = [] {
+  static std::vector<Glyph> tempGlyphs = [] {
     std::vector<Glyph> v;
     v.reserve(50);
     return v;
   }();
-  s_TempGlyphsList.clear();
+  tempGlyphs.clear();
   float advance = 0;
   for (char32_t c : text::DecodeUtf8(text)) {
     auto it = charDict.find(c);
@@ -177,7 +177,7 @@ void TextObject3D::GenerateText() {
                                    : std::vector<std::shared_ptr<Material>>{primaryMaterial, secondaryMaterial};
       g.localPosition = {-advance, 0, 0};
       step = fontOverrideKerning + item.kerning + letterSpacing + item.modelScale.x * item.mesh->LocalBounds().Size().x;
-      s_TempGlyphsList.push_back(std::move(g));
+      tempGlyphs.push_back(std::move(g));
     }
     advance += step;
   }
@@ -190,13 +190,13 @@ void TextObject3D::GenerateText() {
   float vz = verticalAlign == VerticalAlign::Top      ? fontHeight * scale - boxHeight / 2
              : verticalAlign == VerticalAlign::Bottom ? boxHeight / 2
                                                       : fontHeight * scale / 2;
-  for (auto& g : s_TempGlyphsList) {
+  for (auto& g : tempGlyphs) {
     g.localPosition *= scale;
     g.localScale *= scale;
     g.localPosition += Vec3(hx, fontDepth * scale, vz);
   }
-  glyphs = s_TempGlyphsList;
-  s_TempGlyphsList.clear();
+  glyphs = tempGlyphs;
+  tempGlyphs.clear();
   renderText = true;
 }
 

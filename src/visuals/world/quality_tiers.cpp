@@ -24,9 +24,9 @@ bool GraphicsDetailSettings::AsyncAwake() {
   switch (q) {
     case Q::NotSet:
     case Q::High:
-    case Q::PC_Ultra:
+    case Q::PcUltra:
       ShaderGlobals::SetFloat("LOW_QUALITY_ON", 0);
-      if (q == Q::PC_Ultra) ShaderGlobals::SetFloat("_alphaDistance", 750);
+      if (q == Q::PcUltra) ShaderGlobals::SetFloat("_alphaDistance", 750);
       ApplyTier(high);
       SetRadialBlur(true);
       break;

@@ -57,7 +57,7 @@ void LoadSceneryModel(const std::string& address, Ref<Object> owner, std::functi
   if (!owner || !AddressablesManager::HasInstance()) return;
   auto handle = AddressablesManager::LoadAsset<Model>(address, AssetLoadMode::Scene);
   // The callback keeps the handle until the load ends; the scene's unload releases the model.
-  handle.Completed(Bind(owner.Get(), [handle, address, built = std::move(built)](std::shared_ptr<const Model> model) {
+  handle.Completed(Bind(owner.Get(), [handle, address, built = std::move(built)](const std::shared_ptr<const Model>& model) {
     if (!model) {
       Log::Warning("world", "scenery \"{}\" could not be loaded", address);
       return;

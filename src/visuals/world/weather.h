@@ -130,8 +130,6 @@ class Weather : public Component, public IDetailChangeListener {
   static std::shared_ptr<Texture> ReflectionProbe();
   static Ref<Object> SkyDome();
   static constexpr float MaxShadowDistance() { return 75; }
-  static constexpr float MaxDistance_LodLevel_1() { return 40; }
-  static constexpr float MaxDistance_LodLevel_2() { return 250; }
   static constexpr float MaxSmallFoliageDistance() { return 95; }
   static Ref<Object> FindTaggedObject(std::string_view tag);
   // The weather of the previous chance pick, carried into the next scene.

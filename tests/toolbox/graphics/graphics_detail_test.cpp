@@ -31,7 +31,7 @@ TEST_F(GraphicsDetailTest, QualityMapsToDetailAndCloseupShadowsStayQuiet) {
     bool shadows;
   };
   for (auto c : {Case{Q::Low, DetailLevel::Low, false}, Case{Q::Medium, DetailLevel::Medium, true},
-                 Case{Q::High, DetailLevel::High, true}, Case{Q::PC_Ultra, DetailLevel::High, true},
+                 Case{Q::High, DetailLevel::High, true}, Case{Q::PcUltra, DetailLevel::High, true},
                  Case{Q::MenuLow, DetailLevel::High, true}, Case{Q::NotSet, DetailLevel::High, true}}) {
     manager->SetQuality(c.quality);
     EXPECT_EQ(GraphicsDetailManager::CurrentDetailLevel(), c.level);

@@ -53,6 +53,30 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ(c[16].verb, Verb::Restart);
 }
 
+TEST(DriveScript, AnIfKnowsWhereItsEndIs) {
+  std::string error;
+  auto script = ParseScript(
+      "wait page MAIN|NO_FUEL\n"
+      "if page NO_FUEL\n"
+      "  tap WatchAd\n"
+      "  if text Reward earned\n"
+      "    tap AdvertClose\n"
+      "  end\n"
+      "end\n"
+      "tree\n",
+      "t.drive", error);
+  ASSERT_TRUE(script) << error;
+  auto& c = script->commands;
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[0].word, "MAIN|NO_FUEL");
+  EXPECT_EQ(c[1].verb, Verb::IfPage);
+  EXPECT_EQ(c[1].afterEnd, 7u) << "a false outer test goes on at 'tree'";
+  EXPECT_EQ(c[3].verb, Verb::IfText);
+  EXPECT_EQ(c[3].word, "Reward earned");
+  EXPECT_EQ(c[3].afterEnd, 6u) << "a false inner test goes on at the outer 'end'";
+  EXPECT_EQ(c[5].verb, Verb::End);
+}
+
 TEST(DriveScript, NamesTheLineOfAMistake) {
   const std::pair<const char*, const char*> cases[] = {
       {"jump 3", "t.drive:2: unknown command 'jump'"},
@@ -67,6 +91,10 @@ TEST(DriveScript, NamesTheLineOfAMistake) {
       {"faults -1", "t.drive:2: 'faults' needs a whole number (one server call in N meets a fault; 0 for none)"},
       {"memory now", "t.drive:2: 'memory' takes nothing after it"},
       {"restart now", "t.drive:2: 'restart' takes nothing after it"},
+      {"if scene Race\nend", "t.drive:2: 'if' takes 'page ID' or 'text KEY'"},
+      {"if page", "t.drive:2: 'if page' needs a name"},
+      {"end", "t.drive:2: 'end' without an 'if'"},
+      {"if page MAIN\nif text Go\nend", "t.drive:2: this 'if' has no 'end'"},
   };
   for (auto [line, message] : cases) {
     std::string error;
