@@ -186,6 +186,40 @@ TEST(TextLayout, RightToLeftRunsRightToLeft) {
   EXPECT_LT(MeasureText("سسس", style).x, MeasureText("س س س", style).x - 2 * MeasureText(" ", style).x - 1);
 }
 
+TEST(TextLayout, RightToLeftLinesStartAtTheRightUnlessCentred) {
+  // Ink of each line, top first.
+  auto lines = [](const TextLayout& layout, float size) {
+    std::vector<Extent> out;
+    for (const GlyphQuad& q : layout.quads) {
+      if (out.empty() || std::abs(q.max.y - out.back().max.y) > size / 2) out.emplace_back();
+      out.back().min = glm::min(out.back().min, q.min);
+      out.back().max = glm::max(out.back().max, q.max);
+    }
+    std::sort(out.begin(), out.end(), [](const Extent& a, const Extent& b) { return a.max.y > b.max.y; });
+    return out;
+  };
+  // Two Arabic paragraphs, the first wrapping to a short last line, then an English one.
+  const std::string text = "نختار ما نجمعه عن لعبك ونحفظه لك في حسابك بأمان\nمرحبا\nHello";
+  const float width = 600;
+  TextStyle style;
+  style.language = "ar";
+  for (HAlign align : {HAlign::Left, HAlign::Justified}) {
+    style.align = align;
+    TextLayout layout = LayoutText(text, style, Vec2(width, 0));
+    auto ink = lines(layout, style.size);
+    ASSERT_GE(ink.size(), 4u) << "the first paragraph wraps";
+    for (size_t i = 0; i + 1 < ink.size(); ++i)
+      EXPECT_GT(ink[i].max.x, width - 8) << "Arabic line " << i << " starts at the right edge";
+    EXPECT_GT(ink[ink.size() - 2].min.x, width / 2) << "a short Arabic line leaves the left side empty";
+    EXPECT_LT(ink.back().min.x, 8) << "the English paragraph still starts at the left";
+  }
+  style.align = HAlign::Center;
+  for (const Extent& line : lines(LayoutText(text, style, Vec2(width, 0)), style.size))
+    EXPECT_NEAR((line.min.x + line.max.x) / 2, width / 2, 6) << "centred stays centred";
+  style.align = HAlign::Right;
+  EXPECT_GT(lines(LayoutText(text, style, Vec2(width, 0)), style.size).back().max.x, width - 8);
+}
+
 TEST(TextLayout, CjkBreaksBetweenCharactersButNotBeforeClosers) {
   TextStyle style;
   style.language = "ja";
