@@ -187,15 +187,15 @@ TEST(TextLayout, RightToLeftRunsRightToLeft) {
 }
 
 TEST(TextLayout, RightToLeftLinesStartAtTheRightUnlessCentred) {
-  // Ink of each line, top first.
-  auto lines = [](const TextLayout& layout, float size) {
-    std::vector<Extent> out;
+  // Ink of each line, top first (the box is as tall as the text, the lines even bands of it).
+  auto lines = [](const TextLayout& layout, float) {
+    std::vector<Extent> out(static_cast<size_t>(layout.lineCount));
+    const float band = layout.size.y / static_cast<float>(layout.lineCount);
     for (const GlyphQuad& q : layout.quads) {
-      if (out.empty() || std::abs(q.max.y - out.back().max.y) > size / 2) out.emplace_back();
-      out.back().min = glm::min(out.back().min, q.min);
-      out.back().max = glm::max(out.back().max, q.max);
+      auto i = std::clamp(static_cast<int>((layout.size.y - CentreY(q)) / band), 0, layout.lineCount - 1);
+      out[static_cast<size_t>(i)].min = glm::min(out[static_cast<size_t>(i)].min, q.min);
+      out[static_cast<size_t>(i)].max = glm::max(out[static_cast<size_t>(i)].max, q.max);
     }
-    std::sort(out.begin(), out.end(), [](const Extent& a, const Extent& b) { return a.max.y > b.max.y; });
     return out;
   };
   // Two Arabic paragraphs, the first wrapping to a short last line, then an English one.
