@@ -6,6 +6,7 @@
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
 #include "toolbox/settings/settings.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
@@ -48,9 +49,11 @@ TEST_F(PopupsTest, ButtonsAnswerByTouchAfterClosing) {
 }
 
 TEST_F(PopupsTest, NetworkDialogsDrawAboveTheFlowCloseOnlyByButtonsAndQueue) {
-  // The first-time flow's dimmer covers the screen at 500.
+  // The first-time flow's dimmer covers the screen at 500, and another call holds the busy overlay.
   auto dimmer = ui::Node::Root("Dimmer", 500);
   dimmer.Panel("Shade", Color::Rgb(0, 0.5f)).Fill();
+  FullscreenBusyIndicator::Create();
+  FullscreenBusyIndicator::SetEnabled(true);
   // Plugged in as the network layer's popup handler when it wakes.
   auto connection = Object::Create("Connection")->Add<ConnectionManager>();
   Object::Destroy(manager->OwnerRef());
@@ -78,6 +81,7 @@ TEST_F(PopupsTest, NetworkDialogsDrawAboveTheFlowCloseOnlyByButtonsAndQueue) {
   EXPECT_EQ(notices, 1);
   EXPECT_TRUE(manager->OpenPages().empty());
   EXPECT_EQ(restarts, 0);
+  FullscreenBusyIndicator::SetEnabled(false);
 
   // Opened by a screen afterwards, the same page is an ordinary popup again.
   manager->Push("PLAIN");

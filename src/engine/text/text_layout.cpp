@@ -388,11 +388,13 @@ class Layouter {
     std::vector<Char> chars;
     float width = 0, baseline = 0, ascent = 0, descent = 0;
     bool justify = false;
+    Direction direction = Direction::LeftToRight;
   };
 
   PlacedLine ShapeLine(const Line& line, Direction direction, float scale) const {
     PlacedLine out;
     out.chars = line.chars;
+    out.direction = direction;
     const auto& shaped = ShapeChars(line.chars, 0, line.chars.size(), direction, style.language);
     std::vector<bool> spaced(line.chars.size(), false);
     for (const ShapedGlyph& g : shaped) {
@@ -424,6 +426,10 @@ class Layouter {
     } else if (style.align == HAlign::Center) {
       x = room / 2;
     } else if (style.align == HAlign::Right) {
+      x = room;
+    } else if (line.direction == Direction::RightToLeft) {
+      // Left is the start side: a right-to-left paragraph's lines (and a justified one's last line)
+      // start at the right edge.
       x = room;
     }
     std::vector<std::pair<int, std::pair<Vec2, Vec2>>> linkBoxes;

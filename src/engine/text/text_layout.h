@@ -21,6 +21,8 @@
 
 namespace dravik {
 
+// Left is the start side: lines of a right-to-left paragraph aligned Left (or the last line of a
+// Justified one) sit at the right edge. Center and Right mean what they say in either direction.
 enum class HAlign { Left, Center, Right, Justified };
 enum class VAlign { Top, Middle, Bottom };
 enum class FontWeight { Regular, Bold };

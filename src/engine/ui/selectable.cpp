@@ -23,8 +23,9 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-  ShowState(true);
-  settled = false;  // builders set the colours after enabling: the first step shows them at once
+  // Builders set the colours (or turn them off) after adding the component, which enables it: the
+  // state is shown at once in the first step, not here, or it would tint the graphic it arrived on.
+  settled = false;
 }
 
 void Selectable::OnDisable() {

@@ -4,6 +4,7 @@
 
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/popup_layout.h"
+#include "frontend/ui/sort_layers.h"
 #include "engine/ui/theme.h"
 
 namespace dravik {
@@ -95,6 +96,10 @@ void ConfirmationPage::Debug_InitWithoutLocalization(const std::string& title, c
   Initialize({}, {}, {}, {}, std::move(onFinish), "GENERAL_OK", {}, {}, true, {});
   textTitle->Debug_SetText(title);
   textContent->Debug_SetText(content);
+}
+
+int ConfirmationPage::SortBase() const {
+  return networkDialog ? GetSortOrder(SortId::NetworkDialog) : BASE_SORT_ORDER;
 }
 
 void ConfirmationPage::OnHide() {

@@ -41,12 +41,11 @@ class ConfirmationPage : public Page {
   // Raw texts (development notices); one button that closes and then calls onFinish.
   void Debug_InitWithoutLocalization(const std::string& title, const std::string& content, Action onFinish);
 
-  // The network layer's dialogs draw above the first-time flow and close only by their buttons.
+  // The network layer's dialogs draw above the first-time flow and the busy overlay (a call that fails
+  // while another holds the overlay must still be answerable), and close only by their buttons.
   // Cleared when the page hides.
   void SetNetworkDialog(bool value) { networkDialog = value; }
   bool ClosesOnlyByButtons() const override { return networkDialog; }
-  // The first-time flow's highlight draws at 505; network dialogs stay above it.
-  static constexpr int NETWORK_SORT_BASE = 600;
 
   // Runs once when this opening of the dialog closes, whichever way it closes (a button, the back key,
   // the stack being cleared), before the button's own action. Set after Initialize; cleared on hide.
@@ -59,7 +58,7 @@ class ConfirmationPage : public Page {
 
  protected:
   void Build(ui::Node content) override;
-  int SortBase() const override { return networkDialog ? NETWORK_SORT_BASE : BASE_SORT_ORDER; }
+  int SortBase() const override;
 
  private:
   void Wire(const Ref<UIButtonData>& button, const Ref<TextLocalized>& label, const std::string& tag, Action action,

@@ -9,6 +9,7 @@ int GetSortOrder(SortId id) {
     case SortId::FtueDimmer: return 500;
     case SortId::OverlayMessage: return 13000;
     case SortId::FullScreenBusy: return 14000;
+    case SortId::NetworkDialog: return 14100;
     case SortId::FullscreenFader: return 15000;
     case SortId::VideoPlayer: return 17000;
     case SortId::ConnectingOverlay: return 20000;

@@ -1,6 +1,6 @@
 // The fixed draw order of the overlay canvases; higher draws on top and is hit first. Menu pages sit
 // beneath these at 51 and up (their stack depth plus 50); the first-time flow's mentor and highlight
-// sit just above its dimmer.
+// sit just above its dimmer. The network layer's dialogs sit above the busy overlay, beneath the fader.
 #pragma once
 
 #include "engine/ui/canvas.h"
@@ -18,6 +18,7 @@ enum class SortId {
   Tooltip = 8,
   DevInfo = 9,
   OverlayMessage = 10,
+  NetworkDialog = 11,  // the base of the network layer's dialogs (plus their stack depth)
 };
 
 inline constexpr int FTUE_MENTOR_OFFSET = 1;     // the mentor dialogue, over the dimmer

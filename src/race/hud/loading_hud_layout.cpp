@@ -24,7 +24,6 @@ Ref<LoadingHUD> LoadingHUD::Create(ui::Node parent) {
   tap.Free().Fill();
   auto button = tap.With<ui::Button>();
   button->useColors = false;
-  tap.Obj()->Get<ui::Image>()->SetColor(Color::Clear());  // the button tinted it on arrival
   *button->onClick += hud->Bind([h = hud.Get()] { h->OnClick_Tap(); });
   auto prompt = theme::Card(tap, "Prompt", theme::palette::ACCENT);
   prompt.Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(760, 150).At(0, 260);

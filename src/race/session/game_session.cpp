@@ -8,9 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
-#include "frontend/popups/confirmation_page.h"
 #include "online/login_manager.h"
 #include "race/hud/gameplay_ui_root.h"
 #include "race/results/control_feedback_system.h"
@@ -657,12 +655,17 @@ void GameSession::Room_OnDisconnect() {
   Log::Warning(Logs::RACE, "The room went in state {}", static_cast<int>(state));
   if (auto* pause = RacePause::Current()) pause->PauseGame(true, std::string(PAUSE_SOURCE));
   if (!PageManager::HasInstance()) return;
-  if (auto page = PageManager::Instance()->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION))
-    page->InitContinue("ROOM_INFO_SESSION_DISCONNECT_TITLE", {}, "ROOM_INFO_SESSION_DISCONNECT_DESC", {}, [] {
-      // Released before the session goes, with the pause it would otherwise leave behind.
-      if (auto* pause = RacePause::Current()) pause->PauseGame(false, std::string(PAUSE_SOURCE));
-      if (SessionManager::HasInstance()) SessionManager::Instance()->AbortSession();
-    });
+  // Only its button closes this (back would leave the race paused with the session running), and it
+  // waits behind a dialog that is up already.
+  PageManager::Instance()->ShowNotice("ROOM_INFO_SESSION_DISCONNECT_TITLE", "ROOM_INFO_SESSION_DISCONNECT_DESC",
+                                      "GENERAL_CONTINUE", [] {
+                                        // Released before the session goes, with the pause it would
+                                        // otherwise leave behind.
+                                        if (auto* pause = RacePause::Current())
+                                          pause->PauseGame(false, std::string(PAUSE_SOURCE));
+                                        if (SessionManager::HasInstance()) SessionManager::Instance()->AbortSession();
+                                      },
+                                      false);
 }
 
 }  // namespace dravik

@@ -186,6 +186,40 @@ TEST(TextLayout, RightToLeftRunsRightToLeft) {
   EXPECT_LT(MeasureText("سسس", style).x, MeasureText("س س س", style).x - 2 * MeasureText(" ", style).x - 1);
 }
 
+TEST(TextLayout, RightToLeftLinesStartAtTheRightUnlessCentred) {
+  // Ink of each line, top first (the box is as tall as the text, the lines even bands of it).
+  auto lines = [](const TextLayout& layout, float) {
+    std::vector<Extent> out(static_cast<size_t>(layout.lineCount));
+    const float band = layout.size.y / static_cast<float>(layout.lineCount);
+    for (const GlyphQuad& q : layout.quads) {
+      auto i = std::clamp(static_cast<int>((layout.size.y - CentreY(q)) / band), 0, layout.lineCount - 1);
+      out[static_cast<size_t>(i)].min = glm::min(out[static_cast<size_t>(i)].min, q.min);
+      out[static_cast<size_t>(i)].max = glm::max(out[static_cast<size_t>(i)].max, q.max);
+    }
+    return out;
+  };
+  // Two Arabic paragraphs, the first wrapping to a short last line, then an English one.
+  const std::string text = "نختار ما نجمعه عن لعبك ونحفظه لك في حسابك بأمان\nمرحبا\nHello";
+  const float width = 600;
+  TextStyle style;
+  style.language = "ar";
+  for (HAlign align : {HAlign::Left, HAlign::Justified}) {
+    style.align = align;
+    TextLayout layout = LayoutText(text, style, Vec2(width, 0));
+    auto ink = lines(layout, style.size);
+    ASSERT_GE(ink.size(), 4u) << "the first paragraph wraps";
+    for (size_t i = 0; i + 1 < ink.size(); ++i)
+      EXPECT_GT(ink[i].max.x, width - 8) << "Arabic line " << i << " starts at the right edge";
+    EXPECT_GT(ink[ink.size() - 2].min.x, width / 2) << "a short Arabic line leaves the left side empty";
+    EXPECT_LT(ink.back().min.x, 8) << "the English paragraph still starts at the left";
+  }
+  style.align = HAlign::Center;
+  for (const Extent& line : lines(LayoutText(text, style, Vec2(width, 0)), style.size))
+    EXPECT_NEAR((line.min.x + line.max.x) / 2, width / 2, 6) << "centred stays centred";
+  style.align = HAlign::Right;
+  EXPECT_GT(lines(LayoutText(text, style, Vec2(width, 0)), style.size).back().max.x, width - 8);
+}
+
 TEST(TextLayout, CjkBreaksBetweenCharactersButNotBeforeClosers) {
   TextStyle style;
   style.language = "ja";

@@ -68,6 +68,12 @@ TEST_F(ThemeTest, DropdownOpensAboveThePageAndSetsItsValue) {
   EXPECT_EQ(heard, -1);
   Tap({540, 1200});
   ASSERT_TRUE(d->IsOpen());
+  Step();
+  // Its rows and the clear blocker keep their own colours: the buttons on them do not tint.
+  auto colourOf = [&](const char* name) { return root->FindDeep(name, false)->Get<Image>()->GetColor(); };
+  EXPECT_EQ(colourOf("Blocker"), Color::Clear());
+  EXPECT_EQ(colourOf("Panel"), Color::Rgb(0x2e3a4b));
+  EXPECT_EQ(colourOf("Item"), Color::Rgb(0x2e3a4b));
   // The list lies below the control, on a canvas above everything.
   auto hit = ui.Raycast({540, 1200 - 66 - 8 - 132 * 2.5f});
   ASSERT_TRUE(hit);

@@ -1,13 +1,18 @@
 // League races of two devices in one room, each its own game session and room layer over an
 // in-memory room service, headless: the shared start, the same result on both, a leaver's car driven
-// on by the master as a bot, and the loss of the master mid-race.
+// on by the master as a bot, the loss of the master mid-race, and the notice when the room itself is lost.
 #include <gtest/gtest.h>
 
 #include "data/store/server_static_data.h"
 #include "engine/core/files.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/selectable.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
 #include "race/rooms/room_manager.h"
 #include "race/session/game_session.h"
+#include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "session_fixture.h"
 #include "simulation/car/headless_race.h"
@@ -217,6 +222,47 @@ TEST_F(RoomRaceTest, WhenTheMasterIsLostItsCarAndBotsDriveOnAtTheOtherDevice) {
   EXPECT_EQ(Types(b), (std::vector<Type>{Type::LocalPlayer, Type::LocalBot, Type::LocalBot, Type::LocalBot}));
   for (const auto& root : b.PlayerDatas()) EXPECT_EQ(root->Logic()->CurrentState(), CarLogic::State::Running);
   ASSERT_TRUE(FramesUntil([&] { return Results(*devices[1]) == 4; }, 60)) << "every car reaches the line";
+}
+
+TEST_F(RoomRaceTest, ALostRoomWaitsBehindADialogThatIsUpAndOnlyItsButtonLeavesTheRace) {
+  struct RecordingPause final : RacePause {
+    void PauseGame(bool pause, const std::string& source) override { calls.push_back({pause, source}); }
+    bool GamePaused() const override { return !calls.empty() && calls.back().first; }
+    std::vector<std::pair<bool, std::string>> calls;
+  } pause;
+  RacePause::SetCurrent(&pause);
+  auto pages = Object::Create("Pages")->Add<PageManager>();
+  auto confirm =
+      Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
+  auto press = [&](const char* name) {
+    auto button = confirm->Owner().FindDeep(name, false);
+    ASSERT_TRUE(button) << name;
+    button->Get<ui::Button>()->Press();
+  };
+  Meet(2);
+  StartSessions();
+  RaceToTheStart();
+  Frames(60);
+  // The player has a dialog of its own up (the quit question) when the room goes.
+  pages->Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION)->InitYesNo("T", {}, "C", {}, {}, {});
+  devices[1]->service.Drop();
+  Frames(3);
+  ASSERT_FALSE(pause.calls.empty());
+  EXPECT_EQ(pause.calls.back(), (std::pair<bool, std::string>{true, "GameSession"})) << "the race stops";
+  EXPECT_EQ(pages->PendingDialogs(), 1u) << "the notice waits for the dialog that is up";
+
+  confirm->OnBackKeyPressed();
+  ASSERT_EQ(pages->OpenPages(), (std::vector<std::string>{"POPUP_CONFIRMATION"})) << "then it shows";
+  EXPECT_EQ(pages->PendingDialogs(), 0u);
+  confirm->OnBackKeyPressed();
+  Frames(2);
+  EXPECT_EQ(pages->OpenPages(), (std::vector<std::string>{"POPUP_CONFIRMATION"})) << "back leaves it up";
+  EXPECT_TRUE(pause.GamePaused());
+
+  press("Second");
+  EXPECT_TRUE(pages->OpenPages().empty());
+  EXPECT_FALSE(pause.GamePaused()) << "its button gives the pause back";
+  RacePause::SetCurrent(nullptr);
 }
 
 }  // namespace

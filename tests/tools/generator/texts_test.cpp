@@ -32,6 +32,9 @@ TEST(TextGaps, RefusesKeysEnglishLacksAndBrokenTables) {
   EXPECT_NE(message("PLAY,Spielen\nPLAAY,Spielen\n").find("PLAAY"), std::string::npos);
   EXPECT_NE(message("PLAY,a\nPLAY,b\n").find("twice"), std::string::npos);
   EXPECT_NE(message("PLAY,\"open\n").find("de"), std::string::npos);
+  // An unquoted comma would cut the text short, in either table.
+  EXPECT_NE(message("PLAY,Spielen, jetzt\n").find("PLAY has a comma"), std::string::npos);
+  EXPECT_THROW(FillTextGaps("PLAY,Play, now\n", "", "de"), std::runtime_error);
 }
 
 }  // namespace

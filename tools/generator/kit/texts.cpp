@@ -21,6 +21,10 @@ Rows Read(std::string_view csv, std::string_view name) {
     if (row.empty() || row[0].empty()) continue;
     if (!seen.insert(row[0]).second)
       throw std::runtime_error("texts " + std::string(name) + ": key " + row[0] + " appears twice");
+    // A comma outside quotes splits the text, and the game would show only what stands before it.
+    if (row.size() > 2)
+      throw std::runtime_error("texts " + std::string(name) + ": key " + row[0] +
+                               " has a comma outside quotes (quote the text)");
     rows.emplace_back(row[0], row.size() > 1 ? row[1] : std::string());
   }
   return rows;

@@ -11,7 +11,8 @@ namespace dravik::kit {
 inline constexpr std::string_view SOURCE_LANGUAGE = "en";
 
 // The language's table with its gaps filled from English, in English's key order (the language's own
-// texts win). Throws, naming the table and key, on unreadable CSV, a key twice, or a key English lacks.
+// texts win). Throws, naming the table and key, on unreadable CSV, a key twice, a row of more than
+// two fields (an unquoted comma), or a key English lacks.
 std::string FillTextGaps(std::string_view english, std::string_view table, std::string_view tableName);
 
 // One CSV row, quoted where the text needs it.

@@ -52,6 +52,13 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
     s.minSize = 20;
     s.maxSize = s.size;
     s.language = std::string(LocalizationHelper::ActiveLanguageCode());
+    if (chosen) {
+      // The current choice wears the accent.
+      s.color = ACCENT;
+      s.weight = FontWeight::Bold;
+      auto bar = item.Panel("Accent", ACCENT, theme::RoundedSprite(4));
+      bar.Free().Anchor(ui::Align::Left).Size(8, 56).At(16, 0);
+    }
     auto label = item.Literal("Label", option, s);
     ui::Node(label->OwnerRef()).Fill(12);
     return item.Obj();
