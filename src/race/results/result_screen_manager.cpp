@@ -1,5 +1,6 @@
 #include "race/results/result_screen_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/static/track.h"
@@ -180,13 +181,25 @@ void ResultScreenManager::TweenCameraTransform(int32_t index, int32_t tweenIndex
   if (pager) pager->SetPage(index);
   currentCameraPosIndex = index;
   currentCameraTweenIndex = tweenIndex;
-  if (pageDots) pageDots->SetText(std::to_string(std::clamp(index, 1, std::max(pages, 1))) + " / " + std::to_string(std::max(pages, 1)));
+  ShowPlaceInView(index);
+}
+
+void ResultScreenManager::ShowPlaceInView(int32_t place) {
+  if (pageDots) pageDots->SetText(std::to_string(std::clamp(place, 1, std::max(pages, 1))) + " / " + std::to_string(std::max(pages, 1)));
 }
 
 void ResultScreenManager::SetSwipePosition(float x) {
   cycling = false;  // the cycle is forgotten; the timer starts over
   tweenTimer = 0;
   move.reset();
+  if (std::isnan(x)) return;
+  // The place nearest the view is the one in view: the pill follows the finger, and the automatic
+  // visit goes on from there.
+  float places = static_cast<float>(std::max(pages, 1));
+  auto place = static_cast<int32_t>(std::lround(std::clamp(x, 1.0f, places)));
+  currentCameraPosIndex = place;
+  currentCameraTweenIndex = 0;
+  ShowPlaceInView(place);
   auto group = SwipeGroup(x);
   if (!group || !diorama) return;
   auto a = diorama->GetCameraPosition(group->first, 0, false);

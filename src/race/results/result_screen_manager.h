@@ -75,6 +75,8 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   void TweenCameraTransform(int32_t index, int32_t tweenIndex, float time, bool startFromCurrentPos, bool linear);
   void RefreshVideoPlacementStatus(bool available);
   void SetDoubleButtonAvailable(bool value);
+  // The pill's "place / places" over the podium.
+  void ShowPlaceInView(int32_t place);
   void ShowPage(bool rewards);
   RowView MakeRow(int32_t placement);
   Ref<IRewardsLayout> ActiveRewardsLayout() const;

@@ -61,7 +61,12 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   rewards.Fill();
   rewards.Obj()->SetActive(false);
   self->rewardsPage = rewards.Obj();
-  Heading(rewards, "Title", "MENU_RESULTS_REWARDS");
+  // On a card as the results page's header: a bare heading is lost over a sunlit podium.
+  auto title = Card(rewards, "Title");
+  title.Size(-1, 150);
+  auto titleText = title.Text("Text", "MENU_RESULTS_REWARDS", HeadingStyle());
+  ui::Node(titleText->OwnerRef()).Free().Fill(16);
+  titleText->SetAlign(HAlign::Center);
   // The layout's card is as tall as what it holds and sits above the buttons, below the car on the
   // podium, as the placement rows do.
   rewards.Child("Above").Flex(-1, 1);

@@ -9,7 +9,9 @@
 #include "engine/core/random.h"
 #include "toolbox/definitions/databases.h"
 #include "race/session/session_fixture.h"
+#include "support/ui_fixture.h"
 #include "support/world_fixture.h"
+#include "engine/ui/text.h"
 
 namespace dravik::testing {
 namespace {
@@ -69,6 +71,54 @@ TEST_F(ResultScreenTest, DraggingAcrossThePodiumSwingsTheCameraBetweenPlaces) {
   StepSeconds(1);
   EXPECT_EQ(pager->CurrentPage(), 2);
   EXPECT_LT(glm::distance(camera->Position(), second->Position()), 1e-2f) << "it settles on the second place";
+}
+
+// The same drag as a finger makes it, through the canvas system on the game's default half-size window
+// (half a pixel per canvas unit): the podium must take the touch, turn the page by the canvas distance,
+// and the pill must follow the places the camera shows.
+class ResultScreenTouchTest : public UiTest {
+ protected:
+  ResultScreenTouchTest() { input.SetScreenSize({540, 960}); }
+};
+
+TEST_F(ResultScreenTouchTest, AFingerDraggingThePodiumSwingsTheCameraAndThePill) {
+  auto screen = ResultScreenManager::Create();
+  screen->Initialize(Object::Create("Diorama"), DataTrack{});
+  std::vector<SessionScore::ScoreData> scores(3);
+  for (size_t i = 0; i < scores.size(); ++i) scores[i].RaceTime = 60.0f + static_cast<float>(i);
+  screen->UpdateScores(scores, std::vector<Ref<PlayerDataRoot>>(3));
+  screen->Show();
+  StepSeconds(1.2);
+  auto diorama = screen->Diorama();
+  auto first = diorama->GetCameraPosition(1, 0, false), second = diorama->GetCameraPosition(2, 0, false);
+  ASSERT_TRUE(first && second);
+  auto camera = World::Get().FindByName("ResultCamera");
+  auto pill = World::Get().FindByName("Pages");
+  ASSERT_TRUE(camera && pill);
+  auto pillText = [&] { return pill->GetInChildren<ui::Text>()->GetText(); };
+  EXPECT_EQ(pillText(), "1 / 3");
+
+  // A quarter of the window is 135 pixels, 270 canvas units: 0.45 of a 600-unit page.
+  Vec2 from{540 * 0.8f, 960 * 0.7f}, to{540 * 0.55f, 960 * 0.7f};
+  auto hit = ui.Raycast(from);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->graphic->Owner().Name(), "Podium") << "nothing above the placement rows covers the podium";
+  Down(from);
+  for (int i = 1; i <= 5; ++i) Move(from + (to - from) * (static_cast<float>(i) / 5));
+  ASSERT_EQ(screen->Pager()->CurrentPage(), 1);
+  Vec3 part = Lerp(first->Position(), second->Position(), 0.45f);
+  EXPECT_LT(glm::distance(camera->Position(), part), 1e-2f) << "the camera follows the finger";
+  EXPECT_EQ(pillText(), "1 / 3") << "still nearer the winner";
+  Move({540 * 0.45f, 960 * 0.7f});
+  EXPECT_EQ(pillText(), "2 / 3") << "past halfway the pill names the second place";
+  Up({540 * 0.45f, 960 * 0.7f});
+  StepSeconds(1);
+  EXPECT_EQ(screen->Pager()->CurrentPage(), 2);
+  EXPECT_LT(glm::distance(camera->Position(), second->Position()), 1e-2f) << "it settles on the second place";
+  EXPECT_EQ(pillText(), "2 / 3");
+  // The automatic visit goes on from the place the finger left.
+  StepSeconds(2.5);
+  EXPECT_EQ(pillText(), "3 / 3");
 }
 
 TEST(ResultScreenCareerDialog, TheMentorSpeaksByTheOutcome) {

@@ -24,13 +24,24 @@ void PageSwiper::SetPage(int current) {
   if (rect) rect->SetAnchoredPosition(panelLocation);
 }
 
+float PageSwiper::DragDistance(const ui::PointerEvent& e) const {
+  // Touches come in screen pixels, pages in panel units: the panel's parent measures the finger's way
+  // (the panel itself moves under it).
+  auto parent = Owner().Parent();
+  auto frame = parent ? parent->Get<ui::Rect>() : Ref<ui::Rect>();
+  if (frame) {
+    auto pressed = frame->ScreenToLocal(e.pressPosition), now = frame->ScreenToLocal(e.position);
+    if (pressed && now) return pressed->x - now->x;
+  }
+  return e.pressPosition.x - e.position.x;
+}
+
 void PageSwiper::OnDrag(ui::PointerEvent& e) {
-  float difference = e.pressPosition.x - e.position.x;
-  Place({panelLocation.x - difference, panelLocation.y});
+  Place({panelLocation.x - DragDistance(e), panelLocation.y});
 }
 
 void PageSwiper::OnEndDrag(ui::PointerEvent& e) {
-  float f = dragSpeed != 0 ? (e.pressPosition.x - e.position.x) / dragSpeed : 0;
+  float f = dragSpeed != 0 ? DragDistance(e) / dragSpeed : 0;
   Vec2 from = rect ? rect->AnchoredPosition() : panelLocation;
   if (std::abs(f) >= percentThreshold) {
     if (f > 0 && currentPage < totalPages) {

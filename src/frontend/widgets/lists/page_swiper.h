@@ -30,6 +30,8 @@ class PageSwiper : public Component, public ui::DragHandler, public ui::EndDragH
  private:
   Task task_SmoothMove(Vec2 start, Vec2 end, float seconds);
   void Place(Vec2 at);
+  // How far the finger has moved left since the press, in panel units.
+  float DragDistance(const ui::PointerEvent& e) const;
 
   Ref<ui::Rect> rect;
   Vec2 panelLocation{0};
