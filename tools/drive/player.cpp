@@ -12,8 +12,11 @@
 
 #include "tools/drive/screen.h"
 #include "engine/core/errors.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/render/image_io.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "server/local_server.h"
 #include "toolbox/debug/script_hooks.h"
@@ -407,6 +410,11 @@ void Player::Memory() {
   double mb = 1024.0 * 1024.0;
   std::printf("memory: heap %.1f MB in use, resident %.1f MB\n", static_cast<double>(heap.uordblks) / mb,
               static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / mb);
+  // What a scene that is unloaded should give back; any of these growing race after race is a leak.
+  std::printf("live: objects %zu (%zu with their components), meshes %zu (%zu on the device), textures %zu, materials %zu\n",
+              LiveCounted<Object>::LiveCount(), LiveCounted<Handled>::LiveCount(), Mesh::LiveCount(),
+              Renderer::Exists() ? Renderer::Get().DeviceMeshCount() : size_t{0}, Texture::LiveCount(),
+              Material::LiveCount());
   std::fflush(stdout);
 }
 

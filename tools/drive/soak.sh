@@ -48,8 +48,10 @@ heap = [float(re.search(r"heap ([\d.]+) MB", l).group(1)) for l in lines]
 rss = [float(re.search(r"resident ([\d.]+) MB", l).group(1)) for l in lines]
 if len(heap) != races:
     sys.exit(f"soak: {len(heap)} memory readings for {races} races")
-for i, (h, r) in enumerate(zip(heap, rss), 1):
-    print(f"after race {i}: heap {h:.1f} MB, resident {r:.1f} MB")
+live = [l.split(":", 1)[1].strip() for l in open(sys.argv[1]) if l.startswith("live:")]
+live += [""] * (len(heap) - len(live))
+for i, (h, r, n) in enumerate(zip(heap, rss, live), 1):
+    print(f"after race {i}: heap {h:.1f} MB, resident {r:.1f} MB" + (f"; live {n}" if n else ""))
 grow = heap[-1] / heap[4] - 1
 print(f"soak: after race 5 heap {heap[4]:.1f} MB, resident {rss[4]:.1f} MB; after race {races} heap "
       f"{heap[-1]:.1f} MB, resident {rss[-1]:.1f} MB ({grow * 100:+.1f} % heap)")

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/callback.h"
+#include "engine/core/live_count.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/task.h"
@@ -87,7 +88,7 @@ class Component : public Handled {
   bool destroyed = false;
 };
 
-class Object final : public Handled {
+class Object final : public Handled, public LiveCounted<Object> {
  public:
   // Creates an active object: under a parent, or as a root of the scene being built (else the
   // active scene).

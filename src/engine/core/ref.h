@@ -7,11 +7,12 @@
 #include <type_traits>
 
 #include "engine/core/errors.h"
+#include "engine/core/live_count.h"
 
 namespace dravik {
 
 // Anything a Ref can point at: scene objects and components.
-class Handled {
+class Handled : public LiveCounted<Handled> {
  public:
   Handled();
   virtual ~Handled();

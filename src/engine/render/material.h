@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/live_count.h"
 #include "engine/core/math.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -62,7 +63,7 @@ class ShaderProperties {
   ShaderValues values;
 };
 
-class Material : public ShaderProperties {
+class Material : public ShaderProperties, public LiveCounted<Material> {
  public:
   explicit Material(std::shared_ptr<Shader> shader, std::string name = {});
   // A copy with its own values; textures stay shared.

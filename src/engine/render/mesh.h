@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/live_count.h"
 #include "engine/core/math.h"
 
 namespace dravik {
@@ -33,7 +34,7 @@ struct SubMesh {
   uint32_t indexCount = 0;
 };
 
-class Mesh {
+class Mesh : public LiveCounted<Mesh> {
  public:
   explicit Mesh(std::string name = {}) : name(std::move(name)) {}
   ~Mesh();

@@ -128,15 +128,21 @@ std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float c
 
 std::shared_ptr<Mesh> SharedClusteredMesh(const std::shared_ptr<Mesh>& source, float cell) {
   if (!source) return source;
+  // Only the renderers that draw a copy own it: the list holds neither it nor its source, so a scene's
+  // meshes and their copies go when the scene does.
   struct Entry {
     std::weak_ptr<Mesh> source;
-    std::shared_ptr<Mesh> far;
+    std::weak_ptr<Mesh> far;
   };
   static std::map<std::pair<const Mesh*, float>, Entry> made;
-  std::erase_if(made, [](auto& e) { return e.second.source.expired(); });
+  std::erase_if(made, [](auto& e) { return e.second.source.expired() || e.second.far.expired(); });
   auto& entry = made[{source.get(), cell}];
-  if (entry.source.lock() != source || !entry.far) entry = {source, ClusteredMesh(source, cell)};
-  return entry.far;
+  std::shared_ptr<Mesh> far = entry.far.lock();
+  if (entry.source.lock() != source || !far) {
+    far = ClusteredMesh(source, cell);
+    entry = {source, far};
+  }
+  return far;
 }
 
 }  // namespace dravik

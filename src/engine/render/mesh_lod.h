@@ -15,7 +15,7 @@ namespace dravik {
 // meshes without triangles come back as they are (the same pointer), as does a cell of 0 or less.
 std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float cell);
 
-// ClusteredMesh, made once per mesh and cell size and kept while the source lives.
+// ClusteredMesh, made once per mesh and cell size and shared while anyone draws it.
 std::shared_ptr<Mesh> SharedClusteredMesh(const std::shared_ptr<Mesh>& source, float cell);
 
 }  // namespace dravik

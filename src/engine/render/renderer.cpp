@@ -24,6 +24,7 @@ namespace dravik {
 namespace {
 uint32_t contextId = 0;
 uint32_t lastContextId = 0;
+size_t deviceMeshes = 0;  // meshes with a vertex array in the current context
 Renderer* current = nullptr;
 
 // Vertex attribute slots, as the prelude declares them.
@@ -74,7 +75,10 @@ void ReleaseTextureCopy(const Texture::DeviceCopy& d) {
 
 void ReleaseMeshCopy(const Mesh::DeviceCopy& d) {
   if (d.context != contextId) return;
-  if (d.vao) glDeleteVertexArrays(1, &d.vao);
+  if (d.vao) {
+    glDeleteVertexArrays(1, &d.vao);
+    --deviceMeshes;
+  }
   if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
   if (d.indexBuffer) glDeleteBuffers(1, &d.indexBuffer);
 }
@@ -390,6 +394,7 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   if (d.vao && d.uploadedVersion == m.Version()) return d.vao;
   if (!d.vao) {
     glGenVertexArrays(1, &d.vao);
+    ++deviceMeshes;
     glGenBuffers(1, &d.vertexBuffer);
     glGenBuffers(1, &d.indexBuffer);
   }
@@ -1278,6 +1283,7 @@ Renderer::Renderer() : impl(std::make_unique<Impl>()) {
 Renderer::~Renderer() {
   impl->Shutdown();
   contextId = 0;
+  deviceMeshes = 0;  // the context takes whatever is left with it
   if (current == this) current = nullptr;
 }
 
@@ -1298,7 +1304,14 @@ void Renderer::SetCanvasSource(const CanvasSource* source) { impl->canvas = sour
 void Renderer::SetAutoDraw(bool on) { impl->autoDraw = on; }
 
 void Renderer::Render() {
-  if (impl->autoDraw) Draw();
+  if (impl->autoDraw) {
+    Draw();
+    return;
+  }
+  // Frames drawn on demand may be far apart, while cubemaps, blits and stamps upload meshes and
+  // textures in between: what died this frame gives its device memory back now all the same.
+  ReleaseDeadTextures(&ReleaseTextureCopy);
+  ReleaseDeadMeshes(&ReleaseMeshCopy);
 }
 
 void Renderer::Draw() { impl->DrawFrame(); }
@@ -1389,6 +1402,8 @@ Color CubemapColors::Toward(Vec3 direction) const {
 }
 
 const RenderStats& Renderer::Stats() const { return impl->stats; }
+
+size_t Renderer::DeviceMeshCount() const { return deviceMeshes; }
 
 bool Renderer::SupportsTarget(PixelFormat format) const { return format != PixelFormat::R16 || halfFloatTargets; }
 

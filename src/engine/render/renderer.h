@@ -93,7 +93,8 @@ class Renderer final : public EngineSystem {
   // Where the canvas overlay comes from (the canvas system); null draws none.
   void SetCanvasSource(const CanvasSource* source);
 
-  // When off, Render() does nothing and frames are drawn only by Draw() (scripted play).
+  // When off, Render() only frees the device copies of meshes and textures that died, and frames are
+  // drawn only by Draw() (scripted play).
   void SetAutoDraw(bool on);
   void Render() override;
   // Draws a frame now into the frame buffer that Capture() reads and Present() shows.
@@ -124,6 +125,8 @@ class Renderer final : public EngineSystem {
 
   void BeginFrame() override;  // forgets the last frame's DrawMesh requests
   const RenderStats& Stats() const;
+  // Meshes that hold a vertex array and buffers on the device; destroyed ones count until the next frame.
+  size_t DeviceMeshCount() const;
   // Whether render targets of this format work on this device. Without support an R16 target falls
   // back to Rgba8 (its red channel holding the value at 8 bits).
   bool SupportsTarget(PixelFormat format) const;

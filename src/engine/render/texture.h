@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/live_count.h"
 #include "engine/render/image.h"
 
 namespace dravik {
@@ -14,7 +15,7 @@ namespace dravik {
 enum class TextureFilter { Linear, Nearest, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
 
-class Texture {
+class Texture : public LiveCounted<Texture> {
  public:
   explicit Texture(Image image, std::string name = {});
   // A render target of the given size (its picture stays empty in memory).

@@ -75,6 +75,29 @@ TEST(ClusteredMesh, SkinnedEmptyOrUncellededMeshesComeBackAndCopiesAreShared) {
   EXPECT_NE(SharedClusteredMesh(box, 0.2f), a);
 }
 
+TEST(ClusteredMesh, SharedCopiesLetTheirSourcesGo) {
+  size_t before = Mesh::LiveCount();
+  {
+    // Neither a mesh that comes back as it is nor a copy is kept by the shared list.
+    auto skinned = shapes::Box();
+    skinned->boneWeights.assign(skinned->positions.size(), Vec4(1, 0, 0, 0));
+    skinned->boneIndices.assign(skinned->positions.size(), glm::u16vec4(0));
+    std::weak_ptr<Mesh> watched = skinned;
+    EXPECT_EQ(SharedClusteredMesh(skinned, 0.1f), skinned);
+    EXPECT_EQ(SharedClusteredMesh(skinned, 0.1f), skinned);
+    skinned.reset();
+    EXPECT_TRUE(watched.expired());
+    auto box = shapes::Box();
+    auto copy = SharedClusteredMesh(box, 0.1f);
+    EXPECT_EQ(SharedClusteredMesh(box, 0.1f), copy);
+    std::weak_ptr<Mesh> watchedCopy = copy;
+    copy.reset();
+    EXPECT_TRUE(watchedCopy.expired()) << "a copy no one draws is not kept";
+    box.reset();
+  }
+  EXPECT_EQ(Mesh::LiveCount(), before);
+}
+
 using MeshLevels = testing::WorldTest;
 
 TEST_F(MeshLevels, ARendererDrawsTheLevelForTheCamerasDistance) {

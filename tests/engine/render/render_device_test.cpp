@@ -7,6 +7,7 @@
 
 #include "engine/core/files.h"
 #include "engine/input/input.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_fixture.h"
 
@@ -185,6 +186,55 @@ TEST_F(RenderDevice, DynamicMeshesAreUploadedAgainWhenChanged) {
   for (auto& p : mesh->positions) p.x += 3;
   mesh->Changed();
   EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black()));
+}
+
+// A track scene whose meshes are first drawn by a reflection bake, as a race's are, with frames drawn
+// only on demand: loading and leaving it twice leaves the live counts, on the device too, as they were.
+TEST_F(RenderDevice, AScenesMeshesLeaveNothingBehindOnceItIsUnloaded) {
+  auto& scenes = app.GetWorld().Scenes();
+  auto& renderer = app.GetRenderer();
+  std::weak_ptr<Mesh> watched;
+  scenes.Register("Track", [&](Scene&) {
+    PlainCamera();
+    auto wall = shapes::Box(Vec3(1, 40, 40));
+    watched = wall;
+    Place("Wall", wall, Colored("unlit", Color::Rgb(0xff0000)), {6, 0, 0});
+    Place("Rock", shapes::Sphere(1, 8, 8), Colored("unlit", Color::Rgb(0x0000ff)), {-6, 0, 0});
+  });
+  struct Counts {
+    size_t objects, meshes, device, textures, materials;
+  };
+  auto counts = [&] {
+    return Counts{LiveCounted<Object>::LiveCount(), Mesh::LiveCount(), renderer.DeviceMeshCount(),
+                  Texture::LiveCount(), Material::LiveCount()};
+  };
+  auto frame = [&] {
+    clock.Advance(1.0 / 60);
+    app.RunFrame();
+  };
+  Shot();  // the renderer's own targets are made once, on its first frame
+  Counts before = counts();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    scenes.LoadNow("Track");
+    frame();
+    CubemapOptions options;
+    options.size = 16;
+    EXPECT_GT(renderer.RenderCubemap({0, 0, 0}, options).faces[0].r, 0.5f);
+    ASSERT_FALSE(watched.expired());
+    EXPECT_NE(watched.lock()->Device().vao, 0u) << "the bake uploads the scene's meshes";
+    EXPECT_GE(renderer.DeviceMeshCount(), before.device + 2);
+    scenes.LoadNow("Test");
+    frame();  // the old scene's objects are freed at the frame's end
+    frame();  // and their device copies given back on the next, though no frame is drawn
+    EXPECT_TRUE(watched.expired());
+    Counts after = counts();
+    EXPECT_EQ(after.objects, before.objects);
+    EXPECT_EQ(after.meshes, before.meshes);
+    EXPECT_EQ(after.device, before.device);
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.materials, before.materials);
+  }
 }
 
 TEST_F(RenderDevice, KeywordsWarmUpAndPostGrading) {
