@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/host/asset_loaders.h"
 #include "engine/render/light.h"
+#include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
 #include "frontend/pages/messages/messages_manager.h"
@@ -43,11 +44,12 @@ namespace {
 // The desktop has no refresh-rate query through the host; 60 Hz is what its windows present at.
 constexpr float DISPLAY_REFRESH_RATE = 60;
 
-// What the graphics detail asks of the renderer: no post pass and no sun shadows at Low. Told again
-// after every scene load, so the lights of a new scene follow too.
+// What the graphics detail asks of the renderer: no post pass, no sun shadows and nearer levels of
+// detail at Low. Told again after every scene load, so the lights of a new scene follow too.
 class RenderDetailApplier final : public IDetailChangeListener {
  public:
   void Apply(const RenderDetail& detail) {
+    RenderComponent::SetLodBias(detail.lodBias);
     if (!Renderer::Exists()) return;
     Renderer::Get().post.enabled = detail.level != DetailLevel::Low;
     if (detail.shadows) return;

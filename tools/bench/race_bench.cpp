@@ -6,7 +6,8 @@
 //          and the game's own work per frame (everything but drawing).
 // DRAVIK_BENCH_FRAMES=N races N frames at each tier instead of five seconds, for counts that the
 // machine's load does not change: under valgrind --tool=callgrind --instr-atstart=no only the race
-// frames are counted.
+// frames are counted. DRAVIK_BENCH_SHOTS=DIR writes every 15th of the first 60 race frames of each
+// tier there (frame_low_15.png ... frame_high_60.png), to see what was measured.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -31,8 +32,11 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/image_io.h"
 #include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/camera.h"
 #include "race/session/game_session.h"
 #include "race/session/session_manager.h"
 #include "toolbox/debug/script_hooks.h"
@@ -177,32 +181,47 @@ int FixedFrames() {
   return text ? std::max(std::atoi(text), 0) : 0;
 }
 
-// With DRAVIK_BENCH_BREAKDOWN set: the triangles that the last frame's visible mesh renderers hand
-// in, by mesh name, on standard error (shadow casting counted apart), to see where they come from.
+// With DRAVIK_BENCH_BREAKDOWN set: what the last frame's visible renderers hand in, by mesh name, on
+// standard error: renderers, triangles at the level of detail the main camera sees, and of those the
+// ones that cast shadows (drawn again in the shadow pass), to see where the frame's work comes from.
 void PrintBreakdown() {
   if (!std::getenv("DRAVIK_BENCH_BREAKDOWN")) return;
-  std::map<std::string, std::pair<long, long>> byMesh;  // triangles, of which cast shadows
+  struct Row {
+    long renderers = 0, triangles = 0, casting = 0;
+  };
+  std::map<std::string, Row> byMesh;
+  Ref<Camera> camera = Camera::Main();
+  Vec3 eye = camera ? camera->Owner().Position() : Vec3(0);
+  auto trianglesOf = [](const Mesh* mesh) { return mesh ? static_cast<long>(mesh->indices.size() / 3) : 0L; };
   for (auto& r : RenderComponent::All()) {
     const RenderComponent* rc = r.Get();
     if (!rc || !rc->IsVisible()) continue;
     long triangles = 0;
     std::string name;
     if (auto* m = dynamic_cast<const MeshRenderer*>(rc); m && m->mesh) {
-      triangles = static_cast<long>(m->mesh->indices.size() / 3);
+      triangles = trianglesOf(m->MeshSeenFrom(eye));
       name = m->mesh->Name();
     } else if (auto* i = dynamic_cast<const InstancedMeshRenderer*>(rc); i && i->mesh) {
-      triangles = static_cast<long>(i->mesh->indices.size() / 3 * i->instances.size());
+      for (auto& pose : i->instances) {
+        bool far = i->farMesh && i->farFrom > 0 && glm::distance(eye, Vec3(pose[3])) >= i->farFrom;
+        triangles += trianglesOf(far ? i->farMesh.get() : i->mesh.get());
+      }
       name = i->mesh->Name() + " (instanced)";
+    } else if (auto* s = dynamic_cast<const SkinnedMeshRenderer*>(rc); s && s->mesh) {
+      triangles = trianglesOf(s->mesh.get());
+      name = s->mesh->Name() + " (skinned)";
     } else {
       name = "(" + rc->Owner().Name() + ")";
     }
-    auto& entry = byMesh[name];
-    entry.first += triangles;
-    if (rc->castShadows) entry.second += triangles;
+    auto& row = byMesh[name];
+    ++row.renderers;
+    row.triangles += triangles;
+    if (rc->castShadows) row.casting += triangles;
   }
-  std::vector<std::pair<std::string, std::pair<long, long>>> rows(byMesh.begin(), byMesh.end());
-  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
-  for (auto& [name, t] : rows) std::cerr << t.first << "\t" << t.second << "\t" << name << "\n";
+  std::vector<std::pair<std::string, Row>> rows(byMesh.begin(), byMesh.end());
+  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.triangles > b.second.triangles; });
+  std::cerr << "renderers\ttriangles\tcasting\tmesh\n";
+  for (auto& [name, row] : rows) std::cerr << row.renderers << "\t" << row.triangles << "\t" << row.casting << "\t" << name << "\n";
 }
 
 // With DRAVIK_BENCH_BREAKDOWN set: the memory of the meshes that renderers hold, each counted once.
@@ -227,7 +246,7 @@ void PrintMeshMemory() {
     if (bytes > 512 * 1024) std::cerr << "  " << name << ": " << bytes / 1024 << " KB\n";
 }
 
-FrameFigures Race(GameHost& game, double seconds) {
+FrameFigures Race(GameHost& game, double seconds, const char* tier) {
   auto& input = Input::Get();
   int fixedFrames = FixedFrames();
   bool down = false;
@@ -264,6 +283,8 @@ FrameFigures Race(GameHost& game, double seconds) {
       triangles += Renderer::Get().Stats().triangles;
     }
     ++frames;
+    if (const char* shots = std::getenv("DRAVIK_BENCH_SHOTS"); shots && frames % 15 == 0 && frames <= 60)
+      WritePng(std::filesystem::path(shots) / (std::string("frame_") + tier + "_" + std::to_string(frames) + ".png"), Renderer::Get().Capture());
     if (frames == 1 || frames == 10) PrintMemory(frames == 1 ? "first race frame" : "tenth race frame");
   }
   CountInstructions(false);
@@ -301,7 +322,7 @@ std::optional<FrameFigures> RaceAtQuality(Settings::Quality quality, double seco
         return GameSession::HasInstance() && GameSession::Instance()->SessionState() == GameSession::State::Race;
       });
     }
-    if (ok) figures = Race(game, seconds);
+    if (ok) figures = Race(game, seconds, quality == Settings::Quality::Low ? "low" : "high");
     PrintMemory("raced");
   }
   PrintMemory("closed");

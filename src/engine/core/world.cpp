@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/errors.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/object.h"
@@ -10,7 +14,9 @@
 namespace dravik {
 namespace {
 World* current = nullptr;
-}
+// A scene replaced the others this frame: once they are freed, the heap hands their memory back.
+bool returnFreedMemory = false;
+}  // namespace
 
 World::World(Setup setup)
     : random(setup.seed),
@@ -21,6 +27,9 @@ World::World(Setup setup)
   startReal = lastReal = realClock->Now();
   tasks = std::make_unique<TaskScheduler>();
   scenes = std::make_unique<SceneManager>();
+  scenes->onSceneLoaded.Add([](const std::string&, LoadMode mode) {
+    if (mode == LoadMode::Single) returnFreedMemory = true;
+  });
 }
 
 World::~World() {
@@ -157,6 +166,13 @@ void World::Frame() {
   for (auto& ref : std::exchange(compacting, {}))
     if (Object* o = ref.Get()) std::erase(o->components, nullptr);
   FreeBuried();
+  if (std::exchange(returnFreedMemory, false)) {
+    // The allocator keeps what a whole scene freed in its free lists, where the next scene's
+    // differently sized blocks leave much of it unused: without this a race after a race holds both.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
 }
 
 void World::Bury(std::unique_ptr<Object> object) {

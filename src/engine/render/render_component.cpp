@@ -80,12 +80,19 @@ void RenderComponent::SubmitSubmeshes(DrawList& out, const Mesh& mesh,
   }
 }
 
+namespace {
+float lodBias = 1;
+}  // namespace
+
+float RenderComponent::LodBias() { return lodBias; }
+void RenderComponent::SetLodBias(float bias) { lodBias = std::max(bias, 0.01f); }
+
 const Mesh* MeshRenderer::MeshSeenFrom(Vec3 eye) const {
   if (!mesh || lods.empty()) return mesh.get();
   float distance = glm::distance(eye, mesh->LocalBounds().Transformed(Owner().LocalToWorld()).center);
   const Mesh* shown = mesh.get();
   for (auto& lod : lods)
-    if (lod.mesh && distance >= lod.fromDistance) shown = lod.mesh.get();
+    if (lod.mesh && distance >= lod.fromDistance * lodBias) shown = lod.mesh.get();
   return shown;
 }
 
@@ -124,7 +131,7 @@ void InstancedMeshRenderer::Submit(DrawList& out, const Camera& camera) const {
     // Far instances move to the coarse mesh's list.
     Vec3 eye = camera.Owner().Position();
     Vec3 middle = mesh->LocalBounds().center;
-    float limit = farFrom * farFrom;
+    float limit = farFrom * lodBias * farFrom * lodBias;
     auto near = std::partition(world.begin(), world.end(), [&](const Mat4& m) {
       Vec3 d = Vec3(m * Vec4(middle, 1)) - eye;
       return glm::dot(d, d) < limit;

@@ -61,6 +61,10 @@ class RenderComponent : public Component {
 
   // Every enabled renderer.
   static std::vector<Ref<RenderComponent>> All();
+  // The distances at which renderers switch to their coarser levels of detail are multiplied by
+  // this: below 1 a cheaper quality level takes them nearer. 1 by default; at least 0.01.
+  static float LodBias();
+  static void SetLodBias(float bias);
   void OnEnable() override;
   void OnDisable() override;
 

@@ -6,6 +6,11 @@
 
 namespace dravik {
 
+namespace {
+// At Low a phone-sized screen shows far things a few pixels high at half the distance.
+constexpr float LOW_LOD_BIAS = 0.5f;
+}  // namespace
+
 DetailLevel GraphicsDetailManager::LevelFor(Settings::Quality quality) {
   switch (quality) {
     case Settings::Quality::Low: return DetailLevel::Low;
@@ -33,6 +38,7 @@ void GraphicsDetailManager::PlugRenderer(std::function<void(const RenderDetail&)
 void GraphicsDetailManager::SetQuality(Settings::Quality quality) {
   detail.level = LevelFor(quality);
   detail.shadows = detail.level != DetailLevel::Low;
+  detail.lodBias = detail.level == DetailLevel::Low ? LOW_LOD_BIAS : 1;
   if (detail.level != DetailLevel::High) detail.closeupShadows = false;
   if (renderer) renderer(detail);
   Notify();

@@ -24,6 +24,8 @@ struct RenderDetail {
   DetailLevel level = DetailLevel::Undefined;
   bool shadows = true;
   bool closeupShadows = false;  // the sharper shadow set of close views, at High only
+  // Level-of-detail distances are multiplied by it: at Low coarse copies of far things come nearer.
+  float lodBias = 1;
 };
 
 class GraphicsDetailManager : public Singleton<GraphicsDetailManager> {

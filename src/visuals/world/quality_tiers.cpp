@@ -19,6 +19,7 @@ bool GraphicsDetailSettings::AsyncAwake() {
   if (!Settings::IsReady()) return false;
   Q q = CurrentQuality();
   qualityLevel = static_cast<int>(q);
+  lodBias = RenderComponent::LodBias();
   alpha_distance = alpha_distance * lodBias;
   ShaderGlobals::SetFloat("_alphaDistance", alpha_distance);
   switch (q) {

@@ -35,7 +35,8 @@ constexpr float HALF_ROAD = TrackPlan::WIDTH * 0.5f;
 constexpr float HALF_DRIVABLE = HALF_ROAD + TrackPlan::SHOULDER;
 constexpr float TERRAIN_CELL = 5;
 constexpr float GROUND_CELL = 60;  // metres a side of the cells the ground and road are drawn in
-// From here on, rocks, trees and plants stand a few dozen pixels high at most and draw a coarse copy.
+// From here on, rocks, trees, plants, fences and banners stand a few dozen pixels high at most and
+// draw a coarse copy.
 constexpr float SCATTER_FAR_DISTANCE = 110;  // metres from the camera
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
 
@@ -153,7 +154,7 @@ void SplitInstancesIntoCells(Ref<InstancedMeshRenderer> renderer, const std::str
       r = o->Add<InstancedMeshRenderer>();
       r->material = renderer->material;
       r->castShadows = renderer->castShadows;
-      LoadSceneryMesh(address, r);
+      LoadSceneryMesh(address, r, SCATTER_FAR_DISTANCE);
     }
     first = false;
     r->instances = std::move(poses);
@@ -232,6 +233,65 @@ Ref<MeshRenderer> AddMesh(Ref<Object> parent, const char* name, std::shared_ptr<
 
 // ---- road, markings and overlays ----
 
+// The road is drawn in stretches of this many rows (a row a metre), each with a copy for far away
+// that keeps only every ROAD_FAR_STEP-th row: a stretch's first and last rows, and those at the
+// edges of jump gaps, stay in both copies, so stretches meet without a crack whichever copy each draws.
+constexpr size_t ROAD_STRETCH_ROWS = 48;
+constexpr size_t ROAD_FAR_STEP = 4;
+constexpr float ROAD_FAR_DISTANCE = 50;  // metres from the camera to the middle of a stretch
+
+// The quads between consecutive kept rows of a road mesh (rows of `columns` vertices), left out
+// where a row from one to the next lies in a gap.
+std::shared_ptr<Mesh> RoadRows(const Mesh& road, size_t columns, const std::vector<size_t>& rows, const std::vector<bool>& gap) {
+  auto out = std::make_shared<Mesh>(road.Name());
+  for (size_t row : rows)
+    for (size_t k = 0; k < columns; ++k) {
+      size_t i = row * columns + k;
+      out->positions.push_back(road.positions[i]);
+      out->normals.push_back(road.normals[i]);
+      out->uv.push_back(road.uv[i]);
+      out->colors.push_back(road.colors[i]);
+    }
+  for (size_t n = 0; n + 1 < rows.size(); ++n) {
+    bool open = true;
+    for (size_t r = rows[n]; r <= rows[n + 1] && open; ++r) open = !gap[r];
+    if (!open) continue;
+    for (size_t k = 0; k + 1 < columns; ++k) {
+      auto a = static_cast<uint32_t>(n * columns + k);
+      auto b = a + 1, c = a + static_cast<uint32_t>(columns), d = c + 1;
+      out->indices.insert(out->indices.end(), {a, c, b, b, c, d});
+    }
+  }
+  out->Changed();
+  return out;
+}
+
+// The road's rows split into stretches under one "RoadSurface" object; a stretch that has no quad
+// (all in a gap) is left out.
+void AddRoadStretches(Ref<Object> parent, const Mesh& road, size_t columns, const std::vector<bool>& gap,
+                      std::shared_ptr<Material> mat, int layer) {
+  auto o = Object::Create("RoadSurface", parent);
+  if (layer >= 0) o->SetLayer(layer);
+  size_t count = gap.size();
+  for (size_t first = 0; first + 1 < count; first += ROAD_STRETCH_ROWS) {
+    size_t last = std::min(first + ROAD_STRETCH_ROWS, count - 1);
+    std::vector<size_t> all, kept;
+    for (size_t r = first; r <= last; ++r) {
+      all.push_back(r);
+      bool edge = r == first || r == last || gap[r] != gap[r - 1] || gap[r] != gap[r + 1];
+      if (edge || (r - first) % ROAD_FAR_STEP == 0) kept.push_back(r);
+    }
+    auto near = RoadRows(road, columns, all, gap);
+    if (near->indices.empty()) continue;
+    auto stretch = Object::Create("RoadSurface", o);
+    if (layer >= 0) stretch->SetLayer(layer);
+    // The road receives the sun's shadows but casts none, as the ground.
+    auto r = stretch->Add<MeshRenderer>(near, mat);
+    r->castShadows = false;
+    r->lods = {{RoadRows(road, columns, kept, gap), ROAD_FAR_DISTANCE}};
+  }
+}
+
 // With live features the boost pads are drawn by their features instead.
 void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool liveFeatures) {
   auto mesh = std::make_shared<Mesh>("RoadSurface");
@@ -258,17 +318,11 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
       mesh->colors.push_back(colorAt(k, rowsAt[r]));
     }
   }
-  for (size_t r = 0; r + 1 < rowsAt.size(); ++r) {
-    if (InGap(plan, rowsAt[r]) || InGap(plan, rowsAt[r + 1])) continue;
-    for (int k = 0; k + 1 < N; ++k) {
-      auto a = static_cast<uint32_t>(r * N + static_cast<size_t>(k));
-      uint32_t b = a + 1, c = a + N, d = a + N + 1;
-      mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
-    }
-  }
+  std::vector<bool> gap(rowsAt.size());
+  for (size_t r = 0; r < rowsAt.size(); ++r) gap[r] = InGap(plan, rowsAt[r]);
   auto mat = MaterialOf("terrain", "Road");
   mat->SetFloat("_Detail", 0.5f);
-  AddCells(root, "RoadSurface", *mesh, GROUND_CELL, mat, LayerIndex("RoadWorldSpace"));
+  AddRoadStretches(root, *mesh, N, gap, mat, LayerIndex("RoadWorldSpace"));
 
   // Markings: one mesh a little above the road.
   auto marks = std::make_shared<Mesh>("RoadMarkings");
@@ -611,6 +665,85 @@ void BuildFeatureVisuals(const TrackPlan& plan, Ref<Object> track) {
 
 // ---- ground ----
 
+// The ground is drawn in cells of its grid, GROUND_GRID_CELL metres a side, each with coarser
+// copies for far away on every second and every fourth grid line. A coarse copy's point takes the
+// lowest height within a step of it, so each copy lies nowhere above the finer ones (the grid's
+// diagonals run the same way in all): it never rises through the road, and where a finer cell meets
+// a coarser one the coarse side only steps down, which the finer side hides from a camera that
+// stands among the finer cells. Large cells keep the draws few; the far copies keep them cheap.
+constexpr float GROUND_GRID_CELL = 120;
+struct GroundLevel {
+  size_t step;
+  float fromDistance;  // metres from the camera to the middle of a cell
+};
+constexpr GroundLevel GROUND_LEVELS[] = {{2, 150}, {4, 320}};
+
+// Grid lines first..last at the step, the last always kept.
+std::vector<size_t> GridLines(size_t first, size_t last, size_t step) {
+  std::vector<size_t> lines;
+  for (size_t l = first; l < last; l += step) lines.push_back(l);
+  lines.push_back(last);
+  return lines;
+}
+
+// The grid's quads between the given column and row lines, with the triangles of the grid's own
+// pattern. A point takes the lowest height of the grid points less than `step` lines from it.
+std::shared_ptr<Mesh> GroundPatch(const Mesh& grid, size_t cols, const std::vector<size_t>& xs, const std::vector<size_t>& zs,
+                                  size_t step, bool faceted) {
+  size_t rows = grid.positions.size() / cols;
+  Mesh m;
+  for (size_t j : zs)
+    for (size_t i : xs) {
+      size_t at = j * cols + i;
+      Vec3 p = grid.positions[at];
+      size_t reach = step - 1;
+      for (size_t b = j > reach ? j - reach : 0; b <= std::min(j + reach, rows - 1); ++b)
+        for (size_t a = i > reach ? i - reach : 0; a <= std::min(i + reach, cols - 1); ++a)
+          p.y = std::min(p.y, grid.positions[b * cols + a].y);
+      m.positions.push_back(p);
+      m.normals.push_back(grid.normals[at]);
+      m.colors.push_back(grid.colors[at]);
+      m.uv.push_back({p.x, p.z});
+    }
+  size_t w = xs.size();
+  for (size_t j = 0; j + 1 < zs.size(); ++j)
+    for (size_t i = 0; i + 1 < w; ++i) {
+      auto id = [&](size_t a, size_t b) { return static_cast<uint32_t>(b * w + a); };
+      m.indices.insert(m.indices.end(), {id(i, j), id(i, j + 1), id(i + 1, j), id(i + 1, j), id(i, j + 1), id(i + 1, j + 1)});
+    }
+  if (faceted) return Faceted(m, "Ground");
+  auto out = std::make_shared<Mesh>("Ground");
+  out->positions = std::move(m.positions);
+  out->normals = std::move(m.normals);
+  out->colors = std::move(m.colors);
+  out->uv = std::move(m.uv);
+  out->indices = std::move(m.indices);
+  out->Changed();
+  return out;
+}
+
+// The ground grid (`cols` points a row, with normals and colours) as cells under one "Ground" object.
+Ref<Object> AddGroundCells(Ref<Object> parent, const Mesh& grid, size_t cols, bool faceted, std::shared_ptr<Material> mat,
+                           int layer) {
+  auto o = Object::Create("Ground", parent);
+  if (layer >= 0) o->SetLayer(layer);
+  size_t rows = grid.positions.size() / cols;
+  auto quads = static_cast<size_t>(GROUND_GRID_CELL / TERRAIN_CELL);
+  for (size_t j0 = 0; j0 + 1 < rows; j0 += quads)
+    for (size_t i0 = 0; i0 + 1 < cols; i0 += quads) {
+      size_t i1 = std::min(i0 + quads, cols - 1), j1 = std::min(j0 + quads, rows - 1);
+      auto cell = Object::Create("Ground", o);
+      if (layer >= 0) cell->SetLayer(layer);
+      // Ground receives the sun's shadows but casts none, as in AddCells.
+      auto r = cell->Add<MeshRenderer>(GroundPatch(grid, cols, GridLines(i0, i1, 1), GridLines(j0, j1, 1), 1, faceted), mat);
+      r->castShadows = false;
+      for (auto level : GROUND_LEVELS)
+        r->lods.push_back({GroundPatch(grid, cols, GridLines(i0, i1, level.step), GridLines(j0, j1, level.step), level.step, faceted),
+                           level.fromDistance});
+    }
+  return o;
+}
+
 void BuildGround(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<Object> root) {
   Mesh m;
   float lowest = 1e9f, highest = -1e9f;
@@ -629,25 +762,37 @@ void BuildGround(const TrackPlan& plan, Landscape land, const Palette& pal, Ref<
     m.uv.push_back({p.x, p.z});
   }
   m.indices = plan.terrain.indices;
-  // Snow and sand lie smooth; earth keeps its facets.
-  std::shared_ptr<Mesh> mesh;
-  if (land == Landscape::Arctic || land == Landscape::Desert) {
-    mesh = std::make_shared<Mesh>("Ground");
-    mesh->positions = std::move(m.positions);
-    mesh->colors = std::move(m.colors);
-    mesh->uv = std::move(m.uv);
-    mesh->indices = std::move(m.indices);
-    mesh->RecalculateNormals();
-    mesh->Changed();
-  } else {
-    mesh = Faceted(m, "Ground");
-  }
   int terrainLayer = -1;
   auto names = Layers::All();
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == "Terrain") terrainLayer = static_cast<int>(i);
   auto material = MaterialOf("terrain", "Ground");
-  auto ground = AddCells(root, "Ground", *mesh, GROUND_CELL, material, terrainLayer);
+  // Snow and sand lie smooth; earth keeps its facets.
+  bool faceted = !(land == Landscape::Arctic || land == Landscape::Desert);
+  size_t cols = 0;
+  while (cols < m.positions.size() && std::abs(m.positions[cols].z - m.positions[0].z) < 1e-3f) ++cols;
+  size_t rows = cols ? m.positions.size() / cols : 0;
+  Ref<Object> ground;
+  if (cols > 1 && rows > 1 && rows * cols == m.positions.size() && m.indices.size() == (cols - 1) * (rows - 1) * 6) {
+    // The smooth ground's normals come from the whole grid, so that its cells meet without a
+    // shading seam; faceted ground makes its own per triangle.
+    m.RecalculateNormals();
+    ground = AddGroundCells(root, m, cols, faceted, material, terrainLayer);
+  } else {
+    std::shared_ptr<Mesh> mesh;
+    if (!faceted) {
+      mesh = std::make_shared<Mesh>("Ground");
+      mesh->positions = std::move(m.positions);
+      mesh->colors = std::move(m.colors);
+      mesh->uv = std::move(m.uv);
+      mesh->indices = std::move(m.indices);
+      mesh->RecalculateNormals();
+      mesh->Changed();
+    } else {
+      mesh = Faceted(m, "Ground");
+    }
+    ground = AddCells(root, "Ground", *mesh, GROUND_CELL, material, terrainLayer);
+  }
   if (land == Landscape::Arctic || land == Landscape::Desert) {
     // Loose sand and snow drift to and fro with the wind, over about a minute.
     auto drift = ground->Add<TerrainMaterialOffset>();
@@ -879,10 +1024,10 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, Ref<Object> root, Wor
   // Banners on both sides near the start and finish and at every corner's entry; fences on the outside of corners.
   auto banners = Object::Create("Banners", root)->Add<InstancedMeshRenderer>();
   banners->material = mat;
-  LoadSceneryMesh(SceneryAddress(land, "banner"), banners);
+  LoadSceneryMesh(SceneryAddress(land, "banner"), banners, SCATTER_FAR_DISTANCE);
   auto fences = Object::Create("Fences", root)->Add<InstancedMeshRenderer>();
   fences->material = mat;
-  LoadSceneryMesh(SceneryAddress(land, "fence"), fences);
+  LoadSceneryMesh(SceneryAddress(land, "fence"), fences, SCATTER_FAR_DISTANCE);
   auto bannerAt = [&](float metres, int side) {
     if (InGap(plan, metres)) return;
     Frame f = FrameAt(plan, metres);

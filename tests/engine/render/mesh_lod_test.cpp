@@ -114,6 +114,11 @@ TEST_F(MeshLevels, ARendererDrawsTheLevelForTheCamerasDistance) {
   } cases[] = {{Vec3(0, 0, 0), near.get()}, {Vec3(0, 0, 30.5f), mid.get()}, {Vec3(0, 0, 50.5f), far.get()},
                {Vec3(0, 0, -10), mid.get()}};
   for (auto& c : cases) EXPECT_EQ(r->MeshSeenFrom(c.eye), c.seen) << c.eye.z;
+  // A cheaper quality level's bias brings the levels nearer.
+  RenderComponent::SetLodBias(0.5f);
+  EXPECT_EQ(r->MeshSeenFrom(Vec3(0, 0, 20.5f)), mid.get());
+  EXPECT_EQ(r->MeshSeenFrom(Vec3(0, 0, 30.5f)), far.get());
+  RenderComponent::SetLodBias(1);
 }
 
 TEST_F(MeshLevels, FarInstancesDrawTheCoarseMeshAndNearOnesTheFullOne) {
@@ -146,6 +151,11 @@ TEST_F(MeshLevels, FarInstancesDrawTheCoarseMeshAndNearOnesTheFullOne) {
   EXPECT_EQ(drawn(), (Drawn{{near.get(), {15, 60}}, {far.get(), {160}}}));
   camera->Owner().SetPosition({0, 0, 200});
   EXPECT_EQ(drawn(), (Drawn{{near.get(), {160}}, {far.get(), {15, 60}}})) << "from the other end";
+  RenderComponent::SetLodBias(0.5f);
+  EXPECT_EQ(drawn(), (Drawn{{near.get(), {160}}, {far.get(), {15, 60}}}));
+  camera->Owner().SetPosition({0, 0, 0});
+  EXPECT_EQ(drawn(), (Drawn{{near.get(), {15}}, {far.get(), {60, 160}}})) << "the bias halves the distance";
+  RenderComponent::SetLodBias(1);
 }
 
 }  // namespace

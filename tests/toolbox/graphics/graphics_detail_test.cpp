@@ -29,13 +29,15 @@ TEST_F(GraphicsDetailTest, QualityMapsToDetailAndCloseupShadowsStayQuiet) {
     Q quality;
     DetailLevel level;
     bool shadows;
+    float lodBias;
   };
-  for (auto c : {Case{Q::Low, DetailLevel::Low, false}, Case{Q::Medium, DetailLevel::Medium, true},
-                 Case{Q::High, DetailLevel::High, true}, Case{Q::PcUltra, DetailLevel::High, true},
-                 Case{Q::MenuLow, DetailLevel::High, true}, Case{Q::NotSet, DetailLevel::High, true}}) {
+  for (auto c : {Case{Q::Low, DetailLevel::Low, false, 0.5f}, Case{Q::Medium, DetailLevel::Medium, true, 1},
+                 Case{Q::High, DetailLevel::High, true, 1}, Case{Q::PcUltra, DetailLevel::High, true, 1},
+                 Case{Q::MenuLow, DetailLevel::High, true, 1}, Case{Q::NotSet, DetailLevel::High, true, 1}}) {
     manager->SetQuality(c.quality);
     EXPECT_EQ(GraphicsDetailManager::CurrentDetailLevel(), c.level);
     EXPECT_EQ(rendered.back().shadows, c.shadows);
+    EXPECT_EQ(rendered.back().lodBias, c.lodBias);
   }
   EXPECT_EQ(listener.heard.size(), 6u);
 

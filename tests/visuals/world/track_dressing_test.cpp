@@ -174,5 +174,61 @@ TEST_F(TrackDressingTest, ScatterStandsClearOfTheRoadUnderEachStretchInThreeTier
   }
 }
 
+// The ground and the road draw coarser copies far away. Each copy covers what the full mesh covers
+// (jump gaps included), so no hole opens between cells or stretches whichever copy each draws; the
+// ground's copies lie nowhere above the full ground, so they never rise through the road; a road
+// stretch's copy keeps its first and last rows, where it meets its neighbours.
+TEST_F(TrackDressingTest, GroundAndRoadDrawCoarserCopiesFarAwayThatOpenNoHole) {
+  auto areaOf = [](const Mesh& m) {
+    double area = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+      area += std::abs(static_cast<double>((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z))) * 0.5;
+    }
+    return area;
+  };
+  auto forest = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/tracks/track_Forest.track");
+  ASSERT_TRUE(forest);
+  const std::string jumps = "biome desert\nstraight 150\njump 8\nleft 60 80\nstraight 100\njump 6\nstraight 150\n";
+  for (const std::string& text : {*forest, jumps}) {
+    TrackPlan plan = GenerateTrack(text);
+    WorldDressing dressing = DressTrack(plan);
+    auto ground = dressing.root->Find("Ground");
+    ASSERT_TRUE(ground);
+    auto cells = ground->GetAllInChildren<MeshRenderer>();
+    ASSERT_GT(cells.size(), 1u);
+    for (auto& cell : cells) {
+      ASSERT_EQ(cell->lods.size(), 2u);
+      double full = areaOf(*cell->mesh);
+      size_t triangles = cell->mesh->indices.size();
+      for (auto& lod : cell->lods) {
+        EXPECT_NEAR(areaOf(*lod.mesh), full, full * 1e-4);
+        EXPECT_LT(lod.mesh->indices.size(), triangles);
+        triangles = lod.mesh->indices.size();
+        for (Vec3 p : lod.mesh->positions) ASSERT_LE(p.y, GroundHeightAt(plan, p.x, p.z) + 1e-3f);
+      }
+    }
+    auto road = dressing.root->Find("RoadSurface");
+    ASSERT_TRUE(road);
+    auto stretches = road->GetAllInChildren<MeshRenderer>();
+    ASSERT_GT(stretches.size(), 2u);
+    double covered = 0;
+    for (auto& stretch : stretches) {
+      ASSERT_EQ(stretch->lods.size(), 1u);
+      const Mesh &near = *stretch->mesh, &far = *stretch->lods[0].mesh;
+      double area = areaOf(near);
+      covered += area;
+      EXPECT_NEAR(areaOf(far), area, area * 1e-2);  // chords cut bends a little; a gap would be more
+      EXPECT_LT(far.indices.size(), near.indices.size());
+      constexpr size_t ACROSS = 11;  // points across a road row
+      for (size_t k = 0; k < ACROSS; ++k) {
+        EXPECT_EQ(far.positions[k], near.positions[k]);
+        EXPECT_EQ(far.positions[far.positions.size() - ACROSS + k], near.positions[near.positions.size() - ACROSS + k]);
+      }
+    }
+    EXPECT_GT(covered, plan.length * TrackPlan::WIDTH * 0.8);
+  }
+}
+
 }  // namespace
 }  // namespace dravik
