@@ -192,6 +192,17 @@ struct Renderer::Impl {
     float distance;
   };
   std::vector<Queued> queued;
+  std::vector<Mat4> repeatedPoses;  // the poses of the draws being merged into one
+  // Whether `a` draws what `first` draws, only at another pose, so that both can go as one
+  // instanced draw.
+  static bool Repeats(const Queued& a, const Queued& first) {
+    const DrawItem& x = *a.item;
+    const DrawItem& y = *first.item;
+    return a.program == first.program && a.queue == first.queue && a.queue < 2500 &&
+           x.material == y.material && x.material->blend == BlendMode::Opaque && x.mesh == y.mesh &&
+           x.submesh == y.submesh && x.instances.empty() && !x.skinned && !x.overrides &&
+           x.receiveShadows == y.receiveShadows;
+  }
   std::unordered_set<const RenderComponent*> seen;
   // This frame's programs per material and variant (instanced, shadowed), to spare building keys.
   struct Programs {
@@ -733,15 +744,37 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     if (bandA != bandB) return bandA < bandB;
     if (a.program != b.program) return a.program < b.program;
     if (a.item->material != b.item->material) return a.item->material < b.item->material;
-    return a.item->mesh < b.item->mesh;
+    if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+    return a.item->submesh < b.item->submesh;
   });
   bool skyDrawn = shadowPass || !pass.sky || !pass.lateBackground;
-  for (auto& q : queued) {
+  for (size_t i = 0; i < queued.size(); ++i) {
+    Queued q = queued[i];
     if (!skyDrawn && q.queue >= LATE_BACKGROUND) {
       DrawSky();
       skyDrawn = true;
     }
     const Material& m = *q.item->material;
+    // Opaque draws of one submesh with one material and nothing of their own but a pose (wheels,
+    // dampers, repeated props) go as one instanced draw: each draw costs the driver far more than
+    // its few hundred triangles do.
+    DrawItem merged;
+    size_t end = i + 1;
+    while (end < queued.size() && Repeats(queued[end], q)) ++end;
+    if (end - i > 1 && Repeats(q, q)) {
+      const GlProgram* instanced =
+          shadowPass ? ProgramFor(*casterShader, "INSTANCED ")
+                     : ProgramOf(m, true, pass.shadows && q.item->receiveShadows, false);
+      if (instanced && !instanced->failed) {
+        repeatedPoses.clear();
+        for (size_t k = i; k < end; ++k) repeatedPoses.push_back(queued[k].item->model);
+        merged = *q.item;
+        merged.instances = repeatedPoses;
+        q.item = &merged;
+        q.program = instanced;
+        i = end - 1;
+      }
+    }
     UseProgram(q.program);
     if (shadowPass) {
       SetBlend(BlendMode::Opaque);

@@ -17,10 +17,11 @@ Vec3 NodePosition(const Model& model, std::string_view name, Vec3 fallback) {
   return fallback;
 }
 
-// A cylinder from z = 0 to z = length, as a damper stretched by its scaler expects.
-std::shared_ptr<Mesh> Strut(float radius, float from, float length) {
-  auto mesh = shapes::Cylinder(radius, length, 8);
-  for (auto& p : mesh->positions) p = {p.x, -p.z, p.y + length * 0.5f + from};
+// A cylinder from z = 0 to z = 1, stretched to its length by its node's scale, as a damper stretched
+// by its scaler expects.
+std::shared_ptr<Mesh> UnitStrut(float radius) {
+  auto mesh = shapes::Cylinder(radius, 1, 8);
+  for (auto& p : mesh->positions) p = {p.x, -p.z, p.y + 0.5f};
   for (auto& n : mesh->normals) n = {n.x, -n.z, n.y};
   mesh->Changed();
   return mesh;
@@ -33,13 +34,29 @@ std::shared_ptr<Material> StrutMaterial(const char* name, Color color, float ref
   return m;
 }
 
+// The struts' meshes and materials, one of each for every car on the track while any is: the
+// renderer draws all shafts and all coils in one draw each.
+struct StrutParts {
+  std::shared_ptr<Mesh> shaft, coil;
+  std::shared_ptr<Material> shaftMaterial, coilMaterial;
+};
+StrutParts SharedStrutParts() {
+  static std::weak_ptr<Mesh> shaft, coil;
+  static std::weak_ptr<Material> shaftMaterial, coilMaterial;
+  StrutParts parts{shaft.lock(), coil.lock(), shaftMaterial.lock(), coilMaterial.lock()};
+  if (!parts.shaft) shaft = parts.shaft = UnitStrut(0.03f);
+  if (!parts.coil) coil = parts.coil = UnitStrut(0.065f);
+  if (!parts.shaftMaterial) shaftMaterial = parts.shaftMaterial = StrutMaterial("damper shaft", Color::Rgb(0x9aa2aa), 0.4f);
+  if (!parts.coilMaterial) coilMaterial = parts.coilMaterial = StrutMaterial("damper coil", Color::Rgb(0xf2a818), 0.15f);
+  return parts;
+}
+
 // A damper from the body to each wheel hub, its coil spring at the body end. The struts sit under the
 // rig's suspension root, hidden with the rest of the car until its parts are in.
 void AddDampers(Ref<Object> root, CombineInfo& info, Ref<Object> joint, const Ref<Object> (&pivots)[4], float radius) {
   auto suspension = Object::Create("Suspension", root);
   info.suspensionRoot = suspension;
-  auto shaftMaterial = StrutMaterial("damper shaft", Color::Rgb(0x9aa2aa), 0.4f);
-  auto coilMaterial = StrutMaterial("damper coil", Color::Rgb(0xf2a818), 0.15f);
+  auto parts = SharedStrutParts();
   for (int i = 0; i < 4; ++i) {
     Vec3 at = pivots[i]->LocalPosition();
     float side = at.x < 0 ? -1.0f : 1.0f;
@@ -54,9 +71,15 @@ void AddDampers(Ref<Object> root, CombineInfo& info, Ref<Object> joint, const Re
     scaler->RefreshReferenceLength();
     float length = scaler->referenceLength;
     if (length <= 0) continue;
-    auto shaft = Object::Create("Shaft", strut)->Add<MeshRenderer>(Strut(0.03f, 0, length), shaftMaterial);
-    auto coil = Object::Create("Coil", strut)->Add<MeshRenderer>(Strut(0.065f, 0, length * 0.55f), coilMaterial);
-    shaft->castShadows = coil->castShadows = false;
+    auto strutPart = [&](const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+                         float partLength) {
+      auto node = Object::Create(name, strut);
+      node->SetLocalScale({1, 1, partLength});
+      auto r = node->Add<MeshRenderer>(mesh, material);
+      r->castShadows = false;
+    };
+    strutPart("Shaft", parts.shaft, parts.shaftMaterial, length);
+    strutPart("Coil", parts.coil, parts.coilMaterial, length * 0.55f);
     scaler->LateUpdate();
   }
 }

@@ -1,5 +1,8 @@
 #include "visuals/car/car_visualization.h"
 
+#include <algorithm>
+#include <map>
+
 #include "engine/render/material.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/graphics/graphics_detail_manager.h"
@@ -187,12 +190,25 @@ float CarVisualization::CurrentSpeed() const {
 void CarVisualization::PostInitialize() {
   auto paintShader = Shader::Find("car_paint");
   auto paintConfig = chassis ? chassis->Owner().GetOrAdd<PaintConfig>() : Ref<PaintConfig>();
+  // The four wheels of a car share its copy of each wheel material (they get dirty together), so
+  // that the renderer draws them as one.
+  std::map<const Material*, std::shared_ptr<Material>> wheelCopies;
+  auto isWheel = [](TargetType t) {
+    return t == TargetType::WheelLF || t == TargetType::WheelLB || t == TargetType::WheelRF || t == TargetType::WheelRB;
+  };
   for (const auto& target : combiner->BoundTargets()) {
     if (!target.gameObject) continue;
     std::vector<CarCustomizer::CustomizableRendererMaterials> slots;
     for (auto& r : target.gameObject->GetAllInChildren<MeshRenderer>(true)) {
       CarCustomizer::CustomizableRendererMaterials entry{r, {}};
+      auto sources = r->materials;
       auto& materials = r->Materials();
+      if (isWheel(target.target))
+        for (size_t i = 0; i < materials.size() && i < sources.size(); ++i) {
+          if (!sources[i]) continue;
+          auto [copy, fresh] = wheelCopies.emplace(sources[i].get(), materials[i]);
+          if (!fresh) materials[i] = copy->second;
+        }
       for (size_t i = 0; i < materials.size(); ++i) {
         auto& m = materials[i];
         if (!m || m->Name() != "Paint") continue;
@@ -230,7 +246,8 @@ void CarVisualization::PostInitialize() {
     for (auto& r : avatarSet->GatherRenderers())
       if (auto* mesh = dynamic_cast<MeshRenderer*>(r.Get()))
         for (auto& m : mesh->Materials())
-          if (m && m->HasProperty("_DirtPower")) {
+          if (m && m->HasProperty("_DirtPower") &&
+              std::find(muddyMaterials.begin(), muddyMaterials.end(), m) == muddyMaterials.end()) {
             muddyMaterials.push_back(m);
             m->SetFloat("_DirtPower", 0);
             m->SetFloat("shader_DirtMax", config ? config->dirtMaximum : 0);

@@ -174,6 +174,45 @@ TEST_F(RenderDevice, InstancesDrawTogetherAndCullingSkipsWhatNoCameraSees) {
   EXPECT_FALSE(far->Get<MeshRenderer>()->IsVisible());
 }
 
+// Renderers that share a mesh and a material go as one instanced draw, each still at its own pose;
+// one with a material of its own, or with values of its own, is drawn apart.
+TEST_F(RenderDevice, RepeatedMeshesWithOneMaterialDrawAsOne) {
+  PlainCamera();
+  auto box = shapes::Box(Vec3(0.4f));
+  auto paint = Colored("unlit", Color::Rgb(0x40c060));
+  auto calls = [&] {
+    Shot();
+    return app.GetRenderer().Stats().drawCalls;
+  };
+  Place("First", box, paint, {-2, 0, 8});
+  int one = calls();
+  for (int i = 1; i < 5; ++i) Place("Repeat", box, paint, {-2 + static_cast<float>(i), 0, 8});
+  EXPECT_EQ(calls(), one);
+  auto own = Place("Own", box, paint, {0, -1, 8});
+  own->Get<MeshRenderer>()->Material()->SetColor("color", Color::Rgb(0xe04040));
+  EXPECT_EQ(calls(), one + 1);
+
+  // Every repeat stands where its object is: five green boxes along the middle row, the red one off it.
+  Image shot = Shot();
+  auto runs = [&](int y, Color color) {
+    int count = 0;
+    bool inside = false;
+    for (int x = 0; x < shot.width; ++x) {
+      bool hit = Near(shot.GetPixel(x, y), color, 0.05f);
+      if (hit && !inside) ++count;
+      inside = hit;
+    }
+    return count;
+  };
+  int middle = shot.height / 2;
+  EXPECT_EQ(runs(middle, Color::Rgb(0x40c060)), 5);
+  EXPECT_EQ(runs(middle, Color::Rgb(0xe04040)), 0);
+  bool red = false;
+  for (int y = 0; y < shot.height && !red; ++y) red = runs(y, Color::Rgb(0xe04040)) == 1;
+  EXPECT_TRUE(red);
+  EXPECT_EQ(app.GetRenderer().Stats().deviceErrors, 0);
+}
+
 TEST_F(RenderDevice, DynamicMeshesAreUploadedAgainWhenChanged) {
   PlainCamera();
   auto mesh = std::make_shared<Mesh>("strip");
