@@ -122,8 +122,9 @@ void CarLogic::InitializeSimulation(Setup setup) {
 }
 
 const PlayerDetails& CarLogic::Details() const {
-  if (!details) throw EngineError("car logic read before its simulation was set up");
-  return *details;
+  // A car announced by its room may be looked at before its simulation is set up: it reads as nobody yet.
+  static const PlayerDetails NOBODY(std::nullopt, -1, PlayerDetails::Type::Undefined, nullptr, nullptr);
+  return details ? *details : NOBODY;
 }
 
 void CarLogic::InitCopy(const CarLogic& other) {
