@@ -41,10 +41,11 @@ class GameTest : public ::testing::Test {
     std::filesystem::remove_all(data);
   }
 
-  void Start(AccountKind account, const std::function<void()>& beforeFirstScene = {}) {
+  void Start(AccountKind account, const std::function<void()>& beforeFirstScene = {}, Vec2i windowSize = {540, 960}) {
     LaunchOptions options;
     options.dataDir = data;
     options.account = account;
+    options.windowSize = windowSize;
     game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
     if (beforeFirstScene) beforeFirstScene();
     game->OpenFirstScene();

@@ -123,10 +123,15 @@ TEST_F(StartUpTest, AnUnreachableServerShowsTheRetryDialogAndTheStartGoesOnWhenI
   EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
 }
 
-TEST_F(StartUpTest, EveryMenuPageOpensAndDraws) {
-  Start(AccountKind::Veteran);
+// Each page in the design's phone shape and in a taller one, where wide rows and long texts run short.
+class EveryMenuPage : public StartUpTest, public ::testing::WithParamInterface<Vec2i> {};
+
+TEST_P(EveryMenuPage, OpensAndDraws) {
+  auto size = GetParam();
+  Start(AccountKind::Veteran, {}, size);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
-  auto shots = std::filesystem::path(DRAVIK_TESTS_DIR).parent_path() / "build" / "shots" / "pages";
+  auto shots = std::filesystem::path(DRAVIK_TESTS_DIR).parent_path() / "build" / "shots" / "pages" /
+               (std::to_string(size.x) + "x" + std::to_string(size.y));
   std::filesystem::create_directories(shots);
   auto& pages = PageManager::Require();
   for (auto& entry : menus::MenuPages()) {
@@ -143,6 +148,8 @@ TEST_F(StartUpTest, EveryMenuPageOpensAndDraws) {
     game->App().RenderFrame();
     auto picture = game->App().GetRenderer().Capture();
     ASSERT_FALSE(picture.Empty());
+    EXPECT_EQ(picture.width, size.x);
+    EXPECT_EQ(picture.height, size.y);
     EXPECT_TRUE(WritePng(shots / (entry.setup.id + ".png"), picture));
     // Something is drawn: the picture is not one flat colour.
     auto first = picture.GetPixel(0, 0);
@@ -154,6 +161,9 @@ TEST_F(StartUpTest, EveryMenuPageOpensAndDraws) {
     RunUntil([] { return false; }, 0.2f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, EveryMenuPage, ::testing::Values(Vec2i{540, 960}, Vec2i{720, 1560}),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace
 }  // namespace dravik::testing

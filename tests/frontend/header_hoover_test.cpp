@@ -152,6 +152,34 @@ TEST_F(HeaderHooverTest, GainsFlyNormalisedCountsAndWaitUnderABlockingPage) {
   EXPECT_EQ(Flying(*hoover), 7);
 }
 
+TEST_F(HeaderHooverTest, ABlueprintGainFliesItsCountAndAGainOfNothingShowsNothing) {
+  auto hoover = Hoover();
+  Spot("BLUEPRINT");
+  Spot("SOFT_CURRENCY");
+  // A car's blueprints are a structured value: the count is inside it.
+  hoover->Activate(ResourceValue::Create(ResourceType::Blueprint, R"({"id":"car_buggy","value":3})"));
+  Step(2);
+  EXPECT_EQ(Flying(*hoover), 3);
+  EXPECT_TRUE(HasText(hoover->amountParent->Owner(), "+3"));
+  EXPECT_FALSE(HasText(hoover->amountParent->Owner(), "+0"));
+  StepSeconds(4);
+  ASSERT_EQ(Flying(*hoover), 0);
+
+  for (auto& gain : {ResourceValue::Create(ResourceType::SoftCurrency, "0"),
+                     ResourceValue::Create(ResourceType::SoftCurrency, "-5"),
+                     ResourceValue::Create(ResourceType::SoftCurrency, "lots"),
+                     ResourceValue::Create(ResourceType::Blueprint, R"({"id":"car_buggy","value":0})"),
+                     ResourceValue::Create(ResourceType::Blueprint, "not json")}) {
+    SCOPED_TRACE(gain.value);
+    hoover->Activate(gain);
+    EXPECT_FALSE(ResourceHoover::IsHoovering(gain.ID()));
+    Step(2);
+    EXPECT_EQ(Flying(*hoover), 0);
+    EXPECT_TRUE(hoover->ActiveBatches().empty());
+    EXPECT_FALSE(HasText(hoover->amountParent->Owner(), "+0"));
+  }
+}
+
 TEST_F(HeaderHooverTest, AGainWithoutALandingSpotFliesNothingAndRaisesNothing) {
   auto hoover = Hoover();
   hoover->Activate(ResourceValue::Create(ResourceType::Reputation, "30"));

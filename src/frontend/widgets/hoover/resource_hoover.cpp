@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/theme.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/widgets/resources/resource_util.h"
 #include "toolbox/fade/full_screen_fader.h"
 
 namespace dravik {
@@ -131,8 +132,15 @@ void ResourceHoover::OnDestroy() {
   hooverItemQueue.clear();
 }
 
+int64_t ResourceHoover::AmountOf(const ResourceValue& item) {
+  IdValue<int32_t> pair;
+  if (item.ID() == ResourceType::Blueprint) return ResourceUtil::TryParseIdValue(item, pair) ? pair.value : 0;
+  return item.ValueAsInteger();
+}
+
 void ResourceHoover::Activate(ResourceValue item) {
-  if (!initialized || hideHoover) return;
+  // A gain of nothing (or a value that cannot be read) would fly one icon under "+0".
+  if (!initialized || hideHoover || AmountOf(item) <= 0) return;
   hooverItemQueue.push_back({std::move(item), QueueState::Modified});
 }
 
@@ -155,7 +163,7 @@ int64_t ResourceHoover::GetHooverResourceAmount(ResourceType type) {
   for (auto& b : hoover->activeBatches)
     if (b.type == type) sum += b.amount;
   for (auto& q : hoover->hooverItemQueue)
-    if (q.state != QueueState::None && q.item.ID() == type) sum += q.item.ValueAsInteger();
+    if (q.state != QueueState::None && q.item.ID() == type) sum += AmountOf(q.item);
   return sum;
 }
 
@@ -241,7 +249,7 @@ Ref<ResourceHooverItem> ResourceHoover::GetFromPool() {
 void ResourceHoover::StartItemHoover(const ResourceValue& item) {
   auto type = item.ID();
   auto visual = HooverVisual::Of(type);
-  int64_t amount = item.ValueAsInteger();
+  int64_t amount = AmountOf(item);
   // The glyphs carry no colour of their own, so every type flies in its colour (a picture would fly
   // untinted but for the tinted types).
   Color tint = visual.color;

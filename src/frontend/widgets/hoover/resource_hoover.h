@@ -104,8 +104,10 @@ class ResourceHoover : public Singleton<ResourceHoover> {
   // Whether a rewarded video plays now (the ad manager's seam; none: never).
   static inline std::function<bool()> blockedByAd;
 
-  // Queues a gain; ignored before the pool exists or while hidden.
+  // Queues a gain; ignored before the pool exists, while hidden, or when it gains nothing.
   void Activate(ResourceValue item);
+  // The count a gain adds: the number, or a car's blueprint count; 0 when it cannot be read.
+  static int64_t AmountOf(const ResourceValue& item);
   void HideHoover(bool hide) { hideHoover = hide; }
   static bool IsHoovering(ResourceType type);
   static int64_t GetHooverResourceAmount(ResourceType type);
