@@ -266,6 +266,10 @@ Task GameSession::task_LoadResultsDiorama(const DataTrack& trackData) {
     Reload("Invalid results diorama!");
     co_return;
   }
+  // The diorama lies around the scene's origin, over the start grid: shown during the race, its
+  // ground and podium would stand between the race camera and the road.
+  for (auto& root : roots) root->SetActive(false);
+  resultsDiorama = roots;
   if (auto* results = RaceResultScreen::Current()) results->Initialize(roots.back(), trackData);
 }
 
@@ -605,6 +609,8 @@ void GameSession::ShowResultScreen() {
   // The podium has its own camera; the race's would go on drawing the track under it.
   if (GameCamera::HasInstance())
     if (auto camera = GameCamera::Instance()->SceneCamera()) camera->Owner().SetActive(false);
+  for (auto& root : resultsDiorama)
+    if (root) root->SetActive(true);
   if (auto* results = RaceResultScreen::Current()) {
     results->UpdateScores(sessionScore.Scores(), GetPlayerDatasSortedByTime());
     results->Show();

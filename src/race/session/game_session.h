@@ -154,6 +154,8 @@ class GameSession final : public Singleton<GameSession> {
 
   std::shared_ptr<const CarTrack> track;
   Ref<TrackRoot> trackRoot;
+  // The podium's scene stands where the track starts; it stays hidden until the results show.
+  std::vector<Ref<Object>> resultsDiorama;
   bool visuals = false;
   std::shared_ptr<SessionParams> params, finishedParams;
   std::shared_ptr<CarRaceLink> carRace;
