@@ -4,6 +4,7 @@
 
 #include "career/events/event_manager.h"
 #include "data/player/player_identity.h"
+#include "devtools/common/dev_card.h"
 #include "engine/render/camera.h"
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
@@ -35,11 +36,6 @@ std::optional<std::string> EventCar(const DataEvent& event, const DataEventPhase
   return std::nullopt;
 }
 
-// Raw development texts: shown as they stand, never as keys or markup.
-Ref<ui::Text> Line(ui::Node parent, std::string name, TextStyle style = theme::BodyStyle()) {
-  style.richText = false;
-  return parent.Literal(std::move(name), "", style);
-}
 
 class DevEventMenu : public Component {
  public:
@@ -49,12 +45,8 @@ class DevEventMenu : public Component {
  private:
   void Build() {
     using namespace theme;
-    auto root = ui::Node(OwnerRef());
-    root.Panel("Backdrop", palette::BACKGROUND).Fill();
-    auto card = root.Column("Card", {.gap = GAP, .padding = ui::Padding::All(MARGIN)});
-    card.Free().Anchor({0.05f, 0.05f}, {0.95f, 0.95f});
-    Line(card, "Title", HeadingStyle())->SetText("Development events");
-    infoText = Line(card, "Status");
+    auto card = DevCard(ui::Node(OwnerRef()), "Development events");
+    infoText = DevLine(card, "Status");
     list = card.Column("Events", {.gap = GAP, .stretch = true}).Obj();
     auto leave = QuietButton(card, "Leave", "", Bind([] { FullScreenFader::TransitionToScene(std::string(Scenes::START_MENU)); }));
     if (auto text = leave->Owner().GetInChildren<ui::Text>()) text->SetText("Leave");
@@ -95,8 +87,7 @@ class DevEventMenu : public Component {
       auto* track = phase ? event.parameters.GetTrackParams(phase->id) : nullptr;
       if (!phase || !track) continue;
       auto label = fmt::format("{}  {}  {}", event.id, event.type, track->trackId);
-      auto button = theme::QuietButton(ui::Node(list), event.id, "", Bind([this, id = event.id] { OnClick_Start(id); }));
-      if (auto text = button->Owner().GetInChildren<ui::Text>()) text->SetText(label);
+      DevButton(ui::Node(list), event.id, label, Bind([this, id = event.id] { OnClick_Start(id); }));
       ++shown;
     }
     Say(shown ? "Pick an event to race its running phase." : "No event has a running phase.");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/player/player_identity.h"
+#include "devtools/common/dev_card.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/node.h"
@@ -35,17 +36,6 @@ std::vector<std::string> TrackIds() {
   return ids;
 }
 
-// Raw development texts: shown as they stand, never as keys or markup.
-Ref<ui::Text> Line(ui::Node parent, std::string name, TextStyle style = theme::BodyStyle()) {
-  style.richText = false;
-  return parent.Literal(std::move(name), "", style);
-}
-
-Ref<ui::Button> Button(ui::Node parent, std::string name, const std::string& label, Callback<> onClick) {
-  auto button = theme::QuietButton(parent, std::move(name), "", std::move(onClick));
-  if (auto text = button->Owner().GetInChildren<ui::Text>()) text->SetText(label);
-  return button;
-}
 
 class DevRoomMenu : public Component {
  public:
@@ -55,26 +45,21 @@ class DevRoomMenu : public Component {
  private:
   void Build() {
     using namespace theme;
-    auto root = ui::Node(OwnerRef());
-    root.Panel("Backdrop", palette::BACKGROUND).Fill();
-    auto card = root.Column("Card", {.gap = GAP, .padding = ui::Padding::All(MARGIN)});
-    card.Free().Anchor({0.05f, 0.05f}, {0.95f, 0.95f});
-    auto title = Line(card, "Title", HeadingStyle());
-    title->SetText("Development rooms");
-    infoText = Line(card, "Status");
+    auto card = DevCard(ui::Node(OwnerRef()), "Development rooms");
+    infoText = DevLine(card, "Status");
     auto rooms = card.Row("Rooms", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
     roomButtonRoot = rooms.Obj();
-    Button(rooms, "DevRoom", "DevRoom", Bind([this] { OnSelectDevRoom(); }));
+    DevButton(rooms, "DevRoom", "DevRoom", Bind([this] { OnSelectDevRoom(); }));
     // One button for each test parameter set, named by its room type.
-    Button(rooms, "TestRoom", TestRoomParams().stringRoomParams.front().value,
+    DevButton(rooms, "TestRoom", TestRoomParams().stringRoomParams.front().value,
            Bind([this] { OnSelectRoom(TestRoomParams()); }));
     auto level = card.Row("Level", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
     levelRoot = level.Obj();
-    levelButton = Button(level, "LevelDropdown", "", Bind([this] { OnClick_NextLevel(); }));
+    levelButton = DevButton(level, "LevelDropdown", "", Bind([this] { OnClick_NextLevel(); }));
     ui::Node(levelButton->OwnerRef()).Size(420, -1).Flex(0);
     startButton = PrimaryButton(level, "StartLevel", "", Bind([this] { OnClick_StartLevel(); }));
     if (auto text = startButton->Owner().GetInChildren<ui::Text>()) text->SetText("Start");
-    Button(card, "Leave", "Leave", Bind([this] { OnClick_LeaveMatchmaking(); }));
+    DevButton(card, "Leave", "Leave", Bind([this] { OnClick_LeaveMatchmaking(); }));
     tracks = TrackIds();
     ShowLevel();
   }
