@@ -99,13 +99,8 @@ float TrackRootView::CurvatureRadius(float t) const {
 
 void TrackRootView::UpdateFeatures(const PlayerStep& step) const {
   if (!root) return;
-  TrackFeature::UpdatePacket packet{.splinePosition = step.splinePosition,
-                                    .relativeHorizontalPosition = step.relativeHorizontalPosition,
-                                    .airborne = step.airborne,
-                                    .drifting = step.drifting,
-                                    .playerId = step.playerId};
   for (const auto& feature : root->SortedFeatures())
-    if (feature) feature->UpdateFeaturePacket(packet);
+    if (feature) feature->UpdateFeaturePacket(step);
 }
 
 void TrackRootView::ResetFeature(int index, std::string_view playerId, bool localPlayer) const {

@@ -15,6 +15,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/object.h"
 #include "engine/render/render_component.h"
+#include "simulation/car/car_track.h"
 #include "toolbox/math/smooth_float.h"
 
 namespace dravik {
@@ -29,13 +30,8 @@ class TrackFeature : public Component {
   };
 
   // What the local player's car tells every feature each fixed step.
-  struct UpdatePacket {
-    float splinePosition = 0;
-    float relativeHorizontalPosition = 0;  // -1 left edge .. 1 right edge
-    bool airborne = false;
-    bool drifting = false;
-    std::string_view playerId;
-  };
+  // What the local player's car hands every feature each step while it races.
+  using UpdatePacket = CarTrack::PlayerStep;
 
   explicit TrackFeature(Type type) : featureType(type) {}
 

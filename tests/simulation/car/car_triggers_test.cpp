@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "simulation/car/car_colliders.h"
 #include "simulation/race_host.h"
+#include "simulation/race_host_stub.h"
 #include "simulation/triggers/trigger_base.h"
 #include "simulation/triggers/trigger_mudpit.h"
 #include "toolbox/core/layers.h"
@@ -115,31 +116,6 @@ TEST_F(CarTriggers, SensorsReadTheSurfaceOfTheVolumesTheyAreIn) {
   }
 }
 
-// A race host, current while it lives, that only keeps the interface sounds asked for.
-struct SoundHost final : RaceHost {
-  SoundHost() { RaceHost::SetCurrent(this); }
-  ~SoundHost() override { RaceHost::SetCurrent(nullptr); }
-  std::vector<RaceSound> sounds;
-  int Count(RaceSound sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
-  RacePhase Phase() const override { return RacePhase::Race; }
-  bool IsPaused() const override { return false; }
-  bool ShortTracks() const override { return false; }
-  bool HasFeature(RaceFeature) const override { return false; }
-  void ClearFeature(RaceFeature) override {}
-  void PlaySound(RaceSound sound) override { sounds.push_back(sound); }
-  void SetSlowMotionMix(bool, float) override {}
-  void ShowFingerHint(FingerHint) override {}
-  void MarkFingerHintCorrect() override {}
-  void HideFingerHint() override {}
-  FingerHint ShownFingerHint() const override { return FingerHint::None; }
-  void SetFastFade(bool) override {}
-  void RefreshHudVisibility() override {}
-  void HideFeedbackMessages() override {}
-  void ReportFeatureUnlocked(RaceFeature) override {}
-  void AddTouchListener(TouchListener*) override {}
-  void RemoveTouchListener(TouchListener*) override {}
-};
-
 // What the player's car tells the race for its missions and interface sounds: a nitro pickup, nitro
 // fired, a mud pit crawled through without nitro (one burning nitro does not count), the checkpoint
 // and the finish line. A bot through the same volumes counts nothing.
@@ -150,7 +126,7 @@ TEST_F(CarTriggers, ThePlayersPickupsNitroMudAndLineCrossingsReachTheMissionsAnd
   checkpoint.splineStart = 300 / track->Length();
   checkpoint.splineEnd = 303 / track->Length();
   track->AddFeature(checkpoint);
-  SoundHost host;
+  StubRaceHost host;
   auto player = Add(PlayerDetails::Type::LocalPlayer, 0);
   Add(PlayerDetails::Type::LocalBot, 1);
   auto shared = player->SharedLogic();

@@ -4,6 +4,7 @@
 #include "simulation/authoring/spline_editing.h"
 #include "simulation/track/spline_object.h"
 #include "simulation/track/track_lod.h"
+#include "simulation/race_host_stub.h"
 #include "simulation/triggers/trigger_base.h"
 #include "simulation/triggers/trigger_slowmo.h"
 #include "support/physics_fixture.h"
@@ -110,30 +111,8 @@ TEST_F(TriggerTest, ANewLapResetsTheLevelOfDetailOnTheTriggersObject) {
   EXPECT_TRUE(detail->ActiveSelf());
 }
 
-struct Host : RaceHost {
-  RacePhase phase = RacePhase::Race;
-  RacePhase Phase() const override { return phase; }
-  bool IsPaused() const override { return false; }
-  bool ShortTracks() const override { return false; }
-  bool HasFeature(RaceFeature) const override { return false; }
-  void ClearFeature(RaceFeature) override {}
-  void PlaySound(RaceSound) override {}
-  void SetSlowMotionMix(bool, float) override {}
-  void ShowFingerHint(FingerHint) override {}
-  void MarkFingerHintCorrect() override {}
-  void HideFingerHint() override {}
-  FingerHint ShownFingerHint() const override { return FingerHint::None; }
-  void SetFastFade(bool) override {}
-  void RefreshHudVisibility() override {}
-  void HideFeedbackMessages() override {}
-  void ReportFeatureUnlocked(RaceFeature) override {}
-  void AddTouchListener(TouchListener*) override {}
-  void RemoveTouchListener(TouchListener*) override {}
-};
-
 TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
-  Host host;
-  RaceHost::SetCurrent(&host);
+  testing::StubRaceHost host;
   float normal = Time::FixedDelta();
   for (int ending = 0; ending < 2; ++ending) {
     auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
@@ -155,14 +134,12 @@ TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
     if (ending == 1) Object::Destroy(volume);
     Step();
   }
-  RaceHost::SetCurrent(nullptr);
 }
 
 // A pause whose lesson is already done: time falls to 1 % over a second, holds until two seconds from
 // the start, then returns to full speed within half a second.
 TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheLeastTime) {
-  Host host;
-  RaceHost::SetCurrent(&host);
+  testing::StubRaceHost host;
   float normal = Time::FixedDelta();
   auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
   auto pause = volume->Add<TriggerSlowmo>();
@@ -190,7 +167,6 @@ TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheL
   Object::Destroy(car);
   Object::Destroy(volume);
   Step();
-  RaceHost::SetCurrent(nullptr);
 }
 
 TEST(SplineEditing, InsertionKeepsOneChannelValuePerKey) {
