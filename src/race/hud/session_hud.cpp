@@ -5,10 +5,13 @@
 #include "race/hud/gameplay_ui_root.h"
 #include "race/hud/race_intro.h"
 #include "race/hud/start_minigame.h"
+#include "race/hud/track_intro.h"
 #include "race/session/game_session.h"
 #include "race/session/gameplay_scene.h"
 #include "race/session/player_session.h"
 #include "race/session/session_manager.h"
+#include "simulation/track/start_grid.h"
+#include "simulation/track/track_root.h"
 
 namespace dravik {
 
@@ -36,6 +39,11 @@ void SessionHud::AddToRaceScenes() {
     auto game = Object::Create("StartGame", context.root)->Add<StartMinigameController>();
     game->rpmGauge = hud->Gauge();
     Object::Create("SessionHud", context.root)->Add<SessionHud>();
+    // The intro's camera paths and the name banner, laid along the track the scene has built.
+    auto* params = ActiveParams();
+    BuildLevelName(params ? params->trackInfo.trackId : std::string(), context.landscape);
+    if (TrackRoot::HasInstance() && StartingGridConfig::HasInstance())
+      BuildTrackIntro(context.root, *TrackRoot::Instance(), StartingGridConfig::Instance()->Owner().Position());
   });
 }
 
@@ -146,6 +154,9 @@ void SessionHud::SetLoadingPlayers(int32_t ready) {
 void SessionHud::SetLoadingWaiting() {
   WithLoading([](LoadingHUD& l) { l.SetLoadingWaiting(); });
 }
+void SessionHud::SetReadyPlayers(int32_t ready) {
+  WithLoading([&](LoadingHUD& l) { l.SetReadyPlayers(ready); });
+}
 void SessionHud::SetWaiting(bool allowTapToStart) {
   WithLoading([&](LoadingHUD& l) {
     // The tap area lies over the race, so its tap is the start tap.
@@ -196,8 +207,9 @@ void SessionHud::SetFastFade(bool fast) {
 void SessionHud::RefreshHudVisibility() {
   if (GameplayUIRoot::HasInstance()) GameplayUIRoot::Instance()->OnStateChanged(SessionState());
 }
-// The skill-feedback messages belong to the feedback system, which has no seam here yet.
-void SessionHud::HideFeedbackMessages() {}
+void SessionHud::HideFeedbackMessages() {
+  if (auto* feedback = RaceFeedback::Current()) feedback->HideMessages();
+}
 
 void SessionHud::PauseGame(bool pause, const std::string& source) { PauseHUD::PauseGame(pause, source); }
 bool SessionHud::GamePaused() const { return PauseHUD::GamePaused(); }

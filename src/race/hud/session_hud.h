@@ -38,6 +38,7 @@ class SessionHud final : public Component,
   void SetLoadingStart(int32_t maxPlayers, bool multiplayer) override;
   void SetLoadingPlayers(int32_t ready) override;
   void SetLoadingWaiting() override;
+  void SetReadyPlayers(int32_t ready) override;
   void SetWaiting(bool allowTapToStart) override;
   void SetHidden() override;
 

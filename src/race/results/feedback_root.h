@@ -42,7 +42,7 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   void SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) override;
   void HideStarMessage(int32_t id, float delay) override;
   // Cancels the large messages (the slow-motion lessons keep the screen clear).
-  void HideMessages();
+  void HideMessages() override;
 
   // What shows, for tests and scripts.
   int32_t ActiveRows() const;

@@ -432,7 +432,7 @@ void RoomManager::UpdateLoadingState() {
   }
   auto present = static_cast<int32_t>(room->players.size());
   // Seats of players who left count as ready.
-  if (auto* hud = RaceHud::Current()) hud->SetLoadingPlayers(loaded + (room->maxPlayers - present));
+  if (auto* hud = RaceHud::Current()) hud->SetReadyPlayers(loaded + (room->maxPlayers - present));
   if (service->IsMasterClient() && loaded == present) {
     Debug_PushMessage("Sending race start event");
     state = RoomState::E_Playing;

@@ -43,8 +43,11 @@ class RaceHud : public RaceSeam<RaceHud> {
  public:
   virtual void PlayMusic(bool paused) = 0;
   virtual void SetLoadingStart(int32_t maxPlayers, bool multiplayer) = 0;
+  // Racers whose data has loaded.
   virtual void SetLoadingPlayers(int32_t ready) = 0;
   virtual void SetLoadingWaiting() = 0;
+  // Seats of a room that are ready: players whose level has loaded, and the seats of those who left.
+  virtual void SetReadyPlayers(int32_t ready) = 0;
   // Ready: "tap to start" when allowed.
   virtual void SetWaiting(bool allowTapToStart) = 0;
   virtual void SetHidden() = 0;
@@ -85,6 +88,8 @@ class RaceFeedback : public RaceSeam<RaceFeedback> {
  public:
   virtual void Initialize(Ref<PlayerDataRoot> localPlayer) = 0;
   virtual void OnLaunch(float minigameResult) = 0;
+  // Clears the skill messages off the screen (the tutorial's slow-motion lessons want it clear).
+  virtual void HideMessages() = 0;
 };
 
 // The one way to pause a race: sources pause and release on their own; time stops at the first.

@@ -2,10 +2,19 @@
 // and stopping during a fade.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "engine/physics/physics.h"
 #include "frontend/ui/in_game_fader.h"
 #include "race/hud/hud_fixture.h"
 #include "race/hud/race_intro.h"
+#include "race/hud/track_intro.h"
+#include "simulation/authoring/track_generator.h"
 #include "simulation/camera/game_camera.h"
+#include "simulation/track/start_grid.h"
+#include "simulation/track/track_root.h"
 
 namespace dravik {
 namespace {
@@ -124,6 +133,53 @@ TEST_F(RaceIntroTest, TutorialAndTracksWithoutPathsKeepTheRaceCamera) {
   bool done = false;
   other->StopIntro([&] { done = true; });
   EXPECT_TRUE(done);
+}
+
+// The paths laid along a built track: each sample track gets two of each kind, every point clear of
+// the road and looking at it, and the first path takes the camera from the moment it is asked for.
+TEST_F(RaceIntroTest, BuiltTracksGetPathsOverTheRoadAndTheCars) {
+  PhysicsWorld physics{world};  // the track's colliders need one
+  for (const char* name : {"track_Desert", "track_Jungle", "track_Arctic"}) {
+    SCOPED_TRACE(name);
+    auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/tracks" / (std::string(name) + ".track"));
+    ASSERT_TRUE(text);
+    auto scene = BuildTrackScene(GenerateTrack(*text));
+    Step();
+    ASSERT_TRUE(TrackRoot::HasInstance() && StartingGridConfig::HasInstance());
+    const auto& track = *TrackRoot::Instance();
+    auto root = BuildTrackIntro(scene, track, StartingGridConfig::Instance()->Owner().Position());
+    ASSERT_TRUE(root);
+    Step();
+    EXPECT_TRUE(root->HasPath(PathType::Environment));
+    EXPECT_TRUE(root->HasPath(PathType::Cars));
+    int paths = 0;
+    for (auto& path : root->Owner().GetAllInChildren<RaceIntroPath>(true)) {
+      ++paths;
+      EXPECT_GT(path->duration, 0.2f);
+      ASSERT_EQ(path->Points().size(), 3u);
+      for (auto& point : path->Points()) {
+        Vec3 at = point->Position();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        auto road = track.Read(track.Shape().SlowGetNearestPointOnSpline(at, 100));
+        EXPECT_GT(at.y - road.point.y, 1.5f) << "a camera point sits on or under the road";
+        Vec3 flat = at - road.point;
+        flat.y = 0;
+        EXPECT_LT(glm::length(flat), 2 * road.halfWidth + 1) << "a camera point strays off the track";
+        EXPECT_LT((point->Rotation() * axis::FORWARD).y, 0.05f) << "a camera point looks up, away from the road";
+      }
+    }
+    EXPECT_EQ(paths, 4);
+    Show(root, PathType::Environment);
+    Step(3);
+    EXPECT_EQ(camera->CurrentState(), GameCamera::State::Path);
+    EXPECT_LT(glm::length(camera->Owner().Position() - root->ActivePath()->Points()[0]->Position()), 3.0f);
+    root->StopIntro();
+    StepSeconds(0.5);
+    EXPECT_EQ(camera->CurrentState(), GameCamera::State::Race);
+    Object::Destroy(root->OwnerRef());
+    Object::Destroy(scene);
+    Step();
+  }
 }
 
 }  // namespace

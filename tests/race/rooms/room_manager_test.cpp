@@ -5,6 +5,7 @@
 
 #include "engine/ui/text.h"
 #include "race/rooms/room_manager.h"
+#include "race/session/race_seams.h"
 #include "support/memory_rooms.h"
 #include "support/world_fixture.h"
 #include "toolbox/core/platform_helper.h"
@@ -174,7 +175,24 @@ TEST_F(RoomManagerTest, TwoClientsMeetLoadAndStartAtTheSameServerTime) {
   EXPECT_EQ(a.finishes[1].playerId, "bot3");
 }
 
+// What the room tells the loading panel.
+class LoadingCounts final : public RaceHud {
+ public:
+  LoadingCounts() { SetCurrent(this); }
+  ~LoadingCounts() override { SetCurrent(nullptr); }
+  std::vector<int32_t> ready;
+  int loadingCalls = 0;
+  void PlayMusic(bool) override {}
+  void SetLoadingStart(int32_t, bool) override {}
+  void SetLoadingPlayers(int32_t) override { ++loadingCalls; }
+  void SetLoadingWaiting() override {}
+  void SetReadyPlayers(int32_t value) override { ready.push_back(value); }
+  void SetWaiting(bool) override {}
+  void SetHidden() override {}
+};
+
 TEST_F(RoomManagerTest, AFullRoomStartsOnceAndALeaverDoesNotBlockTheStart) {
+  LoadingCounts counts;
   Meet(3);
   StartLevel();
   clients[0]->manager->Master_StartLevel("T1", nullptr, {});  // a second full-room change
@@ -195,6 +213,10 @@ TEST_F(RoomManagerTest, AFullRoomStartsOnceAndALeaverDoesNotBlockTheStart) {
   EXPECT_EQ(a.left, std::vector<std::string>{"pc"});
   EXPECT_TRUE(a.manager->GetRoomSessionData()->RemoteVisuals().empty());
   EXPECT_EQ(a.manager->GetRoomSessionData()->MatchMake()->playerDatas.size(), 2u);
+  // The panel counts ready seats, the leaver's and the empty fourth among them, not loaded racers.
+  ASSERT_FALSE(counts.ready.empty());
+  EXPECT_EQ(counts.ready.back(), 4);
+  EXPECT_EQ(counts.loadingCalls, 0);
 }
 
 TEST_F(RoomManagerTest, ANonMasterCannotStartAndANewMasterIsTold) {
