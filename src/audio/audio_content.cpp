@@ -162,6 +162,37 @@ CarAudio::Setup GameCarAudio() {
   return setup;
 }
 
+void AddTrackAmbience(Ref<Object> parent, const std::string& biome, const std::vector<Vec3>& birdSpots) {
+  struct Place {
+    const char* bed;
+    ReverbPreset reverb;
+    bool birds;
+  };
+  static const std::map<std::string, Place> PLACES{
+      {"desert", {"wind", ReverbPreset::Outdoors, false}},
+      {"forest", {"forest", ReverbPreset::Forest, true}},
+      {"arctic", {"arctic", ReverbPreset::Canyon, false}},
+      {"jungle", {"jungle", ReverbPreset::Forest, true}},
+  };
+  auto it = PLACES.find(biome);
+  const Place& place = it == PLACES.end() ? PLACES.at("desert") : it->second;
+  auto ambience = Object::Create("Ambience", parent);
+  ambience->Add<AmbientSound>(ClipRef(std::string("sounds/ambience/") + place.bed), -8);
+  ambience->Add<MasterReverb>(place.reverb);
+  if (!place.birds) return;
+  for (const Vec3& spot : birdSpots) {
+    auto birds = Object::Create("Birds", ambience);
+    birds->SetPosition(spot);
+    birds->Add<PlayEnvironmentalSoundsRandomly>(PlayEnvironmentalSoundsRandomly::Setup{
+        .clips = {"sounds/ambience/bird_1", "sounds/ambience/bird_2", "sounds/ambience/bird_3"},
+        .minPredelay = 3,
+        .maxPredelay = 9,
+        .attenuation = -6,
+        .minDistance = 8,
+        .maxDistance = 90});
+  }
+}
+
 void AddGameAudio(Ref<Object> root) {
   auto audio = Object::Create("Audio", root);
   audio->Add<AudioSystem>();

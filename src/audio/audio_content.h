@@ -17,6 +17,10 @@ CarAudio::Setup GameCarAudio();
 // Prop impacts by material family: "wood", "metal", "hard" or "soft".
 EnvironmentImpactSounds::Setting PropImpact(const std::string& material, float minVelocity, const char* weight);
 
+// A track's sound of place under `parent`: the landscape's bed ("desert", "forest", "arctic" or
+// "jungle"), its reverb, and in the woods bird calls at the given world spots.
+void AddTrackAmbience(Ref<Object> parent, const std::string& biome, const std::vector<Vec3>& birdSpots);
+
 // Builds the audio managers (mixer, music, interface sounds, one-shots, listener) under a lasting object.
 void AddGameAudio(Ref<Object> root);
 

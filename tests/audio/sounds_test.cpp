@@ -295,3 +295,70 @@ TEST_F(Listening, TwoAmbientBedsPlayNeitherAndOneFadesInOverTwoSeconds) {
 
 }  // namespace
 }  // namespace dravik
+
+namespace dravik {
+namespace {
+
+class TrackAmbience : public testing::AudioTest {
+ protected:
+  TrackAmbience() : AudioTest(SoundDevice::Silent, Addresses()) {}
+  static std::vector<std::string> Addresses() {
+    auto out = DefaultAddresses();
+    for (const char* a : {"wind", "forest", "arctic", "jungle", "bird_1", "bird_2", "bird_3"})
+      out.push_back(std::string("sounds/ambience/") + a);
+    return out;
+  }
+  ~TrackAmbience() override { EnvironmentSound::SetRacersLoaded(false); }
+};
+
+TEST_F(TrackAmbience, EachLandscapeHasItsBedAndReverbAndTheWoodsCallOnceTheRacersHaveLoaded) {
+  struct Case {
+    const char* biome;
+    const char* bed;
+    ReverbPreset reverb;
+    size_t birds;
+  };
+  const Case cases[] = {{"forest", "sounds/ambience/forest", ReverbPreset::Forest, 2},
+                        {"desert", "sounds/ambience/wind", ReverbPreset::Outdoors, 0},
+                        {"arctic", "sounds/ambience/arctic", ReverbPreset::Canyon, 0},
+                        {"swamp", "sounds/ambience/wind", ReverbPreset::Outdoors, 0}};
+  AddAudio();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.biome);
+    EnvironmentSound::SetRacersLoaded(false);
+    auto track = Object::Create("Track");
+    AddTrackAmbience(track, c.biome, {{30, 6, 0}, {-30, 6, 250}});
+    StepSeconds(0.5);
+    auto bed = track->GetInChildren<AmbientSound>();
+    ASSERT_TRUE(bed && bed->Source());
+    EXPECT_TRUE(bed->Source()->IsPlaying());
+    ClipRef expected(c.bed), other("sounds/ambience/jungle");  // no case plays the jungle's bed
+    expected.Load();
+    other.Load();
+    Step(2);
+    EXPECT_EQ(bed->Source()->Clip(), expected.Get());
+    EXPECT_NE(bed->Source()->Clip(), other.Get());
+    EXPECT_EQ(AudioSystem::ReverbParameter("ReverbDecayTime"), ValuesOf(c.reverb).decayTime);
+
+    auto ambience = track->Find("Ambience");
+    ASSERT_TRUE(ambience);
+    std::vector<Ref<PlayEnvironmentalSoundsRandomly>> birds;
+    for (auto& child : ambience->Children())
+      if (auto b = child->Get<PlayEnvironmentalSoundsRandomly>()) birds.push_back(b);
+    ASSERT_EQ(birds.size(), c.birds);
+    for (auto& b : birds) EXPECT_FALSE(b->Source());  // silent while the racers load
+    EnvironmentSound::SetRacersLoaded(true);
+    Step(3);
+    for (auto& b : birds) {
+      ASSERT_TRUE(b->Source());
+      EXPECT_TRUE(b->Source()->IsPlaying());  // a call scheduled after its gap
+      EXPECT_GE(b->ClipIndex(), 0);
+      EXPECT_LT(b->ClipIndex(), 3);
+    }
+    Object::Destroy(track);
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace dravik

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/ambience.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -118,6 +119,8 @@ void GameSession::Start() {
 }
 
 void GameSession::OnDestroy() {
+  // The track's placed sounds wait for the next race's racers.
+  EnvironmentSound::SetRacersLoaded(false);
   RaceControls::PlugRaceLoaded(nullptr);
   initializeTask.Stop();
   finishTask.Stop();
@@ -228,6 +231,7 @@ Task GameSession::task_Initialize() {
   if (state != State::WaitStartQuery || roomLost) co_return;
   state = State::WaitToStart;
   allLoaded = true;
+  EnvironmentSound::SetRacersLoaded(true);
 }
 
 void GameSession::ReportLevelLoaded() {

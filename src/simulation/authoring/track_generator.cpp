@@ -751,6 +751,16 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
     lod->lods.push_back({true, plan.T(SCENERY_WINDOW), {}, {dressing}});
   }
 
+  // The sound of the place; in the woods birds call from the trees, one spot every scenery stretch.
+  std::vector<Vec3> birdSpots;
+  int side = 1;
+  for (float at = SCENERY_STRETCH * 0.5f; at < plan.length; at += SCENERY_STRETCH, side = -side) {
+    float t = plan.T(at);
+    birdSpots.push_back(plan.spline.GetPoint(t) + plan.spline.GetTrackRight(t) * (30.0f * static_cast<float>(side)) +
+                        axis::UP * 6.0f);
+  }
+  AddTrackAmbience(root, plan.biome, birdSpots);
+
   auto propsObject = Object::Create("Props", root);
   for (auto& p : plan.props) BuildProp(p, propsObject);
 

@@ -449,8 +449,10 @@ void CarVisualization::FixedUpdate() {
   carAudio->Feed(readings);
 }
 
-void CarVisualization::OnLand(float) {
+void CarVisualization::OnLand(float verticalSpeed) {
   if (racer.localPlayer && chassis) chassis->OnLand();
+  // Only the player's car has sounds; the landing's strength picks light, medium or heavy.
+  if (carAudio && carAudio->Impacts()) carAudio->Impacts()->PlayLandingSound(verticalSpeed);
 }
 
 void CarVisualization::ResetVisualization() {
