@@ -196,8 +196,9 @@ void SessionHud::SetFastFade(bool fast) {
 void SessionHud::RefreshHudVisibility() {
   if (GameplayUIRoot::HasInstance()) GameplayUIRoot::Instance()->OnStateChanged(SessionState());
 }
-// The skill-feedback messages belong to the feedback system, which has no seam here yet.
-void SessionHud::HideFeedbackMessages() {}
+void SessionHud::HideFeedbackMessages() {
+  if (auto* feedback = RaceFeedback::Current()) feedback->HideMessages();
+}
 
 void SessionHud::PauseGame(bool pause, const std::string& source) { PauseHUD::PauseGame(pause, source); }
 bool SessionHud::GamePaused() const { return PauseHUD::GamePaused(); }

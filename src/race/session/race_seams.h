@@ -85,6 +85,8 @@ class RaceFeedback : public RaceSeam<RaceFeedback> {
  public:
   virtual void Initialize(Ref<PlayerDataRoot> localPlayer) = 0;
   virtual void OnLaunch(float minigameResult) = 0;
+  // Cancels the large messages: a slow-motion lesson keeps the screen clear for its hint.
+  virtual void HideMessages() = 0;
 };
 
 // The one way to pause a race: sources pause and release on their own; time stops at the first.
