@@ -4,7 +4,9 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "data/events/event_player_state.h"
 #include "race/session/game_session.h"
+#include "race/session/session_params.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/debug/debug_values.h"
 #include "toolbox/localization/localization_helper.h"
@@ -43,7 +45,9 @@ ControlFeedbackSystem::Hooks ControlFeedbackSystem::DefaultHooks() {
     if (auto s = Session()) s->RecordMissionParameter(p);
   };
   h.playSound = [](AudioEnum sound) { UISounds::Play(sound); };
-  h.showDurabilityEffect = [](int32_t) {};
+  h.showDurabilityEffect = [](int32_t amount) {
+    if (display) display->ShowCarEffect(amount);
+  };
   // The format's places are filled with keys as they stand: each part names a text of its own.
   h.format = [](const std::string& key, const std::vector<std::string>& values) {
     std::string text = LocalizationHelper::Find(key);
@@ -52,7 +56,7 @@ ControlFeedbackSystem::Hooks ControlFeedbackSystem::DefaultHooks() {
   };
   h.now = [] { return Time::Now(); };
   h.fixedDelta = [] { return Time::FixedDelta(); };
-  h.random = [](int lo, int hi) { return World::Get().Rng().Range(lo, hi); };
+  h.random = [](int lo, int hi) { return World::Get().Rng().Range(lo, hi + 1); };  // the source's bound is exclusive
   h.feedbackDisabled = [] { return PlatformHelper::EnableDev() && DebugValues::Get().disableFeedback.Value(); };
   return h;
 }
@@ -63,6 +67,14 @@ void ControlFeedbackSystem::SetDisplay(FeedbackDisplay* value) { display = value
 void ControlFeedbackSystem::Initialize(std::optional<std::map<std::string, int32_t>> amounts) {
   starMessages.clear();
   durabilityAmounts = std::move(amounts);
+}
+
+std::optional<std::map<std::string, int32_t>> ControlFeedbackSystem::DurabilityAmountsOf(const SessionParams& params) {
+  if (!params.eventInfo) return std::nullopt;
+  auto table = params.eventInfo->eventData.parameters.ReadCustomData<DataEventDictionary<int32_t>>(
+      std::string(DataEventCustomKeys::DURABILITY_CHANGE));
+  if (!table) return std::nullopt;
+  return std::move(table->values);
 }
 
 int32_t ControlFeedbackSystem::GetStarsUsingLimits(float value, std::span<const float> limits) {

@@ -17,6 +17,8 @@
 
 namespace dravik {
 
+class SessionParams;
+
 // Where the feedback shows: the HUD's feedback root.
 class FeedbackDisplay {
  public:
@@ -28,6 +30,8 @@ class FeedbackDisplay {
   virtual bool CreateStarMessage(int32_t id, const std::string& key) = 0;
   virtual void SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) = 0;
   virtual void HideStarMessage(int32_t id, float delay) = 0;
+  // The durability change over the local car.
+  virtual void ShowCarEffect(int32_t amount) = 0;
 };
 
 class ControlFeedbackSystem {
@@ -70,6 +74,12 @@ class ControlFeedbackSystem {
 
   // At each race's start: no running effects; the durability table of the race's event, or none.
   static void Initialize(std::optional<std::map<std::string, int32_t>> durabilityAmounts);
+  // The same without a race session: the running effects go, the durability table stays.
+  static void ResetEffects() { starMessages.clear(); }
+  // The durability change of each feat in the event's "durability_change" setting; none outside
+  // events or when the event has none.
+  static std::optional<std::map<std::string, int32_t>> DurabilityAmountsOf(const SessionParams& params);
+  static const std::optional<std::map<std::string, int32_t>>& DurabilityAmounts() { return durabilityAmounts; }
 
   static void TickDrift(float driftProgress, bool instant);
   static void OnLaunch(float result);

@@ -5,6 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/ui/theme.h"
 #include "race/session/player_data_root.h"
+#include "race/session/session_manager.h"
+#include "visuals/car/car_visualization.h"
+#include "visuals/car/player_visualization.h"
 
 namespace dravik {
 namespace {
@@ -83,7 +86,17 @@ void FeedbackRoot::OnDestroy() {
 
 void FeedbackRoot::Initialize(Ref<PlayerDataRoot> localPlayer) {
   local = localPlayer;
-  ControlFeedbackSystem::Initialize(std::nullopt);
+  if (!SessionManager::HasInstance()) {
+    ControlFeedbackSystem::ResetEffects();
+    return;
+  }
+  auto params = SessionManager::Instance()->SessionParameters();
+  ControlFeedbackSystem::Initialize(params ? ControlFeedbackSystem::DurabilityAmountsOf(*params) : std::nullopt);
+}
+
+void FeedbackRoot::ShowCarEffect(int32_t amount) {
+  if (!local || !local->Visualization()) return;
+  if (auto car = local->Visualization()->Visualization()) car->ShowEffect(amount);
 }
 
 void FeedbackRoot::FixedUpdate() {
@@ -106,8 +119,10 @@ bool FeedbackRoot::CreateStarMessage(int32_t id, const std::string& key) {
   auto free = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return !r.active; });
   if (free == rows.end()) return false;
   // The star rows overlap the large message: it steps back, keeping at least half a second.
-  for (auto& m : queue)
+  for (auto& m : queue) {
+    m.background = true;  // also one still waiting: it shows in the background
     if (m.shown) m.timer = std::min(m.timer, 0.5f);
+  }
   free->slot = ActiveRows();
   free->id = id;
   free->active = true;
@@ -148,15 +163,20 @@ void FeedbackRoot::LayOut(Row& row) {
 void FeedbackRoot::ShowLargeMessage(bool positive, std::optional<std::string> line1, std::optional<std::string> line2,
                                     int32_t numStars) {
   double now = Time::Now();
-  // Each earlier message goes in turn, 0.4 s apart; one still waiting never shows.
-  size_t n = queue.size();
-  for (size_t i = 0; i < queue.size(); ++i) {
-    if (!queue[i].shown) queue[i].showAt = -1;  // its show is stopped
-    queue[i].cancelAt = now + static_cast<double>(i + 1) * QUEUE_DELAY;
+  // Each earlier message still queued goes in turn, 0.4 s apart; one still waiting never shows. A
+  // message already on its way out keeps its time.
+  size_t n = 0;
+  for (auto& m : queue) {
+    if (m.cancelAt) continue;
+    ++n;
+    if (!m.shown) m.showAt = -1;  // its show is stopped
+    m.cancelAt = now + static_cast<double>(n) * QUEUE_DELAY;
   }
   std::erase_if(queue, [](const Large& m) { return !m.shown; });
-  queue.push_back({positive, std::move(line1), std::move(line2), std::clamp(numStars, 0, 3),
-                   now + static_cast<double>(n) * QUEUE_DELAY});
+  Large next{positive, std::move(line1), std::move(line2), std::clamp(numStars, 0, 3),
+             now + static_cast<double>(n) * QUEUE_DELAY};
+  next.shown = n == 0;  // with nothing before it, it shows at once
+  queue.push_back(std::move(next));
 }
 
 void FeedbackRoot::HideMessages() {
@@ -208,6 +228,7 @@ void FeedbackRoot::Draw() {
     if (it->shown) showing = &*it;
   largeRoot->SetActive(showing != nullptr);
   if (!showing) return;
+  largeRoot->SetLocalScale(Vec3(showing->background ? BACKGROUND_SCALE : 1.0f));
   largeLine1->SetKey(showing->line1.value_or(""));
   largeLine1->Owner().SetActive(showing->line1.has_value() && !showing->line1->empty());
   largeLine2->SetKey(showing->line2.value_or(""));

@@ -41,12 +41,14 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   bool CreateStarMessage(int32_t id, const std::string& key) override;
   void SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) override;
   void HideStarMessage(int32_t id, float delay) override;
+  void ShowCarEffect(int32_t amount) override;
   // Cancels the large messages (the slow-motion lessons keep the screen clear).
   void HideMessages() override;
 
   // What shows, for tests and scripts.
   int32_t ActiveRows() const;
   std::optional<std::pair<std::string, std::string>> ShownLargeMessage() const;
+  bool LargeMessageInBackground() const { return largeRoot->ActiveSelf() && largeRoot->LocalScale().x < 1; }
 
  private:
   struct Row {
@@ -65,8 +67,10 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
     double showAt = 0;                // game time of its delayed show
     std::optional<double> cancelAt;   // game time of its hide
     bool shown = false;
+    bool background = false;  // a star row opened over it: it steps back, smaller
     float timer = 0;
   };
+  static constexpr float BACKGROUND_SCALE = 0.75f;
   void LayOut(Row& row);
   void Draw();
 

@@ -1,10 +1,13 @@
 #include "race/results/result_rewards.h"
 
+#include "frontend/widgets/resources/resource_util.h"
 #include "toolbox/json_fields.h"
 
 namespace dravik {
 
-bool IsHiddenRewardType(ResourceType type) { return type == ResourceType::GarageToken; }
+bool IsHiddenRewardType(ResourceType type) {
+  return type != ResourceType::Reputation && ResourceUtil::IsHiddenType(type);
+}
 
 std::vector<ResourceValue> ShownRewardsInOrder(const std::vector<ResourceValue>& rewards) {
   // Reputation first; every other reward keeps the place the server gave it (a stable partition).

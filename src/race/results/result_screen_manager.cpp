@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "frontend/ads/rewarded_ad_manager.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
+#include "frontend/widgets/icons/player_icon_widget.h"
 #include "frontend/widgets/lists/page_swiper.h"
 #include "online/server_api.h"
 #include "race/results/result_rewards.h"
@@ -85,6 +86,9 @@ void ResultScreenManager::UpdateScores(const std::vector<SessionScore::ScoreData
     row.name->SetText(score.Name());
     row.time->SetText(TimeUtils::GetFormattedSmallTime(score.RaceTime));
     row.stars->SetText(std::to_string(score.TotalStars));
+    std::string icon = score.Details ? score.Details->PlayerIcon().IconAddress() : std::string();
+    row.iconBadge->SetActive(!icon.empty());
+    if (!icon.empty()) row.icon->SetIcon(score.Details->PlayerIcon());
     if (diorama) diorama->SetVisualization(i, racersInOrder[static_cast<size_t>(i)]);
   }
 }
@@ -193,13 +197,10 @@ void ResultScreenManager::SetSwipePosition(float x) {
   tweenTimer = 0;
   move.reset();
   if (std::isnan(x)) return;
-  // The place nearest the view is the one in view: the pill follows the finger, and the automatic
-  // visit goes on from there.
+  // The place nearest the view is the one in view: the pill follows the finger. The automatic moves
+  // resume from the place they last went to.
   float places = static_cast<float>(std::max(pages, 1));
-  auto place = static_cast<int32_t>(std::lround(std::clamp(x, 1.0f, places)));
-  currentCameraPosIndex = place;
-  currentCameraTweenIndex = 0;
-  ShowPlaceInView(place);
+  ShowPlaceInView(static_cast<int32_t>(std::lround(std::clamp(x, 1.0f, places))));
   auto group = SwipeGroup(x);
   if (!group || !diorama) return;
   auto a = diorama->GetCameraPosition(group->first, 0, false);

@@ -19,6 +19,7 @@
 namespace dravik {
 
 class PageSwiper;
+class PlayerIconWidget;
 
 class ResultScreenManager final : public Component, public RaceResultScreen {
  public:
@@ -69,7 +70,8 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
 
  private:
   struct RowView {
-    Ref<Object> object, highlight;
+    Ref<Object> object, highlight, iconBadge;
+    Ref<PlayerIconWidget> icon;
     Ref<ui::Text> place, name, time, stars;
   };
   void TweenCameraTransform(int32_t index, int32_t tweenIndex, float time, bool startFromCurrentPos, bool linear);

@@ -7,6 +7,7 @@
 #include "race/results/result_screen_manager.h"
 #include "engine/core/world.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
+#include "frontend/widgets/icons/player_icon_widget.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/text/text_util.h"
 #include "frontend/widgets/lists/page_swiper.h"
@@ -98,7 +99,20 @@ ResultScreenManager::RowView ResultScreenManager::MakeRow(int32_t placement) {
   place.Size(110, -1);
   row.place = place.Literal("Place", std::to_string(placement), style);
   place.Text("Suffix", TextUtil::PlacementSuffixKey(placement), CaptionStyle());
+  // The racer's icon, streamed in; hidden for a racer without one.
+  auto badge = node.Panel("Icon", palette::SUNKEN, RoundedSprite(40));
+  badge.Size(80, 80);
+  auto picture = badge.Child("Picture");
+  picture.Fill(4);
+  row.icon = picture.With<PlayerIconWidget>();
+  row.icon->image = picture.With<ui::Image>();
+  row.icon->image->SetColor(Color::White().WithAlpha(0));
+  row.icon->image->SetRaycastTarget(false);
+  row.iconBadge = badge.Obj();
+  row.iconBadge->SetActive(false);
+  // Names are the players' own text: shown as written, never as markup.
   row.name = node.Literal("Name", "", BodyStyle());
+  row.name->SetRichText(false);
   ui::Node(row.name->OwnerRef()).Flex(1);
   row.time = node.Literal("Time", "", BodyStyle());
   auto star = IconLabel(node, "StarIcon", Icon::Star, 44, palette::ACCENT);

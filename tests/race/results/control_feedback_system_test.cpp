@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "race/results/control_feedback_system.h"
+#include "race/session/session_params.h"
 
 namespace dravik::testing {
 namespace {
@@ -27,6 +28,7 @@ struct Recorder final : FeedbackDisplay {
   }
   void SetStarMessageStars(int32_t id, int32_t full, bool partial) override { lastStars[id] = {full, partial}; }
   void HideStarMessage(int32_t id, float) override { starMessages.erase(id); }
+  void ShowCarEffect(int32_t) override {}
 
   std::vector<Large> large;
   std::map<int32_t, std::string> starMessages;
@@ -207,6 +209,25 @@ TEST_F(ControlFeedbackTest, DurabilityEffectsOnlyInEventsThatNameThem) {
   Feedback::OnCrashed();
   Feedback::OnBoostFailed();  // not in the table
   EXPECT_EQ(durability, std::vector<int32_t>{-5});
+}
+
+// The race's table comes from its event's settings: a durability event names its feats' changes.
+TEST(ControlFeedbackDurability, TheTableIsTheEventsDurabilityChangeSetting) {
+  auto params = [](std::optional<Json> setting) {
+    std::optional<EventInfo> event;
+    if (setting) {
+      event.emplace();
+      event->eventData.parameters.customData["durability"] = *Json::Parse(R"({"maxValue": 5})");
+      if (!setting->IsNull()) event->eventData.parameters.customData["durability_change"] = *setting;
+    }
+    return SessionParams(GameMode::Event, {1, 2}, 1, TrackInfo("track_Desert"), nullptr, {}, event, false);
+  };
+  auto table = Feedback::DurabilityAmountsOf(params(*Json::Parse(R"({"values": {"EVENT_DURABILITY_LOSS_CRASH": -1}})")));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(*table, (std::map<std::string, int32_t>{{"EVENT_DURABILITY_LOSS_CRASH", -1}}));
+  EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(std::nullopt))) << "no event";
+  EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(Json()))) << "an event without the setting";
+  EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(*Json::Parse(R"({"values": "lots"})")))) << "a setting of another shape";
 }
 
 TEST_F(ControlFeedbackTest, SwitchedOffItIgnoresFeatsButFinishStillCancels) {

@@ -116,8 +116,11 @@ TEST_F(ResultScreenTouchTest, AFingerDraggingThePodiumSwingsTheCameraAndThePill)
   EXPECT_EQ(screen->Pager()->CurrentPage(), 2);
   EXPECT_LT(glm::distance(camera->Position(), second->Position()), 1e-2f) << "it settles on the second place";
   EXPECT_EQ(pillText(), "2 / 3");
-  // The automatic visit goes on from the place the finger left.
+  // A swipe leaves the automatic visit where it was: it goes on from the winner's place, to the
+  // second and then the third.
   StepSeconds(2.5);
+  EXPECT_EQ(pillText(), "2 / 3");
+  StepSeconds(1.6);
   EXPECT_EQ(pillText(), "3 / 3");
 }
 

@@ -63,11 +63,13 @@ TEST_F(ResultsDioramaTest, ATrackWithoutAnEntryKeepsTheScenesPlacement) {
   EXPECT_NEAR(root->EulerAnglesWorld().y, 90, 1e-3);
 }
 
+// Counters the screen shows elsewhere (points, tickets) and tokens are no reward tiles.
 TEST(ResultRewardsTest, ReputationComesFirstAndTheRestKeepTheirOrder) {
   auto r = [](ResourceType t, std::string v) { return ResourceValue::Create(t, std::move(v)); };
   std::vector<ResourceValue> rewards{r(ResourceType::SoftCurrency, "1"), r(ResourceType::HardCurrency, "2"),
                                      r(ResourceType::Reputation, "3"),   r(ResourceType::GarageToken, "4"),
-                                     r(ResourceType::SoftCurrency, "5"), r(ResourceType::Reputation, "6")};
+                                     r(ResourceType::SoftCurrency, "5"), r(ResourceType::Reputation, "6"),
+                                     r(ResourceType::VictoryPoint, "7"), r(ResourceType::TicketGain, "8")};
   std::vector<std::string> order;
   for (const auto& x : ShownRewardsInOrder(rewards)) order.push_back(x.value);
   EXPECT_EQ(order, (std::vector<std::string>{"3", "6", "1", "2", "5"}));

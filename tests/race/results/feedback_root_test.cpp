@@ -1,0 +1,117 @@
+// The race HUD's feedback messages on a stepped world: the large messages' queue, the two star rows,
+// and the lessons' request to clear the screen.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/ui/rect.h"
+#include "race/results/feedback_root.h"
+#include "support/world_fixture.h"
+
+namespace dravik::testing {
+namespace {
+
+class FeedbackRootTest : public WorldTest {
+ protected:
+  FeedbackRootTest() { root = FeedbackRoot::Create(ui::Node::Root("FeedbackUI", 10), false); }
+  ~FeedbackRootTest() override { Object::Destroy(root->OwnerRef()); }
+
+  std::optional<std::string> Shown() const {
+    auto shown = root->ShownLargeMessage();
+    return shown ? std::optional(shown->second) : std::nullopt;
+  }
+  float RowY(int row) const {
+    return root->Owner().Find("StarMessages/Message" + std::to_string(row))->Get<ui::Rect>()->AnchoredPosition().y;
+  }
+
+  Ref<FeedbackRoot> root;
+};
+
+// A new message waits while each one before it is cancelled in turn, 0.4 s apart: one still waiting
+// never shows, and one shown alone goes after a second.
+TEST_F(FeedbackRootTest, LargeMessagesReplaceEachOtherInTurn) {
+  root->ShowLargeMessage(true, std::nullopt, "FIRST", 1);
+  Step(1);
+  EXPECT_EQ(Shown(), "FIRST") << "with nothing before it, it shows at once";
+  root->ShowLargeMessage(true, std::nullopt, "SECOND", 2);
+  root->ShowLargeMessage(false, std::nullopt, "THIRD", 0);
+  StepSeconds(0.3);
+  EXPECT_EQ(Shown(), "FIRST") << "the first keeps the screen until it is cancelled";
+  std::vector<std::string> seen;
+  for (int i = 0; i < 90; ++i) {
+    Step(1);
+    if (auto s = Shown(); s && (seen.empty() || seen.back() != *s)) seen.push_back(*s);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"FIRST", "THIRD"})) << "the second never shows";
+  EXPECT_FALSE(Shown()) << "a message shows for a second";
+
+  // Two at once: the first shows and the next follows 0.4 s later, not 0.8.
+  root->ShowLargeMessage(true, std::nullopt, "A", 1);
+  root->ShowLargeMessage(true, std::nullopt, "B", 1);
+  Step(1);
+  EXPECT_EQ(Shown(), "A");
+  StepSeconds(0.42);
+  EXPECT_EQ(Shown(), "B");
+}
+
+// A star row opening over the large messages sends them back, also one that has yet to show.
+TEST_F(FeedbackRootTest, AStarRowSendsTheLargeMessagesBack) {
+  root->ShowLargeMessage(true, std::nullopt, "FIRST", 1);
+  root->ShowLargeMessage(true, std::nullopt, "WAITING", 1);
+  Step(1);
+  EXPECT_FALSE(root->LargeMessageInBackground());
+  ASSERT_TRUE(root->CreateStarMessage(1, "FEEDBACK_DRIFT"));
+  Step(1);
+  EXPECT_TRUE(root->LargeMessageInBackground());
+  StepSeconds(0.45);
+  EXPECT_EQ(Shown(), "WAITING");
+  EXPECT_TRUE(root->LargeMessageInBackground()) << "asked while it waited, it shows in the background";
+}
+
+// The slow-motion lessons clear the large messages through the race's feedback slot.
+TEST_F(FeedbackRootTest, ALessonClearsTheLargeMessages) {
+  ASSERT_EQ(RaceFeedback::Current(), static_cast<RaceFeedback*>(root.Get()));
+  root->ShowLargeMessage(true, std::nullopt, "FEEDBACK_BOOST", 1);
+  Step(1);
+  ASSERT_TRUE(Shown());
+  RaceFeedback::Current()->HideMessages();
+  StepSeconds(0.15);
+  EXPECT_FALSE(Shown());
+}
+
+// Two rows: a third message finds none free; when the top one goes, the second moves up over 0.3 s.
+TEST_F(FeedbackRootTest, StarRowsStackAndMoveUp) {
+  EXPECT_TRUE(root->CreateStarMessage(1, "FEEDBACK_DRIFT"));
+  EXPECT_FALSE(root->CreateStarMessage(1, "FEEDBACK_DRIFT")) << "one message to an id";
+  EXPECT_TRUE(root->CreateStarMessage(6, "FEEDBACK_LANDING"));
+  EXPECT_FALSE(root->CreateStarMessage(7, "FEEDBACK_LAUNCH")) << "no free row";
+  EXPECT_EQ(root->ActiveRows(), 2);
+  float second = RowY(1);
+  EXPECT_LT(second, RowY(0)) << "the second row is under the first";
+
+  root->HideStarMessage(1, 0.2f);
+  StepSeconds(0.1);
+  root->SetStarMessageStars(1, 1, true);  // revived while hiding
+  StepSeconds(0.3);
+  EXPECT_EQ(root->ActiveRows(), 2);
+  root->HideStarMessage(1, 0);
+  Step(1);
+  EXPECT_EQ(root->ActiveRows(), 1);
+  StepSeconds(0.15);
+  EXPECT_GT(RowY(1), second);
+  EXPECT_LT(RowY(1), RowY(0)) << "still on its way";
+  StepSeconds(0.2);
+  EXPECT_NEAR(RowY(1), RowY(0), 1e-3f) << "it took the top row";
+  EXPECT_TRUE(root->CreateStarMessage(7, "FEEDBACK_LAUNCH")) << "a row is free again";
+}
+
+// A crash plays one of its three sounds, the third too: the game's draw is over the whole range.
+TEST_F(FeedbackRootTest, TheGamesDrawCoversTheWholeRange) {
+  auto hooks = ControlFeedbackSystem::DefaultHooks();
+  std::set<int> seen;
+  for (int i = 0; i < 300; ++i) seen.insert(hooks.random(1, 3));
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace dravik::testing
