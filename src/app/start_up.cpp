@@ -21,6 +21,7 @@
 #include "race/ghosts/ghost_recorder.h"
 #include "race/ghosts/ghosts_manager.h"
 #include "race/rooms/room_manager.h"
+#include "race/session/drift_invert_helper.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
@@ -110,7 +111,7 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   if (!SecureStorage::Initialize(data / "secure"))
     throw StartUpError("cannot open the encrypted store in " + (data / "secure").string());
   Settings::Load();
-  Settings::Plug(AudioSystem::SettingsLink(), nullptr, nullptr, &settingsGraphics);
+  Settings::Plug(AudioSystem::SettingsLink(), nullptr, DriftInvertHelper::SettingsLink(), &settingsGraphics);
   // The small analytics lists kept across runs, read once analytics may start.
   AnalyticsCache::SetDataFolder(data);
   // Development builds keep the player's runs as local ghosts under the data folder.

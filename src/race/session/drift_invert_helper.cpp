@@ -8,6 +8,24 @@
 
 namespace dravik {
 
+namespace {
+
+class RaceSettings final : public SettingsRace {
+ public:
+  void OnDriftInvertChanged(bool) override {
+    if (DriftInvertHelper::HasInstance()) DriftInvertHelper::Instance()->OnDriftInvertChanged();
+  }
+  // The pause menu's toggle turns the race camera itself.
+  void OnHoodCamChanged(bool) override {}
+};
+
+}  // namespace
+
+SettingsRace* DriftInvertHelper::SettingsLink() {
+  static RaceSettings link;
+  return &link;
+}
+
 void DriftInvertHelper::Start() {
   StartTask([](DriftInvertHelper* self) -> Task {
     co_await Until([] { return Settings::IsReady(); });
@@ -44,15 +62,17 @@ void DriftInvertHelper::RecordInvalidSwipe() {
   page->InitYesNo(
       "FTUE_DRIFT_INVERT_TITLE", {}, "FTUE_DRIFT_INVERT_DESC", {},
       [self] {
+        // The setter stores the choice and swaps the hints through the settings' link.
         Settings::SetInvertDrift(!Settings::InvertDrift());
-        if (self) {
-          self->OnDriftInvertChanged();
-          self->EndPause();
-        }
+        if (self) self->EndPause();
       },
       [self] {
         if (self) self->EndPause();
       });
+  // The back key closes the offer as "no": the race must not stay paused behind a closed dialog.
+  page->SetCloseAction([self] {
+    if (self) self->EndPause();
+  });
 }
 
 }  // namespace dravik

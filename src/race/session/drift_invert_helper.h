@@ -5,6 +5,7 @@
 
 #include "toolbox/core/singleton.h"
 #include "toolbox/localization/text_localized.h"
+#include "toolbox/settings/settings.h"
 
 namespace dravik {
 
@@ -18,6 +19,10 @@ class DriftInvertHelper final : public Singleton<DriftInvertHelper> {
     textDriftLeft = left;
     textDriftRight = right;
   }
+
+  // What the settings call when a race setting changes (plug it with Settings::Plug): a changed
+  // drift inversion swaps the hints of the helper that is up.
+  static SettingsRace* SettingsLink();
 
   void Start() override;
   // A drift swipe the wrong way.

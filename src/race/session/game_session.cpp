@@ -14,6 +14,7 @@
 #include "race/hud/gameplay_ui_root.h"
 #include "race/results/control_feedback_system.h"
 #include "race/rooms/room_manager.h"
+#include "race/session/drift_invert_helper.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "audio/audio_system.h"
@@ -76,6 +77,9 @@ class GameSession::CarRaceLink final : public CarRace {
   void OnDriftFailed(int direction) override {
     ControlFeedbackSystem::OnDriftFailed(direction > 0 ? ControlFeedbackSystem::CornerDirection::Left
                                                        : ControlFeedbackSystem::CornerDirection::Right);
+  }
+  void OnWrongDriftSwipe() override {
+    if (DriftInvertHelper::HasInstance()) DriftInvertHelper::Instance()->RecordInvalidSwipe();
   }
   void OnPlayerFinished() override { ControlFeedbackSystem::OnFinish(); }
   void RecordMissionParameter(MissionParameter parameter) override {

@@ -13,6 +13,8 @@
 #include "frontend/ui/in_game_fader.h"
 #include "online/login_manager.h"
 #include "race/ftue/ftue_manager.h"
+#include "engine/text/text_mesh.h"
+#include "race/session/drift_invert_helper.h"
 #include "race/session/game_session.h"
 #include "race/session/player_session.h"
 #include "race/session/race_links.h"
@@ -21,6 +23,7 @@
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/input/race_controls.h"
+#include "simulation/track/track_feature.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/settings/settings.h"
 #include "toolbox/ui/android_back_listener.h"
@@ -40,6 +43,8 @@ std::vector<std::string>& Ids() {
   static std::vector<std::string> ids;
   return ids;
 }
+
+constexpr float DRIFT_SIGN_HEIGHT = 4.5f;  // metres over the road
 
 // The nitro blur lives as long as its race scene.
 class RaceBlur final : public Component {
@@ -93,6 +98,35 @@ void BuildGameplay(Ref<TrackRoot> trackRoot) {
   sessionObject->SetActive(true);
 }
 
+// The tutorial's two drift signs, over the road where its first left and first right corner begin,
+// and the helper that words them after the inversion setting and counts the wrong swipes.
+void AddDriftHelp(Ref<TrackRoot> trackRoot) {
+  if (!trackRoot || !trackRoot->Spline()) return;
+  auto helperObject = Object::Create("DriftInvertHelper", trackRoot->OwnerRef());
+  auto helper = helperObject->Add<DriftInvertHelper>();
+  Ref<TextLocalized3D> signs[2];  // left, right
+  const auto& shape = trackRoot->Shape();
+  for (const auto& feature : trackRoot->SortedFeatures()) {
+    auto* corner = dynamic_cast<TrackCorner*>(feature.Get());
+    if (!corner || corner->direction == TrackCorner::Direction::Undefined) continue;
+    int side = corner->direction == TrackCorner::Direction::Left ? 0 : 1;
+    if (signs[side]) continue;
+    auto sign = Object::Create(side == 0 ? "DriftHintLeft" : "DriftHintRight", helperObject);
+    sign->SetPosition(shape.GetPoint(corner->SplineStart()) + Vec3(0, DRIFT_SIGN_HEIGHT, 0));
+    auto text = sign->Add<TextMesh>();
+    text->style.size = 64;
+    text->style.weight = FontWeight::Bold;
+    text->style.color = Color::White();
+    text->style.outlineColor = Color::Rgb(0x14171c, 0.85f);
+    text->style.outlineWidth = 4;
+    text->metresPerPixel = 0.02f;
+    text->faceCamera = true;
+    text->castShadows = text->receiveShadows = false;
+    signs[side] = sign->Add<TextLocalized3D>();
+  }
+  helper->SetTexts(signs[0], signs[1]);
+}
+
 std::optional<std::string> ReadTrack(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) return std::nullopt;
@@ -130,6 +164,7 @@ void RegisterTrackScenes(SceneManager& scenes, const std::filesystem::path& trac
       DressTrackScene(plan, track);
       Weather::SetShadowDistance(false);
       BuildGameplay(track->Get<TrackRoot>());
+      if (plan.driftHints) AddDriftHelp(track->Get<TrackRoot>());
     });
   }
   std::sort(Ids().begin(), Ids().end());

@@ -11,11 +11,16 @@
 #include "engine/core/time.h"
 #include "engine/crypto/encoding.h"
 #include "engine/io/bytes.h"
+#include "data/api/answers/progress.h"
+#include "data/leagues/league_leaderboard.h"
 #include "frontend/pages/menu_redirect.h"
+#include "frontend/startup/session_helpers.h"
+#include "frontend/widgets/overlay_messages.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/refresh_handler.h"
 #include "online/server_api.h"
+#include "race/ghosts/ghosts_manager.h"
 #include "race/ghosts/player_result.h"
 #include "race/session/career_progress_helper.h"
 #include "race/session/game_session.h"
@@ -202,9 +207,15 @@ void SessionManager::StartSession(Result onResult) {
   start.trackId = sessionParams->trackInfo.trackId;
   start.gameMode = sessionParams->gameMode;
   start.gameModeParameter = sessionParams->GetGameModeParameter();
-  // The perk toast of a fuel perk waits for the overlay of the car screens, which is not built yet.
   ServerAPI::API_PostRaceStart(
-      start, Bind([onResult](const answer::RaceStart&) {
+      start, Bind([onResult](const answer::RaceStart& answer) {
+        // A fuel perk that fired is told back in the main menu, once no fade runs.
+        if (const auto* perk = answer.GetTriggeredPerk(ResourceType::Fuel); perk && OverlayMessages::HasInstance())
+          OverlayMessages::Instance()->BufferAction(
+              [] { return SessionHelpers::IsInMainMenu() && SessionHelpers::HasFaded(); },
+              [perkId = perk->perkId] {
+                if (OverlayMessages::HasInstance()) OverlayMessages::Instance()->DisplayPerkActivation(perkId);
+              });
         if (onResult) onResult(true);
       }),
       Bind([onResult](int, std::string) {
@@ -251,13 +262,29 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
   ServerAPI::API_PostRaceResults(result, Bind([onSuccess](const answer::RaceResult& answer) {
                                    if (onSuccess) onSuccess(answer);
                                  }));
+  // The kept league standings take the player's row in its place; a board of one row or none is
+  // fetched again instead.
+  if (ConnectionManager::HasInstance())
+    if (const auto* board = TryGetCache<answer::LeagueLeaderboard>()) {
+      answer::LeagueLeaderboard updated = *board;
+      UpdateAndGetRows(updated.rows, updated.playerRow);
+      if (updated.rows.size() <= 1)
+        ConnectionManager::Instance()->ClearCache(typeid(answer::LeagueLeaderboard));
+      else
+        ConnectionManager::Instance()->SetCache(std::move(updated));
+    }
   sessionParams.reset();
   return true;
 }
 
 void SessionManager::ExitSession() {
   if (sessionParams) return;
-  if (GameSession::HasInstance()) GameSession::Instance()->OnSessionExit();
+  if (GameSession::HasInstance()) {
+    // A race still loading must not go on without its session.
+    GameSession::Instance()->StopInitialize();
+    GameSession::Instance()->OnSessionExit();
+  }
+  if (GhostsManager::HasInstance()) GhostsManager::Instance()->ClearData();
   if (RaceRoom::Current()) RaceRoom::Current()->Disconnect();
   FullScreenFader::TransitionToScene(std::string(Scenes::START_MENU), SessionFade("ExitSession", FadeVisual::Logo));
   CreateRefreshHandler();
@@ -267,8 +294,6 @@ void SessionManager::AbortSession() {
   OnSessionEnd();
   if (sessionParams) AnalyticsHit::RaceAbort(ForAnalytics(*sessionParams));
   sessionParams.reset();
-  // A race left while loading must not go on loading without its session.
-  if (GameSession::HasInstance()) GameSession::Instance()->StopInitialize();
   Time::SetScale(1);
   ExitSession();
 }

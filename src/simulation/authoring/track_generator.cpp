@@ -362,6 +362,8 @@ TrackPlan GenerateTrack(std::string_view description) {
       kill.bottom = -9;
       kill.height = 4;
       d.triggers.push_back(kill);
+    } else if (c == "drifthints") {
+      plan.driftHints = true;
     } else if (c == "shortgoal") {
       d.shortGoal = tr.Along();
     } else {

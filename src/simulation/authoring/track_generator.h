@@ -65,6 +65,9 @@ struct TrackPlan {
   std::vector<ParkingConfig::ParkingSpot> parking;
   float killPlaneY = -30;
   std::vector<StatsOverride::Values> statsOverrides;  // car stats the track forces on a racer kind
+  // Signs at the first left and right corner telling which way to swipe, and the offer to invert the
+  // drift controls after repeated wrong swipes (the tutorial).
+  bool driftHints = false;
   MeshShape road, terrain;
 
   // Loose and fixed scenery that cars can hit, all beyond the drivable shoulders: barrels inside

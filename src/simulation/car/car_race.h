@@ -58,6 +58,9 @@ class CarRace {
   virtual void OnBoostTriggered() {}
   virtual void OnBoostFailed() {}
   virtual void OnDriftFailed(int /*direction*/) {}
+  // Every drift swiped against the corner, before the corner decides whether to grade it: the
+  // tutorial counts them to offer inverted drift controls.
+  virtual void OnWrongDriftSwipe() {}
   virtual void OnPlayerFinished() {}
   // One more of a mission counter for the local player (nitro fired or picked up, a trick landed).
   virtual void RecordMissionParameter(MissionParameter) {}

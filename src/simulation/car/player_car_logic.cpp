@@ -48,6 +48,7 @@ void PlayerCarLogic::OnBoostFailed() {
 }
 
 void PlayerCarLogic::OnDriftWrongDirection() {
+  if (race) race->OnWrongDriftSwipe();
   const auto* corner = FeatureAt(v.activeCorner);
   // Only a swipe begun inside the corner is a wrong drift, and a corner reports it once a second.
   if (!corner || touchStartSplinePos <= corner->splineStart) return;

@@ -9,6 +9,7 @@
 #include "simulation/camera/game_camera.h"
 #include "race/session/session_manager.h"
 #include "simulation/track/track_root.h"
+#include "toolbox/core/scenes.h"
 #include "session_fixture.h"
 #include "simulation/car/headless_race.h"
 #include "support/world_fixture.h"
@@ -67,6 +68,26 @@ TEST_F(GameSessionTest, ATrackWithoutResultsDioramaFailsAtLoadOutsideTheTutorial
   EXPECT_EQ(tutorial->SessionState(), GameSession::State::WaitToStart);
   EXPECT_EQ(reloads.size(), 1u);
   SessionManager::PlugReload({});
+}
+
+// Leaving a race that is still loading ends its loading: it would go on without its session and
+// restart the game behind the menu's fade.
+TEST_F(GameSessionTest, LeavingWhileLoadingStopsTheLoading) {
+  ServerStaticData notYet;
+  auto object = Object::CreateInactive("Session");
+  auto session = object->Add<GameSession>();
+  session->SetStaticData(&notYet);
+  session->SetTrack(track);
+  session->SetParams(Params(GameMode::Career, {1, 2}));
+  object->SetActive(true);
+  Step();
+  ASSERT_EQ(session->SessionState(), GameSession::State::WaitLoading);
+  ASSERT_TRUE(session->InitializeTask().IsRunning());
+  world.Scenes().Register(std::string(Scenes::START_MENU), [](Scene&) {});
+  auto manager = Object::Create("SessionManager")->Add<SessionManager>();
+  manager->ExitSession();
+  EXPECT_FALSE(session->InitializeTask().IsRunning());
+  EXPECT_EQ(session->SessionState(), GameSession::State::Undefined);
 }
 
 // The tutorial track forces the car stats of the player and of the bots; other races keep the cars' own.
