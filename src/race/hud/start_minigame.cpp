@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "race/hud/rpm_gauge.h"
+#include "simulation/input/in_game_debug_keys.h"
 #include "toolbox/core/platform_helper.h"
 
 namespace dravik {
@@ -62,7 +63,8 @@ Task StartMinigameController::task_RunMinigame(float timeToLaunch, float minigam
   for (float left = wait; left > 0; left -= Time::FixedDelta()) co_await FixedStep{};
   StartCountdown();
   for (float left = after; left > 0; left -= Time::FixedDelta()) co_await FixedStep{};
-  EndMinigame(false);
+  // A development tool may keep the gauge live for inspection.
+  if (!InGameDebugKeys::ShowIngameRpm) EndMinigame(false);
 }
 
 void StartMinigameController::FixedUpdate() {
@@ -102,6 +104,7 @@ float StartMinigameController::FinalResult() {
 void StartMinigameController::EndMinigame(bool instant, std::optional<float> forcedResult) {
   if (!Running()) return;
   resultOverride = forcedResult;
+  if (!PlatformHelper::DisableDev() && InGameDebugKeys::ShowIngameRpm) return;
   routine.Stop();
   routine = {};
   if (rpmGauge) {
@@ -117,6 +120,7 @@ Task StartMinigameController::task_HideGauge(bool instant) {
 }
 
 void StartMinigameController::HideGauge() {
+  if (InGameDebugKeys::ShowIngameRpm) return;
   if (rpmGauge) rpmGauge->Animate(false);
 }
 

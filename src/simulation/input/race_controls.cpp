@@ -42,7 +42,7 @@ double RaceControls::TimeSinceLastSwipe() {
   return self ? Since(self->lastSwipe) : std::numeric_limits<double>::infinity();
 }
 
-float RaceControls::PadPixels() {
+float RaceControls::GetDpadPixels() {
   // A screen that reports no density reads as an ordinary phone's.
   float dpi = Input::Exists() && Input::Get().Dpi() > 0 ? Input::Get().Dpi() : 160;
   return std::floor(dpi * 1.25f);
@@ -84,9 +84,9 @@ void RaceControls::Update() {
       float sum = 0;
       for (size_t i = 0; i < dx.Length(); ++i) sum += dx[i];
       float average = sum / static_cast<float>(dx.Length());
-      float pad = PadPixels();
-      if (std::abs(average) > pad * 0.0001f && std::abs(sum) > std::floor(pad * SWIPE_PAD_SHARE) &&
-          Since(lastSwipe) > SWIPE_INTERVAL) {
+      float pad = GetDpadPixels();
+      if (std::abs(average) > pad * 0.0001f && std::abs(sum) > std::floor(pad * DPAD_SWIPE_THRESHOLD) &&
+          Since(lastSwipe) > SWIPE_SENSITIVTY) {
         int direction = sum < 0 ? -1 : 1;
         Dispatch([&](ControlListener& l) { l.OnSwipe(p, direction); });
         lastSwipe = now;

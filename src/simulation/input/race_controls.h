@@ -25,8 +25,8 @@ class ControlListener {
 
 class RaceControls final : public Singleton<RaceControls> {
  public:
-  static constexpr float SWIPE_INTERVAL = 0.25f;   // seconds between two swipes at least
-  static constexpr float SWIPE_PAD_SHARE = 0.15f;  // of the pad, summed over the last frames
+  static constexpr float SWIPE_SENSITIVTY = 0.25f;     // seconds between two swipes at least
+  static constexpr float DPAD_SWIPE_THRESHOLD = 0.15f;  // of the pad, summed over the last frames
   static constexpr int SWIPE_FRAMES = 3;
 
   // Listeners are kept in registration order; each one once. A listener unregisters before it dies.
@@ -40,7 +40,7 @@ class RaceControls final : public Singleton<RaceControls> {
   static double TimeSinceLastTouchUp();
   static double TimeSinceLastSwipe();
   // The pad, in pixels: 1.25 inch of the screen.
-  static float PadPixels();
+  static float GetDpadPixels();
   // Whether a press here lands on the interface (an image, a button or a scroll view): such a press
   // is not gameplay input, so the pause button's tap is no nitro tap.
   static bool IsPositionOnUIElement(Vec2 position);

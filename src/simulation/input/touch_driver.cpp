@@ -28,7 +28,7 @@ void TouchDriver::OnDisable() {
 
 float TouchDriver::MetresPerPixel() const {
   float k = car->IsDrifting() && car->IsInCorner() ? 8.0f : car->DragSensitivity() * 8.0f;
-  return k / RaceControls::PadPixels();
+  return k / RaceControls::GetDpadPixels();
 }
 
 float TouchDriver::WantedLane() const {
