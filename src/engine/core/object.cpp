@@ -259,7 +259,7 @@ void Object::SetParent(Ref<Object> newParentRef, bool keepWorldPose) {
   if (keepWorldPose) {
     Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1);
     localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
-    localRotation = parent ? Inverse(parent->Rotation()) * worldRot : worldRot;
+    localRotation = Normalize(parent ? Inverse(parent->Rotation()) * worldRot : worldRot);
     localScale = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                       parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
@@ -417,7 +417,15 @@ void Object::Translate(Vec3 offset, bool worldSpace) {
 
 Vec3 Object::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
 
-Vec3 Object::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+// Level by level, from the root down: each level undoes its move, turn and scale, which is what the
+// inverse of the whole matrix does at a fraction of its cost. The local turn is always stored unit
+// length, so its conjugate undoes it. A zero scale maps to 0, as in WorldToLocal.
+Vec3 Object::InverseTransformPoint(Vec3 p) const {
+  Vec3 local = glm::conjugate(localRotation) * ((parent ? parent->InverseTransformPoint(p) : p) - localPosition);
+  if (localScale == Vec3(1)) return local;
+  const Vec3 s = localScale;
+  return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
 
 Vec3 Object::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
 

@@ -110,6 +110,24 @@ TEST_F(SceneObjects, TransformsComposeThroughParents) {
   EXPECT_NE(child->TransformVersion(), v);
 }
 
+
+TEST_F(SceneObjects, InverseTransformPointUndoesTheWholeChain) {
+  // Turned and unevenly scaled levels, so that the chain shears: the inverse must match the matrix's.
+  auto root = Object::Create("Root");
+  root->SetLocalPose({10, -2, 5}, Euler(0, 35, 10));
+  root->SetLocalScale({2, 1, 0.5f});
+  auto middle = Object::Create("Middle", root);
+  middle->SetLocalPose({1, 2, 3}, Euler(20, -60, 0));
+  middle->SetLocalScale({1, 3, 1});
+  auto leaf = Object::Create("Leaf", middle);
+  leaf->SetLocalPose({-4, 0, 1}, Euler(0, 0, 75));
+  for (Vec3 p : {Vec3(0), Vec3(1, 2, 3), Vec3(-50, 7, 120)}) {
+    Vec3 local = leaf->InverseTransformPoint(p);
+    Vec3 expected = Vec3(glm::inverse(leaf->LocalToWorld()) * Vec4(p, 1));
+    EXPECT_LT(Magnitude(local - expected), 1e-3f) << p.x << " " << p.y << " " << p.z;
+    EXPECT_LT(Magnitude(leaf->TransformPoint(local) - p), 1e-3f);
+  }
+}
 TEST_F(SceneObjects, AZeroScaleParentNeverGivesNaN) {
   auto parent = Object::Create("Parent");
   parent->SetLocalPosition({1, 0, 0});
