@@ -91,7 +91,8 @@ long PeakRssKb() { return StatusKb("VmHWM:"); }
 void PrintMemory(const char* stage) {
   if (!std::getenv("DRAVIK_BENCH_BREAKDOWN")) return;
   struct mallinfo2 heap = mallinfo2();
-  std::cerr << stage << ": rss " << StatusKb("VmRSS:") / 1024 << " MB, peak " << PeakRssKb() / 1024
+  std::cerr << stage << ": rss " << StatusKb("VmRSS:") / 1024 << " MB (anonymous " << StatusKb("RssAnon:") / 1024
+            << ", files " << StatusKb("RssFile:") / 1024 << "), peak " << PeakRssKb() / 1024
             << " MB, allocated " << (heap.uordblks + heap.hblkhd) / (1024 * 1024) << " MB, held by the allocator "
             << (heap.arena + heap.hblkhd) / (1024 * 1024) << " MB\n";
 }

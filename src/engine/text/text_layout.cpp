@@ -566,10 +566,7 @@ text::RichText Parse(std::string_view utf8, const TextStyle& style) {
   return text::ParseRichText(utf8, defaults, style.richText);
 }
 
-}  // namespace
-
-TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box) {
-  const text::RichText rich = Parse(utf8, style);
+const CachedLayout& CachedLayoutOf(const text::RichText& rich, const TextStyle& style, Vec2 box) {
   std::string key = LayoutKey(rich, style, box);
   auto& cache = LayoutCache();
   auto it = cache.find(key);
@@ -594,12 +591,20 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box) {
     }
     it = cache.emplace(std::move(key), std::move(entry)).first;
   }
-  TextLayout out = it->second.layout;
+  return it->second;
+}
+
+}  // namespace
+
+TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box) {
+  const text::RichText rich = Parse(utf8, style);
+  const CachedLayout& cached = CachedLayoutOf(rich, style, box);
+  TextLayout out = cached.layout;
   for (size_t i = 0; i < out.quads.size(); ++i) {
     GlyphQuad& q = out.quads[i];
-    const auto index = static_cast<size_t>(it->second.chars[i]);
+    const auto index = static_cast<size_t>(cached.chars[i]);
     const Color color = index < rich.chars.size() ? rich.chars[index].color : style.color;
-    if (it->second.isOutline[i]) {
+    if (cached.isOutline[i]) {
       q.color = style.outlineColor.WithAlpha(style.outlineColor.a * color.a);
     } else if (q.isSprite) {
       q.color = Color::White().WithAlpha(color.a);
@@ -615,7 +620,8 @@ Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) 
   natural.autoSize = false;
   natural.ellipsis = false;
   natural.outlineWidth = 0;
-  return LayoutText(utf8, natural, Vec2(style.wrap && maxWidth > 0 ? maxWidth : 0, 0)).size;
+  // Only the size: the cached layout's quads are not copied out.
+  return CachedLayoutOf(Parse(utf8, natural), natural, Vec2(style.wrap && maxWidth > 0 ? maxWidth : 0, 0)).layout.size;
 }
 
 const TextLink* LinkAt(const TextLayout& layout, Vec2 point) {

@@ -18,11 +18,30 @@ void PlaceChild(Rect& child, int axis, float fromStart, float size) {
   child.SetInsetAndSizeFromParentEdge(axis == 0 ? Edge::Left : Edge::Top, fromStart, size);
 }
 
+// The first active and enabled component of type T among a node's components.
 template <class T>
-Ref<T> Live(const Object& o) {
-  for (auto& c : o.GetAll<T>())
-    if (c->IsActiveAndEnabled()) return c;
-  return {};
+T* Live(const std::vector<Ref<Component>>& components) {
+  for (auto& c : components)
+    if (auto* t = dynamic_cast<T*>(c.Get()); t && c->IsActiveAndEnabled()) return t;
+  return nullptr;
+}
+template <class T>
+T* Live(const Object& o) {
+  // Most nodes have no such component or one, which is live: no list is built for them.
+  Ref<T> first = o.Get<T>();
+  if (!first) return nullptr;
+  if (first->IsActiveAndEnabled()) return first.Get();
+  return Live<T>(o.GetAll<Component>());
+}
+
+// Visits the children that take part in layout, by index, without copying the child list.
+template <class F>
+void ForEachActiveRect(const Object& o, F&& f) {
+  for (size_t i = 0; i < o.ChildCount(); ++i) {
+    Ref<Object> child = o.Child(i);
+    if (!child || !child->ActiveInHierarchy()) continue;
+    if (auto cr = child->Get<Rect>()) f(*cr);
+  }
 }
 }  // namespace
 
@@ -41,7 +60,7 @@ class LayoutEngine {
   static void Rebuild(Rect& root) {
     ++building;
     for (int axis = 0; axis < 2; ++axis) {
-      Calc(root, axis);
+      Calc(root, axis, true);
       Set(root, axis);
     }
     --building;
@@ -52,15 +71,18 @@ class LayoutEngine {
   }
 
  private:
-  static void Calc(Rect& r, int axis) {
+  // read: the node's sizes are used, by its parent's group or its own fitter. Content (text) is
+  // measured only then, so a text that changes every frame outside any layout costs no measuring.
+  static void Calc(Rect& r, int axis, bool read) {
     Object& o = r.Owner();
-    for (auto& child : o.Children()) {
-      if (!child->ActiveInHierarchy()) continue;
-      if (auto cr = child->Get<Rect>()) Calc(*cr, axis);
-    }
+    const std::vector<Ref<Component>> components = o.GetAll<Component>();
+    auto* group = Live<LayoutGroup>(components);
+    ForEachActiveRect(o, [&](Rect& child) { Calc(child, axis, group != nullptr); });
+    read = read || Live<ContentSizeFitter>(components);
     LayoutSizes s;
-    if (auto group = Live<LayoutGroup>(o)) s = group->Compute(axis);
-    for (auto& c : o.GetAll<Component>()) {
+    if (group) s = group->Compute(axis);
+    for (auto& c : components) {
+      if (!read) break;
       auto* source = dynamic_cast<LayoutSource*>(c.Get());
       if (!source || !c->IsActiveAndEnabled()) continue;
       LayoutSizes t = source->SizesFor(axis, r.Size().x);
@@ -68,7 +90,7 @@ class LayoutEngine {
       s.preferred = std::max(s.preferred, t.preferred);
       s.flexible = std::max(s.flexible, t.flexible);
     }
-    if (auto e = Live<LayoutElement>(o)) {
+    if (auto* e = Live<LayoutElement>(components)) {
       float min = axis == 0 ? e->minWidth : e->minHeight;
       float pref = axis == 0 ? e->preferredWidth : e->preferredHeight;
       float flex = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -84,17 +106,15 @@ class LayoutEngine {
 
   static void Set(Rect& r, int axis) {
     Object& o = r.Owner();
-    if (auto fit = Live<ContentSizeFitter>(o)) {
+    const std::vector<Ref<Component>> components = o.GetAll<Component>();
+    if (auto* fit = Live<ContentSizeFitter>(components)) {
       FitMode mode = axis == 0 ? fit->horizontal : fit->vertical;
       if (mode == FitMode::MinSize) r.SetSize(axis, r.layoutMin[axis]);
       if (mode == FitMode::PreferredSize) r.SetSize(axis, r.layoutPreferred[axis]);
     }
-    if (auto fit = Live<AspectRatioFitter>(o)) Aspect(r, *fit, axis);
-    if (auto group = Live<LayoutGroup>(o)) group->Place(axis);
-    for (auto& child : o.Children()) {
-      if (!child->ActiveInHierarchy()) continue;
-      if (auto cr = child->Get<Rect>()) Set(*cr, axis);
-    }
+    if (auto* fit = Live<AspectRatioFitter>(components)) Aspect(r, *fit, axis);
+    if (auto* group = Live<LayoutGroup>(components)) group->Place(axis);
+    ForEachActiveRect(o, [&](Rect& child) { Set(child, axis); });
   }
 
   static void Aspect(Rect& r, const AspectRatioFitter& fit, int axis) {
@@ -176,7 +196,7 @@ std::vector<Ref<Rect>> LayoutGroup::LaidOutChildren() const {
     if (!child->ActiveInHierarchy()) continue;
     auto r = child->Get<Rect>();
     if (!r) continue;
-    if (auto e = Live<LayoutElement>(*child); e && e->ignoreLayout) continue;
+    if (auto* e = Live<LayoutElement>(*child); e && e->ignoreLayout) continue;
     out.push_back(r);
   }
   return out;

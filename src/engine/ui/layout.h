@@ -24,7 +24,8 @@ struct LayoutSizes {
   float preferred = 0;
   float flexible = 0;
 };
-// What the last layout pass found for a node.
+// What the last layout pass found for a node. The content's own size (a text's) counts only where the
+// node's parent has a layout group or the node a content size fitter, as nothing else reads it.
 LayoutSizes LayoutSizesOf(const Rect& rect, int axis);
 
 // A component that reports a size of its own (text does). Values below 0 say nothing.

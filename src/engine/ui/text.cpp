@@ -14,6 +14,7 @@ Text::Text(std::string text, TextStyle s) : text(std::move(text)), style(std::mo
 
 void Text::Changed() {
   stale = true;
+  measured[0] = measured[1] = {};
   MarkLayoutDirty();
 }
 
@@ -120,9 +121,13 @@ const TextLayout& Text::Layout() {
 
 Vec2 Text::PreferredSize(float maxWidth) const {
   float k = PixelsPerUnit();
+  maxWidth = std::max(maxWidth, 0.0f);
+  Measured& last = measured[maxWidth > 0 ? 1 : 0];
+  if (last.maxWidth == maxWidth && last.scale == k) return last.size;
   TextStyle s = Scaled(k);
   s.autoSize = false;
-  return MeasureText(text, s, maxWidth > 0 ? maxWidth * k : 0) / k;
+  last = {maxWidth, k, MeasureText(text, s, maxWidth * k) / k};
+  return last.size;
 }
 
 LayoutSizes Text::SizesFor(int axis, float width) const {

@@ -63,6 +63,14 @@ class Text : public Graphic, public LayoutSource {
   Vec2 laidOutBox{-1};
   float laidOutScale = 0;
   Color laidOutColor;
+  // The last natural size and the last wrapped one, for the layout passes that ask every frame
+  // while the string and style stay as they are. Cleared on any change.
+  struct Measured {
+    float maxWidth = -1;
+    float scale = 0;
+    Vec2 size{0};
+  };
+  mutable Measured measured[2];
 };
 
 // Added next to a Text, it makes the text touchable and raises onLink with the id of the link clicked;

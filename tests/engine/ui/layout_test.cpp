@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "support/ui_fixture.h"
 
 namespace dravik::ui {
@@ -141,6 +142,32 @@ TEST_F(LayoutTest, AspectFitterAndDisabledLayoutElement) {
   e->SetEnabled(false);
   Step();
   EXPECT_NEAR(r->Size().x, 0, 1e-3);
+}
+
+// Texts remember their measured size between passes; a new string must still move the layout, both
+// under a row and under a fitter of their own.
+TEST_F(LayoutTest, TextSizesFollowTheirString) {
+  auto panel = Panel({1000, 100});
+  panel->Add<HorizontalLayout>()->controlWidth = true;
+  auto inRow = Object::Create("InRow", panel);
+  inRow->Add<Rect>();
+  auto rowText = inRow->Add<Text>("ab", TextStyle{.size = 20});
+  auto fitted = Object::Create("Fitted", root);
+  fitted->Add<Rect>();
+  fitted->Add<ContentSizeFitter>()->horizontal = FitMode::PreferredSize;
+  auto fittedText = fitted->Add<Text>("ab", TextStyle{.size = 20});
+  EnsureLayout();
+  float rowShort = inRow->Get<Rect>()->Size().x, fittedShort = fitted->Get<Rect>()->Size().x;
+  EXPECT_GT(rowShort, 0);
+  EXPECT_GT(fittedShort, 0);
+  rowText->SetText("abababab");
+  fittedText->SetText("abababab");
+  EnsureLayout();
+  EXPECT_GT(inRow->Get<Rect>()->Size().x, rowShort * 2);
+  EXPECT_GT(fitted->Get<Rect>()->Size().x, fittedShort * 2);
+  rowText->SetText("ab");
+  EnsureLayout();
+  EXPECT_NEAR(inRow->Get<Rect>()->Size().x, rowShort, 1e-3);
 }
 
 }  // namespace
