@@ -88,16 +88,16 @@ float SunShadow(vec3 worldPos, vec3 normal) {
   vec3 c = p.xyz / p.w;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float depth = c.z - u_shadowParams.w * (1.0 + 2.0 * slope);
-  float lit;
-  if (u_shadowParams.z > 0.5) {
-    lit = 0.0;
-    float t = u_shadowParams.y;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * t, depth));
-    lit /= 9.0;
-  } else {
-    lit = texture(u_shadowMap, vec3(c.xy, depth));
-  }
+  // Soft or hard is compiled in (SOFT_SHADOWS): a software rasteriser would take all ten taps either way.
+#ifdef SOFT_SHADOWS
+  float lit = 0.0;
+  float t = u_shadowParams.y;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * t, depth));
+  lit /= 9.0;
+#else
+  float lit = texture(u_shadowMap, vec3(c.xy, depth));
+#endif
   return mix(1.0, lit, strength);
 }
 
@@ -114,7 +114,20 @@ vec3 Lighting(vec3 worldPos, vec3 normal, float shadow) {
   return light;
 }
 
+// The renderer compiles the scene's fog mode in (FOG_OFF, FOG_LINEAR, FOG_EXP, FOG_EXP2); a program
+// built without one picks the mode from u_fogParams.
 vec3 ApplyFog(vec3 color, vec3 worldPos) {
+#if defined(FOG_OFF)
+  return color;
+#elif defined(FOG_LINEAR)
+  float d = distance(worldPos, u_cameraPos);
+  return mix(u_fogColor.rgb, color, clamp((u_fogParams.w - d) / max(u_fogParams.w - u_fogParams.z, 1e-4), 0.0, 1.0));
+#elif defined(FOG_EXP)
+  return mix(u_fogColor.rgb, color, exp(-u_fogParams.y * distance(worldPos, u_cameraPos)));
+#elif defined(FOG_EXP2)
+  float e = u_fogParams.y * distance(worldPos, u_cameraPos);
+  return mix(u_fogColor.rgb, color, exp(-e * e));
+#else
   int mode = int(u_fogParams.x + 0.5);
   if (mode == 0) return color;
   float d = distance(worldPos, u_cameraPos);
@@ -126,5 +139,6 @@ vec3 ApplyFog(vec3 color, vec3 worldPos) {
   else
     f = exp(-(u_fogParams.y * d) * (u_fogParams.y * d));
   return mix(u_fogColor.rgb, color, f);
+#endif
 }
 #endif

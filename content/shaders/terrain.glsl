@@ -10,7 +10,6 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
 out vec4 fragColor;
-uniform float LOW_QUALITY_ON;  // the scene's Low tier: no grain
 // A hash without sine, which a software rasteriser pays dearly for.
 float Hash(vec2 p) {
   vec3 p3 = fract(vec3(p.xyx) * 0.1031);
@@ -27,10 +26,12 @@ void main() {
   vec3 n = normalize(v_normal);
   float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
   float grain = 0.0;
-  if (near > 0.0 && LOW_QUALITY_ON < 0.5) {
+#ifndef LOW_QUALITY_ON  // the Low tier has no grain
+  if (near > 0.0) {
     vec2 q = v_worldPos.xz + vec2(4.0, 2.5) * _MediumDetailUV;
     grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
   }
+#endif
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);
 #ifdef RECEIVE_SHADOWS
   float shadow = SunShadow(v_worldPos, n);

@@ -82,4 +82,22 @@ ShaderProperties& ShaderGlobals::Values() {
   return globals;
 }
 
+namespace {
+std::set<std::string, std::less<>>& GlobalKeywords() {
+  static std::set<std::string, std::less<>> keywords;
+  return keywords;
+}
+}  // namespace
+
+void ShaderGlobals::SetKeyword(std::string_view keyword, bool on) {
+  if (on)
+    GlobalKeywords().emplace(keyword);
+  else if (auto it = GlobalKeywords().find(keyword); it != GlobalKeywords().end())
+    GlobalKeywords().erase(it);
+}
+
+bool ShaderGlobals::IsKeywordEnabled(std::string_view keyword) { return GlobalKeywords().contains(keyword); }
+
+const std::set<std::string, std::less<>>& ShaderGlobals::Keywords() { return GlobalKeywords(); }
+
 }  // namespace dravik

@@ -95,7 +95,9 @@ class Material : public ShaderProperties, public LiveCounted<Material> {
   std::set<std::string, std::less<>> keywords;
 };
 
-// Values every shader reads when its material has none of that name (time, wind, tints...).
+// Values every shader reads when its material has none of that name (time, wind, tints...), and
+// keywords every shader that mentions them is compiled with (a tier's switches: compiled in rather
+// than tested per pixel, since a software rasteriser runs both sides of a branch).
 class ShaderGlobals {
  public:
   static ShaderProperties& Values();
@@ -108,6 +110,9 @@ class ShaderGlobals {
   static Vec4 GetVector(std::string_view name) { return Values().GetVector(name); }
   static Color GetColor(std::string_view name) { return Values().GetColor(name); }
   static std::shared_ptr<Texture> GetTexture(std::string_view name) { return Values().GetTexture(name); }
+  static void SetKeyword(std::string_view keyword, bool on);
+  static bool IsKeywordEnabled(std::string_view keyword);
+  static const std::set<std::string, std::less<>>& Keywords();
 };
 
 }  // namespace dravik

@@ -110,11 +110,31 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
-std::string VariantKey(const Material& m, bool instanced, bool shadows, bool skinned = false) {
+// The fog mode is compiled into each program (a software rasteriser would shade every mode's formula
+// behind a branch on a uniform).
+std::string_view FogKeyword(FogMode mode) {
+  switch (mode) {
+    case FogMode::Linear: return "FOG_LINEAR";
+    case FogMode::Exponential: return "FOG_EXP";
+    case FogMode::ExponentialSquared: return "FOG_EXP2";
+    case FogMode::Off: break;
+  }
+  return "FOG_OFF";
+}
+
+// The program variant of a material: its keywords, the draw's (instanced, skinned, shadowed, soft
+// shadows), the scene's fog mode and the global keywords its shader mentions.
+std::string VariantKey(const Material& m, bool instanced, bool shadows, bool skinned = false,
+                       bool softShadows = false) {
   std::vector<std::string_view> keys(m.Keywords().begin(), m.Keywords().end());
   if (instanced) keys.emplace_back("INSTANCED");
   if (skinned) keys.emplace_back("SKINNED");
   if (shadows) keys.emplace_back("RECEIVE_SHADOWS");
+  if (shadows && softShadows) keys.emplace_back("SOFT_SHADOWS");
+  keys.emplace_back(FogKeyword(RenderSettings::Current().fog));
+  const std::string& source = m.GetShader()->Source();
+  for (const std::string& k : ShaderGlobals::Keywords())
+    if (!m.IsKeywordEnabled(k) && source.find(k) != std::string::npos) keys.emplace_back(k);
   std::sort(keys.begin(), keys.end());
   std::string key;
   for (auto k : keys) {
@@ -142,6 +162,10 @@ struct Renderer::Impl {
 
   std::shared_ptr<Shader> skyShader, casterShader, postShader, blitShader, blurShader, canvasShader, stampShader;
   std::shared_ptr<Texture> sceneTarget, frameTarget, blurA, blurB, white, featureCopy;
+  // The frame's finished picture is frameTarget after the post pass, or sceneTarget itself when the
+  // post pass would change nothing (a full-screen pass costs a software rasteriser as much as a layer
+  // of the scene does).
+  bool sceneShown = false;
   ShaderProperties postValues, featurePass;
   // Meshes code asked to draw this frame, by one camera or all.
   struct Requested {
@@ -244,11 +268,13 @@ struct Renderer::Impl {
   void DrawOne(const DrawItem& item);
   void Fullscreen(const GlProgram& p);
   void PostAndBlur();
+  void GradeInto(const Texture& target);  // the post pass: sceneTarget graded into target
   void DrawCanvas();
   void DrawSceneCanvases(const Camera& cam);
   // Draws a canvas batch: in screen pixels, or placed in the current camera's pass by toWorld.
   void DrawCanvasBatch(const CanvasBatch& batch, const Mat4* toWorld);
   void BlitInto(const Texture& source, Texture* target, const Material& material);
+  Texture* Shown() const { return sceneShown ? sceneTarget.get() : frameTarget.get(); }
   bool StampInto(const Texture& target, const BrushStamp& stamp);  // false when its program failed
 };
 
@@ -714,8 +740,23 @@ constexpr int LATE_BACKGROUND = 2499;
 int DistanceBand(float metres) { return metres < 15 ? 0 : metres < 45 ? 1 : metres < 120 ? 2 : 3; }
 }  // namespace
 
+namespace {
+// Whether an opaque background draw (a sky dome) surrounds the eye on every side, so that the gradient
+// sky behind it would be shaded for nothing.
+bool Encloses(const DrawItem& item, Vec3 eye) {
+  if (item.material->blend != BlendMode::Opaque || !item.instances.empty() || item.skinned) return false;
+  const Bounds& local = item.mesh->LocalBounds();
+  Vec3 centre(item.model * Vec4(local.center, 1));
+  float radius = std::min({glm::length(Vec3(item.model[0])) * local.extents.x, glm::length(Vec3(item.model[1])) * local.extents.y,
+                           glm::length(Vec3(item.model[2])) * local.extents.z});
+  // Well inside: a tessellated sphere's faces sit a little within its bounds.
+  return glm::distance(centre, eye) < radius * 0.8f;
+}
+}  // namespace
+
 void Renderer::Impl::DrawItems(bool shadowPass) {
   queued.clear();
+  bool backgroundEncloses = false;
   for (auto& item : list.Items()) {
     if (!item.mesh || !item.material) continue;
     if (shadowPass && (!item.castShadows || item.material->blend != BlendMode::Opaque)) continue;
@@ -734,6 +775,7 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     if (!shadowPass && pass.lateBackground && queue < render_queue::OPAQUE && item.material->depthTest)
       queue = LATE_BACKGROUND;
     queued.push_back({&item, p, queue, distance});
+    if (queue == LATE_BACKGROUND && Encloses(item, pass.cameraPos)) backgroundEncloses = true;
   }
   std::sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
@@ -747,7 +789,7 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
     return a.item->submesh < b.item->submesh;
   });
-  bool skyDrawn = shadowPass || !pass.sky || !pass.lateBackground;
+  bool skyDrawn = shadowPass || !pass.sky || !pass.lateBackground || backgroundEncloses;
   for (size_t i = 0; i < queued.size(); ++i) {
     Queued q = queued[i];
     if (!skyDrawn && q.queue >= LATE_BACKGROUND) {
@@ -813,7 +855,7 @@ const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bo
   auto& entry = programCache[&m];
   if (entry.version != m.Version()) entry = {m.Version(), {}};
   auto& slot = entry.variant[(skinned ? 4u : 0u) + (instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
-  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows, skinned));
+  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows, skinned, shadowSoft));
   return slot;
 }
 
@@ -1083,7 +1125,33 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
 
 void Renderer::Impl::PostAndBlur() {
   auto& s = RenderSettings::Current();
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*frameTarget));
+  bool lut = post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
+  bool neutral = !post->enabled || (post->contrast == 1 && post->saturation == 1 && post->vignette == 0 &&
+                                    post->tint == Color::White() && !lut);
+  sceneShown = neutral && s.exposure == 1;  // else the pass would copy the picture unchanged
+  if (!sceneShown) GradeInto(*frameTarget);
+  if (!blurWanted) return;
+  Material blit(blitShader);
+  BlitInto(*Shown(), blurA.get(), blit);
+  const GlProgram* b = ProgramFor(*blurShader, "");
+  Vec2 texel(1.0f / static_cast<float>(blurA->Width()), 1.0f / static_cast<float>(blurA->Height()));
+  for (int i = 0; i < 2; ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*blurB));
+    glViewport(0, 0, blurB->Width(), blurB->Height());
+    UseProgram(b);
+    glUniform2f(b->builtins.step, texel.x, 0);
+    ApplyMaterial(*b, nullptr, blurA.get());
+    Fullscreen(*b);
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*blurA));
+    glUniform2f(b->builtins.step, 0, texel.y);
+    ApplyMaterial(*b, nullptr, blurB.get());
+    Fullscreen(*b);
+  }
+}
+
+void Renderer::Impl::GradeInto(const Texture& target) {
+  auto& s = RenderSettings::Current();
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
   glViewport(0, 0, size.x, size.y);
   const GlProgram* p = ProgramFor(*postShader, "");
   UseProgram(p);
@@ -1102,31 +1170,13 @@ void Renderer::Impl::PostAndBlur() {
   postValues.SetVector("lutParams", lut ? Vec4(static_cast<float>(post->lut->Height()), post->lutStrength, 0, 0) : Vec4(0));
   ApplyMaterial(*p, &postValues, sceneTarget.get());
   Fullscreen(*p);
-
-  if (!blurWanted) return;
-  Material blit(blitShader);
-  BlitInto(*frameTarget, blurA.get(), blit);
-  const GlProgram* b = ProgramFor(*blurShader, "");
-  Vec2 texel(1.0f / static_cast<float>(blurA->Width()), 1.0f / static_cast<float>(blurA->Height()));
-  for (int i = 0; i < 2; ++i) {
-    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*blurB));
-    glViewport(0, 0, blurB->Width(), blurB->Height());
-    UseProgram(b);
-    glUniform2f(b->builtins.step, texel.x, 0);
-    ApplyMaterial(*b, nullptr, blurA.get());
-    Fullscreen(*b);
-    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*blurA));
-    glUniform2f(b->builtins.step, 0, texel.y);
-    ApplyMaterial(*b, nullptr, blurB.get());
-    Fullscreen(*b);
-  }
 }
 
 void Renderer::Impl::BlitInto(const Texture& source, Texture* target, const Material& material) {
   if (!material.GetShader()) return;
   const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, false, false));
   if (!p || p->failed) return;
-  Texture* dest = target ? target : frameTarget.get();
+  Texture* dest = target ? target : Shown();
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*dest));
   glViewport(0, 0, dest->Width(), dest->Height());
   glDisable(GL_SCISSOR_TEST);
@@ -1189,7 +1239,7 @@ void Renderer::Impl::DrawCanvas() {
   if (!canvas) return;
   const CanvasBatch& batch = canvas->OverlayBatch();
   if (batch.commands.empty() || batch.vertices.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*frameTarget));
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*Shown()));
   glViewport(0, 0, size.x, size.y);
   SetDepth(false, false);
   DrawCanvasBatch(batch, nullptr);
@@ -1351,7 +1401,7 @@ void Renderer::Draw() { impl->DrawFrame(); }
 
 void Renderer::Present() {
   if (!impl->frameTarget) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->FramebufferOf(*impl->frameTarget));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->FramebufferOf(*impl->Shown()));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   Vec2i s = impl->size;
   glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1362,7 +1412,7 @@ uint64_t Renderer::FramesDrawn() const { return impl->frames; }
 
 Image Renderer::Capture() const {
   if (!impl->frameTarget) return {};
-  const Texture& t = *impl->frameTarget;
+  const Texture& t = *impl->Shown();
   Image image(t.Width(), t.Height());
   glBindFramebuffer(GL_FRAMEBUFFER, impl->FramebufferOf(t));
   glReadPixels(0, 0, t.Width(), t.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

@@ -26,18 +26,18 @@ bool GraphicsDetailSettings::AsyncAwake() {
     case Q::NotSet:
     case Q::High:
     case Q::PcUltra:
-      ShaderGlobals::SetFloat("LOW_QUALITY_ON", 0);
+      ShaderGlobals::SetKeyword("LOW_QUALITY_ON", false);
       if (q == Q::PcUltra) ShaderGlobals::SetFloat("_alphaDistance", 750);
       ApplyTier(high);
       SetRadialBlur(true);
       break;
     case Q::Medium:
-      ShaderGlobals::SetFloat("LOW_QUALITY_ON", 0);
+      ShaderGlobals::SetKeyword("LOW_QUALITY_ON", false);
       ApplyTier(medium);
       SetRadialBlur(true);
       break;
     case Q::Low:
-      ShaderGlobals::SetFloat("LOW_QUALITY_ON", 1);
+      ShaderGlobals::SetKeyword("LOW_QUALITY_ON", true);
       ApplyTier(low);
       SetRadialBlur(false);
       break;
