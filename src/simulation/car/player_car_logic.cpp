@@ -118,13 +118,14 @@ void PlayerCarLogic::OnTouchHeld(Vec2 point, Vec2 delta) {
 }
 
 void PlayerCarLogic::OnTouchUp(Vec2 /*point*/) {
+  // Whatever the state, the next touch steers from its own start.
+  touchStart.reset();
   if (joystickSensitivity > 0) RaceControls::HideJoystick();
   if (!Running()) return;
   touchHeld = false;
   wasPressingOnJump = false;
   v.airControlEngaged = false;
   touchStartSplinePos = -1;
-  touchStart.reset();
 }
 
 void PlayerCarLogic::OnSwipe(Vec2 /*point*/, int direction) {

@@ -44,7 +44,7 @@ struct JoystickDriver : ControlListener {
 
 TEST_F(HudPartsTest, JoystickShowsUnderTheFingerWithoutTakingItAndFillsToEachSide) {
   auto controls = Object::Create("Controls")->Add<RaceControls>();
-  auto hud = GameplayUIRoot::Create(false);
+  GameplayUIRoot::Create(false);
   JoystickDriver driver;
   RaceControls::Register(&driver);
   Step(2);
