@@ -36,11 +36,13 @@ RaceControls::Joystick GameplayUIRoot::CreateJoystick(ui::Node canvas) {
   group->blocksRaycasts = false;
   group->interactable = false;
 
-  // A light ring round a dark well, the bar across its middle and the knob on top.
+  // A light ring round a dark well with the knob, and the deflection bar just under the ring, where
+  // the knob never covers it.
   Disc(root, "Ring", palette::TEXT.WithAlpha(0.55f), JOYSTICK_SIZE);
   auto well = Disc(root, "Well", palette::SUNKEN.WithAlpha(0.6f), JOYSTICK_SIZE - 20);
-  auto track = well.Panel("Track", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(BAR_HEIGHT / 2 + 6));
-  track.Free().Anchor(ui::Align::Center).Size(2 * BAR_HALF_WIDTH + 12, BAR_HEIGHT + 12);
+  auto track = root.Panel("Track", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(BAR_HEIGHT / 2 + 6));
+  track.Free().Anchor(ui::Align::Center).Size(2 * BAR_HALF_WIDTH + 12, BAR_HEIGHT + 12)
+      .At(0, -JOYSTICK_SIZE / 2 - BAR_HEIGHT - 12);
   track.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   RaceControls::Joystick parts;
   parts.leftFill = Bar(track, "LeftFill", true);
