@@ -13,6 +13,7 @@
 #include "race/hud/pause_hud.h"
 #include "race/hud/rpm_gauge.h"
 #include "race/hud/stats_hud.h"
+#include "simulation/input/race_controls.h"
 #include "toolbox/core/singleton.h"
 
 namespace dravik {
@@ -22,6 +23,8 @@ class CarLogic;
 class GameplayUIRoot final : public Singleton<GameplayUIRoot> {
  public:
   static constexpr int SORTING_ORDER = 20;
+  // The development joystick, in canvas units.
+  static constexpr float JOYSTICK_SIZE = 300, KNOB_SIZE = 110, BAR_HALF_WIDTH = 100, BAR_HEIGHT = 26;
 
   // Which parts show in a state, for a game mode (none: no active session) and the nitro switch.
   struct Visibility {
@@ -35,6 +38,8 @@ class GameplayUIRoot final : public Singleton<GameplayUIRoot> {
   // Settings::LandscapeRacing).
   static Ref<GameplayUIRoot> Create(bool landscape);
 
+  // The joystick's ring, bars and knob on the canvas, hidden; the race's controls show it.
+  static RaceControls::Joystick CreateJoystick(ui::Node canvas);
   // Binds the nitro meter to the local car, when the HUD exists.
   static void Initialize(Ref<CarLogic> target);
   // A racer passed a checkpoint: the split times, when the HUD exists.

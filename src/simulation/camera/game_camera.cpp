@@ -7,6 +7,7 @@
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/shared_car_logic.h"
+#include "toolbox/debug/debug_values.h"
 
 namespace dravik {
 namespace {
@@ -49,6 +50,7 @@ void GameCamera::Setup(Ref<Camera> camera, DataBaseGameplayValues::VisualValues 
   sceneCamera = camera;
   config = values;
   isLandscape = landscape;
+  joystick = DebugValues::Get().joystickSensitivity.ValueOrDefault() > 0;
   if (sceneCamera) sceneCamera->fieldOfView = std::min(BaseFoV(), MAX_APPLIED_FOV);
 }
 
@@ -187,10 +189,11 @@ void GameCamera::UpdatePose(float dt) {
     Vec3 vn = Magnitude(velocity) < 0.00001f ? Vec3(0) : Normalize(velocity);
     Vec3 vp = position + 120.0f * Vec3(vn.x, 0, vn.z) + Vec3(0, 20 * vn.y, 0);
     Vec3 a = h + (vp - h) * Clamp01(config.cameraVelocityBlend);
-    a.y += velocity.y * (car->Airborne() ? config.cameraAirYVelocityLookDown : 1.0f);
+    a.y += velocity.y * (car->Airborne() ? config.cameraAirYVelocityLookDown : 1.0f) * (joystick ? 0.5f : 1.0f);
     Vec3 lane(followReadout.point.x, position.y, followReadout.point.z);
-    a = a + (lane - a) * Clamp01(config.cameraLaneBlend);
-    target->SetPosition(SmoothDamp(target->Position(), a, followPointVel, config.cameraSmoothing, dt));
+    a = a + (lane - a) * (joystick ? 0.0f : Clamp01(config.cameraLaneBlend));
+    float smoothing = joystick ? 0.01f : config.cameraSmoothing;
+    target->SetPosition(SmoothDamp(target->Position(), a, followPointVel, smoothing, dt));
   }
   if (s != CarLogic::State::Running && s != CarLogic::State::Finished) {
     if (s == CarLogic::State::ReadyToLaunch || s == CarLogic::State::Launching) levelTimer += dt;

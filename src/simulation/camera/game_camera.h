@@ -41,7 +41,8 @@ class GameCamera final : public Singleton<GameCamera> {
 
   int ExecutionOrder() const override { return 10000; }
 
-  // The rendering camera (on this object's rig), the served camera values and the orientation.
+  // The rendering camera (on this object's rig), the served camera values and the orientation. The
+  // development joystick switch is read here too.
   void Setup(Ref<Camera> sceneCamera, DataBaseGameplayValues::VisualValues config, bool landscape);
   void AssignCarToFollow(Ref<CarLogic> car);
   void SetState(State value);
@@ -49,6 +50,9 @@ class GameCamera final : public Singleton<GameCamera> {
   void ToggleNormalCam() { hoodCam = false; }
   void ToggleHoodCam() { hoodCam = true; }
   bool HoodCam() const { return hoodCam; }
+  // Joystick steering moves the lane every held frame: the camera then looks along the car alone,
+  // half as far up or down, and turns with it at once.
+  bool JoystickMode() const { return joystick; }
 
   float DefaultFoV() const { return defaultFoV; }
   float FoVReduction() const { return isLandscape ? landscapeReduceFov : 0; }
@@ -75,7 +79,7 @@ class GameCamera final : public Singleton<GameCamera> {
   DataBaseGameplayValues::VisualValues config;
   Curve startCurve = Curve::EaseInOut(0, 0, 1, 1);
   State state = State::Undefined;
-  bool isLandscape = false, hoodCam = false;
+  bool isLandscape = false, hoodCam = false, joystick = false;
   float landscapeReduceFov = 30, defaultFoV = 90;
   float fovVel = 0, distanceVel = 0, airYVel = 0, blurVel = 0, levelTimer = 0;
   Vec3 followPointVel{0};

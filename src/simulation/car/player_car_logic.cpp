@@ -5,12 +5,17 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "simulation/race_host.h"
+#include "toolbox/debug/debug_values.h"
 
 namespace dravik {
 
 void PlayerCarLogic::InitializeSimulation(Setup setup) {
   CarLogic::InitializeSimulation(std::move(setup));
   if (dpi <= 0 && Input::Exists()) dpi = Input::Get().Dpi();
+  // Tools and headless races run without preferences: they steer as a player's build does.
+  const auto& switches = DebugValues::Get();
+  joystickSensitivity = switches.joystickSensitivity.ValueOrDefault();
+  dragSensitivity = switches.dragSensitivity.ValueOrDefault();
   recording = {};
   recording.inputs.minigameResult = launchResult;
   RaceControls::Register(this);
@@ -26,7 +31,9 @@ void PlayerCarLogic::OnFinishLineCrossed() {
   if (RaceHost* host = RaceHost::Current()) host->PlaySound(RaceSound::Finishline);
   CarLogic::OnFinishLineCrossed();
   if (race) race->OnPlayerFinished();
+  // No touch up reaches the car after this: a finger still down would leave the joystick up.
   RaceControls::Unregister(this);
+  if (joystickSensitivity > 0) RaceControls::HideJoystick();
 }
 
 void PlayerCarLogic::OnCheckpointReached() {
@@ -59,32 +66,61 @@ void PlayerCarLogic::OnDriftWrongDirection() {
 
 void PlayerCarLogic::OnDestroy() {
   RaceControls::Unregister(this);
+  if (joystickSensitivity > 0) RaceControls::HideJoystick();
   CarLogic::OnDestroy();
 }
 
-void PlayerCarLogic::OnTouchDown(Vec2 /*point*/) {
+void PlayerCarLogic::OnTouchDown(Vec2 point) {
   if (!Running()) return;
   touchStartSplinePos = v.readout.t;
+  touchStart = point;
   if (v.activeBoost >= 0 && IsFeatureOpen(RaceFeature::BoostOff)) TriggerTrackBoost();
   double now = Time::Realtime();
   if (IsFeatureOpen(RaceFeature::NitroOff) && now - lastTouchDown < DOUBLE_TAP_SENSITIVITY &&
       now - lastSwipe > TAP_SENSITIVITY)
     RequestNitroStart();
   lastTouchDown = now;
+  if (joystickSensitivity > 0) RaceControls::ShowJoystick(point);
 }
 
-void PlayerCarLogic::OnTouchHeld(Vec2 /*point*/, Vec2 delta) {
+float PlayerCarLogic::JoystickDeflection(float fingerOffsetX, float sensitivity, float padPixels) {
+  float d = -fingerOffsetX;  // from the finger back to where it touched down
+  // The dead zone takes its share off the distance, never more: a finger inside it does not steer the
+  // other way.
+  float beyond = std::max(sensitivity * std::abs(d) - JOYSTICK_DEAD_ZONE / padPixels, 0.0f);
+  float x = beyond * (d >= 0 ? -1.0f : 1.0f) / padPixels;
+  return 2 * Clamp(x, -JOYSTICK_MAX_DELTA, JOYSTICK_MAX_DELTA);
+}
+
+void PlayerCarLogic::OnTouchHeld(Vec2 point, Vec2 delta) {
   if (!Running()) return;
   touchHeld = true;
+  if (!touchStart) {
+    // A finger put down before the start steers from where it is held first.
+    touchStart = point;
+    if (joystickSensitivity > 0) RaceControls::ShowJoystick(point);
+  }
   if (Airborne() && IsFeatureOpen(RaceFeature::AirControlOff) && !wasPressingOnJump) v.airControlEngaged = true;
-  if (!IsFeatureOpen(RaceFeature::SteeringOff) || v.lockTargetLane) return;
+  if (!IsFeatureOpen(RaceFeature::SteeringOff)) return;
+  float limit = v.readout.halfWidth + v.dravikRange;
+  if (joystickSensitivity > 0) {
+    float x = JoystickDeflection(point.x - touchStart->x, joystickSensitivity, std::trunc(ScreenDpi() * 1.25f));
+    RaceControls::SetJoystickFill(x);
+    float response = RaceControls::GetJoystickResponse(x);
+    if (!v.lockTargetLane)
+      v.targetLane = Clamp(v.targetLane + response * 0.5f * (IsDrifting() ? 0.5f : 1.0f), -limit, limit);
+    return;
+  }
+  if (v.lockTargetLane) return;
   float inch = std::trunc(ScreenDpi() * 1.25f);
   float k = IsDrifting() && IsInCorner() ? 8.0f : dragSensitivity * 8.0f;
-  float limit = v.readout.halfWidth + v.dravikRange;
   v.targetLane = Clamp(v.targetLane + delta.x / inch * k, -limit, limit);
 }
 
 void PlayerCarLogic::OnTouchUp(Vec2 /*point*/) {
+  // Whatever the state, the next touch steers from its own start.
+  touchStart.reset();
+  if (joystickSensitivity > 0) RaceControls::HideJoystick();
   if (!Running()) return;
   touchHeld = false;
   wasPressingOnJump = false;

@@ -1,8 +1,9 @@
-// The local player's car: touches pick the target lane (drag), start drifts (swipe), request nitro
-// (two touch-downs within 0.45 s) and take track boosts (a touch-down on a pad). It also records the
-// player's ghost: a frame every 4 steps and a race time every 90.
+// The local player's car: touches pick the target lane (drag, or the development joystick), start
+// drifts (swipe), request nitro (two touch-downs within 0.45 s) and take track boosts (a touch-down on a
+// pad). It also records the player's ghost: a frame every 4 steps and a race time every 90.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "simulation/car/car_logic.h"
@@ -14,6 +15,9 @@ namespace dravik {
 class PlayerCarLogic : public CarLogic, public ControlListener {
  public:
   static constexpr float TAP_SENSITIVITY = 0.2f, DOUBLE_TAP_SENSITIVITY = 0.45f;
+  // The joystick: its dead zone (scaled down by the pad and the sensitivity) and the deflection, in
+  // pads of finger travel times the sensitivity, that gives full steering.
+  static constexpr float JOYSTICK_DEAD_ZONE = 20, JOYSTICK_MAX_DELTA = 0.5f;
   // s between two wrong-drift messages of one corner's swipes
   static constexpr float DRIFT_FAIL_COOLDOWN = 1.0f;
   // Used when the screen reports no density.
@@ -26,9 +30,14 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   void OnTouchUp(Vec2 point) override;
   void OnSwipe(Vec2 point, int direction) override;
 
-  // Finger travel that moves the lane by dragSensitivity × 8 m per 1.25 inch.
-  void SetDragSensitivity(float value) { dragSensitivity = value; }
+  // Both are read from the developer switches at set-up. Drag: dragSensitivity × 8 m of lane per 1.25
+  // inch of finger travel. Joystick (above 0): every held frame the lane moves by up to 0.5 m, by the
+  // finger's distance from where it touched down; 0 steers by dragging.
   float DragSensitivity() const { return dragSensitivity; }
+  float JoystickSensitivity() const { return joystickSensitivity; }
+  // The joystick's deflection, −1..1, for a finger this many pixels right of where it touched down,
+  // with a pad (1.25 inch) of this many pixels.
+  static float JoystickDeflection(float fingerOffsetX, float sensitivity, float padPixels);
   // The screen's density in dots per inch; zero or less reads as the fallback.
   void SetScreenDpi(float value) { dpi = value; }
   float ScreenDpi() const { return dpi > 0 ? dpi : FALLBACK_DPI; }
@@ -52,6 +61,8 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
 
  private:
   float dragSensitivity = 1.5f;
+  float joystickSensitivity = 0;
+  std::optional<Vec2> touchStart;
   float dpi = 0;
   float launchResult = 0;
   float touchStartSplinePos = -1;

@@ -61,6 +61,46 @@ bool RaceControls::IsPositionOnUIElement(Vec2 position) {
   return false;
 }
 
+void RaceControls::SetJoystick(Joystick parts) {
+  joystick = std::move(parts);
+  if (joystick.root) joystick.root->Owner().SetActive(false);
+}
+
+void RaceControls::ShowJoystick(Vec2 screenPoint) {
+  auto self = Instance();
+  if (!self) return;
+  const Joystick& j = self->joystick;
+  if (!j.canvas || !j.root) return;
+  // The root's anchor is the canvas's bottom middle: offsets are taken from there.
+  if (auto local = j.canvas->ScreenToLocal(screenPoint)) {
+    ui::Rectangle area = j.canvas->LocalRect();
+    j.root->SetAnchoredPosition({local->x - area.Center().x, local->y - area.min.y});
+  }
+  j.root->Owner().SetActive(true);
+  SetJoystickFill(0);
+}
+
+void RaceControls::SetJoystickFill(float value) {
+  auto self = Instance();
+  if (!self) return;
+  const Joystick& j = self->joystick;
+  if (j.leftFill) j.leftFill->SetFillAmount(value < 0 ? std::abs(value) : 0);
+  if (j.rightFill) j.rightFill->SetFillAmount(std::max(value, 0.0f));
+  if (j.knob) j.knob->SetAnchoredPosition({Clamp(value, -1.0f, 1.0f) * j.knobTravel, 0});
+}
+
+void RaceControls::HideJoystick() {
+  auto self = Instance();
+  if (self && self->joystick.root) self->joystick.root->Owner().SetActive(false);
+}
+
+float RaceControls::GetJoystickResponse(float value) {
+  float magnitude = std::min(std::abs(value), 1.0f);
+  auto self = Instance();
+  float response = self ? self->joystickResponse.Evaluate(magnitude) : magnitude;
+  return value >= 0 ? response : -response;
+}
+
 template <class F>
 void RaceControls::Dispatch(F call) {
   // A listener may unregister itself (or another) while it is called: walk by index over the live list.

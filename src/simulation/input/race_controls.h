@@ -1,13 +1,17 @@
 // The race's single-finger input: each frame it turns the primary touch of the engine's Input into
 // touch down, held, up and left or right swipes for its listeners (the player's car, the start game,
-// tutorial pauses); presses on the interface are not its input. It keeps the real-time stamps that listeners read to tell taps and double taps.
+// tutorial pauses); presses on the interface are not its input. It keeps the real-time stamps that listeners
+// read to tell taps and double taps, and shows the development steering joystick on the HUD's canvas.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "engine/core/curve.h"
 #include "engine/core/math.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
 #include "toolbox/core/singleton.h"
 #include "toolbox/math/scrolling_array.h"
 
@@ -45,6 +49,29 @@ class RaceControls final : public Singleton<RaceControls> {
   // is not gameplay input, so the pause button's tap is no nitro tap.
   static bool IsPositionOnUIElement(Vec2 position);
 
+  // The joystick's graphic, which the HUD builds on its overlay canvas: the root is anchored at the
+  // canvas's bottom middle and hidden until shown; the bars fill with the left and right deflection and
+  // the knob, when there is one, slides with it.
+  struct Joystick {
+    Ref<ui::Rect> canvas;
+    Ref<ui::Rect> root;
+    Ref<ui::Image> leftFill, rightFill;
+    Ref<ui::Rect> knob;
+    float knobTravel = 0;  // canvas units at full deflection
+  };
+  void SetJoystick(Joystick parts);
+  const Joystick& JoystickParts() const { return joystick; }
+  // Maps the joystick's deflection 0..1 to a response; the identity unless the scene sets another.
+  Curve joystickResponse = Curve::Linear(0, 0, 1, 1);
+
+  // The joystick centred on a screen point (pixels), its bars empty; nothing without an instance.
+  static void ShowJoystick(Vec2 screenPoint);
+  // Deflection −1 (left) to 1 (right).
+  static void SetJoystickFill(float value);
+  static void HideJoystick();
+  // The response curve at min(|value|, 1), with the sign of value; the identity without an instance.
+  static float GetJoystickResponse(float value);
+
   // Runs before the cars' frame work so that their fixed steps see this frame's touches.
   int ExecutionOrder() const override { return -100; }
   void Update() override;
@@ -55,6 +82,7 @@ class RaceControls final : public Singleton<RaceControls> {
   void Dispatch(F call);
 
   static inline std::function<bool()> raceLoaded;
+  Joystick joystick;
   std::vector<ControlListener*> listeners;
   ScrollingArray<float> dx{SWIPE_FRAMES};
   std::optional<float> lastX;

@@ -14,6 +14,8 @@ namespace dravik {
 void UsePreferences(Preferences* preferences);
 // Throws NullInstanceException while none is set.
 Preferences& PlainPreferences();
+// Whether the app (or a test) has set them; tools and headless races often run without.
+bool HasPlainPreferences();
 
 namespace prefs_detail {
 bool Load(const Preferences& p, const std::string& key, bool fallback);
@@ -40,6 +42,8 @@ class PrefsValue {
     }
     return cached;
   }
+  // The value, or the default while no preferences are in use, for readers that also run without them.
+  const T& ValueOrDefault() const { return HasPlainPreferences() ? Value() : defaultValue; }
   void SetValue(T value) {
     if (loaded && value == cached) return;
     loaded = true;

@@ -1,12 +1,14 @@
 // The HUD's small parts driven by the race state: countdown items, the finish banner, the loading
-// panel's states and texts, and the overlay registry.
+// panel's states and texts, the overlay registry, and the steering joystick.
 #include <gtest/gtest.h>
 
 #include "race/hud/countdown_root.h"
+#include "race/hud/gameplay_ui_root.h"
 #include "race/hud/hud_fixture.h"
 #include "race/hud/ingame_overlay.h"
 #include "race/hud/loading_hud.h"
 #include "toolbox/localization/localization_helper.h"
+#include "simulation/input/race_controls.h"
 #include "toolbox/settings/settings.h"
 
 namespace dravik {
@@ -24,6 +26,60 @@ class HudPartsTest : public testing::HudTest {
     Settings::SetLandscapeRacing(false);
   }
 };
+
+// A listener that drives the joystick as the player's car does.
+struct JoystickDriver : ControlListener {
+  void OnTouchDown(Vec2 point) override {
+    events += "D";
+    RaceControls::ShowJoystick(point);
+  }
+  void OnTouchHeld(Vec2, Vec2) override { events += "h"; }
+  void OnTouchUp(Vec2) override {
+    events += "U";
+    RaceControls::HideJoystick();
+  }
+  void OnSwipe(Vec2, int) override {}
+  std::string events;
+};
+
+TEST_F(HudPartsTest, JoystickShowsUnderTheFingerWithoutTakingItAndFillsToEachSide) {
+  auto controls = Object::Create("Controls")->Add<RaceControls>();
+  GameplayUIRoot::Create(false);
+  JoystickDriver driver;
+  RaceControls::Register(&driver);
+  Step(2);
+  const auto& joystick = controls->JoystickParts();
+  ASSERT_TRUE(joystick.root && joystick.leftFill && joystick.rightFill);
+  EXPECT_FALSE(joystick.root->Owner().ActiveInHierarchy()) << "hidden until a finger is down";
+
+  Vec2 at{300, 500};
+  Down(at);
+  Move(at);
+  Move(at);
+  ASSERT_TRUE(joystick.root->Owner().ActiveInHierarchy());
+  Vec2 centre = joystick.root->ScreenRect().Center();
+  EXPECT_NEAR(centre.x, at.x, 1);
+  EXPECT_NEAR(centre.y, at.y, 1);
+  EXPECT_EQ(driver.events, "Dhh") << "the finger under the joystick stays a driving touch";
+
+  struct Case {
+    float value, left, right;
+  } fills[] = {{-0.4f, 0.4f, 0}, {0.7f, 0, 0.7f}, {0, 0, 0}, {-1, 1, 0}};
+  for (const auto& c : fills) {
+    RaceControls::SetJoystickFill(c.value);
+    EXPECT_FLOAT_EQ(joystick.leftFill->FillAmount(), c.left) << c.value;
+    EXPECT_FLOAT_EQ(joystick.rightFill->FillAmount(), c.right) << c.value;
+  }
+  RaceControls::SetJoystickFill(0.5f);
+  Step();
+  EXPECT_GT(joystick.knob->ScreenRect().Center().x, at.x + 10) << "the knob leans with the deflection";
+  EXPECT_FLOAT_EQ(RaceControls::GetJoystickResponse(-2), -1);
+  EXPECT_FLOAT_EQ(RaceControls::GetJoystickResponse(0.3f), 0.3f);
+
+  Up(at);
+  EXPECT_FALSE(joystick.root->Owner().ActiveInHierarchy());
+  RaceControls::Unregister(&driver);
+}
 
 TEST_F(HudPartsTest, CountdownShowsEachItemOnceAndHidesAfterTheStart) {
   auto countdown = CountdownRoot::Create(ui::Node(root));

@@ -99,5 +99,77 @@ TEST_F(PlayerControls, GhostRecordsAFrameEveryFourStepsAndATimeEveryNinety) {
   EXPECT_FALSE(player->Recording().inputs.controlFlags.empty());
 }
 
+TEST(JoystickSteering, DeflectionGrowsWithTheFingersDistanceAndStopsAtFullLock) {
+  struct Case {
+    float offset, sensitivity, deflection;
+  } cases[] = {
+      {50, 1, 0.499f},    // (50 − 20 / 200) / 200, doubled
+      {-50, 1, -0.499f},  // left of the touch-down point steers left
+      {100, 1, 0.999f},
+      {150, 1, 1},        // past half a pad: full lock
+      {-1000, 1, -1},
+      {50, 2, 0.999f},    // twice as sensitive, full lock twice as soon
+      {0, 1, 0},
+      {0.05f, 1, 0},      // inside the dead zone: no steering, and never the other way
+      {-0.04f, 2, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(PlayerCarLogic::JoystickDeflection(c.offset, c.sensitivity, 200), c.deflection, 1e-5f)
+        << c.offset << " px at " << c.sensitivity;
+}
+
+// The developer switches in a preferences file, read by the car at set-up.
+class SteeringSwitches : public CarTest {
+ protected:
+  void Start(float joystick, std::optional<float> drag = std::nullopt) {
+    switches.emplace(joystick, drag);
+    MakeTrack({{2000, 0}});
+    player = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(Add(PlayerDetails::Type::LocalPlayer, 0).Get()));
+    player->SetScreenDpi(160);  // a pad of 200 px
+    Launch();
+    Step(45, 1.0 / 45);
+  }
+  // A quarter pad to the right, then held still.
+  float DragLane() {
+    float before = player->TargetLane();
+    player->OnTouchDown({500, 900});
+    player->OnTouchHeld({550, 900}, {50, 0});
+    player->OnTouchHeld({550, 900}, {0, 0});
+    return player->TargetLane() - before;
+  }
+
+  std::optional<StoredSteeringSwitches> switches;
+  Ref<PlayerCarLogic> player;
+};
+
+TEST_F(SteeringSwitches, AHeldJoystickMovesTheLaneEveryFrameByItsDeflection) {
+  Start(1);
+  ASSERT_EQ(player->JoystickSensitivity(), 1);
+  EXPECT_NEAR(DragLane(), 2 * 0.499f * 0.5f, 1e-4f) << "the still finger steers too: up to 0.5 m a frame";
+  for (int i = 0; i < 40; ++i) player->OnTouchHeld({1000, 900}, {0, 0});
+  EXPECT_FLOAT_EQ(player->TargetLane(), 6 + 1.5f) << "never past half width plus the lane range";
+  player->SetLockTargetLane(true);
+  player->OnTouchHeld({0, 900}, {0, 0});
+  EXPECT_FLOAT_EQ(player->TargetLane(), 7.5f) << "a locked lane stays";
+  player->SetLockTargetLane(false);
+  player->OnTouchUp({0, 900});
+  // A new touch steers from its own start, not the last one's.
+  player->OnTouchDown({0, 900});
+  player->OnTouchHeld({0, 900}, {0, 0});
+  EXPECT_FLOAT_EQ(player->TargetLane(), 7.5f);
+}
+
+// With the switch at its default the finger drags the lane, by the stored drag sensitivity.
+TEST_F(SteeringSwitches, DefaultsDragTheLane) {
+  Start(0);
+  EXPECT_EQ(player->JoystickSensitivity(), 0);
+  EXPECT_NEAR(DragLane(), 3, 1e-4f);
+}
+
+TEST_F(SteeringSwitches, AStoredDragSensitivityScalesTheDrag) {
+  Start(0, 3.0f);
+  EXPECT_NEAR(DragLane(), 6, 1e-4f);
+}
+
 }  // namespace
 }  // namespace dravik::testing

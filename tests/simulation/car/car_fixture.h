@@ -1,12 +1,16 @@
 // A world with physics and a flat track, where cars race on the virtual clock.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "simulation/car/headless_race.h"
 #include "support/world_fixture.h"
+#include "toolbox/debug/debug_values.h"
+#include "toolbox/prefs/prefs_value.h"
 
 namespace dravik::testing {
 
@@ -35,6 +39,34 @@ class CarTest : public WorldTest {
   DataBaseGameplayValues values = StandardDrivingValues();
   std::shared_ptr<SimpleTrack> track;
   std::shared_ptr<HeadlessRace> race;
+};
+
+// The steering switches stored in a fresh preferences file, in use while this lives; the cars and the
+// camera read them at set-up.
+class StoredSteeringSwitches {
+ public:
+  explicit StoredSteeringSwitches(float joystick, std::optional<float> drag = std::nullopt) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    prefs = std::make_unique<Preferences>(dir / "prefs.json");
+    UsePreferences(prefs.get());
+    Reload();
+    if (joystick != 0) DebugValues::Get().joystickSensitivity.SetValue(joystick);
+    if (drag) DebugValues::Get().dragSensitivity.SetValue(*drag);
+  }
+  ~StoredSteeringSwitches() {
+    UsePreferences(nullptr);
+    Reload();
+    std::filesystem::remove_all(dir);
+  }
+
+ private:
+  static void Reload() {
+    DebugValues::Get().joystickSensitivity.Reload();
+    DebugValues::Get().dragSensitivity.Reload();
+  }
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dravik_steering_switches_test";
+  std::unique_ptr<Preferences> prefs;
 };
 
 }  // namespace dravik::testing

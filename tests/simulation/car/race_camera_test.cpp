@@ -5,6 +5,7 @@
 #include "engine/render/render_features.h"
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/player_car_logic.h"
+#include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
 
 namespace dravik::testing {
@@ -100,6 +101,34 @@ TEST_F(RaceCamera, ChaseRigSitsBehindAndAboveTheCar) {
   EXPECT_LT(cam.z, carPos.z - 1) << "behind";
   EXPECT_GT(cam.y, carPos.y + 0.5f) << "above";
   EXPECT_LT(glm::distance(cam, carPos), 12);
+}
+
+// The look-at target on a straight at speed, from the car: the default blends toward the lane ahead
+// and trails the point it heads for; joystick mode looks along the car alone and keeps up with it.
+class RaceCameraSwitches : public RaceCamera {
+ protected:
+  Vec3 TargetAhead(float joystick) {
+    StoredSteeringSwitches switches(joystick);
+    Build(false);
+    Launch();
+    Drive(8);
+    EXPECT_GT(FlatSpeed(car), 30);
+    return car->SharedLogic()->VirtualCameraTarget()->Position() - car->Position();
+  }
+};
+
+TEST_F(RaceCameraSwitches, ByDefaultTheTargetLeansToTheLaneAndTrails) {
+  Vec3 ahead = TargetAhead(0);
+  EXPECT_FALSE(camera->JoystickMode());
+  EXPECT_LT(ahead.z, 110);
+  EXPECT_GT(ahead.z, 40);
+}
+
+TEST_F(RaceCameraSwitches, JoystickModeLooksAlongTheCarWithoutLag) {
+  Vec3 ahead = TargetAhead(1.5f);
+  EXPECT_TRUE(camera->JoystickMode());
+  EXPECT_NEAR(ahead.z, 120, 1.5f) << "the heading point, with no trail";
+  EXPECT_NEAR(ahead.x, 0, 0.2f) << "the car's own line, not the lane's";
 }
 
 TEST_F(RaceCamera, AFinishedCarAtRestIsSeenFromAboveTheRoofsOfItsNeighbours) {
