@@ -4,11 +4,10 @@
 
 #include <unistd.h>
 
-#include <fstream>
-
 #include "analytics/notifications/notification_manager.h"
 #include "online/connection_manager.h"
 #include "platform/local_notifications.h"
+#include "support/sample_tables.h"
 #include "support/world_fixture.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/prefs/prefs_value.h"
@@ -26,13 +25,7 @@ class NotificationsTest : public testing::WorldTest {
     Settings::SetConnectionModeChosen(true);
     Object::Create("Online")->Add<ConnectionManager>()->SetForceOffline(false);
     auto data = Object::Create("Data")->Add<DataManager>();
-    std::map<std::string, std::string, std::less<>> tables;
-    fs::path folder = fs::path(DRAVIK_TESTS_DIR) / "../content/data/definitions";
-    for (auto& address : DataManager::TableAddresses()) {
-      std::ifstream in(folder / (fs::path(address).filename().string() + ".csv"));
-      tables[address] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    EXPECT_TRUE(data->LoadTexts(tables));
+    EXPECT_TRUE(data->LoadTexts(testing::SampleTables()));
     manager = Object::Create("Notifications")->Add<NotificationManager>(platform, [this] { return now; });
     Step();
   }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -15,13 +13,12 @@
 #include "frontend/pages/rewards_popup.h"
 #include "online/online_fixture.h"
 #include "shop/lootbox/lootbox_page.h"
+#include "support/sample_tables.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/ui/android_back_listener.h"
 
 namespace dravik::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 class Tabs : public Component, public IMainTabs, public IMenuAnalytics {
  public:
@@ -49,13 +46,7 @@ class LootBoxPageTest : public OnlineTest {
     canvasRoot->Add<ui::Raycaster>();
     Object::Create("Back")->Add<AndroidBackListener>();
     auto data = Object::Create("Data")->Add<DataManager>();
-    std::map<std::string, std::string, std::less<>> tables;
-    fs::path folder = fs::path(DRAVIK_TESTS_DIR) / "../content/data/definitions";
-    for (auto& address : DataManager::TableAddresses()) {
-      std::ifstream in(folder / (fs::path(address).filename().string() + ".csv"));
-      tables[address] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    EXPECT_TRUE(data->LoadTexts(tables));
+    EXPECT_TRUE(data->LoadTexts(testing::SampleTables()));
     pages = Object::Create("Pages")->Add<PageManager>();
     tabs = Object::Create("Tabs")->Add<Tabs>();
     pages->SetMainTabs(Ref<IMainTabs>(tabs.Get()));

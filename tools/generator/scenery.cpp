@@ -52,20 +52,7 @@ Mesh Cone(float radius, float y0, float y1, int sides, float turn, Color side, C
 
 // A faceted ball: an octahedron subdivided `level` times, scaled per axis.
 Mesh Ball(glm::vec3 radii, int level, Color color) {
-  glm::vec3 px(1, 0, 0), nx(-1, 0, 0), py(0, 1, 0), ny(0, -1, 0), pz(0, 0, 1), nz(0, 0, -1);
-  std::vector<std::array<glm::vec3, 3>> faces = {{py, pz, px}, {py, px, nz}, {py, nz, nx}, {py, nx, pz},
-                                                 {ny, px, pz}, {ny, nz, px}, {ny, nx, nz}, {ny, pz, nx}};
-  for (int l = 0; l < level; ++l) {
-    std::vector<std::array<glm::vec3, 3>> next;
-    for (auto& f : faces) {
-      glm::vec3 ab = glm::normalize(f[0] + f[1]), bc = glm::normalize(f[1] + f[2]), ca = glm::normalize(f[2] + f[0]);
-      next.push_back({f[0], ab, ca});
-      next.push_back({ab, f[1], bc});
-      next.push_back({ca, bc, f[2]});
-      next.push_back({ab, bc, ca});
-    }
-    faces = std::move(next);
-  }
+  auto faces = SphereFaces(level);
   Mesh m;
   for (auto& f : faces) m.AddTriangleFacing(f[0] * radii, f[1] * radii, f[2] * radii, color, f[0] + f[1] + f[2]);
   return m;

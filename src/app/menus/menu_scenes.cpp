@@ -212,12 +212,7 @@ void BuildMainMenu() {
   // watchers that notice gains, the tooltip, the perk toasts and the first-time flow's dimmer.
   MenuHeader::Create();
   ResourceHoover::Create();
-  auto watchers = Object::Create("HooverWatchers");
-  watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
-  watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
-  watchers->Add<ReputationPointHoover>();
-  watchers->Add<GarageTokenHoover>();
-  watchers->Add<BlueprintHoover>();
+  CreateHooverWatchers();
   auto tooltips = TooltipManager::Create();
   UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));
   OverlayMessages::Create();

@@ -55,14 +55,7 @@ void CareerPage::Build(ui::Node content) {
   view.With<ui::RectMask>();
   scrollRect = view.With<ui::ScrollView>();
   scrollRect->movementType = ui::MovementType::Elastic;
-  auto map = view.Column("Content", {.gap = 0, .padding = ui::Padding::Sides(0, 40), .stretch = true});
-  auto r = map.GetRect();
-  r->SetAnchors({0, 1}, {1, 1});
-  r->SetPivot({0.5f, 1});
-  r->SetSizeDelta({0, 0});
-  r->SetAnchoredPosition({0, 0});
-  map.With<ui::ContentSizeFitter>()->vertical = ui::FitMode::PreferredSize;
-  scrollRect->content = r;
+  auto map = ScrollColumn(view, scrollRect, {.gap = 0, .padding = ui::Padding::Sides(0, 40), .stretch = true});
   episodeContainer = map.With<ui::CanvasGroup>();
   mapContent = map;
   culling = view.With<CareerScrollView>();

@@ -59,12 +59,7 @@ void RegisterPagesScene(SceneManager& scenes) {
     MenuHeader::Create();
     // Icons fly in this scene as they would in the main menu.
     ResourceHoover::Create()->menuSceneName = PAGES_SCENE;
-    auto watchers = Object::Create("HooverWatchers");
-    watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
-    watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
-    watchers->Add<ReputationPointHoover>();
-    watchers->Add<GarageTokenHoover>();
-    watchers->Add<BlueprintHoover>();
+    CreateHooverWatchers();
     Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen,
                            .menuHeaderState = HeaderState::CurrencyProfileRep});
     Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});

@@ -16,6 +16,7 @@
 #include "race/hud/race_intro.h"
 #include "simulation/camera/game_camera.h"
 #include "race/hud/start_minigame.h"
+#include "race/hud/track_intro.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/input/race_controls.h"
 #include "toolbox/assets/addressables_manager.h"
@@ -175,48 +176,15 @@ Ref<Object> ModeRow(Ref<HudStage> stage) {
 // Camera paths round the start: two over the track, two along the grid.
 Ref<RaceIntroRoot> BuildIntro(bool landscape) {
   auto root = Object::Create("RaceIntroRoot");
-  struct Point {
-    Vec3 at, look;
-  };
-  struct PathSpec {
-    RaceIntroPath::Type type;
-    float duration;
-    std::vector<Point> points;
-  };
+  using Type = RaceIntroPath::Type;
   float side = landscape ? 1.3f : 1.0f;
-  std::vector<PathSpec> specs = {
-      {RaceIntroPath::Type::Environment, 4, {{{-40 * side, 26, -30}, {0, 0, 60}}, {{0, 18, 10}, {0, 0, 90}}, {{40 * side, 24, 60}, {0, 0, 150}}}},
-      {RaceIntroPath::Type::Environment, 4, {{{7, 3, 50}, {0, 1, 120}}, {{-5, 4, 110}, {0, 1, 180}}, {{0, 7, 170}, {0, 1, 240}}}},
-      {RaceIntroPath::Type::Cars, 4, {{{-7, 1.8f, 32}, {0, 1, 12}}, {{0, 2.6f, 29}, {0, 1, 12}}, {{7, 1.8f, 32}, {0, 1, 12}}}},
-      {RaceIntroPath::Type::Cars, 4, {{{9, 1.4f, -2}, {0, 1, 10}}, {{10, 2, 12}, {0, 1, 12}}, {{7, 3.5f, 26}, {0, 1, 14}}}},
-  };
-  int n = 0;
-  for (auto& spec : specs) {
-    auto object = Object::Create("Path" + std::to_string(n++), root);
-    auto path = object->Add<RaceIntroPath>();
-    path->pathType = spec.type;
-    path->duration = spec.duration;
-    for (auto& p : spec.points) {
-      auto point = Object::Create("Point", object);
-      point->SetPosition(p.at);
-      point->LookAt(p.look);
-    }
-  }
+  AddIntroPath(root, Type::Environment, 4,
+               {{{-40 * side, 26, -30}, {0, 0, 60}}, {{0, 18, 10}, {0, 0, 90}}, {{40 * side, 24, 60}, {0, 0, 150}}});
+  AddIntroPath(root, Type::Environment, 4,
+               {{{7, 3, 50}, {0, 1, 120}}, {{-5, 4, 110}, {0, 1, 180}}, {{0, 7, 170}, {0, 1, 240}}});
+  AddIntroPath(root, Type::Cars, 4, {{{-7, 1.8f, 32}, {0, 1, 12}}, {{0, 2.6f, 29}, {0, 1, 12}}, {{7, 1.8f, 32}, {0, 1, 12}}});
+  AddIntroPath(root, Type::Cars, 4, {{{9, 1.4f, -2}, {0, 1, 10}}, {{10, 2, 12}, {0, 1, 12}}, {{7, 3.5f, 26}, {0, 1, 14}}});
   return root->Add<RaceIntroRoot>();
-}
-
-// The circuit's name, shown until just after the countdown starts.
-void BuildLevelName() {
-  auto canvas = ui::Node::Root("LevelName", GameplayUIRoot::SORTING_ORDER - 1);
-  auto banner = theme::Card(canvas, "Banner", Color::Rgb(0x161c26, 0.85f));
-  banner.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(720, 130).At(0, -230);
-  banner.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  auto row = banner.Row("Row", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
-  row.Fill();
-  theme::IconLabel(row, "Icon", theme::Icon::Trophy, 64, theme::palette::ACCENT);
-  auto title = row.Literal("Title", "Dev Circuit", theme::HeadingStyle());
-  ui::Node(title->OwnerRef()).Size(460, 100);
-  canvas.With<LevelName>()->levelNameRoot = banner.Obj();
 }
 
 }  // namespace
@@ -272,7 +240,7 @@ void RegisterHudScene(SceneManager& scenes, Assets& assets) {
     stage->camera = gameCamera;
     InGameFader::Create();
     stage->intro = BuildIntro(landscape);
-    BuildLevelName();
+    BuildLevelBanner("Dev Circuit", landscape);
   });
 }
 

@@ -191,7 +191,11 @@ ScrollList List(Node parent, std::string name, float height) {
   view.Size(-1, height);
   view.With<ui::RectMask>()->padding = ui::Padding::All(8);
   auto scroll = view.With<ui::ScrollView>();
-  Node content = view.Column("Content", {.gap = 16, .padding = ui::Padding::All(16)});
+  return {scroll, ScrollColumn(view, scroll, {.gap = 16, .padding = ui::Padding::All(16)})};
+}
+
+Node ScrollColumn(Node view, Ref<ui::ScrollView> scroll, ui::LineSpec spec) {
+  Node content = view.Column("Content", spec);
   auto r = content.GetRect();
   r->SetAnchors({0, 1}, {1, 1});
   r->SetPivot({0.5f, 1});
@@ -199,7 +203,7 @@ ScrollList List(Node parent, std::string name, float height) {
   r->SetAnchoredPosition({0, 0});
   content.With<ui::ContentSizeFitter>()->vertical = ui::FitMode::PreferredSize;
   scroll->content = r;
-  return {scroll, content};
+  return content;
 }
 
 Ref<ui::InputField> TextField(Node parent, std::string name, std::string_view placeholderKey, ui::ContentType type) {

@@ -71,6 +71,8 @@ struct ScrollList {
 };
 // A clipped vertical list that fills the space its parent gives it.
 ScrollList List(ui::Node parent, std::string name, float height);
+// The scrolled column of `scroll` on `view`: pinned to the top, as wide as the view, as tall as its rows.
+ui::Node ScrollColumn(ui::Node view, Ref<ui::ScrollView> scroll, ui::LineSpec spec);
 
 Ref<ui::InputField> TextField(ui::Node parent, std::string name, std::string_view placeholderKey,
                               ui::ContentType type = ui::ContentType::Standard);

@@ -8,24 +8,17 @@
 #include "engine/ui/theme.h"
 
 namespace dravik {
-namespace {
-FormatValues Format(const std::vector<std::string>& values) {
-  FormatValues out;
-  for (auto& v : values) out.emplace_back(v);
-  return out;
-}
-}  // namespace
 
 void ConfirmationPage::Initialize(const std::string& titleTag, const Values& titleParams,
                                   const std::string& contentTag, const Values& contentParams,
                                   Action onFirstButtonClick, const std::string& firstButtonTag,
                                   Action onSecondButtonClick, const std::string& secondButtonTag, bool closeOnClick,
                                   const std::vector<std::string>& multiline) {
-  textTitle->SetFormat(titleTag, Format(titleParams));
+  textTitle->SetFormat(titleTag, ToFormatValues(titleParams));
   if (!multiline.empty())
     textContent->SetTagWithMultiline(multiline);
   else
-    textContent->SetFormat(contentTag, Format(contentParams));
+    textContent->SetFormat(contentTag, ToFormatValues(contentParams));
   Wire(buttonFirst, textFirst, firstButtonTag, std::move(onFirstButtonClick), closeOnClick);
   Wire(buttonSecond, textSecond, secondButtonTag, std::move(onSecondButtonClick), closeOnClick);
   // The accent goes to the go-ahead choice wherever it sits; with no such word, to the second slot.

@@ -1,20 +1,13 @@
 #include "frontend/popups/input_page.h"
 
 namespace dravik {
-namespace {
-FormatValues Format(const std::vector<std::string>& values) {
-  FormatValues out;
-  for (auto& v : values) out.emplace_back(v);
-  return out;
-}
-}  // namespace
 
 void InputPage::Initialize(const std::string& titleTag, const std::vector<std::string>& titleParams,
                            const std::string& contentTag, const std::vector<std::string>& contentParams,
                            OnClose onClose, const std::string& firstButtonTag, const std::string& placeHolderTag,
                            ui::ContentType type) {
-  textTitle->SetFormat(titleTag, Format(titleParams));
-  textContent->SetFormat(contentTag, Format(contentParams));
+  textTitle->SetFormat(titleTag, ToFormatValues(titleParams));
+  textContent->SetFormat(contentTag, ToFormatValues(contentParams));
   placeHolderText->SetTag(placeHolderTag);
   inputText->contentType = type;
   buttonFirst->Owner().SetActive(!firstButtonTag.empty());

@@ -59,12 +59,6 @@ void IDToken::Describe(json::Fields& f) {
 
 std::optional<int64_t> IDToken::ExpirationTime() const { return ParseDateTime(exp); }
 
-IDToken IDToken::Debug_ConstructDevToken(const std::string& userId) {
-  IDToken token;
-  token.user_id = token.silo_user_id = token.displayname = userId;
-  return token;
-}
-
 std::string IDToken::ToString() const {
   std::string out = "User Id: " + OrNull(user_id) + "\nSilo User Id: " + OrNull(silo_user_id) +
                     "\nUID Expire: " + OrNull(exp) + "\nApplication Id: " + OrNull(application_id) +

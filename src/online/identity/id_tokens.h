@@ -63,8 +63,6 @@ class IDToken final : public IIdToken {
   const std::string& UserIDOld() const { return user_id; }
   bool IsOldIdrunToken() const { return !user_id.empty(); }
 
-  // A developer token whose ids and name are all userId.
-  static IDToken Debug_ConstructDevToken(const std::string& userId);
   std::string ToString() const;
   void Describe(json::Fields& f);
 };

@@ -1,7 +1,7 @@
 #include "online/identity/web_view_service.h"
 
-#include "data/api/wire.h"
 #include "engine/core/log.h"
+#include "online/identity/login_link.h"
 #include "platform/url_opener.h"
 #include "platform/web_view.h"
 
@@ -13,25 +13,7 @@ constexpr const char* SCHEMES[] = {"dlvelmoradravik", "orvane"};
 }  // namespace
 
 WebViewMessage ParseWebViewMessage(const std::string& link) {
-  WebViewMessage message{.scheme = UrlScheme(link), .arguments = {}};
-  auto q = link.find('?');
-  if (q == std::string::npos) return message;
-  std::string_view query(link);
-  query = query.substr(q + 1);
-  if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
-  size_t start = 0;
-  while (start <= query.size()) {
-    auto amp = query.find('&', start);
-    auto piece = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
-    if (!piece.empty()) {
-      auto eq = piece.find('=');
-      message.arguments[api::UnescapeQueryValue(piece.substr(0, eq))] =
-          eq == std::string_view::npos ? std::string() : api::UnescapeQueryValue(piece.substr(eq + 1));
-    }
-    if (amp == std::string_view::npos) break;
-    start = amp + 1;
-  }
-  return message;
+  return {.scheme = UrlScheme(link), .arguments = LoginLink::QueryArguments(link)};
 }
 
 bool WebViewService::OpenWebView(const std::string& url, Callback<> onViewClosed,

@@ -64,7 +64,6 @@ void PauseHUD::OnClick_ToggleMenu() {
   auto mode = race ? race->ActiveMode() : std::nullopt;
   // In events and PvP races the menu opens while the race runs on.
   if (mode == GameMode::Career || mode == GameMode::FTUE) PauseGame(open, ID_PAUSEHUD);
-  if (buttonShaderToggle) buttonShaderToggle->Owner().SetActive(PlatformHelper::EnableDev());
 }
 
 void PauseHUD::OnClick_Quit() {
@@ -72,10 +71,6 @@ void PauseHUD::OnClick_Quit() {
   AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::MENU, MIX_SECONDS);
   if (menuRoot) menuRoot->SetActive(false);
   if (auto* race = HudRace::Current()) race->AbortSession();
-}
-
-void PauseHUD::OnClick_ShowShaderToggle() {
-  // The development shader panel belongs to the development tools, which no race has plugged yet.
 }
 
 void PauseHUDLayout::InitButtons() {

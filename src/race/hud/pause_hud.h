@@ -35,7 +35,7 @@ class PauseHUDLayout : public Component {
 
 class PauseHUD : public CanvasBehavior {
  public:
-  static constexpr std::string_view ID_PAUSEHUD = "PauseHUD", ID_SHADERTOGGLE = "ShaderToggle",
+  static constexpr std::string_view ID_PAUSEHUD = "PauseHUD",
                                     ID_DRIFTINVERT = "DriftInvertHelper", ID_GAMESESSION = "GameSession",
                                     ID_STATSMENU = "Debug_StatsMenu", ID_FTUEMANAGER = "FTUEManager";
 
@@ -50,7 +50,6 @@ class PauseHUD : public CanvasBehavior {
 
   void OnClick_ToggleMenu();
   void OnClick_Quit();
-  void OnClick_ShowShaderToggle();
   bool MenuOpen() const { return menuRoot && menuRoot->ActiveSelf(); }
 
   void Start() override;
@@ -60,7 +59,6 @@ class PauseHUD : public CanvasBehavior {
   Task task_Start();
 
   Ref<Object> menuRoot;
-  Ref<ui::Button> buttonShaderToggle;
   Ref<PauseHUDLayout> layoutPortrait, layoutLandscape;
   bool landscapeRacing = false;
 

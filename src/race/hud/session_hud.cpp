@@ -75,7 +75,7 @@ void SessionHud::Update() {
 }
 
 HudRace::State SessionHud::SessionState() const {
-  return GameSession::HasInstance() ? static_cast<State>(GameSession::Instance()->SessionState()) : State::Undefined;
+  return GameSession::HasInstance() ? GameSession::Instance()->SessionState() : State::Undefined;
 }
 
 float SessionHud::RaceTime() const {

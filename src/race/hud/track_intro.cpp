@@ -32,22 +32,6 @@ class CentreLine {
   float gridT, length;
 };
 
-struct Shot {
-  Vec3 at, look;
-};
-
-void AddPath(Ref<Object> root, RaceIntroPath::Type type, float duration, const std::vector<Shot>& shots) {
-  auto object = Object::Create(type == RaceIntroPath::Type::Cars ? "CarsPath" : "EnvironmentPath", root);
-  auto path = object->Add<RaceIntroPath>();
-  path->pathType = type;
-  path->duration = duration;
-  for (const auto& shot : shots) {
-    auto point = Object::Create("Point", object);
-    point->SetPosition(shot.at);
-    point->LookAt(shot.look);
-  }
-}
-
 // Fills the banner with the track's name once the game data is there.
 class LevelNameText final : public Component {
  public:
@@ -70,7 +54,39 @@ class LevelNameText final : public Component {
   bool done = false;
 };
 
+struct Banner {
+  Ref<LevelName> name;
+  Ref<ui::Text> title;
+};
+
+Banner MakeBanner(std::string title, bool landscape) {
+  auto canvas = ui::Node::Root("LevelName", GameplayUIRoot::SORTING_ORDER - 1);
+  auto banner = theme::Card(canvas, "Banner", Color::Rgb(0x161c26, 0.85f));
+  banner.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(760, 130).At(0, landscape ? -60 : -230);
+  banner.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  auto row = banner.Row("Row", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
+  row.Fill();
+  theme::IconLabel(row, "Icon", theme::Icon::Trophy, 64, theme::palette::ACCENT);
+  auto text = row.Literal("Title", std::move(title), theme::HeadingStyle());
+  ui::Node(text->OwnerRef()).Size(520, 100);
+  auto name = canvas.With<LevelName>();
+  name->levelNameRoot = banner.Obj();
+  return {name, text};
+}
+
 }  // namespace
+
+void AddIntroPath(Ref<Object> root, RaceIntroPath::Type type, float duration, const std::vector<IntroShot>& shots) {
+  auto object = Object::Create(type == RaceIntroPath::Type::Cars ? "CarsPath" : "EnvironmentPath", root);
+  auto path = object->Add<RaceIntroPath>();
+  path->pathType = type;
+  path->duration = duration;
+  for (const auto& shot : shots) {
+    auto point = Object::Create("Point", object);
+    point->SetPosition(shot.at);
+    point->LookAt(shot.look);
+  }
+}
 
 Ref<RaceIntroRoot> BuildTrackIntro(Ref<Object> parent, const TrackRoot& track, Vec3 gridAnchor) {
   if (!track.Spline()) return {};
@@ -84,40 +100,32 @@ Ref<RaceIntroRoot> BuildTrackIntro(Ref<Object> parent, const TrackRoot& track, V
   using Type = RaceIntroPath::Type;
 
   // The road ahead: high over it from behind the grid, then low along it.
-  AddPath(root, Type::Environment, 5,
+  AddIntroPath(root, Type::Environment, 5,
           {{line.Point(-30, -1.5f * w, 24), line.Point(30, 0, 0)},
            {line.Point(50, 0, 20), line.Point(120, 0, 0)},
            {line.Point(120, 1.5f * w, 26), line.Point(200, 0, 0)}});
-  AddPath(root, Type::Environment, 5,
+  AddIntroPath(root, Type::Environment, 5,
           {{line.Point(70, -0.6f * w, 5), line.Point(100, 0, 1)},
            {line.Point(130, 0, 6), line.Point(160, 0, 1)},
            {line.Point(190, 0.6f * w, 5), line.Point(220, 0, 1)}});
 
   // The cars on the grid: swept from in front, then passed along their side.
   Vec3 cars = line.Point(-4, 0, 0.9f);
-  AddPath(root, Type::Cars, 4,
+  AddIntroPath(root, Type::Cars, 4,
           {{line.Point(16, -0.8f * w, 2.2f), cars}, {line.Point(13, 0, 3.2f), cars}, {line.Point(16, 0.8f * w, 2.2f), cars}});
-  AddPath(root, Type::Cars, 4,
+  AddIntroPath(root, Type::Cars, 4,
           {{line.Point(-18, 0.7f * w, 3), cars}, {line.Point(-4, 0.9f * w, 1.8f), cars}, {line.Point(10, 0.7f * w, 2.6f), cars}});
   return root->Add<RaceIntroRoot>();
 }
 
+Ref<LevelName> BuildLevelBanner(std::string title, bool landscape) { return MakeBanner(std::move(title), landscape).name; }
+
 Ref<LevelName> BuildLevelName(std::string trackId, bool landscape) {
-  auto canvas = ui::Node::Root("LevelName", GameplayUIRoot::SORTING_ORDER - 1);
-  auto banner = theme::Card(canvas, "Banner", Color::Rgb(0x161c26, 0.85f));
-  banner.Free().Anchor(ui::Align::Top).Pivot(0.5f, 1).Size(760, 130).At(0, landscape ? -60 : -230);
-  banner.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  auto row = banner.Row("Row", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
-  row.Fill();
-  theme::IconLabel(row, "Icon", theme::Icon::Trophy, 64, theme::palette::ACCENT);
-  auto title = row.Literal("Title", "", theme::HeadingStyle());
-  ui::Node(title->OwnerRef()).Size(520, 100);
-  auto name = canvas.With<LevelName>();
-  name->levelNameRoot = banner.Obj();
-  auto fill = canvas.With<LevelNameText>();
+  auto banner = MakeBanner("", landscape);
+  auto fill = banner.name->Owner().Add<LevelNameText>();
   fill->trackId = std::move(trackId);
-  fill->text = title->Owner().Add<TextLocalized>();
-  return name;
+  fill->text = banner.title->Owner().Add<TextLocalized>();
+  return banner.name;
 }
 
 }  // namespace dravik

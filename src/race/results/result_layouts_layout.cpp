@@ -6,7 +6,6 @@
 #include "frontend/widgets/value_slider.h"
 #include "race/results/result_layouts.h"
 #include "race/results/result_rewards.h"
-#include "toolbox/localization/text_prompter.h"
 #include "toolbox/time/time_utils.h"
 
 namespace dravik {
@@ -201,16 +200,7 @@ Ref<MentorDialogItem> MentorBlock(ui::Node parent) {
   item->imageMentor.push_back(portrait);
   auto column = box.Column("Column", {.gap = 10, .padding = ui::Padding::All(GAP)});
   column.Fill();
-  auto name = ButtonStyle();
-  name.color = palette::ACCENT;
-  item->textMentorName = Label(column, "Name", name);
-  auto line = column.Literal("Line", "", BodyStyle());
-  line->SetRaycastTarget(false);
-  line->SetAlign(HAlign::Left, VAlign::Top);
-  line->SetRichText(true);
-  ui::Node(line->OwnerRef()).Flex(-1, 1);
-  item->textDialog = line->Owner().Add<TextLocalized>();
-  line->Owner().Add<TextPrompter>();
+  BuildMentorSpeech(column, item);
   box.Active(false);
   return item;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/task.h"
+#include "race/hud/hud_race.h"
 #include "race/session/player_data_root.h"
 #include "race/session/session_params.h"
 #include "race/session/session_score.h"
@@ -34,16 +35,8 @@ struct RoomData_Result;
 
 class GameSession final : public Singleton<GameSession> {
  public:
-  enum class State : int32_t {
-    Undefined = 0,
-    WaitLoading = 1,
-    WaitStartQuery = 2,
-    WaitToStart = 3,
-    Countdown = 4,
-    Race = 5,
-    RaceFinished = 6,
-    ResultScreen = 7,
-  };
+  // The HUD reads these same states through its seam.
+  using State = HudRace::State;
 
   static constexpr float RACE_COUNTDOWN_DURATION = 5.0f, MINIGAME_PLAYABLE_DURATION = 3.0f,
                          MINIGAME_TUTORIAL_DURATION = 10.0f, RACE_RESULT_LAG_COMPENSATION = 2.5f;  // s

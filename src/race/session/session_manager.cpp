@@ -132,12 +132,7 @@ void SessionManager::InitializeLeagueSession(std::vector<int32_t> startPositions
   if (Refuse(onResult)) return;
   auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, match, lockedPlayerState,
                                                 std::move(ghosts));
-  for (Feature f : features) params->FeatureFlags().SetBits(true, {f});
-  if (useShortTracks) params->FeatureFlags().SetBits(true, {Feature::ShortTrack});
-  auto args = SessionFade("InitLeague");
-  args.OnFadeToBlack = std::move(onFadeDone);
-  args.PreDelay = preDelay;
-  Activate(std::move(params), std::move(args), std::move(onResult));
+  ActivatePvP(std::move(params), features, std::move(onFadeDone), preDelay, std::move(onResult));
 }
 
 void SessionManager::InitializeQualifierSession(std::vector<int32_t> startPositions, TrackInfo info,
@@ -146,6 +141,11 @@ void SessionManager::InitializeQualifierSession(std::vector<int32_t> startPositi
   if (Refuse(onResult)) return;
   auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, std::move(info),
                                                 lockedPlayerState, std::move(ghosts), std::nullopt, true);
+  ActivatePvP(std::move(params), features, std::move(onFadeDone), preDelay, std::move(onResult));
+}
+
+void SessionManager::ActivatePvP(std::shared_ptr<SessionParams> params, const std::vector<Feature>& features,
+                                 std::function<void()> onFadeDone, float preDelay, Result onResult) {
   for (Feature f : features) params->FeatureFlags().SetBits(true, {f});
   if (useShortTracks) params->FeatureFlags().SetBits(true, {Feature::ShortTrack});
   auto args = SessionFade("InitLeague");

@@ -78,6 +78,9 @@ class SessionManager final : public Singleton<SessionManager> {
  private:
   bool Refuse(const Result& onResult) const;
   void Activate(std::shared_ptr<SessionParams> params, FadeArgs args, Result onResult);
+  // A league or qualifier race: its features switched on, faded in after `preDelay`.
+  void ActivatePvP(std::shared_ptr<SessionParams> params, const std::vector<Feature>& features,
+                   std::function<void()> onFadeDone, float preDelay, Result onResult);
   void FinishInitialization(FadeArgs args, Result onResult);
   void CreateRefreshHandler();
   void OnIdentity(const PlayerIdentity* identity);

@@ -250,6 +250,23 @@ void AddCurve(Spline& s) {
   Changed(s);
 }
 
+namespace {
+
+// A key at `point` (local space) after the key `key`, its handles half of `direction` either side,
+// in the mode of the key before it.
+void InsertKeyAfter(Spline& s, int key, Vec3 point, Vec3 direction) {
+  auto& p = s.MutablePoints();
+  p.insert(p.begin() + key + 2, {point - direction * 0.5f, point, point + direction * 0.5f});
+  auto& modes = s.MutableModes();
+  size_t k = static_cast<size_t>(key / 3);
+  modes.insert(modes.begin() + static_cast<long>(k) + 1, modes[k]);
+  EnforceMode(s, key + 3);
+  AddMetadata(s, key);
+  Changed(s);
+}
+
+}  // namespace
+
 void AddCurve(Spline& s, int selected) {
   int count = Count(s);
   if (!IsKey(selected) || selected + 3 >= count) return;
@@ -257,13 +274,7 @@ void AddCurve(Spline& s, int selected) {
   const Vec3* q = &p[static_cast<size_t>(selected)];
   Vec3 mid = BezierPoint(q[0], q[1], q[2], q[3], 0.5f);
   Vec3 d = LocalDirection(s, s.SlowGetNearestPointOnSpline(s.TransformPoint(mid), 10));
-  p.insert(p.begin() + selected + 2, {mid - d * 0.5f, mid, mid + d * 0.5f});
-  auto& modes = s.MutableModes();
-  size_t k = static_cast<size_t>(selected / 3);
-  modes.insert(modes.begin() + static_cast<long>(k) + 1, modes[k]);
-  EnforceMode(s, selected + 2);
-  AddMetadata(s, selected);
-  Changed(s);
+  InsertKeyAfter(s, selected, mid, d);
 }
 
 void DeleteCurve(Spline& s, int selected) {
@@ -331,14 +342,7 @@ bool CutTool(Spline& s, float t) {
     return reject("Cut point is between next key and its left tangent");
   Vec3 d = LocalDirection(s, t);
   Vec3 p = s.InverseTransformPoint(at);
-  auto& pts = s.MutablePoints();
-  pts.insert(pts.begin() + previous + 2, {p - d * 0.5f, p, p + d * 0.5f});
-  auto& modes = s.MutableModes();
-  size_t k = static_cast<size_t>(previous / 3);
-  modes.insert(modes.begin() + static_cast<long>(k) + 1, modes[k]);
-  EnforceMode(s, previous + 3);
-  AddMetadata(s, previous);
-  Changed(s);
+  InsertKeyAfter(s, previous, p, d);
   return true;
 }
 

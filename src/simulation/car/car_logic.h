@@ -276,6 +276,8 @@ class CarLogic : public Component {
   void ApplyBrakeForce();
   void OnLapFinished();
   void NextLap();
+  // Resets the features that start between `from` and the car's place on the spline (it was sent back).
+  void ResetFeaturesBehind(float from);
   // Active feature of a kind at p; also the upcoming one when asked.
   int ActiveFeature(CarTrack::Feature::Kind kind, float p, int* upcoming = nullptr) const;
   Task task_RespawnBehindFade(std::optional<float> splineLocation, std::function<bool()> customDelay);

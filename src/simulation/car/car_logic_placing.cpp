@@ -92,30 +92,26 @@ void CarLogic::Respawn(std::optional<float> splineLocation, std::function<bool()
   v.isRespawning = true;
   if (!IsLocalPlayer()) {
     float t = GetRespawnLocationOnSpline();
-    for (size_t i = 0; i < track->Features().size(); ++i) {
-      const auto& f = track->Features()[i];
-      if (t < f.splineStart && f.splineStart < v.relativeSplinePosition) {
-        track->ResetFeature(static_cast<int>(i), Details().PlayerId().value_or(""), IsLocalPlayer());
-        ForgetBoost(f.boostId);
-      }
-    }
+    ResetFeaturesBehind(t);
     SetPosition(t);
     return;
   }
   respawnTask = StartTask(task_RespawnBehindFade(splineLocation, std::move(customDelay)));
 }
 
-void CarLogic::RespawnAction(std::optional<float> splineLocation) {
-  float t = splineLocation.value_or(GetRespawnLocationOnSpline());
-  if (t < v.relativeSplinePosition) {
-    for (size_t i = 0; i < track->Features().size(); ++i) {
-      const auto& f = track->Features()[i];
-      if (t < f.splineStart && f.splineStart < v.relativeSplinePosition) {
-        track->ResetFeature(static_cast<int>(i), Details().PlayerId().value_or(""), IsLocalPlayer());
-        ForgetBoost(f.boostId);
-      }
+void CarLogic::ResetFeaturesBehind(float from) {
+  for (size_t i = 0; i < track->Features().size(); ++i) {
+    const auto& f = track->Features()[i];
+    if (from < f.splineStart && f.splineStart < v.relativeSplinePosition) {
+      track->ResetFeature(static_cast<int>(i), Details().PlayerId().value_or(""), IsLocalPlayer());
+      ForgetBoost(f.boostId);
     }
   }
+}
+
+void CarLogic::RespawnAction(std::optional<float> splineLocation) {
+  float t = splineLocation.value_or(GetRespawnLocationOnSpline());
+  ResetFeaturesBehind(t);
   SetPosition(t);
   if (auto view = SharedLogic()->View()) view->ResetVisualization();
 }

@@ -18,6 +18,10 @@
 namespace dravik {
 
 using FormatValues = std::vector<std::optional<std::string>>;
+// Plain strings as format values, none missing.
+inline FormatValues ToFormatValues(const std::vector<std::string>& values) {
+  return FormatValues(values.begin(), values.end());
+}
 
 // T is the text component it writes to, on the same object: it has SetText(std::string), and may have
 // Style()/SetStyle(TextStyle), which then gets the active language so the script's faces are used.

@@ -5,6 +5,7 @@
 
 #include "engine/render/material.h"
 #include "toolbox/core/platform_helper.h"
+#include "toolbox/debug/debug_values.h"
 #include "toolbox/graphics/graphics_detail_manager.h"
 #include "audio/audio_content.h"
 #include "engine/core/time.h"
@@ -20,11 +21,7 @@
 namespace dravik {
 namespace {
 
-// The development switches that silence one kind of car effect; plain preferences, off by default.
-PrefsBool disableParticles{"DisableParticles"}, disableBoost{"DisableParticlesBoost"}, disableNitro{"DisableParticlesNitro"},
-    disableCollect{"DisableParticlesCollect"}, disableDownforce{"DisableParticlesDownforce"}, disableTires{"DisableParticlesTires"},
-    disableDrift{"DisableParticlesDrift"};
-
+// A development switch that silences one kind of car effect, read where no preferences are in use too.
 bool Switched(const PrefsBool& value) {
   try {
     return value.Value();
@@ -360,27 +357,28 @@ void CarVisualization::InitializeSurfaceParticles() {
 void CarVisualization::SetUpdateData(const VisualizationPacket& packet) {
   if (StreamingError() || !chassis) return;
   chassis->SetUpdateData(packet);
-  if (PlatformHelper::EnableDev() && Switched(disableParticles)) return;
+  if (PlatformHelper::EnableDev() && Switched(DebugValues::Get().disableParticles)) return;
   DriveFeedback(packet);
 }
 
 void CarVisualization::DriveFeedback(const VisualizationPacket& packet) {
   const auto& c = packet.common;
   auto on = [](const PrefsBool& value) { return !Switched(value); };
-  if (effects.boostFeedback && on(disableBoost)) effects.boostFeedback->Emit(c.boostEngaged || c.nitroEngaged);
-  if (effects.doubleBoostFeedback && on(disableNitro))
+  const auto& dev = DebugValues::Get();
+  if (effects.boostFeedback && on(dev.disableParticlesBoost)) effects.boostFeedback->Emit(c.boostEngaged || c.nitroEngaged);
+  if (effects.doubleBoostFeedback && on(dev.disableParticlesNitro))
     effects.doubleBoostFeedback->Emit(c.nitroEngaged, DoubleBoostFeedbackDriver::COLOR_BOOST);
-  if (effects.nitroCollectFeedback && on(disableCollect))
+  if (effects.nitroCollectFeedback && on(dev.disableParticlesCollect))
     effects.nitroCollectFeedback->Emit(c.nitroCollected || c.nitroEngaged, c.nitroEngaged ? NitroCollectFeedbackDriver::COLOR_NITRO
                                                                                            : NitroCollectFeedbackDriver::COLOR_COLLECT);
-  if (!chassis->Simplified() && effects.downforceFeedback && on(disableDownforce)) {
+  if (!chassis->Simplified() && effects.downforceFeedback && on(dev.disableParticlesDownforce)) {
     bool air = c.airborne && c.airControlEngaged;
     effects.downforceFeedback->Emit(air, TrailFeedbackDriver::COLOR_DOWNFORCE);
-    if (effects.driftFeedback && on(disableDrift)) effects.driftFeedback->Emit(air, DriftFeedbackDriver::COLOR_DOWNFORCE);
+    if (effects.driftFeedback && on(dev.disableParticlesDrift)) effects.driftFeedback->Emit(air, DriftFeedbackDriver::COLOR_DOWNFORCE);
   }
   if (c.airborne) return;  // tyre trails keep their state in the air
-  if (effects.tireFeedback && on(disableTires)) effects.tireFeedback->Emit(c.driftEngaged, TrailFeedbackDriver::COLOR_DRIFT);
-  if (effects.driftFeedback && on(disableDrift)) effects.driftFeedback->Emit(c.driftEngaged, DriftFeedbackDriver::COLOR_DRIFT);
+  if (effects.tireFeedback && on(dev.disableParticlesTires)) effects.tireFeedback->Emit(c.driftEngaged, TrailFeedbackDriver::COLOR_DRIFT);
+  if (effects.driftFeedback && on(dev.disableParticlesDrift)) effects.driftFeedback->Emit(c.driftEngaged, DriftFeedbackDriver::COLOR_DRIFT);
 }
 
 void CarVisualization::LateUpdate() {

@@ -3,7 +3,7 @@
 #include "engine/particles/particle_system.h"
 #include "simulation/triggers/car_sensor.h"
 #include "toolbox/core/exceptions.h"
-#include "toolbox/prefs/prefs_value.h"
+#include "toolbox/debug/debug_values.h"
 #include "visuals/car/effects/boost_vfx.h"
 
 namespace dravik {
@@ -89,9 +89,8 @@ Ref<SurfaceParticleEffect> SurfaceParticleDriver::AddEffect(MaterialType materia
 }
 
 void SurfaceParticleDriver::Initialize(const std::vector<WheelParticleSlot>& wheels, Ref<VfxBinder> binder, bool local) {
-  static PrefsBool disableParticles{"DisableParticles"};
   try {
-    if (disableParticles.Value()) return;
+    if (DebugValues::Get().disableParticles.Value()) return;
   } catch (const NullInstanceException&) {
     // No preferences in use: particles stay on.
   }

@@ -1,27 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "support/sample_tables.h"
 #include "support/world_fixture.h"
 #include "toolbox/definitions/data_manager.h"
 
 namespace dravik {
 namespace {
-
-namespace fs = std::filesystem;
-using Texts = std::map<std::string, std::string, std::less<>>;
-
-// The sample tables as shipped.
-Texts SampleTables() {
-  Texts texts;
-  fs::path folder = fs::path(DRAVIK_TESTS_DIR) / "../content/data/definitions";
-  for (auto& address : DataManager::TableAddresses()) {
-    std::ifstream in(folder / (fs::path(address).filename().string() + ".csv"));
-    texts[address] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return texts;
-}
 
 class DataManagerTest : public testing::WorldTest {
  protected:
@@ -30,7 +14,7 @@ class DataManagerTest : public testing::WorldTest {
 };
 
 TEST_F(DataManagerTest, SampleTablesLoadAndValidateAgainstTheSampleGame) {
-  ASSERT_TRUE(manager->LoadTexts(SampleTables())) << manager->LoadTexts(SampleTables()).Error();
+  ASSERT_TRUE(manager->LoadTexts(testing::SampleTables())) << manager->LoadTexts(testing::SampleTables()).Error();
   DefinitionReferences refs;
   refs.carIds = {"CINDER_WRAITH", "DRAVIK_BASIC",  "GRANITE_MONARCH", "KESTREL_DUNE",
                  "MARROW_CRAWLER", "ORRIN_RAPTOR", "TALLOW_HAULER",   "VESPER_SCOUT"};
@@ -76,7 +60,7 @@ TEST_F(DataManagerTest, FaultsNameTheTableTheRowAndTheCulprit) {
       {DataManager::NOTIFICATION_TABLE, "id,\"unclosed\n", "notification_database"},
   };
   for (auto& c : parseCases) {
-    auto texts = SampleTables();
+    auto texts = testing::SampleTables();
     texts[c.table] = c.text;
     auto result = manager->LoadTexts(texts);
     ASSERT_FALSE(result) << c.expected;
@@ -103,7 +87,7 @@ TEST_F(DataManagerTest, FaultsNameTheTableTheRowAndTheCulprit) {
   DefinitionReferences refs;
   refs.carIds = {"DRAVIK_BASIC", "KESTREL_DUNE"};
   for (auto& c : checkCases) {
-    auto texts = SampleTables();
+    auto texts = testing::SampleTables();
     texts[c.table] = c.text;
     texts[DataManager::CAR_IMAGE_TABLE] =
         c.table == std::string(DataManager::CAR_IMAGE_TABLE) ? c.text
@@ -117,7 +101,7 @@ TEST_F(DataManagerTest, FaultsNameTheTableTheRowAndTheCulprit) {
 
   // Art that is not there yet is a warning, not a refusal.
   refs.addressExists = [](std::string_view) { return false; };
-  ASSERT_TRUE(manager->LoadTexts(SampleTables()));
+  ASSERT_TRUE(manager->LoadTexts(testing::SampleTables()));
   refs.carIds.clear();
   auto report = DataManager::ValidateDatabases(refs);
   EXPECT_TRUE(report.Ok());
@@ -150,7 +134,7 @@ TEST_F(DataManagerTest, ShopTileTemplatesAreFoundByIdAndOutliveATableReload) {
   EXPECT_EQ(prefabs->FindPrefab("offer_missing"), nullptr);
   EXPECT_EQ(prefabs->FindPrefab("offer_empty"), nullptr);
 
-  ASSERT_TRUE(manager->LoadTexts(SampleTables()));
+  ASSERT_TRUE(manager->LoadTexts(testing::SampleTables()));
   auto build = DataManager::ShopPrefabDatabase()->FindPrefab("offer_small");
   ASSERT_TRUE(build);
   auto parent = ui::Node::Root("Column");

@@ -190,14 +190,11 @@ Mesh Wheel(float radius, float width, int treads, float depth, Color tyre, Color
   return m;
 }
 
-Mesh Rock(float radius, uint64_t seed, Color color) {
-  // An octahedron subdivided twice, its points pushed in and out.
-  KitRandom rng(seed);
-  std::vector<std::array<glm::vec3, 3>> faces;
+std::vector<std::array<glm::vec3, 3>> SphereFaces(int level) {
   glm::vec3 px(1, 0, 0), nx(-1, 0, 0), py(0, 1, 0), ny(0, -1, 0), pz(0, 0, 1), nz(0, 0, -1);
-  faces = {{py, pz, px}, {py, px, nz}, {py, nz, nx}, {py, nx, pz},
-           {ny, px, pz}, {ny, nz, px}, {ny, nx, nz}, {ny, pz, nx}};
-  for (int level = 0; level < 2; ++level) {
+  std::vector<std::array<glm::vec3, 3>> faces = {{py, pz, px}, {py, px, nz}, {py, nz, nx}, {py, nx, pz},
+                                                 {ny, px, pz}, {ny, nz, px}, {ny, nx, nz}, {ny, pz, nx}};
+  for (int l = 0; l < level; ++l) {
     std::vector<std::array<glm::vec3, 3>> next;
     for (auto& f : faces) {
       glm::vec3 ab = glm::normalize(f[0] + f[1]), bc = glm::normalize(f[1] + f[2]), ca = glm::normalize(f[2] + f[0]);
@@ -208,6 +205,13 @@ Mesh Rock(float radius, uint64_t seed, Color color) {
     }
     faces = std::move(next);
   }
+  return faces;
+}
+
+Mesh Rock(float radius, uint64_t seed, Color color) {
+  // An octahedron subdivided twice, its points pushed in and out.
+  KitRandom rng(seed);
+  auto faces = SphereFaces(2);
   uint64_t shape = rng.Next();
   auto push = [&](glm::vec3 d) {
     float n = ValueNoise(d.x * 1.7f + 3, d.z * 1.7f + d.y * 0.9f + 5, shape);

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ Mesh RoundedBox(glm::vec3 size, float radius, int steps, Color color);
 Mesh Cylinder(float radius, float width, int sides, Color side, Color cap);
 // A tyre with `treads` blocks standing out by `depth`, on a rim; axle along x.
 Mesh Wheel(float radius, float width, int treads, float depth, Color tyre, Color rim);
+// The triangles of a unit octahedron subdivided `level` times, pushed out onto the unit sphere.
+std::vector<std::array<glm::vec3, 3>> SphereFaces(int level);
 // A lumpy icosphere-like rock of about the given radius.
 Mesh Rock(float radius, uint64_t seed, Color color);
 // A trunk with stacked cones of foliage.

@@ -9,6 +9,7 @@
 
 #include "engine/core/task.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/node.h"
 #include "toolbox/definitions/databases.h"
 #include "toolbox/localization/text_localized.h"
 #include "toolbox/localization/text_prompter.h"
@@ -71,5 +72,9 @@ class MentorDialogItem : public Component {
   TaskHandle closing;
   Callback<> onCloseAnimationEnd;
 };
+
+// The speech of a layout, into `column`: the mentor's name over the line, which is typed out; they
+// become the item's name and dialogue texts.
+void BuildMentorSpeech(ui::Node column, const Ref<MentorDialogItem>& item);
 
 }  // namespace dravik

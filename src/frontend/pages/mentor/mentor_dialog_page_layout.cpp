@@ -6,7 +6,6 @@ namespace dravik {
 namespace {
 using theme::palette::ACCENT;
 using theme::palette::PANEL;
-using theme::palette::TEXT;
 
 struct Shape {
   std::string name;
@@ -91,19 +90,7 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
 
   auto column = box.Column("Column", {.gap = 14, .padding = {textLeft, theme::MARGIN, 40, 28}});
   column.Fill();
-  auto nameStyle = theme::ButtonStyle();
-  nameStyle.color = ACCENT;
-  item->textMentorName = Label(column, "Name", nameStyle);
-  item->textMentorName->TextComponent()->SetAlign(HAlign::Left);
-  auto lineStyle = theme::BodyStyle();
-  lineStyle.color = TEXT;
-  auto line = column.Literal("Line", "", lineStyle);
-  line->SetRaycastTarget(false);
-  line->SetAlign(HAlign::Left, VAlign::Top);
-  line->SetRichText(true);
-  ui::Node(line->OwnerRef()).Flex(-1, 1);
-  item->textDialog = line->Owner().Add<TextLocalized>();
-  line->Owner().Add<TextPrompter>();
+  BuildMentorSpeech(column, item);
   if (s.question) page.textQuestion = Label(column, "Question", theme::ButtonStyle());
   if (s.additional) page.textAdditionalDialogue = Label(column, "Additional", theme::CaptionStyle());
 

@@ -78,14 +78,7 @@ Ref<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, flo
   frame.Size(-1, height);
   frame.With<ui::RectMask>()->padding = ui::Padding::All(8);
   auto scroll = frame.With<AutoScrollRect>();
-  auto content = frame.Column("Content", {.gap = 8, .padding = ui::Padding::All(16)});
-  auto r = content.GetRect();
-  r->SetAnchors({0, 1}, {1, 1});
-  r->SetPivot({0.5f, 1});
-  r->SetSizeDelta({0, 0});
-  r->SetAnchoredPosition({0, 0});
-  content.With<ui::ContentSizeFitter>()->vertical = ui::FitMode::PreferredSize;
-  scroll->content = r;
+  auto content = ScrollColumn(frame, scroll, {.gap = 8, .padding = ui::Padding::All(16)});
   auto view = frame.With<EventRewardTiersView>();
   view->contentPanel = content.Obj();
   view->contentScrollRect = scroll;

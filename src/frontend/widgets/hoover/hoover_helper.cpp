@@ -44,4 +44,14 @@ void BlueprintHoover::OnValueChanged(const PlayerIdentity& v) {
   displayedValue = std::move(current);
 }
 
+Ref<Object> CreateHooverWatchers() {
+  auto watchers = Object::Create("HooverWatchers");
+  watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
+  watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
+  watchers->Add<ReputationPointHoover>();
+  watchers->Add<GarageTokenHoover>();
+  watchers->Add<BlueprintHoover>();
+  return watchers;
+}
+
 }  // namespace dravik

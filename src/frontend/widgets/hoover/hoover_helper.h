@@ -114,4 +114,8 @@ class BlueprintHoover : public HooverHelper<PlayerIdentity> {
   std::vector<IdValue<int32_t>> displayedValue;
 };
 
+// The watchers of every counter the header shows (both currencies, reputation, garage tokens and
+// blueprints), on one object.
+Ref<Object> CreateHooverWatchers();
+
 }  // namespace dravik

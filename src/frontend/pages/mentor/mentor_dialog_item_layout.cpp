@@ -1,0 +1,22 @@
+#include "engine/ui/theme.h"
+#include "frontend/pages/mentor/mentor_dialog_item.h"
+
+namespace dravik {
+
+void BuildMentorSpeech(ui::Node column, const Ref<MentorDialogItem>& item) {
+  auto nameStyle = theme::ButtonStyle();
+  nameStyle.color = theme::palette::ACCENT;
+  auto name = column.Literal("Name", "", nameStyle);
+  name->SetRaycastTarget(false);
+  name->SetAlign(HAlign::Left);
+  item->textMentorName = name->Owner().Add<TextLocalized>();
+  auto line = column.Literal("Line", "", theme::BodyStyle());
+  line->SetRaycastTarget(false);
+  line->SetAlign(HAlign::Left, VAlign::Top);
+  line->SetRichText(true);
+  ui::Node(line->OwnerRef()).Flex(-1, 1);
+  item->textDialog = line->Owner().Add<TextLocalized>();
+  line->Owner().Add<TextPrompter>();
+}
+
+}  // namespace dravik
