@@ -59,8 +59,9 @@ Palette PaletteOf(Landscape l) {
               Color::Rgb(0x6a4028)};
     case Landscape::Desert:
     default:
-      return {Color::Rgb(0xdcb57c), Color::Rgb(0xc9925e), Color::Rgb(0xd2a870), Color::Rgb(0xb2845a), Color::Rgb(0xc89c6a),
-              Color::Rgb(0x9a7048)};
+      // The track is packed, darker earth, so that it stands out from the loose sand beside it.
+      return {Color::Rgb(0xdcb57c), Color::Rgb(0xc9925e), Color::Rgb(0xd2a870), Color::Rgb(0x9c7250), Color::Rgb(0xb88c5e),
+              Color::Rgb(0x80583a)};
   }
 }
 
