@@ -18,6 +18,7 @@
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "platform/url_opener.h"
+#include "simulation/camera/game_camera.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/logs.h"
@@ -408,9 +409,15 @@ void PreloadManager::StartTutorialRace() {
     };
     onFadeFromBlack = [] {
       if (!VideoManager::HasInstance()) return;
-      VideoManager::Instance()->PlayVideo(INTRO_VIDEO_ADDRESS, {{[] {
+      // The world draws close in behind the video and opens out to its full depth as the race begins.
+      float farClip = GameCamera::HasInstance() ? GameCamera::Instance()->FarClip() : 0.0f;
+      if (GameCamera::HasInstance()) GameCamera::Instance()->SetFarClip(INTRO_FAR_CLIP, 0);
+      VideoManager::Instance()->PlayVideo(INTRO_VIDEO_ADDRESS, {{[farClip] {
                                                                    if (auto* s = StartUpSeams::RaceSession())
                                                                      s->StartCountdown(Time::Now());
+                                                                   if (GameCamera::HasInstance())
+                                                                     GameCamera::Instance()->SetFarClip(
+                                                                         farClip, INTRO_FAR_CLIP_OPENING);
                                                                  },
                                                                  INTRO_COUNTDOWN_OFFSET}});
     };

@@ -31,6 +31,8 @@ class PreloadManager : public Singleton<PreloadManager> {
   static constexpr const char* SUFFIX_MEGABYTES = "MB";
   static constexpr const char* TUTORIAL_TRACK = "track_TutorialB";
   static constexpr float INTRO_COUNTDOWN_OFFSET = 3.5f;  // seconds before the film's end
+  // m of world drawn behind the film, and s over which the rest opens out as the countdown starts
+  static constexpr float INTRO_FAR_CLIP = 10, INTRO_FAR_CLIP_OPENING = 1.5f;
   static constexpr float TUTORIAL_FAR_CLIP = 10;
 
   // The app's version, and the graphics device's name for the device presets; app/ sets them.

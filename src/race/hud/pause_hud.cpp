@@ -94,6 +94,8 @@ void PauseHUDLayout::OnToggleChanged_Sound(bool on) { Settings::SetSoundsEnabled
 void PauseHUDLayout::OnToggleChanged_Music(bool on) { Settings::SetMusicEnabled(on); }
 void PauseHUDLayout::OnToggleChanged_InvertDrift(bool on) { Settings::SetInvertDrift(on); }
 void PauseHUDLayout::OnToggleChanged_HoodCam(bool on) {
+  // Kept for later races, which start in the chosen view.
+  Settings::SetHoodCamEnabled(on);
   if (!GameCamera::HasInstance()) return;
   if (on)
     GameCamera::Instance()->ToggleHoodCam();

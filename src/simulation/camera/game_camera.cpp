@@ -8,6 +8,7 @@
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/shared_car_logic.h"
 #include "toolbox/debug/debug_values.h"
+#include "toolbox/settings/settings.h"
 
 namespace dravik {
 namespace {
@@ -52,6 +53,38 @@ void GameCamera::Setup(Ref<Camera> camera, DataBaseGameplayValues::VisualValues 
   isLandscape = landscape;
   joystick = DebugValues::Get().joystickSensitivity.ValueOrDefault() > 0;
   if (sceneCamera) sceneCamera->fieldOfView = std::min(BaseFoV(), MAX_APPLIED_FOV);
+}
+
+void GameCamera::Start() {
+  // The player's choice of view holds from the first frame of the race.
+  if (Settings::IsReady() && Settings::HoodCamEnabled()) ToggleHoodCam();
+}
+
+void GameCamera::ToggleNormalCam() {
+  hoodCam = false;
+  SetState(state);
+}
+
+float GameCamera::FarClip() const { return sceneCamera ? sceneCamera->farClip : 0.0f; }
+
+void GameCamera::SetFarClip(float value, float duration) {
+  farClipRoutine.Stop();
+  if (!sceneCamera) return;
+  if (duration > 0)
+    farClipRoutine = StartTask(task_FarClip(sceneCamera->farClip, value, duration));
+  else
+    sceneCamera->farClip = value;
+}
+
+Task GameCamera::task_FarClip(float start, float end, float duration) {
+  float timer = 0;
+  while (timer < duration) {
+    timer += Time::Delta();
+    float k = std::exp2(10 * (std::min(timer, duration) / duration - 1));
+    if (sceneCamera) sceneCamera->farClip = start + (end - start) * k;
+    co_await NextFrame{};
+  }
+  if (sceneCamera) sceneCamera->farClip = end;
 }
 
 void GameCamera::SetDefaultFoV(float fov) {

@@ -6,6 +6,7 @@
 
 #include "data/static/gameplay_values.h"
 #include "engine/core/curve.h"
+#include "engine/core/task.h"
 #include "engine/render/camera.h"
 #include "simulation/car/car_logic.h"
 #include "toolbox/core/singleton.h"
@@ -47,7 +48,9 @@ class GameCamera final : public Singleton<GameCamera> {
   void AssignCarToFollow(Ref<CarLogic> car);
   void SetState(State value);
   State CurrentState() const { return state; }
-  void ToggleNormalCam() { hoodCam = false; }
+  // The chase view takes the rig back to the car in the current state; the hood view drives the camera
+  // itself.
+  void ToggleNormalCam();
   void ToggleHoodCam() { hoodCam = true; }
   bool HoodCam() const { return hoodCam; }
   // Joystick steering moves the lane every held frame: the camera then looks along the car alone,
@@ -62,8 +65,13 @@ class GameCamera final : public Singleton<GameCamera> {
   float TargetFieldOfView() const;
   float TargetDistance() const;
   CameraRig& Rig() { return rig; }
+  float FarClip() const;
+  // Stops a running far-clip tween, then eases the far clip in from where it is over duration seconds
+  // (exponentially, most of the way in the last part), or sets it at once for a duration of 0.
+  void SetFarClip(float value, float duration);
   Ref<Camera> SceneCamera() const { return sceneCamera; }
 
+  void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -72,6 +80,7 @@ class GameCamera final : public Singleton<GameCamera> {
   Ref<Object> VisualTransform() const;
   Vec3 VisualPosition() const;
   Vec3 VisualForward() const;
+  Task task_FarClip(float start, float end, float duration);
 
   Ref<Camera> sceneCamera;
   Ref<CarLogic> car;
@@ -83,6 +92,7 @@ class GameCamera final : public Singleton<GameCamera> {
   float landscapeReduceFov = 30, defaultFoV = 90;
   float fovVel = 0, distanceVel = 0, airYVel = 0, blurVel = 0, levelTimer = 0;
   Vec3 followPointVel{0};
+  TaskHandle farClipRoutine;
 };
 
 }  // namespace dravik

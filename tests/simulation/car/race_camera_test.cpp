@@ -147,6 +147,38 @@ TEST_F(RaceCamera, AFinishedCarAtRestIsSeenFromAboveTheRoofsOfItsNeighbours) {
   EXPECT_GT(glm::dot(view, glm::normalize(carPos - cam)), 0.95f) << "looking at the car";
 }
 
+TEST_F(RaceCamera, LeavingTheHoodViewGivesTheCarBackToTheChaseRig) {
+  Build(false);
+  Launch();
+  Drive(2);
+  camera->ToggleHoodCam();
+  Drive(1);
+  camera->ToggleNormalCam();
+  Drive(3);
+  Vec3 cam = camera->SceneCamera()->Owner().Position();
+  Vec3 carPos = car->Position();
+  EXPECT_LT(cam.z, carPos.z - 1) << "behind again";
+  EXPECT_LT(glm::distance(cam, carPos), 12) << "and keeping up";
+}
+
+TEST_F(RaceCamera, FarClipEasesInAndASetAtOnceStopsTheTween) {
+  Build(false);
+  camera->SetFarClip(10, 0);
+  EXPECT_EQ(camera->FarClip(), 10);
+  camera->SetFarClip(900, 1.5f);
+  Drive(0.75);
+  EXPECT_GT(camera->FarClip(), 10);
+  EXPECT_LT(camera->FarClip(), 10 + 890 * 0.05f) << "most of the opening comes at the end";
+  Drive(0.8);
+  EXPECT_EQ(camera->FarClip(), 900);
+
+  camera->SetFarClip(10, 1.5f);
+  Drive(0.5);
+  camera->SetFarClip(300, 0);
+  Drive(1.5);
+  EXPECT_EQ(camera->FarClip(), 300) << "the stopped tween writes no more";
+}
+
 TEST(RadialBlur, PlansItsStagesAndCopiesPlainlyOutsideTheirRange) {
   RadialBlurFeature blur;
   EXPECT_EQ(RadialBlurFeature::Instance(), &blur);
