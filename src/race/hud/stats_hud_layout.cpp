@@ -12,6 +12,9 @@ TextStyle Reading(float size, HAlign align, Color color = theme::palette::TEXT) 
   style.verticalAlign = VAlign::Bottom;
   style.wrap = false;
   style.color = color;
+  // A dark rim keeps the figures readable over snow, sand and sky alike.
+  style.outlineWidth = 3;
+  style.outlineColor = Color(0.08f, 0.1f, 0.14f, 0.75f);
   return style;
 }
 
@@ -50,7 +53,7 @@ Ref<StatsHUD> StatsHUD::Create(ui::Node parent, bool landscape) {
   hud->speedText = speed.Literal("SpeedText", "", Reading(150, HAlign::Right));
   ui::Node(hud->speedText->OwnerRef()).Free().Anchor(ui::Align::Left).Size(270, 170).At(0, 0);
   hud->speedText->Owner().Add<ui::Slant>(0.15f);
-  hud->speedUnits = speed.Literal("SpeedUnits", "", Reading(40, HAlign::Left, theme::palette::MUTED));
+  hud->speedUnits = speed.Literal("SpeedUnits", "", Reading(40, HAlign::Left));
   ui::Node(hud->speedUnits->OwnerRef()).Free().Anchor(ui::Align::Right).Size(130, 100).At(0, -20);
 
   auto minimap = MinimapHUD::Create(node, landscape);

@@ -1,6 +1,8 @@
 // A world with physics and a flat track, where cars race on the virtual clock.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,7 +67,9 @@ class StoredSteeringSwitches {
     DebugValues::Get().joystickSensitivity.Reload();
     DebugValues::Get().dragSensitivity.Reload();
   }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dravik_steering_switches_test";
+  // One folder per process: ctest runs the tests that use this side by side.
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dravik_steering_switches_" + std::to_string(::getpid()));
   std::unique_ptr<Preferences> prefs;
 };
 
