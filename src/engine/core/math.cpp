@@ -52,8 +52,6 @@ bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }
 
-float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
-
 int RoundToInt(float v) { return static_cast<int>(Round(v)); }
 
 float Round(float v) {
@@ -63,19 +61,6 @@ float Round(float v) {
 
 int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-
-Vec3 Normalize(Vec3 v) {
-  float len = Magnitude(v);
-  return len > EPSILON ? v / len : Vec3(0);
-}
-
-Vec2 Normalize(Vec2 v) {
-  float len = glm::length(v);
-  return len > EPSILON ? v / len : Vec2(0);
-}
-
-float Magnitude(Vec3 v) { return std::sqrt(glm::dot(v, v)); }
-float SqrMagnitude(Vec3 v) { return glm::dot(v, v); }
 
 Vec3 ClampMagnitude(Vec3 v, float maxLength) {
   float sq = SqrMagnitude(v);
@@ -167,16 +152,6 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
   Vec3 c = glm::cross(a, b);
   return Normalize(Quat(1.0f + d, c.x, c.y, c.z));
 }
-
-float Dot(Quat a, Quat b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Quat Normalize(Quat q) {
-  float len = std::sqrt(Dot(q, q));
-  if (len < 1e-12f) return IDENTITY;
-  return Quat(q.w / len, q.x / len, q.y / len, q.z / len);
-}
-
-Quat Inverse(Quat q) { return glm::inverse(Normalize(q)); }
 
 Quat SlerpUnclamped(Quat a, Quat b, float t) {
   a = Normalize(a);

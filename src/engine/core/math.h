@@ -48,7 +48,7 @@ float Repeat(float t, float length);
 float PingPong(float t, float length);
 float SmoothStep(float from, float to, float t);
 bool Approximately(float a, float b);
-float Sign(float v);  // 1 for zero and positive, -1 for negative
+inline float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }  // 1 for zero and positive, -1 for negative
 
 // Rounds halves to the even neighbour in single precision: 0.7f * 5 gives 4, 2.5 gives 2.
 int RoundToInt(float v);
@@ -56,11 +56,18 @@ float Round(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 
-// Vectors. Each is safe on zero input: a zero vector normalises to zero.
-Vec3 Normalize(Vec3 v);
-Vec2 Normalize(Vec2 v);
-float Magnitude(Vec3 v);
-float SqrMagnitude(Vec3 v);
+// Vectors. Each is safe on zero input: a zero vector normalises to zero. The small ones are here so
+// that every step of the simulation can inline them.
+inline float SqrMagnitude(Vec3 v) { return glm::dot(v, v); }
+inline float Magnitude(Vec3 v) { return std::sqrt(glm::dot(v, v)); }
+inline Vec3 Normalize(Vec3 v) {
+  float len = Magnitude(v);
+  return len > EPSILON ? v / len : Vec3(0);
+}
+inline Vec2 Normalize(Vec2 v) {
+  float len = glm::length(v);
+  return len > EPSILON ? v / len : Vec2(0);
+}
 Vec3 ClampMagnitude(Vec3 v, float maxLength);
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
 Vec3 Project(Vec3 v, Vec3 onNormal);
@@ -85,10 +92,15 @@ Quat SlerpUnclamped(Quat a, Quat b, float t);
 // Normalised linear interpolation, the short way round.
 Quat Nlerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
-Quat Inverse(Quat q);
-Quat Normalize(Quat q);  // a zero quaternion gives identity
+inline float Dot(Quat a, Quat b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+// A zero quaternion gives identity.
+inline Quat Normalize(Quat q) {
+  float len = std::sqrt(Dot(q, q));
+  if (len < 1e-12f) return IDENTITY;
+  return Quat(q.w / len, q.x / len, q.y / len, q.z / len);
+}
+inline Quat Inverse(Quat q) { return glm::inverse(Normalize(q)); }
 float Angle(Quat a, Quat b);
-float Dot(Quat a, Quat b);
 inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
 
 // A pose: position and rotation.

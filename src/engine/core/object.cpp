@@ -368,12 +368,20 @@ void Object::SetLocalPose(Vec3 p, Quat r) {
   MarkTransformDirty();
 }
 
-const Mat4& Object::LocalToWorld() const {
-  if (worldDirty) {
-    Mat4 local = Trs(localPosition, localRotation, localScale);
-    localToWorld = parent ? parent->LocalToWorld() * local : local;
-    worldDirty = false;
+void Object::UpdateWorldTransform() const {
+  Mat4 local = Trs(localPosition, localRotation, localScale);
+  if (parent) {
+    localToWorld = parent->LocalToWorld() * local;  // brings the parent's turn up to date as well
+    worldRotation = Normalize(parent->worldRotation * localRotation);
+  } else {
+    localToWorld = local;
+    worldRotation = localRotation;
   }
+  worldDirty = false;
+}
+
+const Mat4& Object::LocalToWorld() const {
+  if (worldDirty) UpdateWorldTransform();
   return localToWorld;
 }
 
@@ -390,7 +398,10 @@ Mat4 Object::WorldToLocal() const {
 
 Vec3 Object::Position() const { return Vec3(LocalToWorld()[3]); }
 
-Quat Object::Rotation() const { return parent ? Normalize(parent->Rotation() * localRotation) : localRotation; }
+Quat Object::Rotation() const {
+  if (worldDirty) UpdateWorldTransform();
+  return worldRotation;
+}
 
 Vec3 Object::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 

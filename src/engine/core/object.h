@@ -242,6 +242,7 @@ class Object final : public Handled, public LiveCounted<Object> {
   void DisableComponent(Component& c);
   void BeginDestroy();
   void MarkTransformDirty();
+  void UpdateWorldTransform() const;
   void NotifyChildrenChanged();
   void SetSceneRecursive(Scene* s);
   template <class T>
@@ -266,7 +267,9 @@ class Object final : public Handled, public LiveCounted<Object> {
   Vec3 localPosition{0};
   Quat localRotation{IDENTITY};
   Vec3 localScale{1};
+  // The world matrix and the world turn, worked out together when first read after a change.
   mutable Mat4 localToWorld{1};
+  mutable Quat worldRotation{IDENTITY};
   mutable bool worldDirty = true;
   uint64_t localVersion = 0;
 };

@@ -85,6 +85,23 @@ void Rigidbody::SetRotation(Quat rotation) {
   physics->MovedBetweenSteps(*this);
 }
 
+void Rigidbody::SetPose(Vec3 position, Quat rotation) {
+  pendingPosition.reset();
+  pendingRotation.reset();
+  if (!native) {
+    Owner().SetPositionAndRotation(position, rotation);
+    return;
+  }
+  btRigidBody& b = *native->body;
+  btTransform t(ToBt(Normalize(rotation)), ToBt(position));
+  b.setWorldTransform(t);
+  b.setInterpolationWorldTransform(t);
+  b.activate(true);
+  currentPose = previousPose = {position, BodyRotation(b)};
+  Owner().SetPositionAndRotation(currentPose.position, currentPose.rotation);
+  physics->MovedBetweenSteps(*this);
+}
+
 void Rigidbody::MovePosition(Vec3 position) {
   if (native) pendingPosition = position;
   else Owner().SetPosition(position);

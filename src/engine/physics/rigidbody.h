@@ -60,6 +60,8 @@ class Rigidbody final : public Component {
   // report their exits after the next step.
   void SetPosition(Vec3 position);
   void SetRotation(Quat rotation);
+  // Both at once, with one update of the body's bounds.
+  void SetPose(Vec3 position, Quat rotation);
   // Dynamic: shifts the body at the next step, keeping its velocity. Kinematic: moves it there during
   // the next step, pushing what lies in the way.
   void MovePosition(Vec3 position);

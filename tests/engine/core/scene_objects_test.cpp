@@ -110,6 +110,34 @@ TEST_F(SceneObjects, TransformsComposeThroughParents) {
   EXPECT_NE(child->TransformVersion(), v);
 }
 
+// The world turn is kept beside the world matrix: whichever is read first, a later turn of the object,
+// its parent or a grandparent, or a new parent, must show in both.
+TEST_F(SceneObjects, TheKeptWorldTurnFollowsEveryLevel) {
+  auto root = Object::Create("Root");
+  auto middle = Object::Create("Middle", root);
+  auto leaf = Object::Create("Leaf", middle);
+  middle->SetLocalRotation(Euler(0, 30, 0));
+  leaf->SetLocalRotation(Euler(10, 0, 0));
+  auto chain = [&] { return Normalize(Normalize(root->LocalRotation() * middle->LocalRotation()) * leaf->LocalRotation()); };
+  auto agreesWithMatrix = [&] { return Magnitude(leaf->Forward() - Vec3(leaf->LocalToWorld()[2])) < 1e-5f; };
+  EXPECT_EQ(leaf->Rotation(), chain());
+  EXPECT_TRUE(agreesWithMatrix());
+  root->SetLocalRotation(Euler(0, 0, 45));
+  EXPECT_EQ(leaf->Rotation(), chain());
+  (void)leaf->Position();  // the matrix first this time
+  middle->SetLocalPose({1, 2, 3}, Euler(0, -70, 5));
+  (void)leaf->Position();
+  EXPECT_EQ(leaf->Rotation(), chain());
+  EXPECT_TRUE(agreesWithMatrix());
+  leaf->SetRotation(Euler(5, 5, 5));
+  EXPECT_LT(Angle(leaf->Rotation(), Euler(5, 5, 5)), 0.01f);
+  Quat before = leaf->Rotation();
+  leaf->SetParent(root, true);
+  EXPECT_LT(Angle(leaf->Rotation(), before), 0.01f);
+  middle->SetLocalRotation(Euler(0, 90, 0));  // no longer above the leaf
+  EXPECT_LT(Angle(leaf->Rotation(), before), 0.01f);
+  EXPECT_TRUE(agreesWithMatrix());
+}
 
 TEST_F(SceneObjects, InverseTransformPointUndoesTheWholeChain) {
   // Turned and unevenly scaled levels, so that the chain shears: the inverse must match the matrix's.
