@@ -1,5 +1,9 @@
 #include "app/game_host.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/menu_plugs.h"
 #include "app/menus/menu_scenes.h"
 #include "app/rewarded_ads.h"
@@ -112,6 +116,12 @@ GameHost::~GameHost() {
   roomService.reset();
   StopConsentServices(consent);
   UnwireToolbox(startUp);
+}
+
+GameHost::ReturnFreedMemory::~ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void GameHost::OpenFirstScene() { app->GetWorld().Scenes().Load(SessionHelpers::PRELOAD_SCENE); }

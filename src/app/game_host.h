@@ -56,6 +56,14 @@ class GameHost {
   void OpenFirstScene();
 
  private:
+  // Declared first, so it goes last: hands what the whole game freed back to the system, so that a game
+  // opened after this one (the benches open two) does not hold both.
+  struct ReturnFreedMemory {
+    ReturnFreedMemory() = default;
+    ReturnFreedMemory(const ReturnFreedMemory&) = delete;
+    ReturnFreedMemory& operator=(const ReturnFreedMemory&) = delete;
+    ~ReturnFreedMemory();
+  } returnFreedMemory;
   LaunchOptions options;
   std::unique_ptr<Application> app;
   ui::UiSystem* ui = nullptr;

@@ -33,7 +33,20 @@ std::shared_ptr<FontFile> ReadFont(ByteView bytes, const AssetSource& source) {
 
 void RegisterEngineAssetLoaders(Assets& assets) {
   assets.RegisterLoader<Texture>(AssetKind::Picture, [](ByteView bytes, const AssetSource& source) {
-    return std::make_shared<Texture>(DecodeImage(bytes, source.address), source.address);
+    auto texture = std::make_shared<Texture>(DecodeImage(bytes, source.address), source.address);
+    // Asset pictures are only drawn, so after upload they are read again from their file if ever needed.
+    if (!source.file.empty()) {
+      texture->SetReload([file = source.file, address = source.address]() -> Image {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) return {};
+        try {
+          return LoadImageFile(file, address);
+        } catch (const std::exception&) {
+          return {};
+        }
+      });
+    }
+    return texture;
   });
   assets.RegisterLoader<Model>(AssetKind::Model, [](ByteView bytes, const AssetSource& source) {
     return std::make_shared<Model>(LoadModel(bytes, source.address, source.file.parent_path()));

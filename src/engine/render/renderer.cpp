@@ -362,13 +362,14 @@ GLuint Renderer::Impl::TextureId(const Texture& t) {
     FramebufferOf(t);
     return d.texture;
   }
-  if (t.Picture().Empty()) return TextureId(*white);
+  if (!t.HasPicture()) return TextureId(*white);
   if (d.texture && d.uploadedVersion == t.Version()) return d.texture;
+  const Image& img = t.PictureForUpload();
+  if (img.Empty()) return TextureId(*white);  // its file is gone or changed
   if (!d.texture) glGenTextures(1, &d.texture);
   glActiveTexture(GL_TEXTURE0 + UPLOAD_UNIT);
   glBindTexture(GL_TEXTURE_2D, d.texture);
   GlFormat f = FormatOf(t.Format(), false);
-  const Image& img = t.Picture();
   if (img.format == PixelFormat::R16) {
     std::vector<float> values(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
     for (size_t i = 0; i < values.size() && 2 * i + 1 < img.pixels.size(); ++i) {
@@ -386,6 +387,7 @@ GLuint Renderer::Impl::TextureId(const Texture& t) {
   d.uploadedVersion = t.Version();
   d.width = img.width;
   d.height = img.height;
+  t.DropUploadedPicture();
   boundMaterial = nullptr;  // the unit 0 binding changed
   return d.texture;
 }

@@ -30,11 +30,34 @@ Texture::~Texture() {
 }
 
 void Texture::SetPicture(Image picture) {
+  reload = nullptr;
   image = std::move(picture);
   width = image.width;
   height = image.height;
   format = image.format;
   ++version;
+}
+
+Image& Texture::EditPicture() {
+  // The caller's edits must survive the next upload.
+  if (reload) image = PictureForUpload();
+  reload = nullptr;
+  return image;
+}
+
+void Texture::SetReload(std::function<Image()> make) { reload = std::move(make); }
+
+const Image& Texture::PictureForUpload() const {
+  if (image.Empty() && reload) {
+    Image again = reload();
+    // A file that changed size under us must not disagree with the sizes callers already read.
+    if (again.width == width && again.height == height && again.format == format) image = std::move(again);
+  }
+  return image;
+}
+
+void Texture::DropUploadedPicture() const {
+  if (reload) image = Image();
 }
 
 void Texture::ReleaseDeviceMemory() {

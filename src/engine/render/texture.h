@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,13 +33,24 @@ class Texture : public LiveCounted<Texture> {
   bool IsRenderTarget() const { return renderTarget; }
   bool HasDepth() const { return withDepth; }
 
+  // Empty while a picture that can be made again is dropped (see SetReload); only the renderer's upload
+  // brings it back.
   const Image& Picture() const { return image; }
   // Replaces the picture (sizes may change); it is uploaded before the next draw.
   void SetPicture(Image picture);
   // Lets the caller change pixels in place; call Touch() afterwards.
-  Image& EditPicture() { return image; }
+  Image& EditPicture();
   void Touch() { ++version; }
   uint64_t Version() const { return version; }
+
+  // For a picture nothing reads back (one decoded from a file): once uploaded, the memory copy is freed,
+  // since the graphics driver holds its own, and reload makes it again when a new upload needs it (a new
+  // graphics context, released device memory). Editing or replacing the picture ends this.
+  void SetReload(std::function<Image()> reload);
+  bool HasPicture() const { return !image.Empty() || static_cast<bool>(reload); }
+  // The picture to upload, made again if it was dropped. Only the renderer calls these two.
+  const Image& PictureForUpload() const;
+  void DropUploadedPicture() const;
 
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Clamp;
@@ -59,7 +71,8 @@ class Texture : public LiveCounted<Texture> {
 
  private:
   Texture() = default;
-  Image image;
+  mutable Image image;
+  std::function<Image()> reload;
   std::string name;
   int width = 0;
   int height = 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/errors.h"
@@ -312,6 +313,77 @@ std::vector<ShapedGlyph> Shape(const std::u32string& text, const std::vector<int
   }
   raqm_destroy(rq);
   if (!ok) throw EngineError("text: shaping failed");
+  return out;
+}
+
+namespace {
+// Characters of numbers and times: a clock or a speed makes a new string of them every frame.
+constexpr std::u32string_view NUMBER_CHARS = U"0123456789:.,+-/% ";
+
+struct LoneGlyph {
+  bool single = false;  // the character shapes to exactly one glyph
+  ShapedGlyph glyph;
+};
+
+std::string NumberKey(const std::string& language, int face, char32_t a, char32_t b = 0) {
+  std::string key = language;
+  key.push_back('|');
+  key.append(reinterpret_cast<const char*>(&face), sizeof(face));
+  key.append(reinterpret_cast<const char*>(&a), sizeof(a));
+  key.append(reinterpret_cast<const char*>(&b), sizeof(b));
+  return key;
+}
+
+const LoneGlyph& LoneGlyphOf(int face, char32_t cp, const std::string& language) {
+  static std::unordered_map<std::string, LoneGlyph> cache;
+  std::string key = NumberKey(language, face, cp);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  LoneGlyph lone;
+  auto shaped = Shape(std::u32string(1, cp), {face}, Direction::LeftToRight, language);
+  if (shaped.size() == 1 && shaped[0].cluster == 0) {
+    lone.single = true;
+    lone.glyph = shaped[0];
+  }
+  return cache.emplace(std::move(key), lone).first->second;
+}
+
+bool SameGlyph(const ShapedGlyph& a, const ShapedGlyph& b) {
+  return a.glyph == b.glyph && a.face == b.face && a.advance == b.advance && a.offsetX == b.offsetX &&
+         a.offsetY == b.offsetY;
+}
+
+// Whether two neighbours in one face shape as they do alone (no kerning, no ligature).
+bool PlainPair(int face, char32_t a, char32_t b, const std::string& language) {
+  static std::unordered_map<std::string, bool> cache;
+  std::string key = NumberKey(language, face, a, b);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const LoneGlyph& first = LoneGlyphOf(face, a, language);
+  const LoneGlyph& second = LoneGlyphOf(face, b, language);
+  auto shaped = Shape(std::u32string{a, b}, {face, face}, Direction::LeftToRight, language);
+  const bool plain = first.single && second.single && shaped.size() == 2 && shaped[0].cluster == 0 &&
+                     shaped[1].cluster == 1 && SameGlyph(shaped[0], first.glyph) && SameGlyph(shaped[1], second.glyph);
+  return cache.emplace(std::move(key), plain).first->second;
+}
+}  // namespace
+
+std::optional<std::vector<ShapedGlyph>> ShapeNumbers(const std::u32string& text, const std::vector<int>& faces,
+                                                     Direction direction, std::string_view language) {
+  if (direction != Direction::LeftToRight || text.empty() || faces.size() != text.size()) return std::nullopt;
+  for (char32_t cp : text)
+    if (NUMBER_CHARS.find(cp) == std::u32string_view::npos) return std::nullopt;
+  const std::string lang(language);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!LoneGlyphOf(faces[i], text[i], lang).single) return std::nullopt;
+    // Runs of different faces are shaped apart anyway; only neighbours in one face can touch.
+    if (i > 0 && faces[i] == faces[i - 1] && !PlainPair(faces[i], text[i - 1], text[i], lang)) return std::nullopt;
+  }
+  std::vector<ShapedGlyph> out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    ShapedGlyph g = LoneGlyphOf(faces[i], text[i], lang).glyph;
+    g.cluster = static_cast<int>(i);
+    out.push_back(g);
+  }
   return out;
 }
 

@@ -3,6 +3,7 @@
 // Faces and chains are small integer ids that live as long as the program.
 #pragma once
 
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ struct ShapedGlyph {
 // Shapes a line, one face per code point, in visual order from left to right.
 std::vector<ShapedGlyph> Shape(const std::u32string& text, const std::vector<int>& faces, Direction direction,
                                std::string_view language);
+// The same for a left-to-right run of number characters (digits, ":.,+-/% "), from glyphs shaped once
+// each, when the fonts neither kern nor join any two neighbours; nothing for any other run.
+std::optional<std::vector<ShapedGlyph>> ShapeNumbers(const std::u32string& text, const std::vector<int>& faces,
+                                                     Direction direction, std::string_view language);
 
 struct GlyphBitmap {
   int width = 0, height = 0;

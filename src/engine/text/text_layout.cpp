@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <unordered_map>
 
 #include "engine/text/font_library.h"
@@ -76,9 +77,39 @@ struct Line {
   float size = 0;  // the largest character size, pixels before auto-sizing
 };
 
+// A bounded map that forgets the entry used longest ago, so that a string that changes every frame (a
+// clock) pushes out only old entries instead of emptying the cache. A returned value stays valid until
+// `limit` other keys have been added.
+template <class V>
+class RecentCache {
+ public:
+  explicit RecentCache(size_t limit) : limit(limit) {}
+  V* Find(const std::string& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    order.splice(order.begin(), order, it->second);
+    return &it->second->second;
+  }
+  V& Insert(std::string key, V value) {
+    if (index.size() >= limit) {
+      index.erase(order.back().first);
+      order.pop_back();
+    }
+    order.emplace_front(std::move(key), std::move(value));
+    index.emplace(order.front().first, order.begin());
+    return order.front().second;
+  }
+  size_t Size() const { return index.size(); }
+
+ private:
+  size_t limit;
+  std::list<std::pair<std::string, V>> order;  // most recently used first
+  std::unordered_map<std::string_view, typename std::list<std::pair<std::string, V>>::iterator> index;
+};
+
 // Shaped runs, keyed by their code points, faces, direction and language; sizes scale them.
-std::unordered_map<std::string, std::vector<ShapedGlyph>>& ShapeCache() {
-  static std::unordered_map<std::string, std::vector<ShapedGlyph>> cache;
+RecentCache<std::vector<ShapedGlyph>>& ShapeCache() {
+  static RecentCache<std::vector<ShapedGlyph>> cache(SHAPE_CACHE_LIMIT);
   return cache;
 }
 
@@ -104,9 +135,10 @@ const std::vector<ShapedGlyph>& ShapeChars(const std::vector<Char>& chars, size_
     AppendBytes(key, chars[i].face);
   }
   auto& cache = ShapeCache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  if (cache.size() >= SHAPE_CACHE_LIMIT) cache.clear();
-  return cache.emplace(std::move(key), text::Shape(text, faces, direction, language)).first->second;
+  if (auto* found = cache.Find(key)) return *found;
+  if (auto numbers = text::ShapeNumbers(text, faces, direction, language))
+    return cache.Insert(std::move(key), std::move(*numbers));
+  return cache.Insert(std::move(key), text::Shape(text, faces, direction, language));
 }
 
 int SizeBucket(float pixels) {
@@ -549,8 +581,10 @@ struct CachedLayout {
   std::vector<int> chars;  // the parsed character of each quad
 };
 
-std::unordered_map<std::string, CachedLayout>& LayoutCache() {
-  static std::unordered_map<std::string, CachedLayout> cache;
+uint64_t layoutsMade = 0;
+
+RecentCache<CachedLayout>& LayoutCache() {
+  static RecentCache<CachedLayout> cache(LAYOUT_CACHE_LIMIT);
   return cache;
 }
 
@@ -569,9 +603,9 @@ text::RichText Parse(std::string_view utf8, const TextStyle& style) {
 const CachedLayout& CachedLayoutOf(const text::RichText& rich, const TextStyle& style, Vec2 box) {
   std::string key = LayoutKey(rich, style, box);
   auto& cache = LayoutCache();
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    if (cache.size() >= LAYOUT_CACHE_LIMIT) cache.clear();
+  if (auto* found = cache.Find(key)) return *found;
+  {
+    ++layoutsMade;
     Layouter layouter(rich, style, box);
     CachedLayout entry;
     entry.layout = layouter.Run();
@@ -589,9 +623,8 @@ const CachedLayout& CachedLayoutOf(const text::RichText& rich, const TextStyle& 
       }
       found->boxes.push_back(b);
     }
-    it = cache.emplace(std::move(key), std::move(entry)).first;
+    return cache.Insert(std::move(key), std::move(entry));
   }
-  return it->second;
 }
 
 }  // namespace
@@ -623,6 +656,8 @@ Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) 
   // Only the size: the cached layout's quads are not copied out.
   return CachedLayoutOf(Parse(utf8, natural), natural, Vec2(style.wrap && maxWidth > 0 ? maxWidth : 0, 0)).layout.size;
 }
+
+uint64_t TextLayoutsMade() { return layoutsMade; }
 
 const TextLink* LinkAt(const TextLayout& layout, Vec2 point) {
   for (const TextLink& link : layout.links) {

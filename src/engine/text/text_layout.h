@@ -10,6 +10,7 @@
 // off, the string is shown literally. Invalid UTF-8 shows as U+FFFD.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,9 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, Vec2 box);
 // The size the text wants: its natural width (up to maxWidth when wrapping, if maxWidth > 0) and
 // the height of its lines.
 Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth = 0);
+// Layouts computed so far rather than found in the cache (the last few hundred are kept, the ones used
+// longest ago leaving first); benches and tests read it.
+uint64_t TextLayoutsMade();
 // Which link, if any, lies under a point of a layout (pixels relative to the box).
 const TextLink* LinkAt(const TextLayout& layout, Vec2 point);
 // The number of code points, and the text with markup removed.

@@ -79,6 +79,7 @@ class LayoutEngine {
     auto* group = Live<LayoutGroup>(components);
     ForEachActiveRect(o, [&](Rect& child) { Calc(child, axis, group != nullptr); });
     read = read || Live<ContentSizeFitter>(components);
+    r.contentSizeRead = read;
     LayoutSizes s;
     if (group) s = group->Compute(axis);
     for (auto& c : components) {
@@ -148,9 +149,19 @@ class LayoutEngine {
 
 LayoutSizes LayoutSizesOf(const Rect& rect, int axis) { return LayoutEngine::Sizes(rect, axis); }
 
+namespace {
+uint64_t layoutPasses = 0;
+uint64_t treeVersion = 0;
+}  // namespace
+
+uint64_t LayoutPasses() { return layoutPasses; }
+void MarkCanvasTreeChanged() { ++treeVersion; }
+uint64_t CanvasTreeVersion() { return treeVersion; }
+
 void RebuildNow(Ref<Rect> rect) {
   if (!rect) return;
   UpdateRootCanvases();
+  ++layoutPasses;
   LayoutEngine::Rebuild(*rect);
 }
 
@@ -158,6 +169,7 @@ void EnsureLayout() {
   UpdateRootCanvases();
   if (!dirty) return;
   dirty = false;
+  ++layoutPasses;
   for (auto& canvas : ActiveCanvases()) {
     if (!canvas->IsRoot()) continue;
     if (auto rect = canvas->Get<Rect>()) LayoutEngine::Rebuild(*rect);

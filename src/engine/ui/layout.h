@@ -17,6 +17,12 @@ bool LayoutDirty();
 void RebuildNow(Ref<Rect> rect);
 // Lays out every dirty canvas now; readers that need this frame's sizes call it.
 void EnsureLayout();
+// Counts layout passes (EnsureLayout with work to do, RebuildNow); a pass may move any node.
+uint64_t LayoutPasses();
+// Counts changes to the shape of the canvas tree: nodes enabled, disabled, moved to another parent or
+// reordered. Together with the layout passes it tells the canvas system when its draw list is stale.
+void MarkCanvasTreeChanged();
+uint64_t CanvasTreeVersion();
 
 // The sizes a node offers to its layout parent, per axis (0 x, 1 y).
 struct LayoutSizes {

@@ -221,10 +221,20 @@ Vec2 Rect::LocalToScreen(Vec2 local) const {
   return Vec2(world);
 }
 
-void Rect::OnEnable() { MarkLayoutDirty(); }
-void Rect::OnDisable() { MarkLayoutDirty(); }
-void Rect::OnChildrenChanged() { MarkLayoutDirty(); }
+void Rect::OnEnable() {
+  MarkLayoutDirty();
+  MarkCanvasTreeChanged();
+}
+void Rect::OnDisable() {
+  MarkLayoutDirty();
+  MarkCanvasTreeChanged();
+}
+void Rect::OnChildrenChanged() {
+  MarkLayoutDirty();
+  MarkCanvasTreeChanged();
+}
 void Rect::OnParentChanged() {
+  MarkCanvasTreeChanged();
   // Keep the place in the new parent that the local position describes.
   if (wroteOnce) {
     Vec3 local = Owner().LocalPosition();

@@ -83,6 +83,10 @@ class Rect : public Component {
   void OnChildrenChanged() override;
   void OnParentChanged() override;
 
+  // Whether the last layout pass read this node's content size (its parent has a group, or it has a
+  // fitter). Until a pass has seen the node, it is taken as read.
+  bool ContentSizeRead() const { return contentSizeRead; }
+
  private:
   friend class LayoutEngine;
   Rectangle ParentRect() const;
@@ -101,6 +105,7 @@ class Rect : public Component {
   float layoutMin[2] = {0, 0};
   float layoutPreferred[2] = {0, 0};
   float layoutFlexible[2] = {0, 0};
+  bool contentSizeRead = true;
 };
 
 // The Rect of an object's parent, if it has one.

@@ -15,7 +15,11 @@ Text::Text(std::string text, TextStyle s) : text(std::move(text)), style(std::mo
 void Text::Changed() {
   stale = true;
   measured[0] = measured[1] = {};
-  MarkLayoutDirty();
+  // A text whose size no layout reads (a race clock) changes nothing that a layout pass computes; it
+  // lays itself out again before it is next drawn.
+  Ref<Object> owner = OwnerRef();
+  Ref<Rect> rect = owner ? owner->Get<Rect>() : Ref<Rect>();
+  if (!rect || rect->ContentSizeRead()) MarkLayoutDirty();
 }
 
 void Text::SetText(std::string value) {

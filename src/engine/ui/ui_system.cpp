@@ -84,53 +84,132 @@ bool Empty(const std::optional<Rectangle>& clip) {
 }
 }  // namespace
 
-std::vector<UiSystem::DrawItem> UiSystem::Collect() const {
-  std::vector<DrawItem> out;
-  for (auto& canvas : SortedCanvases()) {
-    Object& o = canvas->Owner();
-    auto raycaster = o.Get<Raycaster>();
-    bool hittable = raycaster && raycaster->Enabled() && GroupsBlockRaycasts(o);
-    // A lifted canvas keeps its ancestors' group alpha but escapes their clipping.
-    float alpha = 1;
-    if (auto parent = o.Parent()) alpha = GroupAlpha(*parent);
-    Visit(o, canvas, std::nullopt, std::nullopt, alpha, hittable, true, out);
+namespace {
+// The screen rectangle a mask clips to, and on world canvases its rectangle in the root canvas's plane.
+std::pair<Rectangle, std::optional<Rectangle>> MaskClip(const Object& o, const Rect& rect, const RectMask& mask,
+                                                        const Canvas& canvas) {
+  std::optional<Rectangle> plane;
+  if (canvas.Mode() == RenderMode::World) {
+    Rectangle local = rect.LocalRect();
+    local.min += Vec2(mask.padding.left, mask.padding.bottom);
+    local.max -= Vec2(mask.padding.right, mask.padding.top);
+    const Mat4& root = canvas.RootCanvas()->Owner().LocalToWorld();
+    plane = Bounds(local, glm::inverse(root) * o.LocalToWorld());
   }
-  return out;
+  Rectangle r = rect.ScreenRect();
+  float k = canvas.Mode() == RenderMode::World ? 1.0f : canvas.ScaleFactor();
+  r.min += Vec2(mask.padding.left, mask.padding.bottom) * k;
+  r.max -= Vec2(mask.padding.right, mask.padding.top) * k;
+  return {r, plane};
+}
+
+bool Same(const std::optional<Rectangle>& a, const std::optional<Rectangle>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->min == b->min && a->max == b->max);
+}
+}  // namespace
+
+UiSystem::Collected::Root UiSystem::RootOf(const Ref<Canvas>& canvas) const {
+  Object& o = canvas->Owner();
+  auto raycaster = o.Get<Raycaster>();
+  bool hittable = raycaster && raycaster->Enabled() && GroupsBlockRaycasts(o);
+  // A lifted canvas keeps its ancestors' group alpha but escapes their clipping.
+  float alpha = 1;
+  if (auto parent = o.Parent()) alpha = GroupAlpha(*parent);
+  return {canvas, canvas->Mode(), canvas->ScaleFactor(), hittable, alpha};
+}
+
+bool UiSystem::StillValid(const std::vector<Ref<Canvas>>& sorted) const {
+  const Collected& c = collected;
+  // A dirty layout may have resized a parent, which moves anchored children when they are next synced.
+  if (!c.valid || LayoutDirty() || c.treeVersion != CanvasTreeVersion() || c.layoutPasses != LayoutPasses())
+    return false;
+  if (sorted.size() != c.roots.size()) return false;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    const Collected::Root& was = c.roots[i];
+    if (sorted[i] != was.canvas) return false;
+    Collected::Root now = RootOf(sorted[i]);
+    if (now.mode != was.mode || now.scale != was.scale || now.hittable != was.hittable || now.alpha != was.alpha)
+      return false;
+  }
+  for (auto& n : c.nodes)
+    if (!n.object || n.object->ComponentCount() != n.components) return false;
+  for (auto& w : c.switches) {
+    if (!w.component || w.component->Enabled() != w.enabled) return false;
+    if (auto* canvas = dynamic_cast<Canvas*>(w.component.Get()); canvas && canvas->overrideSorting != w.flag)
+      return false;
+  }
+  for (auto& g : c.groups)
+    if (!g.group || g.group->alpha != g.alpha || g.group->blocksRaycasts != g.blocksRaycasts) return false;
+  for (auto& m : c.masks) {
+    if (!m.mask || !m.canvas) return false;
+    auto rect = m.mask->Owner().Get<Rect>();
+    if (!rect) return false;
+    auto [screen, plane] = MaskClip(m.mask->Owner(), *rect, *m.mask, *m.canvas);
+    if (!Same(screen, m.screen) || !Same(plane, m.plane)) return false;
+  }
+  return true;
+}
+
+const std::vector<UiSystem::DrawItem>& UiSystem::Collect() const {
+  std::vector<Ref<Canvas>> sorted = SortedCanvases();
+  if (StillValid(sorted)) return collected.items;
+  Collected& c = collected;
+  c.items.clear();
+  c.roots.clear();
+  c.nodes.clear();
+  c.switches.clear();
+  c.groups.clear();
+  c.masks.clear();
+  c.treeVersion = CanvasTreeVersion();
+  c.layoutPasses = LayoutPasses();
+  for (auto& canvas : sorted) {
+    Collected::Root root = RootOf(canvas);
+    c.roots.push_back(root);
+    Visit(canvas->Owner(), canvas, std::nullopt, std::nullopt, root.alpha, root.hittable, true);
+  }
+  // Syncing rects on the way may have moved nodes; what was read is what is now so.
+  c.treeVersion = CanvasTreeVersion();
+  c.layoutPasses = LayoutPasses();
+  c.valid = true;
+  return c.items;
 }
 
 void UiSystem::Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip,
-                     std::optional<Rectangle> planeClip, float alpha, bool hittable, bool isRoot,
-                     std::vector<DrawItem>& out) const {
+                     std::optional<Rectangle> planeClip, float alpha, bool hittable, bool isRoot) const {
   if (!o.ActiveInHierarchy()) return;
+  Collected& c = collected;
+  c.nodes.push_back({Ref<Object>(&o), o.ComponentCount()});
   if (!isRoot)
-    if (auto c = o.Get<Canvas>(); c && (!c->Enabled() || c->overrideSorting)) return;
+    if (auto nested = o.Get<Canvas>()) {
+      c.switches.push_back({nested, nested->Enabled(), nested->overrideSorting});
+      if (!nested->Enabled() || nested->overrideSorting) return;
+    }
   for (auto& g : o.GetAll<CanvasGroup>()) {
+    c.switches.push_back({g, g->Enabled(), false});
     if (!g->Enabled()) continue;
+    c.groups.push_back({g, g->alpha, g->blocksRaycasts});
     alpha *= g->alpha;
     hittable = hittable && g->blocksRaycasts;
   }
   auto rect = o.Get<Rect>();
   if (!rect) return;  // only canvas nodes draw
   rect->Sync();
-  for (auto& g : o.GetAll<Graphic>())
-    if (g->Enabled()) out.push_back({g, canvas, clip, planeClip, alpha, hittable});
-  if (auto mask = o.Get<RectMask>(); mask && mask->Enabled()) {
-    if (canvas->Mode() == RenderMode::World) {
-      Rectangle local = rect->LocalRect();
-      local.min += Vec2(mask->padding.left, mask->padding.bottom);
-      local.max -= Vec2(mask->padding.right, mask->padding.top);
-      const Mat4& root = canvas->RootCanvas()->Owner().LocalToWorld();
-      Rectangle p = Bounds(local, glm::inverse(root) * o.LocalToWorld());
-      planeClip = planeClip ? planeClip->Intersect(p) : p;
-    }
-    Rectangle r = rect->ScreenRect();
-    float k = canvas->Mode() == RenderMode::World ? 1.0f : canvas->ScaleFactor();
-    r.min += Vec2(mask->padding.left, mask->padding.bottom) * k;
-    r.max -= Vec2(mask->padding.right, mask->padding.top) * k;
-    clip = clip ? clip->Intersect(r) : r;
+  for (auto& g : o.GetAll<Graphic>()) {
+    c.switches.push_back({g, g->Enabled(), false});
+    if (g->Enabled()) c.items.push_back({g, canvas, clip, planeClip, alpha, hittable});
   }
-  for (auto& child : o.Children())
-    if (child) Visit(*child, canvas, clip, planeClip, alpha, hittable, false, out);
+  if (auto mask = o.Get<RectMask>()) {
+    c.switches.push_back({mask, mask->Enabled(), false});
+    if (mask->Enabled()) {
+      auto [screen, plane] = MaskClip(o, *rect, *mask, *canvas);
+      c.masks.push_back({mask, canvas, screen, plane});
+      if (plane) planeClip = planeClip ? planeClip->Intersect(*plane) : *plane;
+      clip = clip ? clip->Intersect(screen) : screen;
+    }
+  }
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (Ref<Object> child = o.Child(i)) Visit(*child, canvas, clip, planeClip, alpha, hittable, false);
 }
 
 namespace {
@@ -226,7 +305,7 @@ std::vector<Hit> UiSystem::RaycastAll(Vec2 screen) const {
     float distance;  // -1 on overlays, which are above everything in the scene
   };
   std::vector<Found> found;
-  auto items = Collect();
+  const auto& items = Collect();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->hittable || !it->graphic || !it->graphic->RaycastTarget()) continue;
     if (it->clip && !it->clip->Contains(screen)) continue;

@@ -84,14 +84,59 @@ class UiSystem final : public EngineSystem, public CanvasSource {
     bool hittable = true;
   };
 
-  std::vector<DrawItem> Collect() const;
+  // The draw list and what it was made from. It is made again only when something it depends on has
+  // changed: the tree's shape, a layout pass, the canvases, or a value read from a graphic, group, mask or
+  // canvas on the way, so the hits of one frame, its events and its draw share one walk of the tree.
+  struct Collected {
+    std::vector<DrawItem> items;
+    bool valid = false;
+    uint64_t treeVersion = 0;
+    uint64_t layoutPasses = 0;
+    struct Root {
+      Ref<Canvas> canvas;
+      RenderMode mode;
+      float scale;
+      bool hittable;
+      float alpha;
+    };
+    struct Node {
+      Ref<Object> object;
+      size_t components;
+    };
+    struct Switch {
+      Ref<Component> component;
+      bool enabled;
+      bool flag;  // a canvas's override sorting
+    };
+    struct Group {
+      Ref<CanvasGroup> group;
+      float alpha;
+      bool blocksRaycasts;
+    };
+    struct Mask {
+      Ref<RectMask> mask;
+      Ref<Canvas> canvas;
+      Rectangle screen;
+      std::optional<Rectangle> plane;
+    };
+    std::vector<Root> roots;
+    std::vector<Node> nodes;
+    std::vector<Switch> switches;
+    std::vector<Group> groups;
+    std::vector<Mask> masks;
+  };
+
+  const std::vector<DrawItem>& Collect() const;
+  bool StillValid(const std::vector<Ref<Canvas>>& sorted) const;
+  Collected::Root RootOf(const Ref<Canvas>& canvas) const;
   void Visit(Object& o, const Ref<Canvas>& canvas, std::optional<Rectangle> clip, std::optional<Rectangle> planeClip,
-             float alpha, bool hittable, bool isRoot, std::vector<DrawItem>& out) const;
+             float alpha, bool hittable, bool isRoot) const;
   void Build(const std::vector<DrawItem>& items);
   void HoverIdleMouse(Input& in);
   Finger& FingerState(int finger);
   void Hover(Finger& f, Ref<Object> now, PointerEvent& e);
 
+  mutable Collected collected;
   CanvasBatch batch;
   std::vector<CameraCanvas> sceneBatches;
   std::vector<Finger> fingers;

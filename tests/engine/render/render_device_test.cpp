@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "engine/core/files.h"
@@ -399,6 +400,56 @@ TEST(RenderContexts, ResourcesOutliveTheirContextSafely) {
   };
   EXPECT_EQ(draw(stale, false), Color::White());
   EXPECT_EQ(draw(red, true), Color::Rgb(0xff0000));
+}
+
+// A picture that can be made again leaves memory once uploaded, and comes back for a new context; one
+// that is edited afterwards keeps its picture.
+TEST(RenderContexts, PicturesThatCanBeMadeAgainAreDroppedAfterUpload) {
+  auto mesh = shapes::Plane({2, 2});
+  auto redPicture = [] {
+    Image image(1, 1);
+    image.Fill(Color::Rgb(0xff0000));
+    return image;
+  };
+  auto texture = std::make_shared<Texture>(redPicture(), "asset");
+  int reloads = 0;
+  texture->SetReload([&] {
+    ++reloads;
+    return redPicture();
+  });
+  std::shared_ptr<Material> material;
+  auto draw = [&](const std::function<void()>& between = {}) {
+    Application app(testing::RenderTest::Options());
+    app.GetWorld().Scenes().Register("Test", [](Scene&) {});
+    app.GetWorld().Scenes().LoadNow("Test");
+    if (!material) material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetTexture("mainTex", texture);
+    auto cam = Object::Create("Camera")->Add<Camera>();
+    cam->clear = CameraClear::Color;
+    cam->backgroundColor = Color::Black();
+    auto square = testing::RenderTest::Place("Square", mesh, material, {0, 0, 5});
+    square->SetLocalEulerAngles({-90, 0, 0});
+    app.RunFrame();
+    app.RenderFrame();
+    if (between) {
+      between();
+      app.RenderFrame();
+    }
+    return app.GetRenderer().Capture().GetPixel(135, 240);
+  };
+  EXPECT_EQ(draw(), Color::Rgb(0xff0000));
+  EXPECT_TRUE(texture->Picture().Empty());
+  EXPECT_EQ(reloads, 0);
+  EXPECT_EQ(texture->Width(), 1);
+  EXPECT_EQ(draw(), Color::Rgb(0xff0000));  // a new context uploads it again
+  EXPECT_EQ(reloads, 1);
+  EXPECT_TRUE(texture->Picture().Empty());
+  EXPECT_EQ(draw([&] {
+              texture->EditPicture().Fill(Color::Rgb(0x0000ff));
+              texture->Touch();
+            }),
+            Color::Rgb(0x0000ff));
+  EXPECT_FALSE(texture->Picture().Empty());
 }
 
 // Every shader of the folder compiles on the device, shared stages pulled in by `#include` included;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <set>
 
 #include "engine/core/errors.h"
@@ -361,6 +362,65 @@ TEST(TextLayout, TypewriterFramesAreCheap) {
   RecordProperty("typewriter_ms", std::to_string(average));
   std::printf("typewriter frame: %.3f ms\n", average);
   // The figure is reported, not asserted: speed belongs to the benches, and a busy machine would make it flaky.
+}
+
+// A race clock makes a new string every frame; the labels laid out beside it must stay cached however
+// long that goes on, rather than being laid out again whenever the cache fills.
+TEST(TextLayout, ChangingStringsKeepOtherLayoutsCached) {
+  TextStyle style;
+  style.size = 24;
+  const Vec2 box(300, 60);
+  const TextLayout label = LayoutText("SPEED", style, box);
+  const uint64_t before = TextLayoutsMade();
+  for (int frame = 0; frame < 3000; ++frame) {
+    const std::string clock = std::to_string(frame / 6000) + ":" + std::to_string(frame / 100 % 60) + "." +
+                              std::to_string(frame % 100);
+    LayoutText(clock, style, box);
+    const TextLayout again = LayoutText("SPEED", style, box);
+    ASSERT_EQ(again.quads.size(), label.quads.size());
+  }
+  // Every clock string is new, the label never is.
+  EXPECT_EQ(TextLayoutsMade() - before, 3000u);
+}
+
+// Numbers built from glyphs shaped one at a time must come out as shaping the whole run would make them,
+// in the faces the race display uses, or the clock would shift as it ticks.
+TEST(TextLayout, NumberRunsShapeAsTheWholeRunWould) {
+  std::mt19937 rng(7);
+  const std::u32string chars = U"0123456789:.,+-/% ";
+  const auto ltr = text::Direction::LeftToRight;
+  auto facesOf = [](int chain, const std::u32string& run) {
+    std::vector<int> faces;
+    int previous = -1;
+    for (char32_t cp : run) faces.push_back(previous = text::FaceFor(chain, cp, previous));
+    return faces;
+  };
+  for (std::string_view family : {"sans", "sans-condensed"}) {
+    for (bool bold : {false, true}) {
+      SCOPED_TRACE(std::string(family) + (bold ? " bold" : ""));
+      const int chain = text::FontChain(family, "en", bold, false);
+      EXPECT_TRUE(text::ShapeNumbers(U"1:07.45", facesOf(chain, U"1:07.45"), ltr, "en"));
+      for (int n = 0; n < 150; ++n) {
+        std::u32string run;
+        const size_t length = 1 + rng() % 9;
+        for (size_t i = 0; i < length; ++i) run.push_back(chars[rng() % chars.size()]);
+        const std::vector<int> faces = facesOf(chain, run);
+        auto quick = text::ShapeNumbers(run, faces, ltr, "en");
+        if (!quick) continue;
+        const auto full = text::Shape(run, faces, ltr, "en");
+        ASSERT_EQ(quick->size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i) {
+          const text::ShapedGlyph &a = (*quick)[i], &b = full[i];
+          EXPECT_TRUE(a.glyph == b.glyph && a.face == b.face && a.cluster == b.cluster && a.advance == b.advance &&
+                      a.offsetX == b.offsetX && a.offsetY == b.offsetY)
+              << "glyph " << i << " of a run of " << full.size();
+        }
+      }
+      const std::vector<int> three(3, facesOf(chain, U"1")[0]);
+      EXPECT_FALSE(text::ShapeNumbers(U"12a", three, ltr, "en"));
+      EXPECT_FALSE(text::ShapeNumbers(U"123", three, text::Direction::RightToLeft, "en"));
+    }
+  }
 }
 
 }  // namespace

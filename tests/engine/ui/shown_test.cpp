@@ -1,6 +1,9 @@
 // What the canvas reports as shown: clipped, hidden and transparent graphics, and the keys of texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/node.h"
 #include "engine/ui/scroll_view.h"
 #include "support/ui_fixture.h"
@@ -47,6 +50,68 @@ TEST_F(ShownTest, ClipsHidesAndKeepsTransparentTouchAreas) {
   ASSERT_TRUE(touchArea);
   EXPECT_EQ(touchArea->alpha, 0);
   EXPECT_FALSE(Find("Decoration"));
+}
+
+// The canvas keeps what it walked for the draw and reuses it for touches until something changes; a
+// change made between two questions in one frame must show in the second answer.
+TEST_F(ShownTest, TouchesSeeChangesMadeSinceTheLastWalk) {
+  struct Scene {
+    Ref<Object> clip, back, front, empty;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    const char* hit;  // "" for none
+  };
+  const std::vector<Case> cases = {
+      {"group lets touches through", [](Scene& s) { s.front->Get<CanvasGroup>()->blocksRaycasts = false; }, "Back"},
+      {"graphic disabled", [](Scene& s) { s.front->Get<Image>()->SetEnabled(false); }, "Back"},
+      {"node hidden", [](Scene& s) { s.front->SetActive(false); }, "Back"},
+      {"image added to a bare node", [](Scene& s) { s.empty->Add<Image>(); }, "Empty"},
+      {"reordered", [](Scene& s) { s.back->SetAsLastSibling(); }, "Back"},
+      {"clip narrowed past the point", [](Scene& s) { s.clip->Get<RectMask>()->padding.left = 300; }, ""},
+      {"box added on top",
+       [this](Scene& s) { Box("New", s.clip, {200, 200}, {50, 50}); }, "New"},
+  };
+  const Vec2 point(540, 960);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.clip = Object::Create("Clip", root);
+    auto rect = s.clip->Add<Rect>();
+    rect->SetAnchors(Vec2(0), Vec2(0));
+    rect->SetSizeDelta({400, 400});
+    rect->SetAnchoredPosition({540, 960});
+    s.clip->Add<RectMask>();
+    s.back = Box("Back", s.clip, {200, 200}, {200, 200});
+    s.front = Box("Front", s.clip, {200, 200}, {200, 200});
+    s.front->Add<CanvasGroup>();
+    s.empty = Object::Create("Empty", s.clip);
+    auto bare = s.empty->Add<Rect>();
+    bare->SetAnchors(Vec2(0), Vec2(0));
+    bare->SetSizeDelta({200, 200});
+    bare->SetAnchoredPosition({200, 200});
+    Step();
+    auto before = ui.Raycast(point);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->graphic->Owner().Name(), "Front");
+    c.change(s);
+    auto after = ui.Raycast(point);
+    EXPECT_EQ(after ? after->graphic->Owner().Name() : "", c.hit);
+    Object::Destroy(s.clip);
+    Step();
+  }
+}
+
+TEST_F(ShownTest, GroupAlphaChangedWithinAFrameIsShown) {
+  auto box = Box("Box", root, {540, 960}, {100, 100});
+  auto group = box->Add<CanvasGroup>();
+  Step();
+  ASSERT_TRUE(Find("Box"));
+  EXPECT_FLOAT_EQ(Find("Box")->alpha, 1);
+  group->alpha = 0.25f;
+  ASSERT_TRUE(Find("Box"));
+  EXPECT_FLOAT_EQ(Find("Box")->alpha, 0.25f);
 }
 
 TEST_F(ShownTest, TextsRememberTheKeyTheyWereResolvedFrom) {
