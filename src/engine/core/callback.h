@@ -38,12 +38,6 @@ class Callback {
     auto copy = fn;  // the call may replace this callback
     CatchAtEdge("callback", [&] { copy(args...); });
   }
-  // The same, without the copy, for a callback that nothing replaces or frees while it runs: an event's
-  // listener. Copying a bound method's function allocates, and events fire every step.
-  void CallInPlace(Args... args) const {
-    if (IsDead()) return;
-    CatchAtEdge("callback", [&] { fn(args...); });
-  }
 
  private:
   WeakHandle owner;
@@ -121,7 +115,7 @@ class Event {
   }
   void Clear() {
     for (auto& e : entries) e->removed = true;
-    if (delivering == 0) entries.clear();
+    entries.clear();
   }
   size_t Count() const {
     size_t n = 0;
@@ -129,24 +123,14 @@ class Event {
     return n;
   }
 
-  // Delivers to the listeners there when it starts: a listener added now hears the next delivery, and
-  // one removed now hears nothing more. While a delivery runs, removed listeners keep their places and
-  // new ones go at the end, so that the list can be walked without a copy (events fire every step).
+  // Delivers to a copy of the listener list: a listener added now hears the next delivery, and one
+  // removed now hears nothing more.
   void Invoke(Args... args) {
-    const size_t count = entries.size();
-    ++delivering;
-    struct Leave {
-      Event& event;
-      ~Leave() {
-        if (--event.delivering == 0)
-          std::erase_if(event.entries, [](const auto& e) { return e->removed || e->callback.IsDead(); });
-      }
-    } leave{*this};
-    for (size_t i = 0; i < count; ++i) {
-      // Kept alive by the list, which only grows during a delivery.
-      Entry* e = entries[i].get();
-      if (!e->removed) e->callback.CallInPlace(args...);
+    auto copy = entries;
+    for (auto& e : copy) {
+      if (!e->removed) e->callback(args...);
     }
+    std::erase_if(entries, [](const auto& e) { return e->removed || e->callback.IsDead(); });
   }
   void operator()(Args... args) { Invoke(args...); }
 
@@ -162,12 +146,11 @@ class Event {
     for (auto& e : entries) {
       if (!e->removed && pred(*e)) e->removed = true;
     }
-    if (delivering == 0) std::erase_if(entries, [](const auto& e) { return e->removed; });
+    std::erase_if(entries, [](const auto& e) { return e->removed; });
   }
 
   std::vector<std::shared_ptr<Entry>> entries;
   Id lastId = 0;
-  int delivering = 0;  // deliveries under way, nested ones included
 };
 
 }  // namespace dravik

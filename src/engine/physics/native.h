@@ -83,14 +83,7 @@ struct PhysicsNative {
     bool reported = false;  // its begin has been sent
     Collision forA, forB;
   };
-  using PairMap = std::map<std::pair<uint64_t, uint64_t>, Pair>;
-  PairMap pairs;
-  // Nodes of ended pairs, taken again by new ones: contacts begin and end all race long.
-  std::vector<PairMap::node_type> spareNodes;
-  // The pair of these ids, new (second true) if there was none.
-  std::pair<PairMap::iterator, bool> TakePair(std::pair<uint64_t, uint64_t> key);
-  // Ends a pair; returns the next one.
-  PairMap::iterator ReleasePair(PairMap::iterator it);
+  std::map<std::pair<uint64_t, uint64_t>, Pair> pairs;
 
   enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerExit };
   struct Pending {

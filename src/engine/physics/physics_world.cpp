@@ -145,24 +145,6 @@ PhysicsNative::PhysicsNative()
 
 PhysicsNative::~PhysicsNative() = default;
 
-std::pair<PhysicsNative::PairMap::iterator, bool> PhysicsNative::TakePair(std::pair<uint64_t, uint64_t> key) {
-  auto it = pairs.lower_bound(key);
-  if (it != pairs.end() && it->first == key) return {it, false};
-  if (spareNodes.empty()) return {pairs.emplace_hint(it, key, Pair{}), true};
-  PairMap::node_type node = std::move(spareNodes.back());
-  spareNodes.pop_back();
-  node.key() = key;
-  node.mapped() = Pair{};
-  return {pairs.insert(it, std::move(node)), true};
-}
-
-PhysicsNative::PairMap::iterator PhysicsNative::ReleasePair(PairMap::iterator it) {
-  auto next = std::next(it);
-  spareNodes.push_back(pairs.extract(it));
-  spareNodes.back().mapped() = Pair{};  // lets go of its colliders now
-  return next;
-}
-
 // ---- The system ----
 
 PhysicsWorld::PhysicsWorld(World& w) : world(w), previous(current), native(std::make_unique<PhysicsNative>()) {
@@ -555,7 +537,7 @@ void PhysicsWorld::GatherPairs() {
 
     bool swap = la->id > lb->id;
     if (swap) std::swap(la, lb);
-    auto [it, fresh] = native->TakePair({la->id, lb->id});
+    auto [it, fresh] = native->pairs.try_emplace({la->id, lb->id});
     PhysicsNative::Pair& pair = it->second;
     if (fresh) {
       pair.a = Ref<Collider>(la->collider);
@@ -607,7 +589,7 @@ void PhysicsWorld::GatherPairs() {
       native->events.push_back({kind, pair.b, pair.forB});
     }
     pair.reported = true;
-    if (ended) it = native->ReleasePair(it);
+    if (ended) it = native->pairs.erase(it);
     else ++it;
   }
 }
@@ -627,7 +609,7 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
       native->events.push_back({kind, pair.a, pair.forA});
       native->events.push_back({kind, pair.b, pair.forB});
     }
-    it = native->ReleasePair(it);
+    it = native->pairs.erase(it);
   }
 }
 

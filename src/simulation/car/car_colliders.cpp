@@ -1,7 +1,5 @@
 #include "simulation/car/car_colliders.h"
 
-#include <algorithm>
-
 #include "engine/core/time.h"
 #include "simulation/car/car_view.h"
 #include "simulation/car/car_logic.h"
@@ -113,20 +111,10 @@ void CarColliderBody::Initialize(Ref<SharedCarLogic> shared, Ref<CarColliderSphe
 
 void CarColliderBody::SetCollisionsEnabled(bool value) { hull->SetEnabled(value); }
 
-bool CarColliderBody::IsColliding() const {
-  return std::any_of(collisions.begin(), collisions.end(), [](const Touch& t) { return t.live; });
-}
-
 bool CarColliderBody::IsCollidingWithPlayer() const {
-  for (const Touch& t : collisions)
-    if (t.live && t.car && t.car->Logic() && t.car->Logic()->Details().IsLocalPlayer()) return true;
+  for (const auto& [name, other] : collisions)
+    if (other && other->Logic() && other->Logic()->Details().IsLocalPlayer()) return true;
   return false;
-}
-
-CarColliderBody::Touch* CarColliderBody::FindTouch(const std::string& name) {
-  for (Touch& t : collisions)
-    if (t.live && t.name == name) return &t;
-  return nullptr;
 }
 
 void CarColliderBody::Start() { StartTask(task_PullSphere()); }
@@ -137,9 +125,10 @@ void CarColliderBody::FixedUpdate() {
   // chassis (its tilt on slopes and landings) or, headless, the heading of the car.
   TakeViewShape();
   if (rigidbody->Mass() != sphere->Mass()) rigidbody->SetMass(sphere->Mass());
+  rigidbody->SetPosition(sphere->Position());
   auto view = owner->View();
   auto rig = view ? view->RigTransform() : Ref<Object>();
-  rigidbody->SetPose(sphere->Position(), rig ? rig->Rotation() * RigToBody() : owner->Logic()->Owner().Rotation());
+  rigidbody->SetRotation(rig ? rig->Rotation() * RigToBody() : owner->Logic()->Owner().Rotation());
   if (!rigidbody->IsKinematic()) rigidbody->SetVelocity(sphere->Velocity());
 }
 
@@ -177,23 +166,15 @@ void CarColliderBody::OnEnter(const Collision& c) {
   if (!c.collider) return;
   auto otherBody = c.collider->Owner().Get<CarColliderBody>();
   if (!otherBody) return;
-  const std::string& name = c.collider->Owner().Name();
-  Touch* touch = FindTouch(name);
-  if (!touch) {
-    auto spare = std::find_if(collisions.begin(), collisions.end(), [](const Touch& t) { return !t.live; });
-    touch = spare != collisions.end() ? &*spare : &collisions.emplace_back();
-    touch->name.assign(name);
-    touch->live = true;
-  }
-  touch->car = otherBody->owner;
+  collisions[c.collider->Owner().Name()] = otherBody->owner;
 }
 
 void CarColliderBody::OnStay(const Collision& c) {
   if (!c.collider || !owner) return;
-  Touch* touch = FindTouch(c.collider->Owner().Name());
-  if (!touch || !touch->car) return;
+  auto it = collisions.find(c.collider->Owner().Name());
+  if (it == collisions.end() || !it->second) return;
   auto self = owner->Logic();
-  auto other = touch->car->Logic();
+  auto other = it->second->Logic();
   if (!self || !other) return;
   // A car burning nitro shoves a grounded neighbour that does not.
   if (self->IsNitroing() && !other->IsNitroing() && !other->Airborne())
@@ -201,11 +182,7 @@ void CarColliderBody::OnStay(const Collision& c) {
 }
 
 void CarColliderBody::OnExit(const Collision& c) {
-  if (!c.collider) return;
-  if (Touch* touch = FindTouch(c.collider->Owner().Name())) {
-    touch->live = false;
-    touch->car = {};
-  }
+  if (c.collider) collisions.erase(c.collider->Owner().Name());
 }
 
 }  // namespace dravik

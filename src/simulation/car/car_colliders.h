@@ -4,6 +4,7 @@
 // contact velocity change and push-out back to the sphere, so cars shove each other through their hulls.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ class CarColliderBody final : public Component {
   void Build(Vec3 size, float sphereRadius);
   void Initialize(Ref<SharedCarLogic> owner, Ref<CarColliderSphere> sphere, const std::string& playerId);
   void SetCollisionsEnabled(bool value);
-  bool IsColliding() const;
+  bool IsColliding() const { return !collisions.empty(); }
   // One of the touching cars is the local player's.
   bool IsCollidingWithPlayer() const;
   Ref<Rigidbody> Body() const { return rigidbody; }
@@ -90,15 +91,8 @@ class CarColliderBody final : public Component {
   Ref<ConvexHullCollider> hull;
   Ref<SharedCarLogic> owner;
   Ref<CarColliderSphere> sphere;
-  // A touching car, by the other body's object name ("Collider_" and the racer's id). A slot that
-  // ends is kept, name storage and all, for the next touch: cars bump all race long.
-  struct Touch {
-    std::string name;
-    Ref<SharedCarLogic> car;
-    bool live = false;
-  };
-  Touch* FindTouch(const std::string& name);
-  std::vector<Touch> collisions;
+  // The touching cars, by the other body's object name ("Collider_" and the racer's id).
+  std::map<std::string, Ref<SharedCarLogic>> collisions;
   std::vector<Vec3> templatePoints;
   Ref<CarView> shapedBy;  // the view whose outline the hull has; empty for the template box
   float sphereRadius = 0;

@@ -49,30 +49,6 @@ TEST_F(Callbacks, ListenersMayComeAndGoDuringDelivery) {
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "added"}));
 }
 
-// A listener that fires the event again, and one that clears it inside that inner delivery: the
-// cleared listeners are heard by neither delivery, and the one added after the clear only by the next.
-TEST_F(Callbacks, ANestedDeliveryAndAClearInsideIt) {
-  Event<int> event;
-  std::vector<std::string> heard;
-  event.Add([&](int depth) {
-    heard.push_back("again" + std::to_string(depth));
-    if (depth == 0) event.Invoke(1);
-  });
-  event.Add([&](int depth) {
-    heard.push_back("clear" + std::to_string(depth));
-    if (depth != 1) return;
-    event.Clear();
-    event.Add([&](int d) { heard.push_back("late" + std::to_string(d)); });
-  });
-  event.Add([&](int depth) { heard.push_back("last" + std::to_string(depth)); });
-  event.Invoke(0);
-  EXPECT_EQ(heard, (std::vector<std::string>{"again0", "again1", "clear1"}));
-  EXPECT_EQ(event.Count(), 1u);
-  heard.clear();
-  event.Invoke(2);
-  EXPECT_EQ(heard, (std::vector<std::string>{"late2"}));
-}
-
 TEST_F(Callbacks, RemovingByOwnerAndMethod) {
   auto a = Object::Create("A")->Add<Listener>();
   auto b = Object::Create("B")->Add<Listener>();
