@@ -280,7 +280,7 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
   log.path = path;
   log.queryPairs = static_cast<int>(api::ParseQuery(TargetQuery(req.target)).size());
   log.bearer = req.has_header("Authorization");
-  if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = *s;
+  if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = s;
   if (auto a = ParseInt(req.get_header_value("X-Attempt"))) log.attempt = static_cast<int>(*a);
   log.body = req.body.substr(0, SEEN_BODY_BYTES);
 
@@ -407,7 +407,7 @@ Answer LocalServer::Impl::Login(std::string_view query) {
       store->LinkIdrun(*uid, *player);
     } else if (*linked != *player) {
       store->MoveDevice(TokenHash(request->deviceLinkToken), *linked);
-      player = *linked;
+      player = linked;
       requiresRefresh = true;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -228,7 +229,7 @@ bool ConnectionManager::IsQueued(int32_t requestId) const {
 bool ConnectionManager::RemoveRequest(int32_t requestId) {
   auto it = std::find_if(requests.begin(), requests.end(), [&](auto& r) { return r->id == requestId; });
   if (it == requests.end()) return false;
-  auto request = *it;
+  auto request = *it;  // NOLINT(performance-unnecessary-copy-initialization): held while its exchange aborts
   bool wasHead = it == requests.begin();
   if (request->exchange) request->exchange->Abort();
   request->exchange.reset();
@@ -273,29 +274,25 @@ bool ConnectionManager::HandleResponseHeaders(const std::shared_ptr<WebRequest>&
     auto it = lower.find(std::string(key));
     return it == lower.end() ? nullptr : &it->second;
   };
+  // A whole decimal number, or nothing.
+  auto number = [](const std::string& text, auto& value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+  };
   if (auto* time = find("x-time")) {
-    try {
-      size_t used = 0;
-      int64_t t = std::stoll(*time, &used);
-      if (used == time->size()) SetServerBackedTimestamp(t);
-    } catch (const std::exception&) {
-      // An unreadable time leaves the clock as it was.
-    }
+    // An unreadable time leaves the clock as it was.
+    int64_t t = 0;
+    if (number(*time, t)) SetServerBackedTimestamp(t);
   }
   auto* status = find("x-status");
   if (!status) return false;
   int code = 0;
   if (*status == "custom_error") {
     code = error_code::UNKNOWN;
-    if (auto* reason = find("x-detailedreason")) {
-      try {
-        size_t used = 0;
-        int value = std::stoi(*reason, &used);
-        if (used == reason->size()) code = value;
-      } catch (const std::exception&) {
-        // Not a number: handled as unknown.
-      }
-    }
+    // A reason that is not a number is handled as unknown.
+    int value = 0;
+    if (auto* reason = find("x-detailedreason"); reason && number(*reason, value)) code = value;
   } else if (*status == "ignored") {
     code = error_code::HEADER_IGNORED;
   } else if (*status == "not_available") {

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ int Fail(const std::string& message) {
 }  // namespace
 }  // namespace dravik
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   using namespace dravik;
   CLI::App app("Records the sample ghosts of each shipped race track at several skills");
   std::filesystem::path content = "content", out = "ghosts";
@@ -151,4 +152,16 @@ int main(int argc, char** argv) {
   }
   if (!files::WriteAtomic(out / "index.json", index.Dump(true))) return Fail("cannot write " + (out / "index.json").string());
   return 0;
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-ghosts: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-ghosts: failed\n");
+  }
+  return 1;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -154,7 +155,7 @@ Image Draw(const CarTrack& track, const Run& finger, const Run& bot) {
 }  // namespace
 }  // namespace dravik
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   CLI::App app("Races each shipped track headless (the touch driver and a bot) and draws speed and lane along it");
   std::filesystem::path out = "track_plots";
   std::vector<std::string> names = {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"};
@@ -184,4 +185,16 @@ int main(int argc, char** argv) {
                 time(bot), path.c_str());
   }
   return 0;
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-plot: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-plot: failed\n");
+  }
+  return 1;
 }

@@ -98,7 +98,7 @@ void BotCarLogic::UpdateBehavior() {
   if (timeOffsetTimer <= 0 && !times.empty()) {
     timeOffsetTimer = 1;
     timeIndex = FindLatestIndex(timeIndex, v.relativeSplinePosition, times);
-    if (static_cast<size_t>(timeIndex + 1) < times.size()) {
+    if (static_cast<size_t>(timeIndex) + 1 < times.size()) {
       const auto& a = times[timeIndex];
       const auto& b = times[timeIndex + 1];
       float span = b.splinePosition - a.splinePosition;

@@ -16,6 +16,8 @@ Preferences& PlainPreferences() {
   return *current;
 }
 
+bool HasPlainPreferences() { return current != nullptr; }
+
 namespace prefs_detail {
 
 bool Load(const Preferences& p, const std::string& key, bool fallback) { return p.GetInt(key, fallback ? 1 : 0) != 0; }

@@ -14,6 +14,7 @@ namespace dravik {
 void UsePreferences(Preferences* preferences);
 // Throws NullInstanceException while none is set.
 Preferences& PlainPreferences();
+bool HasPlainPreferences();
 
 namespace prefs_detail {
 bool Load(const Preferences& p, const std::string& key, bool fallback);

@@ -2,7 +2,6 @@
 
 #include "engine/particles/particle_system.h"
 #include "simulation/triggers/car_sensor.h"
-#include "toolbox/core/exceptions.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "visuals/car/effects/boost_vfx.h"
 
@@ -90,11 +89,8 @@ Ref<SurfaceParticleEffect> SurfaceParticleDriver::AddEffect(MaterialType materia
 
 void SurfaceParticleDriver::Initialize(const std::vector<WheelParticleSlot>& wheels, Ref<VfxBinder> binder, bool local) {
   static PrefsBool disableParticles{"DisableParticles"};
-  try {
-    if (disableParticles.Value()) return;
-  } catch (const NullInstanceException&) {
-    // No preferences in use: particles stay on.
-  }
+  // Without preferences in use, particles stay on.
+  if (HasPlainPreferences() && disableParticles.Value()) return;
   vfxBinder = binder;
   for (auto& e : effects) {
     if (!e.effect) continue;

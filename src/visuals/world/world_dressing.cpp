@@ -438,7 +438,7 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
       }
     }
     for (uint32_t i = 0; i + 3 < s->positions.size(); i += 2) {
-      float m = static_cast<float>(i / 2) * 2;
+      auto m = static_cast<float>(i);
       if (InGap(plan, m) || InGap(plan, m + 2)) continue;
       s->indices.insert(s->indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
     }

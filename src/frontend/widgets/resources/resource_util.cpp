@@ -394,7 +394,8 @@ ResourceDisplay ResourceUtil::ParseGeneric(const ResourceValue* resource, Resour
   auto t = TypeString(type);
   if (Contains(TypeSprites(), type)) out.typeSprite = BankSprite("TYPE_ICON_" + t);
   out.typeTag = "REWARD_NAME_" + t;
-  // Whether the callback gets the placeholder at the end.
+  // Whether the callback gets the placeholder at the end; the cases that hand the callback on return
+  // at once.
   bool callAtEnd = true;
   switch (type) {
     case SoftCurrency:
@@ -436,17 +437,16 @@ ResourceDisplay ResourceUtil::ParseGeneric(const ResourceValue* resource, Resour
         out.spriteSheet.reset();
         out.classTag = box.tier ? TextUtil::NumberToRomanNumber(*box.tier) : "";
         LoadSprite(box.visualDef->icon, AsPicture(std::move(callback)));
-      } else {
-        SetNull(out);
+        return out;
       }
+      SetNull(out);
       callAtEnd = false;
       break;
     }
     case ImportPart: FetchImportPartVisuals(*resource, out); break;
     case Blueprint:
       FetchBlueprintVisuals(*resource, out, std::move(callback));
-      callAtEnd = false;
-      break;
+      return out;
     case MentorToken: {
       IdValue<int32_t> pair;
       TryParseIdValue(*resource, pair);
@@ -456,22 +456,18 @@ ResourceDisplay ResourceUtil::ParseGeneric(const ResourceValue* resource, Resour
       out.amount = pair.value;
       out.texture = nullptr;
       out.spriteSheet.reset();
-      callAtEnd = false;
-      break;
+      return out;
     }
     case Clothing:
       FetchClothingVisuals(*resource, out, std::move(callback));
-      callAtEnd = false;
-      break;
+      return out;
     case Customization:
       FetchCustomization(*resource, out, std::move(callback));
-      callAtEnd = false;
-      break;
+      return out;
     case PlayerIcon:
     case PlayerBadge:
       FetchIconVisuals(*resource, out, std::move(callback), type == PlayerBadge);
-      callAtEnd = false;
-      break;
+      return out;
     case SeasonPoint:
     case EventPoint:
     case EventLottery:
