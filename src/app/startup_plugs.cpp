@@ -49,6 +49,7 @@ class RaceSessionSeam final : public Component, public IRaceSession {
       return;
     }
     std::vector<RaceFeature> switches;
+    switches.reserve(features.size());
     for (Feature f : features) switches.push_back(static_cast<RaceFeature>(static_cast<int>(f)));
     SessionManager::Instance()->InitializeFTUESession(std::move(customDelay), std::move(onFadeFromBlack),
                                                       std::move(switches), std::move(trackId), std::move(onResult));

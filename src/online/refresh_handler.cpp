@@ -28,6 +28,7 @@ void RefreshHandler::OnDataRefresh(std::type_index type, const std::any* data) {
   handler->readyData = *data;
   if (!IsDataReady()) return;
   std::vector<const std::any*> values;
+  values.reserve(handlerData.size());
   for (auto& d : handlerData) values.push_back(&*d.readyData);
   callback(values);
 }
@@ -38,6 +39,7 @@ bool RefreshHandler::IsDataReady() const {
 
 std::vector<std::type_index> RefreshHandler::DataTypes() const {
   std::vector<std::type_index> types;
+  types.reserve(handlerData.size());
   for (auto& d : handlerData) types.push_back(d.type);
   return types;
 }

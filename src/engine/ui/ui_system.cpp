@@ -254,6 +254,7 @@ std::vector<Hit> UiSystem::RaycastAll(Vec2 screen) const {
     return a < b;
   });
   std::vector<Hit> hits;
+  hits.reserve(order.size());
   for (size_t i : order) hits.push_back(found[i].hit);
   return hits;
 }

@@ -334,6 +334,7 @@ MatchmakePage::Row& MatchmakePage::AddRow(std::vector<Row>& into) { return into.
 
 std::vector<std::string> MatchmakePage::RowNames() const {
   std::vector<std::string> names;
+  names.reserve(playerInfos.size());
   for (const auto& [key, row] : playerInfos) names.push_back(row.info ? row.info->playerName : std::string());
   for (const auto& row : ghostInfos) names.push_back(row.info ? row.info->playerName : std::string());
   return names;

@@ -1,5 +1,7 @@
 #include "toolbox/definitions/data_manager.h"
 
+#include <fmt/format.h>
+
 #include "toolbox/core/logs.h"
 
 namespace dravik {
@@ -134,7 +136,7 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
       r.errors.push_back(where + ": the car \"" + npc.carId + "\" is not in the static data");
     for (auto& c : npc.clothing)
       if (!refs.clothingIds.empty() && !refs.clothingIds.contains(c))
-        r.errors.push_back(where + ": the clothing \"" + c + "\" is not in the static data");
+        r.errors.push_back(fmt::format("{}: the clothing \"{}\" is not in the static data", where, c));
     if (!npc.gender.empty() && npc.gender != "MALE" && npc.gender != "FEMALE")
       r.errors.push_back(where + ": the gender \"" + npc.gender + "\" is neither MALE nor FEMALE");
     if (!npc.carId.empty() && npc.gender.empty())

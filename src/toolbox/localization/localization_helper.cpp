@@ -297,6 +297,7 @@ size_t LocalizationHelper::CountPlaces(std::string_view text) {
 std::string LocalizationHelper::FormatText(std::string text, const std::vector<std::optional<std::string>>& values,
                                            std::string_view key) {
   std::vector<std::string> filled;
+  filled.reserve(values.size());
   for (auto& v : values) filled.push_back(!v ? std::string() : (Exists(*v) ? Find(*v) : *v));
   auto formatted = FillPlaces(text, filled);
   if (!formatted) {

@@ -165,6 +165,7 @@ void ClearStorageValues(std::string_view group, const std::vector<std::string>& 
 void ClearStorageExcept(const std::vector<std::string>& groups) {
   if (!store) return;
   std::vector<std::string> keep;
+  keep.reserve(groups.size());
   for (auto& g : groups) keep.push_back(SafeName('g', g));
   std::error_code ec;
   for (auto& entry : std::filesystem::directory_iterator(store->folder, ec)) {
