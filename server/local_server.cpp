@@ -99,13 +99,13 @@ bool ResolveOptions(ServerOptions& o, std::string* error) {
     std::string parseError;
     auto settings = text ? Json::Parse(*text, &parseError) : std::nullopt;
     if (!settings || !settings->IsObject()) return fail("cannot read " + settingsPath.string() + ": " + parseError);
-    auto text_of = [&](std::string_view key) -> std::string {
+    auto textOf = [&](std::string_view key) -> std::string {
       auto* v = settings->Find(key);
       return v && v->GetString() ? *v->GetString() : std::string();
     };
-    if (o.signingKeyHex.empty()) o.signingKeyHex = text_of("signingKey");
-    if (o.staticDataFile.empty() && !text_of("staticData").empty()) o.staticDataFile = text_of("staticData");
-    if (o.textsFolder.empty() && !text_of("texts").empty()) o.textsFolder = text_of("texts");
+    if (o.signingKeyHex.empty()) o.signingKeyHex = textOf("signingKey");
+    if (o.staticDataFile.empty() && !textOf("staticData").empty()) o.staticDataFile = textOf("staticData");
+    if (o.textsFolder.empty() && !textOf("texts").empty()) o.textsFolder = textOf("texts");
   }
   if (o.signingKeyHex.empty())
     return fail("no signing key: pass --signing-key or set \"signingKey\" in " + settingsPath.string());

@@ -23,12 +23,12 @@ std::unique_ptr<StockGhosts> StockGhosts::Load(const std::filesystem::path& fold
   auto index = Json::Parse(*text, &parseError);
   if (!index || !index->Items()) return fail("not a JSON array: " + parseError);
   for (const auto& entry : *index->Items()) {
-    auto text_of = [&](std::string_view key) {
+    auto textOf = [&](std::string_view key) {
       auto* v = entry.Find(key);
       return v && v->GetString() ? *v->GetString() : std::string();
     };
-    StockGhost ghost{text_of("trackId"), text_of("skill"), 0, {}};
-    std::string file = text_of("file");
+    StockGhost ghost{textOf("trackId"), textOf("skill"), 0, {}};
+    std::string file = textOf("file");
     // Only plain names beside the index: the index cannot point anywhere else.
     if (ghost.trackId.empty() || file.empty() || std::filesystem::path(file).filename().string() != file ||
         file.starts_with("."))

@@ -92,7 +92,7 @@ void Run(Recorder& r) {
   std::filesystem::remove_all(folder);
 }
 
-const Registration registration("server", Run);
+const Registration REGISTRATION("server", Run);
 
 }  // namespace
 }  // namespace dravik::bench
