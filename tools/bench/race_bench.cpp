@@ -122,7 +122,7 @@ class FadeTimer {
 
  private:
   void Close() {
-    ms += Since(*since);
+    if (since) ms += Since(*since);
     since.reset();
   }
   Event<FadePhase>::Id id{};

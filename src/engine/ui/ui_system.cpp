@@ -229,7 +229,7 @@ std::vector<Hit> UiSystem::RaycastAll(Vec2 screen) const {
   auto items = Collect();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->hittable || !it->graphic || !it->graphic->RaycastTarget()) continue;
-    if (it->clip && !it->clip->Contains(screen)) continue;
+    if (const auto& clip = it->clip; clip && !clip->Contains(screen)) continue;
     Rect& rect = it->graphic->GetRect();
     float distance = -1;
     std::optional<Vec2> local;

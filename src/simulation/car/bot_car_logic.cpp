@@ -34,7 +34,7 @@ void BotCarLogic::InitCopy(const CarLogic& other) {
 }
 
 void BotCarLogic::OnLaunch() {
-  if (details->IsRemote()) return;
+  if (details && details->IsRemote()) return;
   ActivateLogic();
   UpdateTargetOpponent();
 }
@@ -88,6 +88,7 @@ void BotCarLogic::UpdateTargetOpponent() {
 }
 
 void BotCarLogic::UpdateBehavior() {
+  if (!inputData) return;
   float dt = Time::FixedDelta();
   float d = PlayerDistance();
   playerDistanceDelta.Add(std::abs(d) - lastDistance);
@@ -166,6 +167,7 @@ void BotCarLogic::UpdateBehavior() {
 }
 
 void BotCarLogic::UpdateValuesFromData() {
+  if (!inputData) return;
   float dt = Time::FixedDelta();
   float raceTime = race ? race->RaceTime() : 0;
   const auto& lanes = inputData->targetLanes;

@@ -250,7 +250,7 @@ void Spline::ClearApproxPoints() {
 }
 
 void Spline::BuildApproxUntil(double target) {
-  SplineTableProgress& pr = *progress;
+  SplineTableProgress& pr = progress ? *progress : progress.emplace();
   if (pr.list.empty()) pr.list.push_back({0, GetPoint(0)});
   // The walk runs in double: on a long spline a float parameter would stop advancing.
   Vec3 prev = GetPoint(static_cast<float>(pr.t));

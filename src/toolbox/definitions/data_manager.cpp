@@ -114,6 +114,10 @@ DefinitionReport DataManager::ValidateDatabases(const DefinitionReferences& refe
 
 DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
   DefinitionReport r;
+  if (!tables) {
+    r.errors.emplace_back("the tables are not loaded");
+    return r;
+  }
   const Tables& t = *tables;
   auto address = [&](std::string_view table, const std::string& id, std::string_view column, const std::string& a) {
     if (a.empty() || !refs.addressExists || refs.addressExists(a)) return;
@@ -191,20 +195,44 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
   return r;
 }
 
+const DataManager::Tables* DataManager::LoadedTables() {
+  if (!HasInstance()) return nullptr;
+  const auto& loaded = Instance()->tables;
+  return loaded ? &*loaded : nullptr;
+}
+
 dravik::ShopPrefabDatabase* DataManager::ShopPrefabDatabase() { return HasInstance() ? &Instance()->shopPrefabs : nullptr; }
-const NPCDatabase* DataManager::NpcDatabase() { return HasTables() ? &Instance()->tables->npcs : nullptr; }
-const ImageDatabase* DataManager::CarImageDatabase() { return HasTables() ? &Instance()->tables->carImages : nullptr; }
-const ClothingDatabase* DataManager::ClothingsDatabase() { return HasTables() ? &Instance()->tables->clothing : nullptr; }
+const NPCDatabase* DataManager::NpcDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->npcs : nullptr;
+}
+const ImageDatabase* DataManager::CarImageDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->carImages : nullptr;
+}
+const ClothingDatabase* DataManager::ClothingsDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->clothing : nullptr;
+}
 const LootboxVisualDefinitionDatabase* DataManager::LootboxVisualsDatabase() {
-  return HasTables() ? &Instance()->tables->lootboxVisuals : nullptr;
+  const auto* t = LoadedTables();
+  return t ? &t->lootboxVisuals : nullptr;
 }
 const PurchasesImageDatabase* DataManager::PurchasesImageDatabase() {
-  return HasTables() ? &Instance()->tables->purchasesImages : nullptr;
+  const auto* t = LoadedTables();
+  return t ? &t->purchasesImages : nullptr;
 }
-const ProfileDatabase* DataManager::TeamProfileDatabase() { return HasTables() ? &Instance()->tables->teamProfile : nullptr; }
-const LocaleIconDatabase* DataManager::LocaleIconDatabase() { return HasTables() ? &Instance()->tables->localeIcons : nullptr; }
+const ProfileDatabase* DataManager::TeamProfileDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->teamProfile : nullptr;
+}
+const LocaleIconDatabase* DataManager::LocaleIconDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->localeIcons : nullptr;
+}
 const NotificationDatabase* DataManager::NotificationDatabase() {
-  return HasTables() ? &Instance()->tables->notifications : nullptr;
+  const auto* t = LoadedTables();
+  return t ? &t->notifications : nullptr;
 }
 
 }  // namespace dravik
