@@ -259,7 +259,7 @@ void LocalServer::Impl::Routes() {
     Remember({.method = req.method, .path = std::string(CONFIG_PATH.substr(1)), .status = 200});
     res.set_content(AnalyticsConfiguration(BaseUrl(), platform), "application/json");
   });
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
     res.status = 500;
     res.set_content(Plain(500, "internal error").body, "application/json");
   });

@@ -13,7 +13,7 @@ std::unique_ptr<StockGhosts> StockGhosts::Load(const std::filesystem::path& fold
   auto indexPath = folder / "index.json";
   std::error_code exists;
   if (!std::filesystem::exists(indexPath, exists)) return result;
-  auto fail = [&](std::string why) -> std::unique_ptr<StockGhosts> {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<StockGhosts> {
     if (error) *error = indexPath.string() + ": " + why;
     return nullptr;
   };

@@ -191,7 +191,7 @@ void ConnectionManager::SetInfoMessage(std::string_view tag) {
 
 // --- The queue ---
 
-int32_t ConnectionManager::EnqueueWebRequest(std::shared_ptr<WebRequest> request, bool skipQueue) {
+int32_t ConnectionManager::EnqueueWebRequest(const std::shared_ptr<WebRequest>& request, bool skipQueue) {
   if (request->call.responseType && request->successType && *request->call.responseType != *request->successType)
     return -1;
   if (skipQueue)
@@ -202,7 +202,7 @@ int32_t ConnectionManager::EnqueueWebRequest(std::shared_ptr<WebRequest> request
 }
 
 int32_t ConnectionManager::EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call,
-                                                   ManagedErrors errors, Callback<const std::string&> onSuccess,
+                                                   ManagedErrors errors, const Callback<const std::string&>& onSuccess,
                                                    Callback<int, std::string> onError, std::string debugIdentifier,
                                                    bool skipQueue) {
   call.responseType.reset();
@@ -488,7 +488,7 @@ void ConnectionManager::RegisterDataRefreshHandler(Ref<RefreshHandler> handler, 
   if (!data || !data->fetch) return;
   Callback<int, std::string> onError;
   if (data->priority != Priority::Critical)
-    onError = Callback<int, std::string>(handler.Handle(), [handler, type](int, std::string) {
+    onError = Callback<int, std::string>(handler.Handle(), [handler, type](int, const std::string&) {
       if (handler) handler->OnDataRefresh(type, nullptr);
     });
   data->fetch(*this, *data, std::move(onError));
@@ -513,7 +513,7 @@ void ConnectionManager::RefetchWatchedTypes() {
     std::type_index watched = type;
     Callback<int, std::string> onError;
     if (data->priority != Priority::Critical)
-      onError = Callback<int, std::string>(WeakHandle::Of(this), [self, watched](int, std::string) {
+      onError = Callback<int, std::string>(WeakHandle::Of(this), [self, watched](int, const std::string&) {
         if (!self) return;
         auto it = self->refreshHandlers.find(watched);
         if (it == self->refreshHandlers.end()) return;

@@ -62,7 +62,7 @@ class ConnectionManager : public Singleton<ConnectionManager> {
 
   // --- The queue ---
   // Appends (or puts at the head); -1 when the success callback expects another type than the call answers.
-  int32_t EnqueueWebRequest(std::shared_ptr<WebRequest> request, bool skipQueue);
+  int32_t EnqueueWebRequest(const std::shared_ptr<WebRequest>& request, bool skipQueue);
   template <class T>
   int32_t EnqueueWebRequest(Priority priority, ItemSource source, ApiCall call, api::WireRequest params,
                             ManagedErrors errors, Callback<const T&> onSuccess, Callback<int, std::string> onError,
@@ -71,7 +71,7 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   template <class T>
   int32_t EnqueueFetch(Priority priority, Callback<int, std::string> onError, std::string debugIdentifier);
   int32_t EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call, ManagedErrors errors,
-                                  Callback<const std::string&> onSuccess, Callback<int, std::string> onError,
+                                  const Callback<const std::string&>& onSuccess, Callback<int, std::string> onError,
                                   std::string debugIdentifier = {}, bool skipQueue = false);
   // Removes a queued request without calling it back; an unknown id does nothing.
   void CancelRequest(int32_t requestId);
@@ -201,7 +201,7 @@ ConnectionManager::RecordReader ConnectionManager::JsonReader() {
 
 template <class T>
 AnswerHandler ConnectionManager::JsonParser() {
-  return [](ConnectionManager& manager, const std::shared_ptr<WebRequest>& request, std::string body) {
+  return [](ConnectionManager& manager, const std::shared_ptr<WebRequest>& request, const std::string& body) {
     manager.HandleJsonAnswer(request, body, typeid(T), JsonReader<T>());
   };
 }
@@ -209,7 +209,7 @@ AnswerHandler ConnectionManager::JsonParser() {
 template <class T>
 int32_t ConnectionManager::EnqueueWebRequest(Priority priority, ItemSource source, ApiCall call,
                                              api::WireRequest params, ManagedErrors errors,
-                                             Callback<const T&> onSuccess, Callback<int, std::string> onError,
+                                             const Callback<const T&>& onSuccess, Callback<int, std::string> onError,
                                              std::string debugIdentifier, bool skipQueue) {
   call.responseType = typeid(T);
   WeakHandle owner = onSuccess.Owner().IsSet() ? onSuccess.Owner() : onError.Owner();

@@ -78,7 +78,7 @@ RefreshHandler::HandlerData RefreshHandler::Data(std::string debugIdentifier, Pr
 }
 
 template <class T>
-Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, Callback<const T*> onRefresh,
+Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, const Callback<const T*>& onRefresh,
                                            std::string debugIdentifier, Priority priority) {
   if (!ManagerExists() || !target) return {};
   auto handler = target->Add<RefreshHandler>(std::vector<HandlerData>{Data<T>(std::move(debugIdentifier), priority)},

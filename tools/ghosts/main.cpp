@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/player/car_state.h"
@@ -49,8 +50,8 @@ std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const C
                              std::shared_ptr<const LockedPlayerState> racer) {
   auto race = std::make_shared<HeadlessRace>(track);
   auto controls = Object::Create("Controls")->Add<RaceControls>();
-  auto car = Ref<PlayerCarLogic>(
-      static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
+  auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(
+      race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, std::move(racer)).Get()));
   car->SetLaunchResult(skill.launch);
   auto driver = car->Owner().Add<TouchDriver>();
   driver->SetCar(car);

@@ -1,6 +1,7 @@
 #include "career/map/career_page.h"
 
 #include <cmath>
+#include <utility>
 
 #include "data/api/answers/progress.h"
 #include "data/api/requests/progress.h"
@@ -53,7 +54,7 @@ void CareerPage::OnShow(const std::string& extraParam) {
 
 Task CareerPage::task_InitializeContent(std::string extraParam) {
   ServerQuery<PlayerIdentity> identity([this](auto ok, auto fail) {
-    careerLoadRequest = ServerAPI::API_GetIdentity(Priority::Major, ok, fail, "career_identity");
+    careerLoadRequest = ServerAPI::API_GetIdentity(Priority::Major, std::move(ok), std::move(fail), "career_identity");
   });
   // A failed fetch closes the page at once; the game data may still be loading then.
   co_await Until([&] { return identity.IsDone() && (identity.IsError() || StaticData() != nullptr); });
@@ -152,7 +153,7 @@ void CareerPage::ClaimReward(Ref<UIMissionBlock> block) {
                                      if (block) block->SetState(MissionState::Completed);
                                      if (block) block->SetTitle();
                                    }),
-                                   Bind([block](int, std::string) {
+                                   Bind([block](int, const std::string&) {
                                      if (block) block->SetState(MissionState::Unclaimed);
                                    }));
 }

@@ -227,7 +227,7 @@ void HttpExchange::Abort() {
   state->owner->Finish(state);
 }
 
-HttpSystem::HttpSystem(HttpSettings settings) : impl(std::make_unique<Impl>()) {
+HttpSystem::HttpSystem(const HttpSettings& settings) : impl(std::make_unique<Impl>()) {
   GlobalInit();
   impl->multi = curl_multi_init();
   if (!impl->multi) throw EngineError("http: cannot start the transfer engine");

@@ -158,8 +158,8 @@ void RewardedAdManager::DisplayRewardedVideo(AdLocation location, const std::str
   Require().Display(location, placement, std::move(onFinish), std::move(analyticsParams));
 }
 
-void RewardedAdManager::Display(AdLocation location, const std::string& placement, Finish onFinish,
-                                std::vector<std::string> analyticsParams) {
+void RewardedAdManager::Display(AdLocation location, const std::string& placement, const Finish& onFinish,
+                                const std::vector<std::string>& analyticsParams) {
   if (activeRewardedVideo) {
     onFinish(AdResultCode::AlreadyPlaying);
     return;
@@ -244,7 +244,7 @@ void RewardedAdManager::OnVideoResult(int resultCode, const std::string& debugMe
   ad.onFinish(resultCode, debugMessage);
 }
 
-void RewardedAdManager::DeliverResult(Finish onFinish, int resultCode) {
+void RewardedAdManager::DeliverResult(const Finish& onFinish, int resultCode) {
   FullscreenBusyIndicator::SetEnabled(false);
   if (resultCode == AdResultCode::Success || resultCode == AdResultCode::ClosedEarly) {
     onFinish(resultCode);

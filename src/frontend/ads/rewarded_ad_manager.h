@@ -102,12 +102,12 @@ class RewardedAdManager : public Singleton<RewardedAdManager> {
   void Initialize();
   void OnConsentsChanged();
   void ReportAvailability(bool available);
-  void Display(AdLocation location, const std::string& placement, Finish onFinish,
-               std::vector<std::string> analyticsParams);
+  void Display(AdLocation location, const std::string& placement, const Finish& onFinish,
+               const std::vector<std::string>& analyticsParams);
   void OnVideoResult(int resultCode, const std::string& debugMessage);
   // The result handler around a caller's callback: the busy overlay goes, then the caller gets its code
   // (100 and 453 at once, any other after the error dialog).
-  static void DeliverResult(Finish onFinish, int resultCode);
+  static void DeliverResult(const Finish& onFinish, int resultCode);
 
   void OnAdOpened();
   void OnAdClosed();

@@ -87,8 +87,8 @@ void ButtonRegistry::SetHighlight(const std::string& highlightId, Callback<> onC
   SetHighlight(std::vector<std::string>{highlightId}, std::move(onClick), preserveOnClick, useDimmer);
 }
 
-void ButtonRegistry::SetHighlight(std::vector<std::string> buttonIds, Callback<> onClick, bool preserveOnClick,
-                               bool useDimmer) {
+void ButtonRegistry::SetHighlight(std::vector<std::string> buttonIds, const Callback<>& onClick, bool preserveOnClick,
+                                  bool useDimmer) {
   HighlightDetails details{.buttonIds = std::move(buttonIds), .preserveOnClick = preserveOnClick,
                            .useDimmer = useDimmer};
   details.onClick = Bind([this, onClick] {

@@ -44,7 +44,8 @@ class ButtonRegistry : public Singleton<ButtonRegistry>, public IButtonRegistry 
   void UnlockButtons();
 
   void SetHighlight(const std::string& highlightId, Callback<> onClick, bool preserveOnClick, bool useDimmer);
-  void SetHighlight(std::vector<std::string> buttonIds, Callback<> onClick, bool preserveOnClick, bool useDimmer);
+  void SetHighlight(std::vector<std::string> buttonIds, const Callback<>& onClick, bool preserveOnClick,
+                    bool useDimmer);
   void ClearHighlight();
   std::vector<Ref<IHighlight>> GetHighlightedButtons() const;
   bool HasLockedOrHighlightedButtons() const;

@@ -30,7 +30,7 @@ void InputPage::Debug_InitWithoutLocalization(const std::string& title, const st
   InitButtons(std::move(onClose));
 }
 
-void InputPage::InitButtons(OnClose onClose) {
+void InputPage::InitButtons(const OnClose& onClose) {
   buttonFirst->onClick = std::make_shared<Event<>>();
   buttonSecond->onClick = std::make_shared<Event<>>();
   *buttonFirst->onClick += Bind([this, onClose] {

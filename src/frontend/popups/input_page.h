@@ -22,7 +22,7 @@ class InputPage : public Page {
                   const std::string& firstButtonTag, const std::string& placeHolderTag,
                   ui::ContentType type = ui::ContentType::Standard);
   void Debug_InitWithoutLocalization(const std::string& title, const std::string& content, OnClose onClose);
-  void InitButtons(OnClose onClose);
+  void InitButtons(const OnClose& onClose);
 
   Ref<ui::InputField> Field() const { return inputText; }
 

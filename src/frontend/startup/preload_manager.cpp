@@ -74,7 +74,7 @@ std::string PreloadManager::SizeText(float bytes, bool dashWhenZero) {
   return text + SUFFIX_MEGABYTES;
 }
 
-void PreloadManager::SetLoadingText(std::string localizationTag, std::vector<std::string> parameters) {
+void PreloadManager::SetLoadingText(const std::string& localizationTag, std::vector<std::string> parameters) {
   loadingTag = localizationTag;
   if (loadingInfoRoot) loadingInfoRoot->alpha = localizationTag.empty() ? 0 : 1;
   if (!textLoadingInfo) return;

@@ -48,7 +48,7 @@ class PreloadManager : public Singleton<PreloadManager> {
   // The size text of a pack report: "-" for nothing, else megabytes as "0.##" with "MB".
   static std::string SizeText(float bytes, bool dashWhenZero);
 
-  void SetLoadingText(std::string localizationTag, std::vector<std::string> parameters = {});
+  void SetLoadingText(const std::string& localizationTag, std::vector<std::string> parameters = {});
   void OnClick_RetryDownload();
   void OnClick_TOS();
   void OnClick_PrivacyPolicy();

@@ -56,7 +56,7 @@ Task AppleSignInManager::task_VerifyCredentialState(std::function<void(std::opti
         *state = s;
         *answered = true;
       },
-      [answered](int code, std::string description) {
+      [answered](int code, const std::string& description) {
         IdrunDebugLog::Log("Failed to get CredentialState: " + std::to_string(code) + ":" + description);
         *answered = true;
       });

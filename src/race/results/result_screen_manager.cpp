@@ -160,9 +160,10 @@ void ResultScreenManager::OnClick_DoubleResults() {
   RewardedAdManager::RegisterDeferredAd(AdLocation::ResultScreen, AdPlacement::DOUBLE_RACE_REWARDS, Callback<int>([](int code) {
     if (code != AdResultCode::Success) return;
     FullscreenBusyIndicator::SetEnabled(true);
-    ServerAPI::API_DoubleRaceRewards(Callback<const answer::RaceDouble&>([](const answer::RaceDouble&) {
-      FullscreenBusyIndicator::SetEnabled(false);
-    }), ErrorCallback([](int, std::string) { FullscreenBusyIndicator::SetEnabled(false); }));
+    ServerAPI::API_DoubleRaceRewards(
+        Callback<const answer::RaceDouble&>(
+            [](const answer::RaceDouble&) { FullscreenBusyIndicator::SetEnabled(false); }),
+        ErrorCallback([](int, const std::string&) { FullscreenBusyIndicator::SetEnabled(false); }));
   }));
   canDoubleRewards = false;
   OnClick_ReturnToMenu();

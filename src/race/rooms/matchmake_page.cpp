@@ -74,7 +74,7 @@ void MatchmakePage::LaunchMatchingProcess() {
       [self, run](const PlayerIdentity& identity) {
         if (self && self->Current(run)) self->OnIdentitySuccess(identity);
       },
-      [self, run](int, std::string) {
+      [self, run](int, const std::string&) {
         if (self && self->Current(run)) self->OnMatchmakingError("IdentityFetchError");
       });
 }
@@ -92,7 +92,7 @@ void MatchmakePage::OnIdentitySuccess(const PlayerIdentity& identity) {
       [self, run](const answer::MatchmakingParams& params) {
         if (self && self->Current(run)) self->OnParamsSuccess(params);
       },
-      [self, run](int, std::string) {
+      [self, run](int, const std::string&) {
         if (self && self->Current(run)) self->OnMatchmakingError("ParamsFetchFailure");
       });
 }

@@ -95,7 +95,7 @@ void SessionManager::Activate(std::shared_ptr<SessionParams> params, FadeArgs ar
   FinishInitialization(std::move(args), std::move(onResult));
 }
 
-void SessionManager::InitializeCareerSession(DataCareerMission mission, std::function<void()> onFadeDone,
+void SessionManager::InitializeCareerSession(const DataCareerMission& mission, std::function<void()> onFadeDone,
                                              SessionGhosts ghosts, Result onResult) {
   if (!CareerProgressHelper::Initialized()) {
     if (onResult) onResult(false);
@@ -128,7 +128,8 @@ void SessionManager::InitializeEventSession(std::vector<int32_t> startPositions,
 
 void SessionManager::InitializeLeagueSession(std::vector<int32_t> startPositions, const RoomMatch& match,
                                              std::function<void()> onFadeDone, float preDelay,
-                                             std::vector<Feature> features, SessionGhosts ghosts, Result onResult) {
+                                             const std::vector<Feature>& features, SessionGhosts ghosts,
+                                             Result onResult) {
   if (Refuse(onResult)) return;
   auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, match, lockedPlayerState,
                                                 std::move(ghosts));
@@ -142,7 +143,8 @@ void SessionManager::InitializeLeagueSession(std::vector<int32_t> startPositions
 
 void SessionManager::InitializeQualifierSession(std::vector<int32_t> startPositions, TrackInfo info,
                                                 std::function<void()> onFadeDone, float preDelay,
-                                                std::vector<Feature> features, SessionGhosts ghosts, Result onResult) {
+                                                const std::vector<Feature>& features, SessionGhosts ghosts,
+                                                Result onResult) {
   if (Refuse(onResult)) return;
   auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, std::move(info),
                                                 lockedPlayerState, std::move(ghosts), std::nullopt, true);
@@ -155,7 +157,7 @@ void SessionManager::InitializeQualifierSession(std::vector<int32_t> startPositi
 }
 
 void SessionManager::InitializeFTUESession(std::function<bool()> customDelay, std::function<void()> onFadeFromBlack,
-                                           std::vector<Feature> features, std::string trackId, Result onResult) {
+                                           const std::vector<Feature>& features, std::string trackId, Result onResult) {
   if (Refuse(onResult)) return;
   // The three tutorial opponents, dressed as the text table says: bot 2, bot 1, bot 3.
   std::vector<VisualOverride> overrides;
@@ -177,7 +179,7 @@ void SessionManager::InitializeFTUESession(std::function<bool()> customDelay, st
   Activate(std::move(params), std::move(args), std::move(onResult));
 }
 
-void SessionManager::FinishInitialization(FadeArgs args, Result onResult) {
+void SessionManager::FinishInitialization(const FadeArgs& args, const Result& onResult) {
   if (!sessionParams) {
     if (onResult) onResult(false);
     return;
@@ -197,7 +199,7 @@ void SessionManager::FinishInitialization(FadeArgs args, Result onResult) {
   });
 }
 
-void SessionManager::StartSession(Result onResult) {
+void SessionManager::StartSession(const Result& onResult) {
   if (!sessionParams) {
     if (onResult) onResult(false);
     return;
@@ -218,7 +220,7 @@ void SessionManager::StartSession(Result onResult) {
               });
         if (onResult) onResult(true);
       }),
-      Bind([onResult](int, std::string) {
+      Bind([onResult](int, const std::string&) {
         if (onResult) onResult(false);
       }));
 }
@@ -235,7 +237,8 @@ void SessionManager::OnSessionEnd() {
 }
 
 bool SessionManager::FinishSession(const SessionScore& score, const std::vector<Ref<PlayerDataRoot>>& racers,
-                                   std::string ghostBytes, std::function<void(const answer::RaceResult&)> onSuccess) {
+                                   std::string ghostBytes,
+                                   const std::function<void(const answer::RaceResult&)>& onSuccess) {
   if (!sessionParams) return false;
   OnSessionEnd();
   request::RaceResult result;

@@ -63,7 +63,7 @@ std::optional<std::string> UrlFor(Language language) {
   return std::nullopt;
 }
 
-void LoadLocal(Language language, Callback<bool> done) {
+void LoadLocal(Language language, const Callback<bool>& done) {
   if (!localTables) {
     Log::Warning(Logs::LOCALIZATION, "no local text tables to load {} from", LocalizationHelper::LanguageName(language));
     done(false);
@@ -228,7 +228,7 @@ void LocalizationHelper::InitializeWithUrls(std::vector<std::string> urls) {
   LoadLanguage(SelectedLanguage(), {});
 }
 
-void LocalizationHelper::SelectLanguage(Language language, Callback<bool> onFinished) {
+void LocalizationHelper::SelectLanguage(Language language, const Callback<bool>& onFinished) {
   if (GetLanguageIndex(language) < 0) {
     onFinished(false);
     return;

@@ -70,9 +70,9 @@ class MentorDialogPage : public Page {
 
  private:
   static std::function<void(bool)> DropAnswer(std::function<void()> onClose);
-  void InitializeCommon(Layout layout, std::vector<std::string> mentorIds, std::vector<std::string> dialogTags,
-                        std::optional<std::string> yesTag, std::optional<std::string> noTag, bool useTimeScale,
-                        bool useDimmer, HowToPlayComic comic);
+  void InitializeCommon(Layout layout, const std::vector<std::string>& mentorIds, std::vector<std::string> dialogTags,
+                        const std::optional<std::string>& yesTag, const std::optional<std::string>& noTag,
+                        bool useTimeScale, bool useDimmer, HowToPlayComic comic);
   void ToggleLayout(Layout layout);
   void NextLine(float prompterDelay);
   void NextDialog();

@@ -198,7 +198,7 @@ void PrivacySettingsPage::SendDeleteRequest() {
                                           },
                                           false);
       }),
-      Bind([](int, std::string) { SetBusy(false); }));
+      Bind([](int, const std::string&) { SetBusy(false); }));
 }
 
 }  // namespace dravik

@@ -80,9 +80,8 @@ bool Contains(const std::vector<ResourceType>& list, ResourceType t) {
 
 // Hands a loaded picture on as a sprite.
 SpriteCallback AsPicture(ResourceSpriteCallback callback) {
-  return SpriteCallback([callback = std::move(callback)](PictureAsset picture) {
-    callback(ResourceUtil::ToSprite(picture));
-  });
+  return SpriteCallback(
+      [callback = std::move(callback)](const PictureAsset& picture) { callback(ResourceUtil::ToSprite(picture)); });
 }
 
 void FetchImportPartVisuals(const ResourceValue& resource, ResourceDisplay& out) {
