@@ -24,11 +24,13 @@ enum class AdLocation { Shop = 0, ResultScreen = 1, OutOfFuel = 2, MainMenu = 3,
 std::string_view AdLocationName(AdLocation location);
 
 namespace AdResultCode {
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 inline constexpr int Success = 100;
 inline constexpr int AlreadyPlaying = 450;
 inline constexpr int NotAvailable = 451;
 inline constexpr int Capped = 452;
 inline constexpr int ClosedEarly = 453;
+// NOLINTEND(readability-identifier-naming)
 }  // namespace AdResultCode
 
 namespace AdPlacement {
@@ -118,6 +120,7 @@ class RewardedAdManager : public Singleton<RewardedAdManager> {
   std::string appKey;
   bool initialized = false;
   bool subscribed = false;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   bool debug_HasFailedVideo = false;
   std::optional<ActiveAd> activeRewardedVideo;
   std::optional<DeferredAd> currentDeferredAd;

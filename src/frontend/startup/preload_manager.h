@@ -99,12 +99,14 @@ class PreloadManager : public Singleton<PreloadManager> {
   Ref<ui::Text> textSizeCurrent;
   Ref<ui::Image> imageProgressFill;
   Ref<Object> buttonRetry;
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   Ref<Object> debug_ButtonContinue;
   Ref<Object> rootFtue;
   Ref<Object> debug_SkipButton;
   Ref<Object> debug_SkipAllButton;
   Ref<Object> debug_FtueStepRoot;
   bool debug_CanContinue = false;
+  // NOLINTEND(readability-identifier-naming)
   bool errorReported = false;
   PrefsString latestVersion{LATEST_VERSION};
   std::string loadingTag;

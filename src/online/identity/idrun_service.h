@@ -122,6 +122,7 @@ class IdrunService : public Singleton<IdrunService>, public IIdentityLoginStep {
   bool loggedIn = false;
   std::string uid, accessToken, refreshToken;
   std::shared_ptr<const Palvin::IIdToken> idToken;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::string idToken_Base64;
   std::string encryptionKey, encryptionIv;
   bool requireNewCredentials = false;

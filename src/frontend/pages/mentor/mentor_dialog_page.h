@@ -23,9 +23,11 @@ class MentorDialogPage : public Page {
  public:
   using Layout = MentorLayout;
   struct MentorDialog {
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     std::string MentorId;
     std::string ButtonTag;
     std::optional<std::vector<std::string>> DialogTags;  // none: the end of a several-mentors talk
+    // NOLINTEND(readability-identifier-naming)
   };
 
   // Scene data: one item per layout.
