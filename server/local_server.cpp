@@ -487,7 +487,12 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   fresh->options = options;
   fresh->random.Seed(options.randomSeed != 0 ? options.randomSeed : (uint64_t{std::random_device{}()} << 32) ^
                                                                           std::random_device{}());
-  fresh->key = *api::SigningKey::FromHex(options.signingKeyHex);
+  auto key = api::SigningKey::FromHex(options.signingKeyHex);
+  if (!key) {
+    if (error) *error = "the signing key must be 128 hexadecimal digits";
+    return false;
+  }
+  fresh->key = *key;
   fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
   if (!fresh->content) return false;
   fresh->stockGhosts = StockGhosts::Load(options.contentDir / "ghosts", error);

@@ -33,7 +33,7 @@ std::unique_ptr<StockGhosts> StockGhosts::Load(const std::filesystem::path& fold
     if (ghost.trackId.empty() || file.empty() || std::filesystem::path(file).filename().string() != file ||
         file.starts_with("."))
       return fail("an entry needs a trackId and a plain file name");
-    if (auto* time = entry.Find("raceTime"); time && time->GetInt()) ghost.raceTime = *time->GetInt();
+    if (auto time = entry.Find("raceTime") ? entry.Find("raceTime")->GetInt() : std::nullopt) ghost.raceTime = *time;
     auto data = files::Read(folder / file);
     if (!data) return fail("cannot read " + file);
     ghost.data = std::move(*data);

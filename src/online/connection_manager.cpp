@@ -50,7 +50,7 @@ void ConnectionManager::Configure(ConnectionSettings value) { settings = std::mo
 void ConnectionManager::OnDestroy() {
   Singleton<ConnectionManager>::OnDestroy();
   for (auto& r : requests)
-    if (r->exchange) r->exchange->Abort();
+    if (auto& exchange = r->exchange) exchange->Abort();
   requests.clear();
 }
 
@@ -192,8 +192,9 @@ void ConnectionManager::SetInfoMessage(std::string_view tag) {
 // --- The queue ---
 
 int32_t ConnectionManager::EnqueueWebRequest(const std::shared_ptr<WebRequest>& request, bool skipQueue) {
-  if (request->call.responseType && request->successType && *request->call.responseType != *request->successType)
-    return -1;
+  const auto& wanted = request->call.responseType;
+  const auto& delivered = request->successType;
+  if (wanted && delivered && *wanted != *delivered) return -1;
   if (skipQueue)
     requests.push_front(request);
   else
@@ -231,7 +232,7 @@ bool ConnectionManager::RemoveRequest(int32_t requestId) {
   if (it == requests.end()) return false;
   auto request = *it;  // NOLINT(performance-unnecessary-copy-initialization): held while its exchange aborts
   bool wasHead = it == requests.begin();
-  if (request->exchange) request->exchange->Abort();
+  if (auto& exchange = request->exchange) exchange->Abort();
   request->exchange.reset();
   request->processing = false;
   requests.erase(it);
@@ -252,7 +253,7 @@ void ConnectionManager::Reset() {
   auto dropped = std::move(requests);
   requests.clear();
   for (auto& r : dropped) {
-    if (r->exchange) r->exchange->Abort();
+    if (auto& exchange = r->exchange) exchange->Abort();
     r->exchange.reset();
   }
   for (auto& r : dropped) r->OnError(error_code::UNKNOWN, "ConnectionManager.Reset() was called!");

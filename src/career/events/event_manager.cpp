@@ -58,19 +58,21 @@ Task EventManager::task_GetEvents(EventsReceived onEventsReceived) {
   ServerQuery<answer::GetEvents> events(
       [](auto ok, auto fail) { ServerAPI::API_EventGet(std::move(ok), std::move(fail)); });
   co_await Until([&] { return events.IsDone(); });
-  if (events.IsError() || !events.Data()) {
+  const auto& eventsAnswer = events.Data();
+  if (events.IsError() || !eventsAnswer) {
     if (onEventsReceived) onEventsReceived(nullptr);
     co_return;
   }
-  currentEvents = events.Data()->events;
+  currentEvents = eventsAnswer->events;
   ServerQuery<PlayerIdentity> identity(
       [](auto ok, auto fail) { ServerAPI::API_GetIdentity(Priority::Minor, std::move(ok), std::move(fail)); });
   co_await Until([&] { return identity.IsDone(); });
-  if (identity.IsError() || !identity.Data()) {
+  const auto& player = identity.Data();
+  if (identity.IsError() || !player) {
     if (onEventsReceived) onEventsReceived(nullptr);
     co_return;
   }
-  playerStates = identity.Data()->eventStates;
+  playerStates = player->eventStates;
   RefreshEventStates(Now());
   if (onEventsReceived) onEventsReceived(CurrentEvents());
   if (refreshHandler) Object::Destroy(refreshHandler);

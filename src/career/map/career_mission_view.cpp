@@ -187,11 +187,12 @@ Task CareerMissionView::task_LaunchRace() {
   });
   co_await Until([&] { return answer.IsDone(); });
   activeRequest = -1;
-  if (answer.IsError() || !answer.Data()) {
+  const auto& fetched = answer.Data();
+  if (answer.IsError() || !fetched) {
     CancelRaceLaunch();
     co_return;
   }
-  auto identity = &*answer.Data();
+  auto identity = &*fetched;
   if (!missionData.ignoreFuel &&
       identity->GetActiveCarState().fuel.GetCurrentValue(ConnectionManager::ServerTime()) <= 0) {
     if (PageManager::HasInstance()) PageManager::Require().Push(PageIds::Overlay::NO_FUEL);
@@ -246,7 +247,7 @@ Task CareerMissionView::task_LaunchRace() {
       },
       SessionGhosts(list.begin(), list.end()), [result](bool ok) { *result = ok; });
   co_await Until([&] { return result->has_value(); });
-  if (!**result) {
+  if (!result->value_or(false)) {
     CancelRaceLaunch();
     co_return;
   }

@@ -59,12 +59,13 @@ Task CareerPage::task_InitializeContent(std::string extraParam) {
   // A failed fetch closes the page at once; the game data may still be loading then.
   co_await Until([&] { return identity.IsDone() && (identity.IsError() || StaticData() != nullptr); });
   careerLoadRequest.reset();
-  if (identity.IsError() || !identity.Data()) {
+  const auto& player = identity.Data();
+  if (identity.IsError() || !player) {
     if (PageManager::HasInstance()) PageManager::Require().ClosePage(*this);
     co_return;
   }
   auto career = StaticData()->Blob().CareerData();
-  auto state = identity.Data()->career;
+  auto state = player->career;
   CareerMissionBlocks::Clear();
   CareerProgressHelper::SetContent(career, state);
 

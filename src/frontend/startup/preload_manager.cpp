@@ -274,8 +274,10 @@ Task PreloadManager::task_Preload(bool online) {
   co_await Until{[identity] { return identity->has_value(); }};
   co_await Until{[] { return LocalizationHelper::Initialized(); }};
 
+  const auto& fetched = *identity;
+  if (!fetched) co_return;
   // Shown tutorials: the server's, then the local ones it lacks.
-  const auto& player = **identity;
+  const auto& player = *fetched;
   auto shown = player.shownTutorials;
   for (auto& local : Settings::ShownTutorialNames())
     if (std::find(shown.begin(), shown.end(), local) == shown.end()) shown.push_back(local);

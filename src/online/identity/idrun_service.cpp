@@ -349,11 +349,12 @@ void IdrunService::OpenBrowser(const std::string& url) {
 
 bool IdrunService::OpenLoginView_Apple() {
   auto apple = AppleSignInManager::Instance();
-  if (!apple || !apple->IsLoggedIn()) {
+  const auto* stored = apple && apple->IsLoggedIn() ? &apple->Credentials() : nullptr;
+  if (!stored || !*stored) {
     IdrunDebugLog::Log("Unable to open Velmora login with Apple. Not signed in with Apple or null credentials");
     return false;
   }
-  auto credentials = *apple->Credentials();
+  auto credentials = **stored;
   IdrunDebugLog::Log("Attempting Idrun login using Apple token: " + ArrayUtil::Ext_Shorten(credentials.identityToken, 20));
   std::string url = settings.hostUrl + "/social?provider=apple-id&access_token=" + credentials.identityToken +
                     "&application=" + settings.appId;

@@ -88,7 +88,7 @@ void ResultScreenManager::UpdateScores(const std::vector<SessionScore::ScoreData
     row.stars->SetText(std::to_string(score.TotalStars));
     std::string icon = score.Details ? score.Details->PlayerIcon().IconAddress() : std::string();
     row.iconBadge->SetActive(!icon.empty());
-    if (!icon.empty()) row.icon->SetIcon(score.Details->PlayerIcon());
+    if (score.Details && !icon.empty()) row.icon->SetIcon(score.Details->PlayerIcon());
     if (diorama) diorama->SetVisualization(i, racersInOrder[static_cast<size_t>(i)]);
   }
 }

@@ -104,8 +104,10 @@ void MatchmakePage::OnParamsSuccess(const answer::MatchmakingParams& params) {
   // The qualifier never uses a room; without a room service the player races recorded opponents.
   roomless = !isFtue && (!rooms || !rooms->HasService());
   if (isFtue || roomless) {
-    InitializeRow(playerInfos[0] = MakeRow(), *playerInfo);
-    if (driverView) driverView->LoadDriver(-1, playerInfo->avatarState);
+    if (const auto& info = playerInfo) {
+      InitializeRow(playerInfos[0] = MakeRow(), *info);
+      if (driverView) driverView->LoadDriver(-1, info->avatarState);
+    }
     SetProgress(PlayerRowCount(), RoomManager::MAX_PLAYERS_PER_ROOM);
     OnMatchmakingSuccess();
     return;
@@ -361,6 +363,7 @@ std::string MatchmakePage::FuelText() const { return fuelText ? fuelText->GetTex
 
 void MatchmakePage::StartGhostTask() {
   ghostRoutine.Stop();
+  if (!matchmakingParams) return;
   ghostRoutine = StartTask(task_FillWithGhostsAndLaunch(*matchmakingParams, runId));
 }
 

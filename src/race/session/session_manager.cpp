@@ -229,7 +229,8 @@ void SessionManager::OnSessionEnd() {
   if (!sessionParams) return;
   previousTrack.SetValue(sessionParams->trackInfo.trackId);
   if (sessionParams->gameMode == GameMode::Event) {
-    MenuRedirect::SetRedirect("EVENTS", sessionParams->eventInfo ? sessionParams->eventInfo->eventData.id : "");
+    const auto& eventInfo = sessionParams->eventInfo;
+    MenuRedirect::SetRedirect("EVENTS", eventInfo ? eventInfo->eventData.id : "");
   } else if (sessionParams->gameMode == GameMode::Career) {
     const auto& mission = sessionParams->trackInfo.careerData;
     MenuRedirect::SetRedirect("OVERLAY_CAREER", mission ? mission->missionId : "");
@@ -248,8 +249,10 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
   result.ghostBinaryData = Base64Encode(ByteView(reinterpret_cast<const uint8_t*>(ghostBytes.data()), ghostBytes.size()));
   for (const auto& [parameter, count] : score.MissionData()) result.missionData[EnumText(parameter)] = count;
   for (const auto& root : racers) {
-    if (!root || !root->Details()) continue;
-    const auto& details = *root->Details();
+    if (!root) continue;
+    const auto& found = root->Details();
+    if (!found) continue;
+    const auto& details = *found;
     static const std::vector<CarLogic::SpeedBoost> noBoosts;
     static const std::vector<ExtraData> noSamples;
     auto logic = root->Logic();
@@ -258,7 +261,8 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
     if (details.IsLocalPlayer()) {
       result.playerData = MakePlayerResult(details, score.GetPlayerResult(), boosts, samples);
     } else {
-      auto opponent = details.PlayerId() ? score.GetOpponentResult(*details.PlayerId()) : std::nullopt;
+      const auto& id = details.PlayerId();
+      auto opponent = id ? score.GetOpponentResult(*id) : std::nullopt;
       result.opponentData.push_back(MakePlayerResult(details, opponent, boosts, samples));
     }
   }

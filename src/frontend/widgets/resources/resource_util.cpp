@@ -613,16 +613,17 @@ void ResourceUtil::SetUIRewardVisuals(const Ref<StreamedIcon>& targetImage, cons
     return;
   }
   auto visual = ResourceVisual::Get(*reward);
+  const auto& typeSprite = visual->typeSprite;
   if (targetImage) {
     targetImage->Release();
     targetImage->Owner().SetActive(true);
-    if (visual->typeSprite) targetImage->SetPlaceholderSprite(*visual->typeSprite);
+    if (typeSprite) targetImage->SetPlaceholderSprite(*typeSprite);
     // The icon holds the visual, so that a picture that streams in later still reaches it.
     targetImage->Hold(visual->SubscribeSpriteStreamed(targetImage->GetStreamingCallback(true)));
   }
   if (typeIcon) {
-    typeIcon->SetEnabled(visual->typeSprite.has_value());
-    if (visual->typeSprite) typeIcon->SetSprite(*visual->typeSprite);
+    typeIcon->SetEnabled(typeSprite.has_value());
+    if (typeSprite) typeIcon->SetSprite(*typeSprite);
   }
   if (bgBadge) bgBadge->SetColor(visual->color);
   if (targetAmountText) {
