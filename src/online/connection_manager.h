@@ -65,8 +65,9 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   int32_t EnqueueWebRequest(const std::shared_ptr<WebRequest>& request, bool skipQueue);
   template <class T>
   int32_t EnqueueWebRequest(Priority priority, ItemSource source, ApiCall call, api::WireRequest params,
-                            ManagedErrors errors, Callback<const T&> onSuccess, Callback<int, std::string> onError,
-                            std::string debugIdentifier = {}, bool skipQueue = false);
+                            ManagedErrors errors, const Callback<const T&>& onSuccess,
+                            Callback<int, std::string> onError, std::string debugIdentifier = {},
+                            bool skipQueue = false);
   // Fetches a record type from its own path for the refresh listeners; no success callback.
   template <class T>
   int32_t EnqueueFetch(Priority priority, Callback<int, std::string> onError, std::string debugIdentifier);

@@ -32,8 +32,8 @@ class RefreshHandler : public Component {
 
   // Null when no connection manager exists.
   template <class T>
-  static Ref<RefreshHandler> Create(Ref<Object> target, Callback<const T*> onRefresh, std::string debugIdentifier = {},
-                                    Priority priority = Priority::Minor);
+  static Ref<RefreshHandler> Create(Ref<Object> target, const Callback<const T*>& onRefresh,
+                                    std::string debugIdentifier = {}, Priority priority = Priority::Minor);
   template <class T, class J>
   static Ref<RefreshHandler> Create(Ref<Object> target, Callback<const T*, const J*> onRefresh,
                                     std::string debugIdentifierT = {}, std::string debugIdentifierJ = {},

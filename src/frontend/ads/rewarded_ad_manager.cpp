@@ -149,13 +149,13 @@ void RewardedAdManager::OnApplicationPause(bool paused) {
 
 // --- Showing a video ---
 
-void RewardedAdManager::DisplayRewardedVideo(AdLocation location, const std::string& placement, Finish onFinish,
-                                             std::vector<std::string> analyticsParams) {
+void RewardedAdManager::DisplayRewardedVideo(AdLocation location, const std::string& placement, const Finish& onFinish,
+                                             const std::vector<std::string>& analyticsParams) {
   if (!HasInstance()) {
     onFinish(AdResultCode::NotAvailable);
     return;
   }
-  Require().Display(location, placement, std::move(onFinish), std::move(analyticsParams));
+  Require().Display(location, placement, onFinish, analyticsParams);
 }
 
 void RewardedAdManager::Display(AdLocation location, const std::string& placement, const Finish& onFinish,
@@ -275,7 +275,7 @@ void RewardedAdManager::Update() {
   if (World::Get().Scenes().ActiveName() != Scenes::START_MENU) return;
   auto ad = std::move(*currentDeferredAd);
   currentDeferredAd.reset();
-  Display(ad.location, ad.placement, std::move(ad.onFinish), {});
+  Display(ad.location, ad.placement, ad.onFinish, {});
 }
 
 }  // namespace dravik

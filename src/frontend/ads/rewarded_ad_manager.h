@@ -60,8 +60,8 @@ class RewardedAdManager : public Singleton<RewardedAdManager> {
   static Ref<RewardedAdManager> Create(RewardedVideoSdk& sdk, std::string appKey);
 
   // Shows a video; onFinish receives one result code, whatever happens.
-  static void DisplayRewardedVideo(AdLocation location, const std::string& placement, Finish onFinish,
-                                   std::vector<std::string> analyticsParams = {});
+  static void DisplayRewardedVideo(AdLocation location, const std::string& placement, const Finish& onFinish,
+                                   const std::vector<std::string>& analyticsParams = {});
   // Adds the handler for the placement and calls it at once with the current availability; a handler
   // already registered for the placement is neither added again nor called.
   static void RegisterAvailabilityHandler(const std::string& placement, Availability handler);

@@ -97,8 +97,8 @@ void UIIconValue::SetLocalized(const std::optional<ui::Sprite>& sprite, const st
   text->SetFormat(locTag, Values(values));
 }
 
-void UIIconValue::SetDirect(std::optional<ui::Sprite> sprite, const std::string& value) {
-  SetLocalized(std::move(sprite), "FORMAT_EMPTY", {value});
+void UIIconValue::SetDirect(const std::optional<ui::Sprite>& sprite, const std::string& value) {
+  SetLocalized(sprite, "FORMAT_EMPTY", {value});
 }
 
 }  // namespace dravik

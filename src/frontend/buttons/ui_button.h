@@ -89,7 +89,7 @@ class UIIconValue : public Component {
   void SetLocalized(const std::optional<ui::Sprite>& sprite, const std::string& locTag,
                     const std::vector<std::string>& values);
   // The value as it is.
-  void SetDirect(std::optional<ui::Sprite> sprite, const std::string& value);
+  void SetDirect(const std::optional<ui::Sprite>& sprite, const std::string& value);
 };
 
 }  // namespace dravik

@@ -82,9 +82,9 @@ void ButtonRegistry::UnlockButtons() {
   RefreshLockStates();
 }
 
-void ButtonRegistry::SetHighlight(const std::string& highlightId, Callback<> onClick, bool preserveOnClick,
-                               bool useDimmer) {
-  SetHighlight(std::vector<std::string>{highlightId}, std::move(onClick), preserveOnClick, useDimmer);
+void ButtonRegistry::SetHighlight(const std::string& highlightId, const Callback<>& onClick, bool preserveOnClick,
+                                  bool useDimmer) {
+  SetHighlight(std::vector<std::string>{highlightId}, onClick, preserveOnClick, useDimmer);
 }
 
 void ButtonRegistry::SetHighlight(std::vector<std::string> buttonIds, const Callback<>& onClick, bool preserveOnClick,
