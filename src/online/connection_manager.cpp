@@ -191,15 +191,16 @@ void ConnectionManager::SetInfoMessage(std::string_view tag) {
 
 // --- The queue ---
 
-int32_t ConnectionManager::EnqueueWebRequest(const std::shared_ptr<WebRequest>& request, bool skipQueue) {
+int32_t ConnectionManager::EnqueueWebRequest(std::shared_ptr<WebRequest> request, bool skipQueue) {
   const auto& wanted = request->call.responseType;
   const auto& delivered = request->successType;
   if (wanted && delivered && *wanted != *delivered) return -1;
+  int32_t id = request->id;
   if (skipQueue)
-    requests.push_front(request);
+    requests.push_front(std::move(request));
   else
-    requests.push_back(request);
-  return request->id;
+    requests.push_back(std::move(request));
+  return id;
 }
 
 int32_t ConnectionManager::EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call,

@@ -62,12 +62,11 @@ class ConnectionManager : public Singleton<ConnectionManager> {
 
   // --- The queue ---
   // Appends (or puts at the head); -1 when the success callback expects another type than the call answers.
-  int32_t EnqueueWebRequest(const std::shared_ptr<WebRequest>& request, bool skipQueue);
+  int32_t EnqueueWebRequest(std::shared_ptr<WebRequest> request, bool skipQueue);
   template <class T>
   int32_t EnqueueWebRequest(Priority priority, ItemSource source, ApiCall call, api::WireRequest params,
-                            ManagedErrors errors, const Callback<const T&>& onSuccess,
-                            Callback<int, std::string> onError, std::string debugIdentifier = {},
-                            bool skipQueue = false);
+                            ManagedErrors errors, Callback<const T&> onSuccess, Callback<int, std::string> onError,
+                            std::string debugIdentifier = {}, bool skipQueue = false);
   // Fetches a record type from its own path for the refresh listeners; no success callback.
   template <class T>
   int32_t EnqueueFetch(Priority priority, Callback<int, std::string> onError, std::string debugIdentifier);
@@ -210,14 +209,14 @@ AnswerHandler ConnectionManager::JsonParser() {
 template <class T>
 int32_t ConnectionManager::EnqueueWebRequest(Priority priority, ItemSource source, ApiCall call,
                                              api::WireRequest params, ManagedErrors errors,
-                                             const Callback<const T&>& onSuccess, Callback<int, std::string> onError,
+                                             Callback<const T&> onSuccess, Callback<int, std::string> onError,
                                              std::string debugIdentifier, bool skipQueue) {
   call.responseType = typeid(T);
   WeakHandle owner = onSuccess.Owner().IsSet() ? onSuccess.Owner() : onError.Owner();
   if (!owner.IsSet()) owner = WeakHandle::Of(this);
   std::function<void(const std::any&)> success;
   if (onSuccess)
-    success = [onSuccess](const std::any& data) {
+    success = [onSuccess = std::move(onSuccess)](const std::any& data) {
       if (auto* value = std::any_cast<T>(&data)) onSuccess(*value);
     };
   auto request = std::make_shared<WebRequest>(priority, source, std::move(call), std::move(params), std::move(errors),

@@ -29,7 +29,8 @@ void RefreshHandler::OnDataRefresh(std::type_index type, const std::any* data) {
   if (!IsDataReady()) return;
   std::vector<const std::any*> values;
   values.reserve(handlerData.size());
-  for (auto& d : handlerData) values.push_back(&*d.readyData);
+  // Every entry is ready here (IsDataReady).
+  for (auto& d : handlerData) values.push_back(d.readyData ? &*d.readyData : nullptr);
   callback(values);
 }
 
