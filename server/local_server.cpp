@@ -99,13 +99,13 @@ bool ResolveOptions(ServerOptions& o, std::string* error) {
     std::string parseError;
     auto settings = text ? Json::Parse(*text, &parseError) : std::nullopt;
     if (!settings || !settings->IsObject()) return fail("cannot read " + settingsPath.string() + ": " + parseError);
-    auto text_of = [&](std::string_view key) -> std::string {
+    auto textOf = [&](std::string_view key) -> std::string {
       auto* v = settings->Find(key);
       return v && v->GetString() ? *v->GetString() : std::string();
     };
-    if (o.signingKeyHex.empty()) o.signingKeyHex = text_of("signingKey");
-    if (o.staticDataFile.empty() && !text_of("staticData").empty()) o.staticDataFile = text_of("staticData");
-    if (o.textsFolder.empty() && !text_of("texts").empty()) o.textsFolder = text_of("texts");
+    if (o.signingKeyHex.empty()) o.signingKeyHex = textOf("signingKey");
+    if (o.staticDataFile.empty() && !textOf("staticData").empty()) o.staticDataFile = textOf("staticData");
+    if (o.textsFolder.empty() && !textOf("texts").empty()) o.textsFolder = textOf("texts");
   }
   if (o.signingKeyHex.empty())
     return fail("no signing key: pass --signing-key or set \"signingKey\" in " + settingsPath.string());
@@ -259,7 +259,7 @@ void LocalServer::Impl::Routes() {
     Remember({.method = req.method, .path = std::string(CONFIG_PATH.substr(1)), .status = 200});
     res.set_content(AnalyticsConfiguration(BaseUrl(), platform), "application/json");
   });
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
     res.status = 500;
     res.set_content(Plain(500, "internal error").body, "application/json");
   });
@@ -280,7 +280,7 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
   log.path = path;
   log.queryPairs = static_cast<int>(api::ParseQuery(TargetQuery(req.target)).size());
   log.bearer = req.has_header("Authorization");
-  if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = *s;
+  if (auto s = ParseInt(req.get_header_value("X-Sequence"))) log.sequence = s;
   if (auto a = ParseInt(req.get_header_value("X-Attempt"))) log.attempt = static_cast<int>(*a);
   log.body = req.body.substr(0, SEEN_BODY_BYTES);
 
@@ -407,7 +407,7 @@ Answer LocalServer::Impl::Login(std::string_view query) {
       store->LinkIdrun(*uid, *player);
     } else if (*linked != *player) {
       store->MoveDevice(TokenHash(request->deviceLinkToken), *linked);
-      player = *linked;
+      player = linked;
       requiresRefresh = true;
     }
   }
@@ -487,7 +487,12 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   fresh->options = options;
   fresh->random.Seed(options.randomSeed != 0 ? options.randomSeed : (uint64_t{std::random_device{}()} << 32) ^
                                                                           std::random_device{}());
-  fresh->key = *api::SigningKey::FromHex(options.signingKeyHex);
+  auto key = api::SigningKey::FromHex(options.signingKeyHex);
+  if (!key) {
+    if (error) *error = "the signing key must be 128 hexadecimal digits";
+    return false;
+  }
+  fresh->key = *key;
   fresh->content = Content::Load(options.staticDataFile, options.textsFolder, error);
   if (!fresh->content) return false;
   fresh->stockGhosts = StockGhosts::Load(options.contentDir / "ghosts", error);

@@ -20,6 +20,7 @@ std::vector<std::string> FlagsAt(FtueState state) {
   if (state >= FtueState::X_Complete)
     for (auto f : {Events, Teams, Shop, Career, Season}) flags.push_back(f);
   std::vector<std::string> names;
+  names.reserve(flags.size());
   for (auto f : flags) names.emplace_back(json::EnumToString(f));
   return names;
 }

@@ -18,7 +18,10 @@ std::optional<Fault> FaultPlan::Take(std::string_view path) {
     auto& fault = faults[i];
     if (!fault.path.empty() && fault.path != path) continue;
     Fault taken = fault;
-    if (fault.times > 0 && --fault.times == 0) faults.erase(faults.begin() + static_cast<std::ptrdiff_t>(i));
+    if (fault.times > 0) {
+      --fault.times;
+      if (fault.times == 0) faults.erase(faults.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     ++hits;
     return taken;
   }

@@ -13,7 +13,7 @@ std::unique_ptr<StockGhosts> StockGhosts::Load(const std::filesystem::path& fold
   auto indexPath = folder / "index.json";
   std::error_code exists;
   if (!std::filesystem::exists(indexPath, exists)) return result;
-  auto fail = [&](std::string why) -> std::unique_ptr<StockGhosts> {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<StockGhosts> {
     if (error) *error = indexPath.string() + ": " + why;
     return nullptr;
   };
@@ -23,17 +23,17 @@ std::unique_ptr<StockGhosts> StockGhosts::Load(const std::filesystem::path& fold
   auto index = Json::Parse(*text, &parseError);
   if (!index || !index->Items()) return fail("not a JSON array: " + parseError);
   for (const auto& entry : *index->Items()) {
-    auto text_of = [&](std::string_view key) {
+    auto textOf = [&](std::string_view key) {
       auto* v = entry.Find(key);
       return v && v->GetString() ? *v->GetString() : std::string();
     };
-    StockGhost ghost{text_of("trackId"), text_of("skill"), 0, {}};
-    std::string file = text_of("file");
+    StockGhost ghost{textOf("trackId"), textOf("skill"), 0, {}};
+    std::string file = textOf("file");
     // Only plain names beside the index: the index cannot point anywhere else.
     if (ghost.trackId.empty() || file.empty() || std::filesystem::path(file).filename().string() != file ||
         file.starts_with("."))
       return fail("an entry needs a trackId and a plain file name");
-    if (auto* time = entry.Find("raceTime"); time && time->GetInt()) ghost.raceTime = *time->GetInt();
+    if (auto time = entry.Find("raceTime") ? entry.Find("raceTime")->GetInt() : std::nullopt) ghost.raceTime = *time;
     auto data = files::Read(folder / file);
     if (!data) return fail("cannot read " + file);
     ghost.data = std::move(*data);

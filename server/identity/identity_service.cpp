@@ -98,8 +98,10 @@ std::optional<std::string> IdentityService::VerifiedUid(std::string_view idToken
   if (!json || !json->IsObject()) return std::nullopt;
   auto* exp = json->Find("exp");
   auto* sub = json->Find("sub");
-  if (!exp || !exp->GetInt() || *exp->GetInt() <= now || !sub || !sub->GetString()) return std::nullopt;
-  return *sub->GetString();
+  auto expires = exp ? exp->GetInt() : std::nullopt;
+  const std::string* subject = sub ? sub->GetString() : nullptr;
+  if (!expires || *expires <= now || !subject) return std::nullopt;
+  return *subject;
 }
 
 std::string IdentityService::NewSession(const std::string& uid, int64_t now, std::string* idToken) {

@@ -27,7 +27,7 @@ class ConsentSteps final : public Component, public IConsentSteps {
 
 class TrackingQuestion final : public Component, public ITrackingPermission {
  public:
-  void VerifyATTState(std::function<void()> onFinish) override { ATTConsentPage::VerifyATTState(std::move(onFinish)); }
+  void VerifyATTState(std::function<void()> onFinish) override { ATTConsentPage::VerifyATTState(onFinish); }
 };
 
 // The race session as the start-up sequence and the session queries see it.
@@ -49,9 +49,10 @@ class RaceSessionSeam final : public Component, public IRaceSession {
       return;
     }
     std::vector<RaceFeature> switches;
+    switches.reserve(features.size());
     for (Feature f : features) switches.push_back(static_cast<RaceFeature>(static_cast<int>(f)));
-    SessionManager::Instance()->InitializeFTUESession(std::move(customDelay), std::move(onFadeFromBlack),
-                                                      std::move(switches), std::move(trackId), std::move(onResult));
+    SessionManager::Instance()->InitializeFTUESession(std::move(customDelay), std::move(onFadeFromBlack), switches,
+                                                      std::move(trackId), std::move(onResult));
   }
   float CurrentRaceTime() const override {
     return GameSession::HasInstance() ? GameSession::Instance()->GetCurrentRaceTime() : GameSession::NO_RACE_TIME;

@@ -82,6 +82,7 @@ namespace {
 
 OneShotSoundRef Shot(std::string id, std::vector<std::string> clips, float pitchSpread, float attenuation = 0) {
   std::vector<OneShotSound::Sample> samples;
+  samples.reserve(clips.size());
   for (auto& c : clips) samples.push_back({ClipRef(std::move(c)), attenuation, pitchSpread});
   return std::make_shared<OneShotSound>(std::move(id), OneShotSound::PlayMode::Random, std::move(samples));
 }

@@ -45,7 +45,7 @@ void DescribeGameMixer(Mixer& mixer) {
   using S = MixerSnapshots;
   std::map<std::string, float> raceLoopsOff{
       {Name(g::PLAYER_ENGINE), OFF}, {Name(g::OTHER_ENGINES), OFF}, {Name(g::SURFACE), OFF}, {Name(g::BOOST), OFF}};
-  auto with = [](std::map<std::string, float> base, std::map<std::string, float> more) {
+  auto with = [](std::map<std::string, float> base, const std::map<std::string, float>& more) {
     for (auto& [k, v] : more) base[k] = v;
     return base;
   };

@@ -24,7 +24,7 @@ template <class A>
 using Patch = std::function<void(const A&, ResponseCache&, const PatchContext&, Changed&)>;
 
 template <class A>
-CacheRule Rule(std::string_view name, bool whole, double lifetime, Patch<A> patch = {}) {
+CacheRule Rule(std::string_view name, bool whole, double lifetime, const Patch<A>& patch = {}) {
   CacheRule rule{.type = typeid(A), .name = name, .cachedWhole = whole, .lifetimeSeconds = lifetime};
   if constexpr (HasPrimaryEndPoint<A>) rule.primaryEndPoint = A::PRIMARY_END_POINT;
   if constexpr (IsEndpointless<A>) {

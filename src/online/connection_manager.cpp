@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -49,7 +50,7 @@ void ConnectionManager::Configure(ConnectionSettings value) { settings = std::mo
 void ConnectionManager::OnDestroy() {
   Singleton<ConnectionManager>::OnDestroy();
   for (auto& r : requests)
-    if (r->exchange) r->exchange->Abort();
+    if (auto& exchange = r->exchange) exchange->Abort();
   requests.clear();
 }
 
@@ -191,17 +192,19 @@ void ConnectionManager::SetInfoMessage(std::string_view tag) {
 // --- The queue ---
 
 int32_t ConnectionManager::EnqueueWebRequest(std::shared_ptr<WebRequest> request, bool skipQueue) {
-  if (request->call.responseType && request->successType && *request->call.responseType != *request->successType)
-    return -1;
+  const auto& wanted = request->call.responseType;
+  const auto& delivered = request->successType;
+  if (wanted && delivered && *wanted != *delivered) return -1;
+  int32_t id = request->id;
   if (skipQueue)
-    requests.push_front(request);
+    requests.push_front(std::move(request));
   else
-    requests.push_back(request);
-  return request->id;
+    requests.push_back(std::move(request));
+  return id;
 }
 
 int32_t ConnectionManager::EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call,
-                                                   ManagedErrors errors, Callback<const std::string&> onSuccess,
+                                                   ManagedErrors errors, const Callback<const std::string&>& onSuccess,
                                                    Callback<int, std::string> onError, std::string debugIdentifier,
                                                    bool skipQueue) {
   call.responseType.reset();
@@ -228,9 +231,9 @@ bool ConnectionManager::IsQueued(int32_t requestId) const {
 bool ConnectionManager::RemoveRequest(int32_t requestId) {
   auto it = std::find_if(requests.begin(), requests.end(), [&](auto& r) { return r->id == requestId; });
   if (it == requests.end()) return false;
-  auto request = *it;
+  auto request = *it;  // NOLINT(performance-unnecessary-copy-initialization): held while its exchange aborts
   bool wasHead = it == requests.begin();
-  if (request->exchange) request->exchange->Abort();
+  if (auto& exchange = request->exchange) exchange->Abort();
   request->exchange.reset();
   request->processing = false;
   requests.erase(it);
@@ -251,7 +254,7 @@ void ConnectionManager::Reset() {
   auto dropped = std::move(requests);
   requests.clear();
   for (auto& r : dropped) {
-    if (r->exchange) r->exchange->Abort();
+    if (auto& exchange = r->exchange) exchange->Abort();
     r->exchange.reset();
   }
   for (auto& r : dropped) r->OnError(error_code::UNKNOWN, "ConnectionManager.Reset() was called!");
@@ -273,29 +276,25 @@ bool ConnectionManager::HandleResponseHeaders(const std::shared_ptr<WebRequest>&
     auto it = lower.find(std::string(key));
     return it == lower.end() ? nullptr : &it->second;
   };
+  // A whole decimal number, or nothing.
+  auto number = [](const std::string& text, auto& value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+  };
   if (auto* time = find("x-time")) {
-    try {
-      size_t used = 0;
-      int64_t t = std::stoll(*time, &used);
-      if (used == time->size()) SetServerBackedTimestamp(t);
-    } catch (const std::exception&) {
-      // An unreadable time leaves the clock as it was.
-    }
+    // An unreadable time leaves the clock as it was.
+    int64_t t = 0;
+    if (number(*time, t)) SetServerBackedTimestamp(t);
   }
   auto* status = find("x-status");
   if (!status) return false;
   int code = 0;
   if (*status == "custom_error") {
     code = error_code::UNKNOWN;
-    if (auto* reason = find("x-detailedreason")) {
-      try {
-        size_t used = 0;
-        int value = std::stoi(*reason, &used);
-        if (used == reason->size()) code = value;
-      } catch (const std::exception&) {
-        // Not a number: handled as unknown.
-      }
-    }
+    // A reason that is not a number is handled as unknown.
+    int value = 0;
+    if (auto* reason = find("x-detailedreason"); reason && number(*reason, value)) code = value;
   } else if (*status == "ignored") {
     code = error_code::HEADER_IGNORED;
   } else if (*status == "not_available") {
@@ -491,7 +490,7 @@ void ConnectionManager::RegisterDataRefreshHandler(Ref<RefreshHandler> handler, 
   if (!data || !data->fetch) return;
   Callback<int, std::string> onError;
   if (data->priority != Priority::Critical)
-    onError = Callback<int, std::string>(handler.Handle(), [handler, type](int, std::string) {
+    onError = Callback<int, std::string>(handler.Handle(), [handler, type](int, const std::string&) {
       if (handler) handler->OnDataRefresh(type, nullptr);
     });
   data->fetch(*this, *data, std::move(onError));
@@ -516,7 +515,7 @@ void ConnectionManager::RefetchWatchedTypes() {
     std::type_index watched = type;
     Callback<int, std::string> onError;
     if (data->priority != Priority::Critical)
-      onError = Callback<int, std::string>(WeakHandle::Of(this), [self, watched](int, std::string) {
+      onError = Callback<int, std::string>(WeakHandle::Of(this), [self, watched](int, const std::string&) {
         if (!self) return;
         auto it = self->refreshHandlers.find(watched);
         if (it == self->refreshHandlers.end()) return;

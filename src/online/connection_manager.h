@@ -71,7 +71,7 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   template <class T>
   int32_t EnqueueFetch(Priority priority, Callback<int, std::string> onError, std::string debugIdentifier);
   int32_t EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call, ManagedErrors errors,
-                                  Callback<const std::string&> onSuccess, Callback<int, std::string> onError,
+                                  const Callback<const std::string&>& onSuccess, Callback<int, std::string> onError,
                                   std::string debugIdentifier = {}, bool skipQueue = false);
   // Removes a queued request without calling it back; an unknown id does nothing.
   void CancelRequest(int32_t requestId);
@@ -201,7 +201,7 @@ ConnectionManager::RecordReader ConnectionManager::JsonReader() {
 
 template <class T>
 AnswerHandler ConnectionManager::JsonParser() {
-  return [](ConnectionManager& manager, const std::shared_ptr<WebRequest>& request, std::string body) {
+  return [](ConnectionManager& manager, const std::shared_ptr<WebRequest>& request, const std::string& body) {
     manager.HandleJsonAnswer(request, body, typeid(T), JsonReader<T>());
   };
 }
@@ -216,7 +216,7 @@ int32_t ConnectionManager::EnqueueWebRequest(Priority priority, ItemSource sourc
   if (!owner.IsSet()) owner = WeakHandle::Of(this);
   std::function<void(const std::any&)> success;
   if (onSuccess)
-    success = [onSuccess](const std::any& data) {
+    success = [onSuccess = std::move(onSuccess)](const std::any& data) {
       if (auto* value = std::any_cast<T>(&data)) onSuccess(*value);
     };
   auto request = std::make_shared<WebRequest>(priority, source, std::move(call), std::move(params), std::move(errors),

@@ -1,5 +1,7 @@
 #include "online/login_manager.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "online/connection_manager.h"
 #include "online/device_cookie.h"
@@ -71,7 +73,7 @@ Task LoginManager::task_LogIn(Priority priority, std::string idrunToken, Callbac
     });
     ErrorCallback failed;
     if (priority != Priority::Critical)
-      failed = ErrorCallback(WeakHandle::Of(this), [attempt](int, std::string) {
+      failed = ErrorCallback(WeakHandle::Of(this), [attempt](int, const std::string&) {
         attempt->signingUp = false;
         attempt->hasError = true;
       });
@@ -111,7 +113,7 @@ Task LoginManager::task_LogIn(Priority priority, std::string idrunToken, Callbac
     failed = ErrorCallback(WeakHandle::Of(this), [attempt, onError](int code, std::string tag) {
       attempt->hasError = true;
       attempt->loggingIn = false;
-      onError(code, tag);
+      onError(code, std::move(tag));
     });
   attempt->requestId = ServerAPI::API_Login(priority, login, loggedIn, failed);
   co_await Until([attempt] { return !attempt->loggingIn || !StillQueued(attempt->requestId); });

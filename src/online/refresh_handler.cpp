@@ -28,7 +28,9 @@ void RefreshHandler::OnDataRefresh(std::type_index type, const std::any* data) {
   handler->readyData = *data;
   if (!IsDataReady()) return;
   std::vector<const std::any*> values;
-  for (auto& d : handlerData) values.push_back(&*d.readyData);
+  values.reserve(handlerData.size());
+  // Every entry is ready here (IsDataReady).
+  for (auto& d : handlerData) values.push_back(d.readyData ? &*d.readyData : nullptr);
   callback(values);
 }
 
@@ -38,6 +40,7 @@ bool RefreshHandler::IsDataReady() const {
 
 std::vector<std::type_index> RefreshHandler::DataTypes() const {
   std::vector<std::type_index> types;
+  types.reserve(handlerData.size());
   for (auto& d : handlerData) types.push_back(d.type);
   return types;
 }

@@ -32,8 +32,8 @@ class RefreshHandler : public Component {
 
   // Null when no connection manager exists.
   template <class T>
-  static Ref<RefreshHandler> Create(Ref<Object> target, Callback<const T*> onRefresh, std::string debugIdentifier = {},
-                                    Priority priority = Priority::Minor);
+  static Ref<RefreshHandler> Create(Ref<Object> target, const Callback<const T*>& onRefresh,
+                                    std::string debugIdentifier = {}, Priority priority = Priority::Minor);
   template <class T, class J>
   static Ref<RefreshHandler> Create(Ref<Object> target, Callback<const T*, const J*> onRefresh,
                                     std::string debugIdentifierT = {}, std::string debugIdentifierJ = {},
@@ -78,7 +78,7 @@ RefreshHandler::HandlerData RefreshHandler::Data(std::string debugIdentifier, Pr
 }
 
 template <class T>
-Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, Callback<const T*> onRefresh,
+Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, const Callback<const T*>& onRefresh,
                                            std::string debugIdentifier, Priority priority) {
   if (!ManagerExists() || !target) return {};
   auto handler = target->Add<RefreshHandler>(std::vector<HandlerData>{Data<T>(std::move(debugIdentifier), priority)},

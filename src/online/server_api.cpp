@@ -175,7 +175,7 @@ void API_GetPlayerCard(const std::string& publicId, Success<answer::PlayerCardDa
                                std::move(onSuccess), std::move(onError));
 }
 
-void API_GDPRRequestDeleteData(Callback<> onSuccess, ErrorCallback onError) {
+void API_GDPRRequestDeleteData(const Callback<>& onSuccess, ErrorCallback onError) {
   Success<answer::Empty> ok(onSuccess.Owner(), [onSuccess](const answer::Empty&) { onSuccess(); });
   Send<answer::Empty>(GDPR_DELETE_DATA, Major, I::Undefined, {}, std::move(ok), std::move(onError));
 }
@@ -578,7 +578,7 @@ int32_t API_FetchDataFromURL(const AssetUrl& url, bool needsAccessToken, Success
 
 namespace {
 
-ManagedErrors IdentityServiceErrors(ErrorCallback onError) {
+ManagedErrors IdentityServiceErrors(const ErrorCallback& onError) {
   auto errors = DefaultErrorHandlers({error_code::UNAUTHORIZED, error_code::FORBIDDEN});
   auto refuse = [onError](const std::shared_ptr<WebRequest>& request, const ManagedError& error) {
     if (auto* m = Manager(); m && m->RemoveRequest(request->Id())) onError(error.Code(), "");

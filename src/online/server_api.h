@@ -64,7 +64,7 @@ void API_UpdateName(Priority priority, const request::UpdateIdentity& update, Su
 // Sends the pending profile change, if any.
 void API_FlushIdentityUpdate(Success<PlayerIdentity> onSuccess);
 void API_GetPlayerCard(const std::string& publicId, Success<answer::PlayerCardData> onSuccess, ErrorCallback onError);
-void API_GDPRRequestDeleteData(Callback<> onSuccess, ErrorCallback onError);
+void API_GDPRRequestDeleteData(const Callback<>& onSuccess, ErrorCallback onError);
 void API_GetMessages(Success<answer::GetPlayerMessages> onSuccess, ErrorCallback onError);
 
 // First-time flow and tutorials.

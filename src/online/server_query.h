@@ -26,7 +26,7 @@ class ServerQuery {
                  s->done = true;
                }
              }),
-             Callback<int, std::string>([weak](int, std::string) {
+             Callback<int, std::string>([weak](int, const std::string&) {
                if (auto s = weak.lock()) {
                  s->done = true;
                  s->error = true;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string_view>
 
@@ -32,7 +33,7 @@ Registration::Registration(std::string name, Benchmark run) { All().push_back({s
 
 }  // namespace dravik::bench
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   using namespace dravik::bench;
   std::vector<std::string_view> wanted;
   for (int i = 1; i < argc; ++i) {
@@ -67,4 +68,16 @@ int main(int argc, char** argv) {
   for (auto& e : recorder.Entries()) out[e.name] = {{"value", e.value}, {"unit", e.unit}};
   std::cout << out.dump(2) << "\n";
   return 0;
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-bench: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-bench: failed\n");
+  }
+  return 1;
 }

@@ -41,7 +41,7 @@ void Run(Recorder& r) {
   });
 }
 
-const Registration registration("core", Run);
+const Registration REGISTRATION("core", Run);
 
 }  // namespace
 }  // namespace dravik::bench

@@ -62,7 +62,7 @@ void Run(Recorder& r) {
   r.Figure("physics.step.sphere_on_20k_triangle_mesh", total / (5 * steps) * 1e6, "us");
 }
 
-const Registration registration("physics", Run);
+const Registration REGISTRATION("physics", Run);
 
 }  // namespace
 }  // namespace dravik::bench

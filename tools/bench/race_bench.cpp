@@ -122,7 +122,7 @@ class FadeTimer {
 
  private:
   void Close() {
-    ms += Since(*since);
+    if (since) ms += Since(*since);
     since.reset();
   }
   Event<FadePhase>::Id id{};
@@ -359,8 +359,8 @@ void Frame(Recorder& r) {
   r.Figure("peak_rss_mb", static_cast<double>(PeakRssKb()) / 1024, "MB");
 }
 
-const Registration load("load", Load);
-const Registration frame("frame", Frame);
+const Registration LOAD("load", Load);
+const Registration FRAME("frame", Frame);
 
 }  // namespace
 }  // namespace dravik::bench

@@ -74,8 +74,16 @@ void Run(Recorder& r) {
     r.Figure("server.failed", 1, "login");
     return;
   }
-  client.session = *login->Find("sessionToken")->GetString();
-  client.sequence = *login->Find("sequenceNumber")->GetInt();
+  const auto* session = login->Find("sessionToken");
+  const auto* sequence = login->Find("sequenceNumber");
+  auto sessionText = session ? session->GetString() : nullptr;
+  auto sequenceNumber = sequence ? sequence->GetInt() : std::nullopt;
+  if (!sessionText || !sequenceNumber) {
+    r.Figure("server.failed", 1, "login answer");
+    return;
+  }
+  client.session = *sessionText;
+  client.sequence = *sequenceNumber;
 
   std::vector<double> gets, submits;
   const std::string submit =
@@ -92,7 +100,7 @@ void Run(Recorder& r) {
   std::filesystem::remove_all(folder);
 }
 
-const Registration registration("server", Run);
+const Registration REGISTRATION("server", Run);
 
 }  // namespace
 }  // namespace dravik::bench

@@ -113,7 +113,7 @@ void Run(Recorder& r) {
   r.Figure("simulation.flat_circuit_step", circuit.stepMicros, "us");
 }
 
-const Registration registration("simulation", Run);
+const Registration REGISTRATION("simulation", Run);
 
 }  // namespace
 }  // namespace dravik::bench

@@ -46,7 +46,7 @@ void Run(Recorder& r) {
   std::filesystem::remove_all(data);
 }
 
-const Registration reg("startup", Run);
+const Registration REGISTRATION("startup", Run);
 
 }  // namespace
 }  // namespace dravik::bench

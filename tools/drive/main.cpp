@@ -3,6 +3,7 @@
 // --real-time steps the frames at wall time, also while the game waits on the network, for scripts
 // that meet other games in a live room, whose clock is the room service's.
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@
 #include "tools/drive/player.h"
 #include "tools/drive/script.h"
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   using namespace dravik;
   // --real-time is the player's own; the rest are the game's.
   bool realTime = false;
@@ -56,4 +57,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dravik-drive: %s\n", e.what());
     return 1;
   }
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-drive: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-drive: failed\n");
+  }
+  return 1;
 }

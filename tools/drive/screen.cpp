@@ -80,6 +80,7 @@ bool TouchReaches(const ui::UiSystem& ui, const TapTarget& target, Vec2 point, s
 
 std::vector<std::string> DescribeScreen(const ScreenView& view, Vec2 screen) {
   std::vector<std::string> lines;
+  lines.reserve(view.controls.size() + view.texts.size());
   auto place = [&](const ui::Rectangle& r) {
     Vec2 c = r.Center() / screen;
     return fmt::format("at {:.2f} {:.2f}, {:.0f}x{:.0f} px", c.x, c.y, r.Size().x, r.Size().y);

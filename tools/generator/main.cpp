@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -316,7 +317,7 @@ int Run(const fs::path& source, const fs::path& out, bool requireArt) {
 }  // namespace
 }  // namespace dravik::kit
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   CLI::App app("Makes the sample content and its catalogue from the text in content/.");
   std::string source, out;
   bool requireArt = false;
@@ -330,4 +331,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dravik-content: %s\n", e.what());
     return 1;
   }
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-content: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-content: failed\n");
+  }
+  return 1;
 }

@@ -6,8 +6,10 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/player/car_state.h"
@@ -48,8 +50,8 @@ std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const C
                              std::shared_ptr<const LockedPlayerState> racer) {
   auto race = std::make_shared<HeadlessRace>(track);
   auto controls = Object::Create("Controls")->Add<RaceControls>();
-  auto car = Ref<PlayerCarLogic>(
-      static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
+  auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(
+      race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, std::move(racer)).Get()));
   car->SetLaunchResult(skill.launch);
   auto driver = car->Owner().Add<TouchDriver>();
   driver->SetCar(car);
@@ -91,7 +93,7 @@ int Fail(const std::string& message) {
 }  // namespace
 }  // namespace dravik
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   using namespace dravik;
   CLI::App app("Records the sample ghosts of each shipped race track at several skills");
   std::filesystem::path content = "content", out = "ghosts";
@@ -151,4 +153,16 @@ int main(int argc, char** argv) {
   }
   if (!files::WriteAtomic(out / "index.json", index.Dump(true))) return Fail("cannot write " + (out / "index.json").string());
   return 0;
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-ghosts: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-ghosts: failed\n");
+  }
+  return 1;
 }

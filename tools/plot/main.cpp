@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -102,14 +103,14 @@ Image Draw(const CarTrack& track, const Run& finger, const Run& bot) {
   Image image(W, H);
   kit::FillGradient(image, Rgb(0x1b222c), Rgb(0x242d3a));
   float length = track.Length();
-  auto X = [&](float metres) { return M + (W - 2 * M) * metres / length; };
+  const auto X = [&](float metres) { return M + (W - 2 * M) * metres / length; };
   // Speed: the upper half, 0 to 70 m/s.
   const float speedBottom = H * 0.5f + 20, speedTop = H - M, SPEED_TOP = 70;
-  auto SY = [&](float speed) { return speedBottom + (speedTop - speedBottom) * std::min(speed, SPEED_TOP) / SPEED_TOP; };
+  const auto SY = [&](float speed) { return speedBottom + (speedTop - speedBottom) * std::min(speed, SPEED_TOP) / SPEED_TOP; };
   // Lane: the lower half, +-(half width + reach) and a little more.
   float reach = track.Read(0.5f).halfWidth + track.LaneRange();
   const float laneBottom = M, laneTop = H * 0.5f - 20, laneSpan = reach * 1.3f;
-  auto LY = [&](float lane) {
+  const auto LY = [&](float lane) {
     return laneBottom + (laneTop - laneBottom) * (0.5f + 0.5f * std::clamp(lane / laneSpan, -1.0f, 1.0f));
   };
   for (const auto& f : track.Features()) {
@@ -154,7 +155,7 @@ Image Draw(const CarTrack& track, const Run& finger, const Run& bot) {
 }  // namespace
 }  // namespace dravik
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   CLI::App app("Races each shipped track headless (the touch driver and a bot) and draws speed and lane along it");
   std::filesystem::path out = "track_plots";
   std::vector<std::string> names = {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"};
@@ -184,4 +185,16 @@ int main(int argc, char** argv) {
                 time(bot), path.c_str());
   }
   return 0;
+}
+
+// A failure ends the run with its message rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dravik-plot: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "dravik-plot: failed\n");
+  }
+  return 1;
 }

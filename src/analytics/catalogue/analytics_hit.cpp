@@ -205,7 +205,7 @@ void LoginFail(LoginMethod method, LoginSource source, std::string reason) {
   LoginEnd(method, source, -1, reason);
 }
 
-void LoginEnd(LoginMethod method, LoginSource source, int result, std::optional<std::string> reason) {
+void LoginEnd(LoginMethod method, LoginSource source, int result, const std::optional<std::string>& reason) {
   auto p = Common();
   p->Add("source", std::string(Name(source)));
   Send("LoginEnd" + std::string(Name(method)), result, reason, p);
@@ -262,7 +262,7 @@ void DailyTrackFTUE(int32_t index) {
 
 // --- Cars ---
 
-void CarUpgrade(std::string carId, std::string upgradeType, int32_t targetLevel) {
+void CarUpgrade(std::string carId, const std::string& upgradeType, int32_t targetLevel) {
   auto p = Common();
   p->Add("upgrade_" + upgradeType, targetLevel);
   Send("CarUpgraded", 0.0, std::move(carId), p);
@@ -402,24 +402,25 @@ void PurchaseSuccessAnalytics(const ShopPurchaseAnalytics& purchase) {
 
 // --- Adverts ---
 
-void VideoAdStarted(std::string location, std::string placement, std::vector<std::string> extras) {
+void VideoAdStarted(const std::string& location, const std::string& placement, const std::vector<std::string>& extras) {
   Send("VideoAdStarted", std::nullopt, std::nullopt, AdParams(location, placement, extras));
 }
 
-void VideoAdFinished(std::string location, std::string placement, std::optional<std::pair<double, std::string>> reward,
-                     std::vector<std::string> extras) {
+void VideoAdFinished(const std::string& location, const std::string& placement,
+                     std::optional<std::pair<double, std::string>> reward, const std::vector<std::string>& extras) {
   auto p = AdParams(location, placement, extras);
   if (reward) Send("VideoAdFinished", reward->first, reward->second, p);
   else Send("VideoAdFinished", std::nullopt, std::nullopt, p);
   AnalyticsHelper::AdViewed(placement);
 }
 
-void VideoAdNotAvailable(std::string location, std::string placement, std::vector<std::string> extras) {
+void VideoAdNotAvailable(const std::string& location, const std::string& placement,
+                         const std::vector<std::string>& extras) {
   Send("VideoAdNotAvailable", std::nullopt, std::nullopt, AdParams(location, placement, extras));
 }
 
-void VideoAdFailure(std::string location, std::string placement, int32_t code, std::string message,
-                    std::vector<std::string> extras) {
+void VideoAdFailure(const std::string& location, const std::string& placement, int32_t code, std::string message,
+                    const std::vector<std::string>& extras) {
   auto p = AdParams(location, placement, extras);
   p->Add("error_code", std::to_string(code)).Add("error_message", message);
   Send("VideoAdFailure", code, std::move(message), p);

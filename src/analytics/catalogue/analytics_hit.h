@@ -63,7 +63,7 @@ void StartLoginFlow(LoginSource source);
 void LoginStart(LoginMethod method, LoginSource source);
 void LoginSuccess(LoginMethod method, LoginSource source);
 void LoginFail(LoginMethod method, LoginSource source, std::string reason);
-void LoginEnd(LoginMethod method, LoginSource source, int result, std::optional<std::string> reason);
+void LoginEnd(LoginMethod method, LoginSource source, int result, const std::optional<std::string>& reason);
 void LoginLogout(LoginMethod method, LoginSource source);
 void LoginCancel(LoginSource source);
 void LoginSkip(LoginSource source);
@@ -79,7 +79,7 @@ void DailyTrackClaimed(std::string trackId, int32_t rewardIndex);
 void DailyTrackFTUE(int32_t index);
 
 // Cars, garage, mentors, licence (common unless said).
-void CarUpgrade(std::string carId, std::string upgradeType, int32_t targetLevel);
+void CarUpgrade(std::string carId, const std::string& upgradeType, int32_t targetLevel);
 void CarUnlock(std::string carId);
 void CarClassUnlock(std::string carClass);
 void CarRankingClaim(std::string carId, std::string rewardId);
@@ -117,13 +117,15 @@ struct ShopPurchaseAnalytics {
 void PurchaseSuccessAnalytics(const ShopPurchaseAnalytics& purchase);
 
 // Rewarded adverts (common): the ad location's name and its network placement with the extra texts.
-void VideoAdStarted(std::string location, std::string placement, std::vector<std::string> extras = {});
+void VideoAdStarted(const std::string& location, const std::string& placement,
+                    const std::vector<std::string>& extras = {});
 // Records the placement as watched.
-void VideoAdFinished(std::string location, std::string placement, std::optional<std::pair<double, std::string>> reward,
-                     std::vector<std::string> extras = {});
-void VideoAdNotAvailable(std::string location, std::string placement, std::vector<std::string> extras = {});
-void VideoAdFailure(std::string location, std::string placement, int32_t code, std::string message,
-                    std::vector<std::string> extras = {});
+void VideoAdFinished(const std::string& location, const std::string& placement,
+                     std::optional<std::pair<double, std::string>> reward, const std::vector<std::string>& extras = {});
+void VideoAdNotAvailable(const std::string& location, const std::string& placement,
+                         const std::vector<std::string>& extras = {});
+void VideoAdFailure(const std::string& location, const std::string& placement, int32_t code, std::string message,
+                    const std::vector<std::string>& extras = {});
 
 // Teams, seasons, leagues (common).
 void JoinTeam(int64_t teamId, std::string teamName, int32_t tier, int32_t board, int32_t round, int32_t players);

@@ -190,7 +190,7 @@ void ConsentContentViewController::init_Consent() {
   if (!setup.sdk) return;
   ++startAttempts;
   std::weak_ptr<bool> guard = alive;
-  setup.sdk->Start(sdkParams, [this, guard](ConsentSdkStartResult result) {
+  setup.sdk->Start(sdkParams, [this, guard](const ConsentSdkStartResult& result) {
     MainThread::Post([this, guard, result] {
       if (auto a = guard.lock(); a && *a) OnStartResult(result);
     });

@@ -48,6 +48,7 @@ class ConsentContentViewController : public Component {
 
   static ConsentContentViewController* Instance() { return instance; }
 
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Event<> CMUI_OnClose, CMUI_OnShowingBanner, CMUI_OnShowingOther, CMUI_DataIsReady, CMUI_ClickedOnURL;
 
   void ReloadSDKWithNewKeys(const std::string& languageCodeOverride);
@@ -56,10 +57,12 @@ class ConsentContentViewController : public Component {
   void LoadVendorList();
   void ReflectUnsavedChanges();
   void ReflectUnsavedChangesPurposeDetails();
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   void printLog();
 
   // Page messages (the web view's message callback) and the commands in them.
   void OnPageMessage(const std::string& message);
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   void processConsentCommands(const std::string& command);
 
   bool IsReady() const { return dataIsReady; }
@@ -67,6 +70,7 @@ class ConsentContentViewController : public Component {
   bool Unavailable() const { return unavailable; }
   bool SdkShouldShowBanner() const;
   void ClearSdkData();
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   bool isDarkMode() const;
   void SetDarkMode(bool on);
 
@@ -86,12 +90,14 @@ class ConsentContentViewController : public Component {
   void OnDestroy() override;
 
  private:
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Task prepFiles();
   void LoadWebView();
   void SetupParameters();
   void init_Consent();
   Task task_RetryStart();
   void OnStartResult(ConsentSdkStartResult result);
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   void SDK_Event_Handler(const ConsentSdkEvent& e);
   void OnBannerData();
   void OnPageLoaded(const std::string& url);
@@ -109,6 +115,7 @@ class ConsentContentViewController : public Component {
   Task task_SdkCall(std::function<void()> call);
   void Async(std::function<void()> call);
 
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   void processBannerCommands(const std::vector<std::string>& args);
   void processPreferenceCenterCommands(const std::vector<std::string>& args);
   void processPurposeDetailCommands(const std::vector<std::string>& args);
@@ -116,6 +123,7 @@ class ConsentContentViewController : public Component {
   void processSDKListCommands(const std::vector<std::string>& args);
   void processVendorListCommands(const std::vector<std::string>& args);
   void processVendorDetailsCommands(const std::vector<std::string>& args);
+  // NOLINTEND(readability-identifier-naming)
 
   static inline ConsentContentViewController* instance = nullptr;
   ConsentSetup setup;
@@ -124,6 +132,7 @@ class ConsentContentViewController : public Component {
   Json groupsData;  // null until the first groups arrive
   Json generalBannerData, generalData;
   Json bannerColors, pcColors, vendorColors;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::string bannerData_layoutHeight = "full";
   double lastKnownScrollPosition = 0;
   double lastKnownScrollPositionPCDetails = 0;

@@ -16,6 +16,7 @@ class ConsentManagementHelper {
   // The consent configuration's identifiers of the SDKs the game reads.
   struct SDKGuids {
     static constexpr const char* UNKNOWN_SDK_GUID = "00000000-0000-0000-0000-000000000000";
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     static constexpr const char* RewardedAds = "457bb08c-e22c-4e2c-9e06-07ba547019ae";
     static constexpr const char* MobileAnalyticsMessaging = "40c77e1c-bf21-43b1-9696-bc84e5dceab1";
     static constexpr const char* Engagement = "76c0b4fc-db68-4428-a84b-7ec1882f8a5d";
@@ -30,6 +31,7 @@ class ConsentManagementHelper {
     static constexpr const char* Functional = "C0002";
     static constexpr const char* Performance = "C0003";
     static constexpr const char* Marketing = "C0004";
+    // NOLINTEND(readability-identifier-naming)
   };
   static constexpr const char* GROUP_KEY_PREFIX = "group_status_";
 

@@ -85,6 +85,7 @@ Task AnalyticsManager::task_Start() {
     playerId = startGate ? startGate() : DefaultGate();
     return playerId.has_value();
   });
+  if (!playerId) co_return;
   AnalyticsCache::Load();
   double now = Time::Realtime();
   for (auto& b : backends) b->Initialize(*playerId, now);

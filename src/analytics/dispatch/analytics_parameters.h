@@ -25,8 +25,10 @@ struct PlayerAnalyticsData {
   std::string highestPVPLeagueLevel;
   int32_t earnedBlueprints = -1;
   int32_t unlockedCars = -1;
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   int64_t PVPRacesFinished = -1;
   int64_t PVPRRacesWon = -1;
+  // NOLINTEND(readability-identifier-naming)
   int32_t purchaseCount = -1;
   int64_t ltvEstimatedUsdCents = -1;
   int32_t teamId = -1;

@@ -47,6 +47,10 @@ void AnalyticsAPI::FinishInitialize(bool ok) {
     return;
   }
   auto config = configHandler->AppConfig();
+  if (!config) {
+    FennixLogger::LogError("Error while initializing the Fennix. No configuration was read. SDK not initialized.");
+    return;
+  }
   FennixLogger::LogInfo("Configuration set correctly. App Name: " + config->meta.appName);
   session.Initialize(config->session);
   factory.Initialize(environment.device, environment.android, environment.runtimePlatform, appVersion,

@@ -20,8 +20,10 @@ class HttpSystem;
 
 namespace dravik::zorrik {
 
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 enum class DEBUG_LEVEL { NONE = 0, INFO = 1, DEBUG = 2 };
 enum class LOGGING_TYPE { NONE = 0, INFO = 1, WARNING = 2, ERROR = 3, DEBUG = 4 };
+// NOLINTEND(readability-identifier-naming)
 
 // What the SDK needs of the game around it; set before Initialize.
 struct SdkEnvironment {

@@ -11,8 +11,10 @@
 
 namespace dravik::zorrik {
 
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 enum class LOG_TYPE { NONE = 0, INFO = 1, WARNING = 2, ERROR = 3, DEBUG = 4, COUNT = 5 };
 enum class LOG_LEVEL { NONE = 0, INFO = 1, DEBUG = 2 };
+// NOLINTEND(readability-identifier-naming)
 
 struct FennixLog {
   LOG_TYPE logType = LOG_TYPE::NONE;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <sstream>
+#include <utility>
 
 #include "analytics/zorrik/zorrik_clock.h"
 #include "analytics/zorrik/zorrik_log.h"
@@ -64,7 +65,8 @@ void PayloadFactory::Initialize(const DeviceInfo& d, bool android, std::string r
   appVersion = std::move(version);
   buildNumber = std::move(build);
   if (platform.empty() || platform == "undefined")
-    platform = android ? "android" + ClassifyAndroidDevice(d.screenWidth, d.screenHeight, d.dpi) : runtimePlatform;
+    platform =
+        android ? "android" + ClassifyAndroidDevice(d.screenWidth, d.screenHeight, d.dpi) : std::move(runtimePlatform);
   devicePlatform = std::move(platform);
   os = OsBlock(d.operatingSystem);
   screen = Json::MakeObject();

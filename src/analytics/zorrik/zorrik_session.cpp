@@ -71,8 +71,8 @@ void Session::Load() {
         std::lock_guard guard(lock);
         if (items[0].IsString()) sessionId = *items[0].GetString();
         // A time that does not parse keeps its current value.
-        if (auto* s = items[1].GetString(); s && ParseMs(*s)) sessionIdStartTime = *ParseMs(*s);
-        if (auto* s = items[2].GetString(); s && ParseMs(*s)) lastRecordedTime = *ParseMs(*s);
+        if (auto ms = items[1].GetString() ? ParseMs(*items[1].GetString()) : std::nullopt) sessionIdStartTime = *ms;
+        if (auto ms = items[2].GetString() ? ParseMs(*items[2].GetString()) : std::nullopt) lastRecordedTime = *ms;
         id = sessionId;
       }
       FennixLogger::LogDebug("[Session] ID Loaded: " + id);

@@ -233,7 +233,7 @@ void BuildPreload(const std::function<void()>& ensureRunServices) {
 
 }  // namespace
 
-void RegisterMenuScenes(SceneManager& scenes, std::function<void()> ensureRunServices) {
+void RegisterMenuScenes(SceneManager& scenes, const std::function<void()>& ensureRunServices) {
   RegisterDioramaScenes(scenes);
   scenes.Register(SessionHelpers::PRELOAD_SCENE,
                   [ensureRunServices](Scene&) { BuildPreload(ensureRunServices); });

@@ -11,6 +11,6 @@ namespace dravik::menus {
 
 // ensureRunServices makes the objects that live for the whole run when a reload of the game has
 // cleared them; the loading scene calls it first.
-void RegisterMenuScenes(SceneManager& scenes, std::function<void()> ensureRunServices);
+void RegisterMenuScenes(SceneManager& scenes, const std::function<void()>& ensureRunServices);
 
 }  // namespace dravik::menus

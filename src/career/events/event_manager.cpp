@@ -1,5 +1,7 @@
 #include "career/events/event_manager.h"
 
+#include <utility>
+
 #include "data/api/answers/event.h"
 #include "data/identity/npc_visuals.h"
 #include "data/player/player_identity.h"
@@ -53,21 +55,24 @@ Task EventManager::task_GetEvents(EventsReceived onEventsReceived) {
     return ConnectionManager::HasInstance() && ConnectionManager::Instance()->IsModeSelected() &&
            ConnectionManager::TimeReady();
   });
-  ServerQuery<answer::GetEvents> events([](auto ok, auto fail) { ServerAPI::API_EventGet(ok, fail); });
+  ServerQuery<answer::GetEvents> events(
+      [](auto ok, auto fail) { ServerAPI::API_EventGet(std::move(ok), std::move(fail)); });
   co_await Until([&] { return events.IsDone(); });
-  if (events.IsError() || !events.Data()) {
+  const auto& eventsAnswer = events.Data();
+  if (events.IsError() || !eventsAnswer) {
     if (onEventsReceived) onEventsReceived(nullptr);
     co_return;
   }
-  currentEvents = events.Data()->events;
+  currentEvents = eventsAnswer->events;
   ServerQuery<PlayerIdentity> identity(
-      [](auto ok, auto fail) { ServerAPI::API_GetIdentity(Priority::Minor, ok, fail); });
+      [](auto ok, auto fail) { ServerAPI::API_GetIdentity(Priority::Minor, std::move(ok), std::move(fail)); });
   co_await Until([&] { return identity.IsDone(); });
-  if (identity.IsError() || !identity.Data()) {
+  const auto& player = identity.Data();
+  if (identity.IsError() || !player) {
     if (onEventsReceived) onEventsReceived(nullptr);
     co_return;
   }
-  playerStates = identity.Data()->eventStates;
+  playerStates = player->eventStates;
   RefreshEventStates(Now());
   if (onEventsReceived) onEventsReceived(CurrentEvents());
   if (refreshHandler) Object::Destroy(refreshHandler);

@@ -1,5 +1,7 @@
 #include "career/map/career_mission_view.h"
 
+#include <utility>
+
 #include "career/map/career_page.h"
 #include "data/identity/npc_visuals.h"
 #include "engine/core/world.h"
@@ -83,8 +85,7 @@ void CareerMissionView::Initialize(const DataCareerEpisode& episodeData, const D
   std::optional<std::string> nameKey;
   if (npcs) {
     auto generation = bindGeneration;
-    nameKey = npcs->GetVisuals(data.opponentId, ImageSize::Large,
-                               Bind([this, generation](PictureAsset picture) {
+    nameKey = npcs->GetVisuals(data.opponentId, ImageSize::Large, Bind([this, generation](const PictureAsset& picture) {
                                  if (generation != bindGeneration || !picture) return;
                                  opponentImage->SetTexture(picture);
                                  Show(opponentImage->OwnerRef(), true);
@@ -182,15 +183,16 @@ Task CareerMissionView::task_LaunchRace() {
   Show(buttonLoadingRoot, true);
   co_await Until([] { return ConnectionManager::TimeReady(); });
   ServerQuery<PlayerIdentity> answer([this](auto ok, auto fail) {
-    activeRequest = ServerAPI::API_GetIdentity(Priority::Major, ok, fail);
+    activeRequest = ServerAPI::API_GetIdentity(Priority::Major, std::move(ok), std::move(fail));
   });
   co_await Until([&] { return answer.IsDone(); });
   activeRequest = -1;
-  if (answer.IsError() || !answer.Data()) {
+  const auto& fetched = answer.Data();
+  if (answer.IsError() || !fetched) {
     CancelRaceLaunch();
     co_return;
   }
-  auto identity = &*answer.Data();
+  auto identity = &*fetched;
   if (!missionData.ignoreFuel &&
       identity->GetActiveCarState().fuel.GetCurrentValue(ConnectionManager::ServerTime()) <= 0) {
     if (PageManager::HasInstance()) PageManager::Require().Push(PageIds::Overlay::NO_FUEL);
@@ -245,7 +247,7 @@ Task CareerMissionView::task_LaunchRace() {
       },
       SessionGhosts(list.begin(), list.end()), [result](bool ok) { *result = ok; });
   co_await Until([&] { return result->has_value(); });
-  if (!**result) {
+  if (!result->value_or(false)) {
     CancelRaceLaunch();
     co_return;
   }

@@ -1,6 +1,7 @@
 #include "career/map/career_page.h"
 
 #include <cmath>
+#include <utility>
 
 #include "data/api/answers/progress.h"
 #include "data/api/requests/progress.h"
@@ -53,17 +54,18 @@ void CareerPage::OnShow(const std::string& extraParam) {
 
 Task CareerPage::task_InitializeContent(std::string extraParam) {
   ServerQuery<PlayerIdentity> identity([this](auto ok, auto fail) {
-    careerLoadRequest = ServerAPI::API_GetIdentity(Priority::Major, ok, fail, "career_identity");
+    careerLoadRequest = ServerAPI::API_GetIdentity(Priority::Major, std::move(ok), std::move(fail), "career_identity");
   });
   // A failed fetch closes the page at once; the game data may still be loading then.
   co_await Until([&] { return identity.IsDone() && (identity.IsError() || StaticData() != nullptr); });
   careerLoadRequest.reset();
-  if (identity.IsError() || !identity.Data()) {
+  const auto& player = identity.Data();
+  if (identity.IsError() || !player) {
     if (PageManager::HasInstance()) PageManager::Require().ClosePage(*this);
     co_return;
   }
   auto career = StaticData()->Blob().CareerData();
-  auto state = identity.Data()->career;
+  auto state = player->career;
   CareerMissionBlocks::Clear();
   CareerProgressHelper::SetContent(career, state);
 
@@ -152,7 +154,7 @@ void CareerPage::ClaimReward(Ref<UIMissionBlock> block) {
                                      if (block) block->SetState(MissionState::Completed);
                                      if (block) block->SetTitle();
                                    }),
-                                   Bind([block](int, std::string) {
+                                   Bind([block](int, const std::string&) {
                                      if (block) block->SetState(MissionState::Unclaimed);
                                    }));
 }

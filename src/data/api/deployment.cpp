@@ -26,7 +26,7 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 std::optional<ServerDeployment> ReadDeployment(const std::filesystem::path& file, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<ServerDeployment> {
+  auto fail = [&](const std::string& why) -> std::optional<ServerDeployment> {
     if (error) *error = file.string() + ": " + why;
     return std::nullopt;
   };

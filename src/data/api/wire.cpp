@@ -18,8 +18,8 @@ int HexValue(char c) {
 }
 
 std::string ScalarText(const Json& value) {
-  if (auto b = value.GetBool(); value.IsBool()) return *b ? "True" : "False";
-  if (value.IsInt()) return std::to_string(*value.GetInt());
+  if (auto b = value.GetBool(); b && value.IsBool()) return *b ? "True" : "False";
+  if (auto i = value.GetInt(); i && value.IsInt()) return std::to_string(*i);
   if (value.IsNumber()) return value.Dump();
   if (auto* s = value.GetString()) return *s;
   return {};

@@ -58,22 +58,25 @@ concept HasForm = requires { R::FORM; };
 // The wire parts of a record, by its form.
 template <HasForm R>
 WireRequest ToWire(const R& record) {
-  R copy = record;
-  WireRequest wire;
   if constexpr (R::FORM == RequestForm::Custom) {
-    return copy.Wire();
-  } else if constexpr (R::FORM == RequestForm::Query) {
-    wire.query = QueryFromTree(json::ToTree(copy));
-  } else if constexpr (R::FORM == RequestForm::JsonBody) {
-    wire.body = json::ToJson(copy);
-    wire.contentType = std::string(CONTENT_TYPE_JSON);
-  } else if constexpr (R::FORM == RequestForm::JsonArray) {
-    Json array = Json::MakeArray();
-    array.Push(json::ToTree(copy));
-    wire.body = array.Dump();
-    wire.contentType = std::string(CONTENT_TYPE_JSON);
+    return record.Wire();
+  } else {
+    // The mapping visits a record's fields both ways, so it walks a copy.
+    R copy = record;
+    WireRequest wire;
+    if constexpr (R::FORM == RequestForm::Query) {
+      wire.query = QueryFromTree(json::ToTree(copy));
+    } else if constexpr (R::FORM == RequestForm::JsonBody) {
+      wire.body = json::ToJson(copy);
+      wire.contentType = std::string(CONTENT_TYPE_JSON);
+    } else if constexpr (R::FORM == RequestForm::JsonArray) {
+      Json array = Json::MakeArray();
+      array.Push(json::ToTree(copy));
+      wire.body = array.Dump();
+      wire.contentType = std::string(CONTENT_TYPE_JSON);
+    }
+    return wire;
   }
-  return wire;
 }
 
 // Server side: a query record back from its query.

@@ -24,7 +24,7 @@ int64_t GeneratingInventoryValue::GetNextTimestamp(std::optional<int64_t> time) 
 
 std::optional<std::string> GeneratingInventoryValue::GetProgressTimer(std::optional<int64_t> time) const {
   int64_t next = GetNextTimestamp(time);
-  if (next < 0) return std::nullopt;
+  if (!time || next < 0) return std::nullopt;
   int64_t left = std::max<int64_t>(0, next - *time);
   int64_t days = left / 86400;
   left %= 86400;

@@ -59,8 +59,8 @@ LockedCarState LockedCarState::Create_DummyFromCarId(std::string carId) {
   return state;
 }
 
-LockedCarState LockedCarState::Create_VisualsOnly(std::string carId,
-                                                  std::optional<std::vector<CustomizationValue>> customizations) {
+LockedCarState LockedCarState::Create_VisualsOnly(
+    std::string carId, const std::optional<std::vector<CustomizationValue>>& customizations) {
   LockedCarState state;
   state.carId = std::move(carId);
   state.currentCustomizations = customizations.value_or(std::vector<CustomizationValue>{});

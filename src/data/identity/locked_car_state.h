@@ -47,7 +47,7 @@ class LockedCarState {
   // Only the car id: no stats, no lists.
   static LockedCarState Create_DummyFromCarId(std::string carId);
   static LockedCarState Create_VisualsOnly(std::string carId,
-                                           std::optional<std::vector<CustomizationValue>> customizations);
+                                           const std::optional<std::vector<CustomizationValue>>& customizations);
   // Another car's looks with the source's performance.
   static LockedCarState Create_CopyWithReplacedVisuals(const LockedCarState& source, std::string carId,
                                                        std::optional<std::vector<CustomizationValue>> customizations);

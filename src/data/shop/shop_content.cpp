@@ -18,7 +18,8 @@ bool DataPurchasesItem::CanAfford(const PlayerIdentity* identity) const {
     case PurchasePriceType::Ad:
       return true;
     case PurchasePriceType::GameCurrency:
-      return identity->GetResourceCount(priceData.ingamePrice->id) >= priceData.ingamePrice->value;
+      if (const auto& price = priceData.ingamePrice) return identity->GetResourceCount(price->id) >= price->value;
+      return false;
     default:
       return false;
   }

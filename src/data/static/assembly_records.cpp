@@ -10,6 +10,7 @@ std::vector<AssemblySlot> DataAssemblyPoint::GetAssemblyItems(Gender) const {
 
 std::vector<AssemblySlot> DataClothingItem::GetAssemblyItems(Gender gender) const {
   std::vector<AssemblySlot> slots;
+  slots.reserve(clothingAssemblies.size());
   for (auto& a : clothingAssemblies)
     slots.push_back({DeserializeTargetType(a.attachTarget), gender == Gender::Female ? a.femalePrefab : a.malePrefab});
   return slots;
@@ -17,6 +18,7 @@ std::vector<AssemblySlot> DataClothingItem::GetAssemblyItems(Gender gender) cons
 
 std::vector<TargetType> DataClothingItem::ExcludeSlots() const {
   std::vector<TargetType> slots;
+  slots.reserve(excludeSlots.size());
   for (auto& key : excludeSlots) slots.push_back(DeserializeTargetType(key));
   return slots;
 }

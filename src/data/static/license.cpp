@@ -7,19 +7,19 @@ LicenseRedirectType DataLicenseMission::RedirectType() const {
 }
 
 std::optional<std::string> DataLicenseMission::RedirectPage() const {
-  if (RedirectType() != LicenseRedirectType::Page) return std::nullopt;
+  if (!redirect || redirect->type != LicenseRedirectType::Page) return std::nullopt;
   return redirect->value.substr(0, redirect->value.find('-'));
 }
 
 std::optional<std::string> DataLicenseMission::RedirectParams() const {
-  if (RedirectType() != LicenseRedirectType::Page) return std::nullopt;
+  if (!redirect || redirect->type != LicenseRedirectType::Page) return std::nullopt;
   auto dash = redirect->value.find('-');
   if (dash == std::string::npos) return std::nullopt;
   return redirect->value.substr(dash + 1);
 }
 
 std::optional<FeatureTutorial> DataLicenseMission::RedirectTutorial() const {
-  if (RedirectType() != LicenseRedirectType::Tutorial) return std::nullopt;
+  if (!redirect || redirect->type != LicenseRedirectType::Tutorial) return std::nullopt;
   return json::EnumFromString<FeatureTutorial>(redirect->value);
 }
 

@@ -177,7 +177,7 @@ class Checker {
   }
 
   void CarsAndGarage() {
-    static const char* POINTS[] = {"BODY", "WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"};
+    static const char* const POINTS[] = {"BODY", "WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"};
     for (auto& a : b.carAssemblies) Car(a.id, "carAssemblies");
     int uncommonLow = 0;
     for (auto& car : b.configData) {

@@ -17,7 +17,7 @@ struct DataTeamIcon {
   std::string id;  // icon sprite id
   DataColorData backgroundColorData;
 
-  static DataTeamIcon Create(std::string id, std::optional<DataColorData> color = std::nullopt) {
+  static DataTeamIcon Create(std::string id, const std::optional<DataColorData>& color = std::nullopt) {
     return {std::move(id), color.value_or(DataColorData{})};
   }
   Color BackgroundColor() const { return backgroundColorData.GetColor(); }

@@ -64,7 +64,7 @@ class DevEventMenu : public Component {
         [self](const PlayerIdentity&) {
           if (self) self->identityDone = self->identityOk = true;
         },
-        [self](int, std::string) {
+        [self](int, const std::string&) {
           if (self) self->identityDone = true;
         });
     co_await Until([this] { return identityDone; });

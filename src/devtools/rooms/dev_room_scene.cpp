@@ -80,7 +80,7 @@ class DevRoomMenu : public Component {
               RoomData_PlayerInfo(identity), [self] { if (self) self->OnConnected(); },
               [self] { if (self) self->OnDisconnected(); });
         },
-        [](int, std::string) {});
+        [](int, const std::string&) {});
   }
 
   RoomManager::CallbacksMatchmaking Callbacks() {

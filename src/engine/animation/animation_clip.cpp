@@ -9,26 +9,26 @@ AnimationClip& AnimationClip::Track(std::string path, Channel channel, Curve cur
   return *this;
 }
 
-AnimationClip& AnimationClip::Position(std::string path, Vec3 from, Vec3 to, float t0, float t1) {
+AnimationClip& AnimationClip::Position(const std::string& path, Vec3 from, Vec3 to, float t0, float t1) {
   for (int i = 0; i < 3; ++i)
     Track(path, static_cast<Channel>(static_cast<int>(Channel::PositionX) + i), Curve::Linear(t0, from[i], t1, to[i]));
   return *this;
 }
 
-AnimationClip& AnimationClip::Rotation(std::string path, Vec3 fromDegrees, Vec3 toDegrees, float t0, float t1) {
+AnimationClip& AnimationClip::Rotation(const std::string& path, Vec3 fromDegrees, Vec3 toDegrees, float t0, float t1) {
   for (int i = 0; i < 3; ++i)
     Track(path, static_cast<Channel>(static_cast<int>(Channel::RotationX) + i),
           Curve::Linear(t0, fromDegrees[i], t1, toDegrees[i]));
   return *this;
 }
 
-AnimationClip& AnimationClip::Scale(std::string path, Vec3 from, Vec3 to, float t0, float t1) {
+AnimationClip& AnimationClip::Scale(const std::string& path, Vec3 from, Vec3 to, float t0, float t1) {
   for (int i = 0; i < 3; ++i)
     Track(path, static_cast<Channel>(static_cast<int>(Channel::ScaleX) + i), Curve::Linear(t0, from[i], t1, to[i]));
   return *this;
 }
 
-AnimationClip& AnimationClip::Active(std::string path, std::vector<std::pair<float, bool>> keys) {
+AnimationClip& AnimationClip::Active(std::string path, const std::vector<std::pair<float, bool>>& keys) {
   Curve curve;
   for (auto [time, on] : keys) curve.AddKey({time, on ? 1.0f : 0.0f, 0, 0});
   return Track(std::move(path), Channel::Active, std::move(curve));

@@ -46,11 +46,11 @@ class AnimationClip {
 
   AnimationClip& Track(std::string path, Channel channel, Curve curve);
   // Straight moves of all three axes from t0 to t1.
-  AnimationClip& Position(std::string path, Vec3 from, Vec3 to, float t0, float t1);
-  AnimationClip& Rotation(std::string path, Vec3 fromDegrees, Vec3 toDegrees, float t0, float t1);
-  AnimationClip& Scale(std::string path, Vec3 from, Vec3 to, float t0, float t1);
+  AnimationClip& Position(const std::string& path, Vec3 from, Vec3 to, float t0, float t1);
+  AnimationClip& Rotation(const std::string& path, Vec3 fromDegrees, Vec3 toDegrees, float t0, float t1);
+  AnimationClip& Scale(const std::string& path, Vec3 from, Vec3 to, float t0, float t1);
   // Active flag keys: {time, on}.
-  AnimationClip& Active(std::string path, std::vector<std::pair<float, bool>> keys);
+  AnimationClip& Active(std::string path, const std::vector<std::pair<float, bool>>& keys);
   AnimationClip& Property(std::string path, std::string type, std::string property, Curve curve);
   AnimationClip& AddEvent(float time, std::string eventName);
 

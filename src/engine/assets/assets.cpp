@@ -48,7 +48,7 @@ void Assets::SetLoader(AssetKind kind, std::type_index type, AnyLoader load) {
 
 std::shared_ptr<detail::AssetSlot> Assets::Claim(std::string_view address, std::type_index type, AssetLifetime lifetime,
                                                  uint64_t& claimId) {
-  auto failed = [&](std::string why) {
+  auto failed = [&](const std::string& why) {
     auto slot = std::make_shared<detail::AssetSlot>();
     slot->address = std::string(address);
     slot->type = type;

@@ -125,7 +125,7 @@ class Event {
 
   // Delivers to a copy of the listener list: a listener added now hears the next delivery, and one
   // removed now hears nothing more.
-  void Invoke(Args... args) {
+  void Invoke(const Args&... args) {
     auto copy = entries;
     for (auto& e : copy) {
       if (!e->removed) e->callback(args...);

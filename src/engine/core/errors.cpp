@@ -1,5 +1,7 @@
 #include "engine/core/errors.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 
 namespace dravik {
@@ -10,7 +12,7 @@ int caughtCount = 0;
 void ReportCaughtException(std::string_view where, std::exception_ptr error) {
   ++caughtCount;
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     Log::Error("Engine", "exception in {}: {}", where, e.what());
   } catch (...) {

@@ -13,12 +13,15 @@ class LiveCounted {
   static size_t LiveCount() { return live.load(std::memory_order_relaxed); }
 
  protected:
-  LiveCounted() { live.fetch_add(1, std::memory_order_relaxed); }
-  LiveCounted(const LiveCounted&) { live.fetch_add(1, std::memory_order_relaxed); }
   LiveCounted& operator=(const LiveCounted&) = default;
   ~LiveCounted() { live.fetch_sub(1, std::memory_order_relaxed); }
 
  private:
+  // Only T itself counts as a T.
+  friend T;
+  LiveCounted() { live.fetch_add(1, std::memory_order_relaxed); }
+  LiveCounted(const LiveCounted&) { live.fetch_add(1, std::memory_order_relaxed); }
+
   // Loaders build meshes and textures off the main thread.
   inline static std::atomic<size_t> live{0};
 };

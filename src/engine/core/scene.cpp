@@ -15,6 +15,7 @@ Scene::~Scene() = default;
 
 std::vector<Ref<Object>> Scene::RootObjects() const {
   std::vector<Ref<Object>> out;
+  out.reserve(roots.size());
   for (auto& r : roots) out.emplace_back(r.get());
   return out;
 }
@@ -103,6 +104,7 @@ Scene* SceneManager::Find(const std::string& name) {
 
 std::vector<Scene*> SceneManager::Loaded() {
   std::vector<Scene*> out;
+  out.reserve(scenes.size());
   for (auto& s : scenes) out.push_back(s.get());
   out.push_back(persistent.get());
   if (!emptyScene->roots.empty()) out.push_back(emptyScene.get());

@@ -117,7 +117,7 @@ void TaskScheduler::Resume(const std::shared_ptr<TaskState>& state) {
     Finish(state, TaskState::Status::Stopped);
     return;
   }
-  auto keep = state;  // the frame may drop other references while it runs
+  auto keep = state;  // NOLINT(performance-unnecessary-copy-initialization): the frame may drop other references while it runs
   keep->status = TaskState::Status::Running;
   keep->wait = WaitKind::None;
   keep->condition = nullptr;

@@ -52,7 +52,7 @@ Result<Bytes> AesCbc(ByteView key, ByteView iv, ByteView input, bool encrypt) {
     ERR_clear_error();
     return Failure{fmt::format("{}: {}", what, encrypt ? "failed" : "bad padding (wrong key or corrupt data)")};
   }
-  out.resize(static_cast<size_t>(written + last));
+  out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
   return out;
 }
 

@@ -223,9 +223,9 @@ namespace {
 void DumpTo(const Json& j, std::string& out, bool pretty, int depth) {
   switch (j.GetKind()) {
     case Json::Kind::Null: out += "null"; break;
-    case Json::Kind::Bool: out += *j.GetBool() ? "true" : "false"; break;
-    case Json::Kind::Int: out += std::to_string(*j.GetInt()); break;
-    case Json::Kind::Float: DumpFloat(*j.GetDouble(), out); break;
+    case Json::Kind::Bool: out += j.GetBool().value_or(false) ? "true" : "false"; break;
+    case Json::Kind::Int: out += std::to_string(j.GetInt().value_or(0)); break;
+    case Json::Kind::Float: DumpFloat(j.GetDouble().value_or(0), out); break;
     case Json::Kind::String: DumpString(*j.GetString(), out); break;
     case Json::Kind::Array: {
       auto& items = *j.Items();

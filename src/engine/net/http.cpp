@@ -149,7 +149,9 @@ bool Configure(State& s, const std::string* extraCa) {
   }
   for (const auto& [name, value] : r.headers) {
     // "Name;" is curl's way to send a header with an empty value.
-    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    std::string line = name;
+    line += value.empty() ? ";" : ": ";
+    line += value;
     s.headerList = curl_slist_append(s.headerList, line.c_str());
   }
   // curl would add a form content type to a body, and "Expect: 100-continue" to a large one.
@@ -225,7 +227,7 @@ void HttpExchange::Abort() {
   state->owner->Finish(state);
 }
 
-HttpSystem::HttpSystem(HttpSettings settings) : impl(std::make_unique<Impl>()) {
+HttpSystem::HttpSystem(const HttpSettings& settings) : impl(std::make_unique<Impl>()) {
   GlobalInit();
   impl->multi = curl_multi_init();
   if (!impl->multi) throw EngineError("http: cannot start the transfer engine");
@@ -282,7 +284,7 @@ void HttpSystem::Poll(double waitSeconds) {
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       auto it = std::find_if(impl->active.begin(), impl->active.end(), [&](const auto& p) { return p.get() == raw; });
       if (it == impl->active.end()) continue;
-      auto s = *it;
+      auto s = *it;  // NOLINT(performance-unnecessary-copy-initialization): Finish erases the element it refers to
       Complete(*s, msg->data.result);
       impl->Finish(s);
     }

@@ -75,7 +75,7 @@ class HttpExchange {
 
 class HttpSystem : public EngineSystem {
  public:
-  explicit HttpSystem(HttpSettings settings = {});
+  explicit HttpSystem(const HttpSettings& settings = {});
   ~HttpSystem() override;
   HttpSystem(const HttpSystem&) = delete;
   HttpSystem& operator=(const HttpSystem&) = delete;

@@ -92,7 +92,7 @@ std::optional<PeerId> UdpHost::Connect(const std::string& address, uint16_t port
     return std::nullopt;
   }
   PeerId id = nextPeer++;
-  peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+  peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr): the peer's user pointer carries its id
   peers[id] = peer;
   return id;
 }
@@ -107,7 +107,7 @@ std::vector<UdpEvent> UdpHost::Poll(uint32_t timeoutMs) {
     if (e.type == ENET_EVENT_TYPE_CONNECT) {
       if (!e.peer->data) {
         PeerId id = nextPeer++;
-        e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr): the peer's user pointer carries its id
         peers[id] = e.peer;
       }
       out.kind = UdpEvent::Kind::Connected;

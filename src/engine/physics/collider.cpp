@@ -37,7 +37,7 @@ void ShapeBuilder::Capsule(float radius, float height) {
   target.shape = std::make_unique<btCapsuleShape>(radius, std::max(height - 2 * radius, 0.0f));
 }
 
-void ShapeBuilder::Mesh(std::shared_ptr<const MeshShape> mesh) {
+void ShapeBuilder::Mesh(const std::shared_ptr<const MeshShape>& mesh) {
   if (!mesh || mesh->indices.size() < 3) return;  // nothing to collide with
   target.mesh = mesh;
   auto arrays = std::make_unique<btTriangleIndexVertexArray>();

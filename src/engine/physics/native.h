@@ -108,7 +108,7 @@ class ShapeBuilder {
   void Sphere(float radius);
   void Box(Vec3 halfExtents);
   void Capsule(float radius, float height);
-  void Mesh(std::shared_ptr<const MeshShape> mesh);
+  void Mesh(const std::shared_ptr<const MeshShape>& mesh);
   void Hull(const std::vector<Vec3>& points);
 
  private:

@@ -21,11 +21,13 @@ class MarkRibbon {
   };
   // One ring slot. A new slot has every vector zero and LastIndex 0.
   struct Section {
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     Vec3 Pos{0}, Normal{0};  // the centre (lifted off the ground) and the ground normal
     Vec4 Tangent{0};         // the ribbon's side direction, w 1
     Vec3 Posl{0}, Posr{0};   // the left and right edge points
     Color32 Colour;
     int LastIndex = 0;  // the section this one continues; -1 starts a ribbon
+    // NOLINTEND(readability-identifier-naming)
   };
   struct Settings {
     float groundOffset = 0.2f;  // metres along the normal

@@ -42,6 +42,7 @@ uint32_t Blend(Mesh& m, const uint32_t (&from)[3], const float (&w)[3]) {
 // Splits every triangle into n × n (n 2 or 3) on a grid of its barycentric coordinates.
 void Split(Mesh& m, int n) {
   std::vector<SubMesh> parts;
+  parts.reserve(static_cast<size_t>(m.SubMeshCount()));
   for (int s = 0; s < m.SubMeshCount(); ++s) parts.push_back(m.GetSubMesh(s));
   std::vector<uint32_t> old = std::move(m.indices);
   size_t count = m.positions.size();

@@ -1452,7 +1452,7 @@ void Renderer::DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> ma
                         Ref<Camera> camera, int submesh) {
   if (!mesh || !material) return;
   bool any = !camera;
-  impl->requested.push_back({std::move(mesh), std::move(material), pose, std::move(camera), any, submesh});
+  impl->requested.push_back({std::move(mesh), std::move(material), pose, camera, any, submesh});
 }
 
 void Renderer::BeginFrame() { impl->requested.clear(); }

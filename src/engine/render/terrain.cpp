@@ -55,7 +55,7 @@ float Terrain::HeightAt(float x, float z) const {
   float gz = std::clamp((z / size.y + 0.5f) * cells, 0.0f, cells);
   int ix = std::min(static_cast<int>(gx), resolution - 2), iz = std::min(static_cast<int>(gz), resolution - 2);
   float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
-  auto at = [&](int cx, int cz) { return heights[static_cast<size_t>(cz * resolution + cx)]; };
+  auto at = [&](int cx, int cz) { return heights[static_cast<size_t>(cz) * static_cast<size_t>(resolution) + static_cast<size_t>(cx)]; };
   // The triangle of the cell the point lies in, as the mesh splits it (along the a-c diagonal).
   float a = at(ix, iz), b = at(ix, iz + 1), c = at(ix + 1, iz + 1), d = at(ix + 1, iz);
   if (fz >= fx) return a + (c - b) * fx + (b - a) * fz;

@@ -115,7 +115,8 @@ RecentCache<std::vector<ShapedGlyph>>& ShapeCache() {
 
 template <class T>
 void AppendBytes(std::string& key, const T& value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+  // A pointer goes in by its value: the key tells textures apart by identity.
+  key.append(reinterpret_cast<const char*>(&value), sizeof(value));  // NOLINT(bugprone-sizeof-expression)
 }
 
 const std::vector<ShapedGlyph>& ShapeChars(const std::vector<Char>& chars, size_t begin, size_t end,

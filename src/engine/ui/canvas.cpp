@@ -114,6 +114,7 @@ std::vector<Ref<Canvas>> SortedCanvases() {
     return a.key < b.key;
   });
   std::vector<Ref<Canvas>> out;
+  out.reserve(entries.size());
   for (auto& e : entries) out.push_back(e.canvas);
   return out;
 }

@@ -209,7 +209,7 @@ void Image::Filled(UiMesh& m, const Rectangle& rect) const {
 void RawImage::SetTexture(std::shared_ptr<const Texture> t) { texture = std::move(t); }
 void RawImage::SetUvRect(Vec4 r) { uvRect = r; }
 
-void RawImage::ShowVideo(Ref<VideoPlayer> player) { video = std::move(player); }
+void RawImage::ShowVideo(Ref<VideoPlayer> player) { video = player; }
 
 void RawImage::Populate(UiMesh& m, const Rectangle& rect) {
   Vec2 uvMin(uvRect.x, uvRect.y), uvMax(uvRect.x + uvRect.z, uvRect.y + uvRect.w);

@@ -52,7 +52,8 @@ bool LayoutDirty() { return dirty; }
 
 Vec2 AlignFraction(Align a) {
   int i = static_cast<int>(a);
-  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+  int column = i % 3, row = i / 3;
+  return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 class LayoutEngine {

@@ -22,7 +22,7 @@ uint64_t textsVersion = 0;
 void TextsChanged() { ++textsVersion; }
 uint64_t TextsVersion() { return textsVersion; }
 
-Node::Node(Ref<Object> o) : object(std::move(o)) {
+Node::Node(Ref<Object> o) : object(o) {
   if (object) object->GetOrAdd<Rect>();
 }
 

@@ -277,7 +277,8 @@ Ref<ui::Slider> Slider(Node parent, std::string name, float value, Callback<floa
   return s;
 }
 
-Ref<ui::ToggleGroup> Tabs(Node parent, std::string name, const std::vector<std::string>& keys, Callback<int> onSelect) {
+Ref<ui::ToggleGroup> Tabs(Node parent, std::string name, const std::vector<std::string>& keys,
+                          const Callback<int>& onSelect) {
   Node row = parent.Row(std::move(name), {.gap = 8, .expand = true});
   row.Size(-1, BUTTON_HEIGHT);
   auto group = row.With<ui::ToggleGroup>();

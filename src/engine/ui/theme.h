@@ -80,6 +80,6 @@ Ref<ui::Toggle> Toggle(ui::Node parent, std::string name, std::string_view label
 Ref<ui::Slider> Slider(ui::Node parent, std::string name, float value, Callback<float> onChange);
 // Tabs in a row; the first is on. Returns the group; its toggles are in order.
 Ref<ui::ToggleGroup> Tabs(ui::Node parent, std::string name, const std::vector<std::string>& keys,
-                          Callback<int> onSelect);
+                          const Callback<int>& onSelect);
 
 }  // namespace dravik::theme

@@ -308,7 +308,7 @@ std::vector<Hit> UiSystem::RaycastAll(Vec2 screen) const {
   const auto& items = Collect();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->hittable || !it->graphic || !it->graphic->RaycastTarget()) continue;
-    if (it->clip && !it->clip->Contains(screen)) continue;
+    if (const auto& clip = it->clip; clip && !clip->Contains(screen)) continue;
     Rect& rect = it->graphic->GetRect();
     float distance = -1;
     std::optional<Vec2> local;
@@ -333,6 +333,7 @@ std::vector<Hit> UiSystem::RaycastAll(Vec2 screen) const {
     return a < b;
   });
   std::vector<Hit> hits;
+  hits.reserve(order.size());
   for (size_t i : order) hits.push_back(found[i].hit);
   return hits;
 }

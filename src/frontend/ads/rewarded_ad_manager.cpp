@@ -149,17 +149,17 @@ void RewardedAdManager::OnApplicationPause(bool paused) {
 
 // --- Showing a video ---
 
-void RewardedAdManager::DisplayRewardedVideo(AdLocation location, const std::string& placement, Finish onFinish,
-                                             std::vector<std::string> analyticsParams) {
+void RewardedAdManager::DisplayRewardedVideo(AdLocation location, const std::string& placement, const Finish& onFinish,
+                                             const std::vector<std::string>& analyticsParams) {
   if (!HasInstance()) {
     onFinish(AdResultCode::NotAvailable);
     return;
   }
-  Require().Display(location, placement, std::move(onFinish), std::move(analyticsParams));
+  Require().Display(location, placement, onFinish, analyticsParams);
 }
 
-void RewardedAdManager::Display(AdLocation location, const std::string& placement, Finish onFinish,
-                                std::vector<std::string> analyticsParams) {
+void RewardedAdManager::Display(AdLocation location, const std::string& placement, const Finish& onFinish,
+                                const std::vector<std::string>& analyticsParams) {
   if (activeRewardedVideo) {
     onFinish(AdResultCode::AlreadyPlaying);
     return;
@@ -244,7 +244,7 @@ void RewardedAdManager::OnVideoResult(int resultCode, const std::string& debugMe
   ad.onFinish(resultCode, debugMessage);
 }
 
-void RewardedAdManager::DeliverResult(Finish onFinish, int resultCode) {
+void RewardedAdManager::DeliverResult(const Finish& onFinish, int resultCode) {
   FullscreenBusyIndicator::SetEnabled(false);
   if (resultCode == AdResultCode::Success || resultCode == AdResultCode::ClosedEarly) {
     onFinish(resultCode);
@@ -275,7 +275,7 @@ void RewardedAdManager::Update() {
   if (World::Get().Scenes().ActiveName() != Scenes::START_MENU) return;
   auto ad = std::move(*currentDeferredAd);
   currentDeferredAd.reset();
-  Display(ad.location, ad.placement, std::move(ad.onFinish), {});
+  Display(ad.location, ad.placement, ad.onFinish, {});
 }
 
 }  // namespace dravik

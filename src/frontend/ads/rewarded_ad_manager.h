@@ -24,11 +24,13 @@ enum class AdLocation { Shop = 0, ResultScreen = 1, OutOfFuel = 2, MainMenu = 3,
 std::string_view AdLocationName(AdLocation location);
 
 namespace AdResultCode {
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 inline constexpr int Success = 100;
 inline constexpr int AlreadyPlaying = 450;
 inline constexpr int NotAvailable = 451;
 inline constexpr int Capped = 452;
 inline constexpr int ClosedEarly = 453;
+// NOLINTEND(readability-identifier-naming)
 }  // namespace AdResultCode
 
 namespace AdPlacement {
@@ -58,8 +60,8 @@ class RewardedAdManager : public Singleton<RewardedAdManager> {
   static Ref<RewardedAdManager> Create(RewardedVideoSdk& sdk, std::string appKey);
 
   // Shows a video; onFinish receives one result code, whatever happens.
-  static void DisplayRewardedVideo(AdLocation location, const std::string& placement, Finish onFinish,
-                                   std::vector<std::string> analyticsParams = {});
+  static void DisplayRewardedVideo(AdLocation location, const std::string& placement, const Finish& onFinish,
+                                   const std::vector<std::string>& analyticsParams = {});
   // Adds the handler for the placement and calls it at once with the current availability; a handler
   // already registered for the placement is neither added again nor called.
   static void RegisterAvailabilityHandler(const std::string& placement, Availability handler);
@@ -102,12 +104,12 @@ class RewardedAdManager : public Singleton<RewardedAdManager> {
   void Initialize();
   void OnConsentsChanged();
   void ReportAvailability(bool available);
-  void Display(AdLocation location, const std::string& placement, Finish onFinish,
-               std::vector<std::string> analyticsParams);
+  void Display(AdLocation location, const std::string& placement, const Finish& onFinish,
+               const std::vector<std::string>& analyticsParams);
   void OnVideoResult(int resultCode, const std::string& debugMessage);
   // The result handler around a caller's callback: the busy overlay goes, then the caller gets its code
   // (100 and 453 at once, any other after the error dialog).
-  static void DeliverResult(Finish onFinish, int resultCode);
+  static void DeliverResult(const Finish& onFinish, int resultCode);
 
   void OnAdOpened();
   void OnAdClosed();
@@ -118,6 +120,7 @@ class RewardedAdManager : public Singleton<RewardedAdManager> {
   std::string appKey;
   bool initialized = false;
   bool subscribed = false;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   bool debug_HasFailedVideo = false;
   std::optional<ActiveAd> activeRewardedVideo;
   std::optional<DeferredAd> currentDeferredAd;

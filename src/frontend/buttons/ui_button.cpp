@@ -72,7 +72,7 @@ Color SpinnerButton::BackgroundColor() const {
   return Color::White();
 }
 
-void SpinnerButton::SetTitle(std::optional<ui::Sprite> sprite, const std::string& titleTag,
+void SpinnerButton::SetTitle(const std::optional<ui::Sprite>& sprite, const std::string& titleTag,
                              const std::vector<std::string>& values) {
   if (text) text->SetFormat(titleTag, Values(values));
   ShowSprite(icon, sprite);
@@ -91,14 +91,14 @@ void SpinnerDots::Update() {
   }
 }
 
-void UIIconValue::SetLocalized(std::optional<ui::Sprite> sprite, const std::string& locTag,
+void UIIconValue::SetLocalized(const std::optional<ui::Sprite>& sprite, const std::string& locTag,
                                const std::vector<std::string>& values) {
   ShowSprite(icon, sprite);
   text->SetFormat(locTag, Values(values));
 }
 
-void UIIconValue::SetDirect(std::optional<ui::Sprite> sprite, const std::string& value) {
-  SetLocalized(std::move(sprite), "FORMAT_EMPTY", {value});
+void UIIconValue::SetDirect(const std::optional<ui::Sprite>& sprite, const std::string& value) {
+  SetLocalized(sprite, "FORMAT_EMPTY", {value});
 }
 
 }  // namespace dravik

@@ -58,7 +58,8 @@ class SpinnerButton : public Component {
   void SetButtonState(State state);
   Color BackgroundColor() const;
   // The title, and the icon when the button has one (shown only with a sprite).
-  void SetTitle(std::optional<ui::Sprite> sprite, const std::string& titleTag, const std::vector<std::string>& values);
+  void SetTitle(const std::optional<ui::Sprite>& sprite, const std::string& titleTag,
+                const std::vector<std::string>& values);
   // The suffix of the control's first-time-flow id.
   void SetButtonId(const std::string& id);
 
@@ -85,9 +86,10 @@ class UIIconValue : public Component {
   Ref<ui::Image> icon;
   Ref<TextLocalized> text;
 
-  void SetLocalized(std::optional<ui::Sprite> sprite, const std::string& locTag, const std::vector<std::string>& values);
+  void SetLocalized(const std::optional<ui::Sprite>& sprite, const std::string& locTag,
+                    const std::vector<std::string>& values);
   // The value as it is.
-  void SetDirect(std::optional<ui::Sprite> sprite, const std::string& value);
+  void SetDirect(const std::optional<ui::Sprite>& sprite, const std::string& value);
 };
 
 }  // namespace dravik

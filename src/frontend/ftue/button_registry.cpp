@@ -82,13 +82,13 @@ void ButtonRegistry::UnlockButtons() {
   RefreshLockStates();
 }
 
-void ButtonRegistry::SetHighlight(const std::string& highlightId, Callback<> onClick, bool preserveOnClick,
-                               bool useDimmer) {
-  SetHighlight(std::vector<std::string>{highlightId}, std::move(onClick), preserveOnClick, useDimmer);
+void ButtonRegistry::SetHighlight(const std::string& highlightId, const Callback<>& onClick, bool preserveOnClick,
+                                  bool useDimmer) {
+  SetHighlight(std::vector<std::string>{highlightId}, onClick, preserveOnClick, useDimmer);
 }
 
-void ButtonRegistry::SetHighlight(std::vector<std::string> buttonIds, Callback<> onClick, bool preserveOnClick,
-                               bool useDimmer) {
+void ButtonRegistry::SetHighlight(std::vector<std::string> buttonIds, const Callback<>& onClick, bool preserveOnClick,
+                                  bool useDimmer) {
   HighlightDetails details{.buttonIds = std::move(buttonIds), .preserveOnClick = preserveOnClick,
                            .useDimmer = useDimmer};
   details.onClick = Bind([this, onClick] {

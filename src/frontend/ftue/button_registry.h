@@ -43,8 +43,9 @@ class ButtonRegistry : public Singleton<ButtonRegistry>, public IButtonRegistry 
   void LockButtons(std::vector<std::string> ids);
   void UnlockButtons();
 
-  void SetHighlight(const std::string& highlightId, Callback<> onClick, bool preserveOnClick, bool useDimmer);
-  void SetHighlight(std::vector<std::string> buttonIds, Callback<> onClick, bool preserveOnClick, bool useDimmer);
+  void SetHighlight(const std::string& highlightId, const Callback<>& onClick, bool preserveOnClick, bool useDimmer);
+  void SetHighlight(std::vector<std::string> buttonIds, const Callback<>& onClick, bool preserveOnClick,
+                    bool useDimmer);
   void ClearHighlight();
   std::vector<Ref<IHighlight>> GetHighlightedButtons() const;
   bool HasLockedOrHighlightedButtons() const;

@@ -38,7 +38,7 @@ void MenuCameraController::HideOverlayUI(bool hide) {
 }
 
 void MenuCameraController::MoveCamera(WorldSpacePage::CameraSettings settings) {
-  StartTask(task_MoveCamera(std::move(settings)));
+  StartTask(task_MoveCamera(settings));
 }
 
 void MenuCameraController::Start() { StartTask(task_Start()); }

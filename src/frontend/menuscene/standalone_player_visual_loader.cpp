@@ -58,6 +58,7 @@ void StandalonePlayerVisualLoader::OnIdentityRefreshed(const PlayerIdentity* ide
 Task StandalonePlayerVisualLoader::task_RefreshIdentity(std::optional<PlayerIdentity> identity) {
   // Without an identity this waits until the display goes inactive, which ends its tasks.
   co_await Until([this, &identity] { return Blob() && activePlayerDataRoot && identity; });
+  if (!identity) co_return;
   Gender shownGender = shown ? shown->AvatarState().GetGender() : Gender::Undefined;
   std::string shownCar = shown ? shown->CarState().CarId() : std::string();
   if (shownGender != identity->avatarState.GetGender() || shownCar != identity->selectedCarID) {

@@ -69,6 +69,7 @@ class TouchOrbit : public Component {
   void Apply();
 
   Ref<Object> lookTarget;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float rotateSpeed_x = 0, rotateSpeed_y = 0;
   Vec2 eulers{0};
   float currentDistance = 0, desiredDistance = 0;

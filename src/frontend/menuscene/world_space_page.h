@@ -24,6 +24,7 @@ class WorldSpacePage : public Component {
     float blur = 0;  // 0..1
     bool disableMove = false;
   };
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   static constexpr const char* anim_Exit = "Exit";
 
   CameraSettings cameraSettings;

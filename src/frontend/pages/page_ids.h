@@ -17,6 +17,7 @@ struct Main {
 };
 
 struct Overlay {
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   static constexpr Id PROFILE = "PROFILE", CAR_UPGRADE = "OVERLAY_CAR_UPGRADE", SETTINGS = "SETTINGS_OVERLAY",
                       MATCHMAKE = "OVERLAY_MATCHMAKE", CAREER = "OVERLAY_CAREER", SEASON = "OVERLAY_SEASON",
                       PLAYER_CARD = "OVERLAY_PLAYER_CARD", PLAYER_EDIT = "OVERLAY_PLAYER_EDIT", NO_FUEL = "NO_FUEL",
@@ -38,15 +39,18 @@ struct Overlay {
                       STANDALONE_CAR_VIEW = "STANDALONE_CAR_VIEW", Zelva_GAMEPLAY = "Zelva_GAMEPLAY",
                       Zelva_HOWTOPLAY = "Zelva_HOWTOPLAY", Zelva_RETRY = "Zelva_RETRY", Zelva_CLAIM = "Zelva_CLAIM",
                       Zelva_ENTRY = "Zelva_ENTRY", BLACK_MARKET = "BLACK_MARKET";
+  // NOLINTEND(readability-identifier-naming)
   static std::span<const Id> Members();
 };
 
 struct Popup {
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   static constexpr Id CONFIRMATION = "POPUP_CONFIRMATION", DEBUG_SERVER = "DEBUG_SERVER",
                       LOOTBOX = "POPUP_LOOT_BOX", MENTOR = "MENTOR_DIALOG", TUTORIAL = "TUTORIAL",
                       GENERIC = "POPUP_GENERIC", Idrun_LOGIN = "Idrun_LOGIN", PRIVACY_SETTINGS = "PRIVACY_SETTINGS",
                       INPUT_POPUP = "INPUT_PAGE", ATT_CONSENT = "ATT_CONSENT", HOWTOPLAY_COMIC = "HOWTOPLAY_COMIC",
                       QUALIFIER = "QUALIFIER";
+  // NOLINTEND(readability-identifier-naming)
   static std::span<const Id> Members();
 };
 

@@ -101,7 +101,7 @@ void PageManager::UpdateVisibility() {
   if (mainTabs) mainTabs->SetVisible(!covered);
 }
 
-Ref<Page> PageManager::Push(std::string_view pageId, std::string extraParam) {
+Ref<Page> PageManager::Push(std::string_view pageId, const std::string& extraParam) {
   auto page = Find(pageId);
   if (!page || IsStacked(*page)) return {};
   Unfocus(TopmostPage());

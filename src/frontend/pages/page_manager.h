@@ -47,10 +47,10 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
   std::vector<FeatureFlag> GetRequiredFlags(std::string_view pageId) const;
 
   // Opens a page on top; none when no page has the id or it is stacked already.
-  Ref<Page> Push(std::string_view pageId, std::string extraParam = {});
+  Ref<Page> Push(std::string_view pageId, const std::string& extraParam = {});
   template <class T>
-  Ref<T> Push(std::string_view pageId, std::string extraParam = {}) {
-    return Push(pageId, std::move(extraParam)).As<T>();
+  Ref<T> Push(std::string_view pageId, const std::string& extraParam = {}) {
+    return Push(pageId, extraParam).As<T>();
   }
   // Closes the top page, whatever the id says (the id names the page the caller expects on top).
   void Pop(std::string_view pageId);

@@ -16,7 +16,7 @@ Ref<ATTConsentPage> ATTConsentPage::Create() {
 bool ATTConsentPage::IsRequired() { return TrackingConsent::IsRequired(); }
 bool ATTConsentPage::HasConsent() { return TrackingConsent::HasConsent(); }
 
-void ATTConsentPage::VerifyATTState(std::function<void()> onFinish) {
+void ATTConsentPage::VerifyATTState(const std::function<void()>& onFinish) {
   auto finish = [onFinish] {
     if (onFinish) onFinish();
   };

@@ -19,7 +19,7 @@ class ATTConsentPage : public Page {
   static bool IsRequired();
   static bool HasConsent();
   // Runs the step and calls onFinish when it is over (at once where it is not required).
-  static void VerifyATTState(std::function<void()> onFinish);
+  static void VerifyATTState(const std::function<void()>& onFinish);
 
   void Initialize(Result onResult);
   void OnClick_Yes() { OnResult(true); }

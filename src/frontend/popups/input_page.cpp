@@ -4,7 +4,7 @@ namespace dravik {
 
 void InputPage::Initialize(const std::string& titleTag, const std::vector<std::string>& titleParams,
                            const std::string& contentTag, const std::vector<std::string>& contentParams,
-                           OnClose onClose, const std::string& firstButtonTag, const std::string& placeHolderTag,
+                           const OnClose& onClose, const std::string& firstButtonTag, const std::string& placeHolderTag,
                            ui::ContentType type) {
   textTitle->SetFormat(titleTag, ToFormatValues(titleParams));
   textContent->SetFormat(contentTag, ToFormatValues(contentParams));
@@ -12,18 +12,18 @@ void InputPage::Initialize(const std::string& titleTag, const std::vector<std::s
   inputText->contentType = type;
   buttonFirst->Owner().SetActive(!firstButtonTag.empty());
   textFirst->SetTag(firstButtonTag);
-  InitButtons(std::move(onClose));
+  InitButtons(onClose);
 }
 
 void InputPage::Debug_InitWithoutLocalization(const std::string& title, const std::string& content,
-                                              OnClose onClose) {
+                                              const OnClose& onClose) {
   textTitle->Debug_SetText(title);
   textContent->Debug_SetText(content);
   buttonFirst->Owner().SetActive(true);
-  InitButtons(std::move(onClose));
+  InitButtons(onClose);
 }
 
-void InputPage::InitButtons(OnClose onClose) {
+void InputPage::InitButtons(const OnClose& onClose) {
   buttonFirst->onClick = std::make_shared<Event<>>();
   buttonSecond->onClick = std::make_shared<Event<>>();
   *buttonFirst->onClick += Bind([this, onClose] {

@@ -18,11 +18,11 @@ class InputPage : public Page {
   using OnClose = std::function<void(std::optional<std::string>)>;
 
   void Initialize(const std::string& titleTag, const std::vector<std::string>& titleParams,
-                  const std::string& contentTag, const std::vector<std::string>& contentParams, OnClose onClose,
+                  const std::string& contentTag, const std::vector<std::string>& contentParams, const OnClose& onClose,
                   const std::string& firstButtonTag, const std::string& placeHolderTag,
                   ui::ContentType type = ui::ContentType::Standard);
-  void Debug_InitWithoutLocalization(const std::string& title, const std::string& content, OnClose onClose);
-  void InitButtons(OnClose onClose);
+  void Debug_InitWithoutLocalization(const std::string& title, const std::string& content, const OnClose& onClose);
+  void InitButtons(const OnClose& onClose);
 
   Ref<ui::InputField> Field() const { return inputText; }
 

@@ -75,7 +75,7 @@ std::string PreloadManager::SizeText(float bytes, bool dashWhenZero) {
   return text + SUFFIX_MEGABYTES;
 }
 
-void PreloadManager::SetLoadingText(std::string localizationTag, std::vector<std::string> parameters) {
+void PreloadManager::SetLoadingText(const std::string& localizationTag, std::vector<std::string> parameters) {
   loadingTag = localizationTag;
   if (loadingInfoRoot) loadingInfoRoot->alpha = localizationTag.empty() ? 0 : 1;
   if (!textLoadingInfo) return;
@@ -275,8 +275,10 @@ Task PreloadManager::task_Preload(bool online) {
   co_await Until{[identity] { return identity->has_value(); }};
   co_await Until{[] { return LocalizationHelper::Initialized(); }};
 
+  const auto& fetched = *identity;
+  if (!fetched) co_return;
   // Shown tutorials: the server's, then the local ones it lacks.
-  const auto& player = **identity;
+  const auto& player = *fetched;
   auto shown = player.shownTutorials;
   for (auto& local : Settings::ShownTutorialNames())
     if (std::find(shown.begin(), shown.end(), local) == shown.end()) shown.push_back(local);

@@ -50,7 +50,7 @@ class PreloadManager : public Singleton<PreloadManager> {
   // The size text of a pack report: "-" for nothing, else megabytes as "0.##" with "MB".
   static std::string SizeText(float bytes, bool dashWhenZero);
 
-  void SetLoadingText(std::string localizationTag, std::vector<std::string> parameters = {});
+  void SetLoadingText(const std::string& localizationTag, std::vector<std::string> parameters = {});
   void OnClick_RetryDownload();
   void OnClick_TOS();
   void OnClick_PrivacyPolicy();
@@ -101,12 +101,14 @@ class PreloadManager : public Singleton<PreloadManager> {
   Ref<ui::Text> textSizeCurrent;
   Ref<ui::Image> imageProgressFill;
   Ref<Object> buttonRetry;
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   Ref<Object> debug_ButtonContinue;
   Ref<Object> rootFtue;
   Ref<Object> debug_SkipButton;
   Ref<Object> debug_SkipAllButton;
   Ref<Object> debug_FtueStepRoot;
   bool debug_CanContinue = false;
+  // NOLINTEND(readability-identifier-naming)
   bool errorReported = false;
   PrefsString latestVersion{LATEST_VERSION};
   std::string loadingTag;

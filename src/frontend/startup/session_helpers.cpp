@@ -17,7 +17,6 @@
 #include "online/login_manager.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/fade/full_screen_fader.h"
-#include "toolbox/core/exceptions.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
 #include "toolbox/storage/secure_storage.h"
@@ -92,12 +91,11 @@ void ClearData(bool userIdentity, bool userData, bool staticData) {
   }
   if (userData) {
     Settings::ClearAll();
-    try {
+    // Without plain preferences in use there is nothing kept to delete.
+    if (HasPlainPreferences()) {
       auto& preferences = PlainPreferences();
       preferences.DeleteAll();
       preferences.Save();
-    } catch (const NullInstanceException&) {
-      // No plain preferences in use: nothing kept to delete.
     }
     AnalyticsCache::ClearDatas();
     AttentionMarkerManager::ClearData();

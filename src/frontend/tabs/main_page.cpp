@@ -77,11 +77,12 @@ Task MainPage::task_StartRace() {
       [](auto ok, auto fail) { ServerAPI::API_GetIdentity(Priority::Minor, std::move(ok), std::move(fail)); });
   co_await Until{[identity] { return identity.IsDone(); }};
   // A failed query shows no dialog of its own: the button must work again at once.
-  if (identity.IsError() || !identity.Data()) {
+  const auto& fetched = identity.Data();
+  if (identity.IsError() || !fetched) {
     startRoutine = {};
     co_return;
   }
-  const auto& player = *identity.Data();
+  const auto& player = *fetched;
   const auto* car = player.FindCarState(player.selectedCarID);
   if (!car) {
     Log::Error(Logs::UI, "Selected car has no state available");

@@ -119,7 +119,7 @@ bool MainTabs::ActivateTab(const std::string& id, const std::string& extraParam)
   UISounds::Play(AudioEnum::PageChange);
   if (currentTab.button) currentTab.button->SetSelected(false);
   if (tab.button) tab.button->SetSelected(true);
-  StartTask(task_ActivateTabDelayed(std::move(tab), extraParam));
+  StartTask(task_ActivateTabDelayed(tab, extraParam));
   return true;
 }
 

@@ -15,6 +15,7 @@ namespace dravik {
 class DotPageIndicator : public Component {
  public:
   // Makes one dot under the row (the dot template).
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::function<Ref<ui::Image>(Ref<Object> parent)> proto_Dot;
   Ref<Object> dotRow;
   Color colorDotActive = Color::White();

@@ -81,7 +81,7 @@ void WebImage::DownloadImage(const std::string& imageUrl, const std::string& sto
   SetProcessing(true);
   ServerAPI::API_FetchImageFromURL(imageUrl, storageTag,
                                    Bind([this, request](const std::string& bytes) { OnFetched(request, bytes); }),
-                                   Bind([this, request](int, std::string) { OnFetchFailed(request); }));
+                                   Bind([this, request](int, const std::string&) { OnFetchFailed(request); }));
 }
 
 void WebImage::OnFetched(uint64_t request, const std::string& bytes) {

@@ -42,28 +42,30 @@ Task AppleSignInManager::task_VerifyCredentialState(std::function<void(std::opti
     report(std::nullopt);
     co_return;
   }
-  if (!Credentials()) {
+  const auto& stored = Credentials();
+  if (!stored) {
     IdrunDebugLog::Log("No credentials found, verify cancelled");
     report(std::nullopt);
     co_return;
   }
-  IdrunDebugLog::Log("Verifying existing Apple credentials [" + Credentials()->user + "]");
+  IdrunDebugLog::Log("Verifying existing Apple credentials [" + stored->user + "]");
   auto answered = std::make_shared<bool>(false);
   auto state = std::make_shared<std::optional<AppleCredentialState>>();
   platform->GetCredentialState(
-      Credentials()->user,
+      stored->user,
       [answered, state](AppleCredentialState s) {
         *state = s;
         *answered = true;
       },
-      [answered](int code, std::string description) {
+      [answered](int code, const std::string& description) {
         IdrunDebugLog::Log("Failed to get CredentialState: " + std::to_string(code) + ":" + description);
         *answered = true;
       });
   co_await Until([answered] { return *answered; });
-  if (*state) IdrunDebugLog::Log("Apple CredentialState is: " + std::to_string(static_cast<int>(**state)));
-  if (!*state || **state != AppleCredentialState::Authorized) SetCredentials(std::nullopt);
-  report(*state);
+  const std::optional<AppleCredentialState> answer = *state;
+  if (answer) IdrunDebugLog::Log("Apple CredentialState is: " + std::to_string(static_cast<int>(*answer)));
+  if (answer != AppleCredentialState::Authorized) SetCredentials(std::nullopt);
+  report(answer);
 }
 
 Task AppleSignInManager::task_Login() {
@@ -87,14 +89,15 @@ Task AppleSignInManager::task_Login() {
         *answered = true;
       });
   co_await Until([answered] { return *answered; });
-  if (!*result) {
+  const auto& received = *result;
+  if (!received) {
     SetCredentials(std::nullopt);
     errorString = *error;
     IdrunDebugLog::Log("Login failed: " + errorString);
     co_return;
   }
-  CredentialStorage fresh{.user = (*result)->user, .identityToken = (*result)->identityToken, .fullName = {}};
-  auto& c = **result;
+  const auto& c = *received;
+  CredentialStorage fresh{.user = c.user, .identityToken = c.identityToken, .fullName = {}};
   if (c.givenName || c.middleName || c.familyName)
     fresh.fullName = {c.givenName.value_or(""), c.middleName.value_or(""), c.familyName.value_or("")};
   else if (previous)

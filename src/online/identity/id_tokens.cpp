@@ -72,7 +72,7 @@ std::string IDToken::ToString() const {
   if (!socialProviderIds) {
     out += "null";
   } else {
-    for (auto& [key, value] : *socialProviderIds) out += "\n" + key + ": " + value;
+    for (auto& [key, value] : *socialProviderIds) out.append("\n").append(key).append(": ").append(value);
   }
   return out;
 }

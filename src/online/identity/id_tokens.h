@@ -45,6 +45,7 @@ struct UserAccounts {
 class IDToken final : public IIdToken {
  public:
   std::string exp;  // a date-time text
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   std::string application_id;
   std::string version;
   std::string displayname;
@@ -55,6 +56,7 @@ class IDToken final : public IIdToken {
   std::optional<std::map<std::string, std::string>> socialProviderIds;
   std::string user_id;
   std::string silo_user_id;
+  // NOLINTEND(readability-identifier-naming)
 
   std::optional<int64_t> ExpirationTime() const override;
   std::string DisplayName() const override { return displayname; }
@@ -71,17 +73,20 @@ class IDToken final : public IIdToken {
 class OidcIdToken final : public IIdToken {
  public:
   struct OidcProfile {
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     std::string first_name;
     std::string lang;
     std::string last_name;
     std::string signup_country;
     std::string user_id;
+    // NOLINTEND(readability-identifier-naming)
 
     void Describe(json::Fields& f);
   };
 
   std::string aud;
   std::string email;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   bool email_verified = false;
   int32_t exp = 0;
   int32_t iat = 0;
@@ -91,6 +96,7 @@ class OidcIdToken final : public IIdToken {
   std::string picture;
   OidcProfile profile;
   std::string sub;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::string updated_at;
 
   std::optional<int64_t> ExpirationTime() const override { return exp; }

@@ -202,7 +202,7 @@ Task IdrunService::task_RefreshIdrun() {
     }
   }
   auto self = Ref<IdrunService>(this);
-  auto failed = [self, processing](int code, std::string) {
+  auto failed = [self, processing](int code, const std::string&) {
     if (!self) return;
     if (code == 401 || code == 403) self->requireNewCredentials = true;
     self->NotLoggedIn();
@@ -235,7 +235,7 @@ Task IdrunService::task_RefreshIdrun() {
   co_await Until([processing] { return !*processing; });
 }
 
-void IdrunService::Refresh(std::shared_ptr<bool> processing) {
+void IdrunService::Refresh(const std::shared_ptr<bool>& processing) {
   std::string remembered = UserCookie::IdrunRefreshToken();
   auto self = Ref<IdrunService>(this);
   ServerAPI::API_PostIdrunRefresh(
@@ -264,7 +264,7 @@ void IdrunService::Refresh(std::shared_ptr<bool> processing) {
             }
             *processing = false;
           }),
-      ErrorCallback(WeakHandle::Of(this), [self, processing](int code, std::string) {
+      ErrorCallback(WeakHandle::Of(this), [self, processing](int code, const std::string&) {
         if (!self) return;
         if (code == 401 || code == 403) self->requireNewCredentials = true;
         self->NotLoggedIn();
@@ -301,10 +301,10 @@ void IdrunService::InvalidateIdrun(std::function<void(bool)> onComplete, bool us
       Success<answer::IdrunValidateTokenResponse>(
           WeakHandle::Of(this),
           [shared](const answer::IdrunValidateTokenResponse& answer) { (*shared)(!answer.valid); }),
-      ErrorCallback(WeakHandle::Of(this), [shared](int, std::string) { (*shared)(false); }));
+      ErrorCallback(WeakHandle::Of(this), [shared](int, const std::string&) { (*shared)(false); }));
 }
 
-void IdrunService::Logout(std::function<void(bool)> onComplete, LoginSource loginSource) {
+void IdrunService::Logout(const std::function<void(bool)>& onComplete, LoginSource loginSource) {
   auto method = UserCookie::IdrunLoginMethod();
   // A start that only validated holds the stored token, not one of its own.
   if (accessToken.empty()) accessToken = UserCookie::IdrunAccessToken();
@@ -349,11 +349,12 @@ void IdrunService::OpenBrowser(const std::string& url) {
 
 bool IdrunService::OpenLoginView_Apple() {
   auto apple = AppleSignInManager::Instance();
-  if (!apple || !apple->IsLoggedIn()) {
+  const auto* stored = apple && apple->IsLoggedIn() ? &apple->Credentials() : nullptr;
+  if (!stored || !*stored) {
     IdrunDebugLog::Log("Unable to open Velmora login with Apple. Not signed in with Apple or null credentials");
     return false;
   }
-  auto credentials = *apple->Credentials();
+  auto credentials = **stored;
   IdrunDebugLog::Log("Attempting Idrun login using Apple token: " + ArrayUtil::Ext_Shorten(credentials.identityToken, 20));
   std::string url = settings.hostUrl + "/social?provider=apple-id&access_token=" + credentials.identityToken +
                     "&application=" + settings.appId;
@@ -550,7 +551,7 @@ Task IdrunService::task_Connect(LoginMethod loginMethod) {
                                          self->Notice("Idrun_LOGIN_SUCCESS_HEADER", "Idrun_LOGIN_SUCCESS_NEW_USER",
                                                       {});
                                      }),
-      Callback<int, std::string>(WeakHandle::Of(this), [self](int code, std::string) {
+      Callback<int, std::string>(WeakHandle::Of(this), [self](int code, const std::string&) {
         if (!self) return;
         Log::Error(LOG, "the game server refused the linked login ({})", code);
         self->Busy(false);

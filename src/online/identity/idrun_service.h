@@ -67,7 +67,7 @@ class IdrunService : public Singleton<IdrunService>, public IIdentityLoginStep {
   Task task_InvalidateDeprecatedLogin();
   void Debug_AsyncRefreshIdrun();
 
-  void Logout(std::function<void(bool)> onComplete, LoginSource loginSource);
+  void Logout(const std::function<void(bool)>& onComplete, LoginSource loginSource);
   void InvalidateIdrun(std::function<void(bool)> onComplete, bool useOldUrl);
   void ClearUser();
   void NotLoggedIn();
@@ -100,7 +100,7 @@ class IdrunService : public Singleton<IdrunService>, public IIdentityLoginStep {
   Task task_Connect(LoginMethod loginMethod);
   Task task_CancelAfterGrace();
   void OnResumed();
-  void Refresh(std::shared_ptr<bool> processing);
+  void Refresh(const std::shared_ptr<bool>& processing);
   void HandleLoginArguments(const std::map<std::string, std::string>& arguments);
   std::optional<std::string> Decrypt(const std::string& bytes) const;
   void ParseLoginData(const std::map<std::string, std::string>& pairs);
@@ -122,6 +122,7 @@ class IdrunService : public Singleton<IdrunService>, public IIdentityLoginStep {
   bool loggedIn = false;
   std::string uid, accessToken, refreshToken;
   std::shared_ptr<const Palvin::IIdToken> idToken;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::string idToken_Base64;
   std::string encryptionKey, encryptionIv;
   bool requireNewCredentials = false;

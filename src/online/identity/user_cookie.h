@@ -12,10 +12,12 @@
 namespace dravik::UserCookie {
 
 inline constexpr const char* KEY_DEVICE_LINK_TOKEN = "DEVICE_LINK_TOKEN";
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 inline constexpr const char* KEY_Idrun_ACCESS_TOKEN = "Idrun_ACCESS_TOKEN";
 inline constexpr const char* KEY_Idrun_REFRESH_TOKEN = "Idrun_REFRESH_TOKEN";
 inline constexpr const char* KEY_Idrun_ID_TOKEN = "Idrun_ID_TOKEN";
 inline constexpr const char* KEY_Idrun_LOGIN_METHOD = "Idrun_LOGIN_METHOD";
+// NOLINTEND(readability-identifier-naming)
 inline constexpr const char* STORAGE_KEY = "UserCookie";
 // What a sign-up may answer in place of a real token; it never replaces a stored one.
 inline constexpr const char* PLACEHOLDER_TOKEN = "placeHolderX789";

@@ -96,9 +96,11 @@ class GhostData final : public SessionGhost {
 
 // Fourteen driving values of a recorded car, each as a 16.16 word clamped to ±32000 (56 bytes).
 struct GhostVerificationData {
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   float base_TopSpeed = 0, base_Acceleration = 0, base_Traction = 0, base_Suspension = 0, maxSpeed = 0,
         accelerationTime = 0, enginePower = 0, minDownforce = 0, maxDownforce = 0, minLandingBoost = 0,
         maxLandingBoost = 0, landingPenaltyForce = 0, softTerrainEnginePowerLoss = 0, hillClimbEnginePowerLoss = 0;
+  // NOLINTEND(readability-identifier-naming)
 
   static uint32_t Encode_Fix32C(float value);
   void Serialize(BinaryWriter& writer) const;

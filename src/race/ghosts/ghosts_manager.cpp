@@ -54,8 +54,9 @@ void GhostsManager::Fail(int32_t code, const std::string& message, const ErrorHa
   if (onError) onError(code, message);
 }
 
-void GhostsManager::QueryGhosts(Priority priority, const request::GhostQuery& request, std::vector<int32_t> positions,
-                                std::vector<InvalidDetails> invalidDetails, ErrorHandler onError) {
+void GhostsManager::QueryGhosts(Priority priority, const request::GhostQuery& request,
+                                const std::vector<int32_t>& positions, std::vector<InvalidDetails> invalidDetails,
+                                const ErrorHandler& onError) {
   auto known = std::make_shared<std::vector<InvalidDetails>>(std::move(invalidDetails));
   uint32_t query = generation;
   if (!PlatformHelper::DisableDev() && ServerAPI::UsesMockData("v1/api/race/ghosts")) {
@@ -63,29 +64,29 @@ void GhostsManager::QueryGhosts(Priority priority, const request::GhostQuery& re
     return;
   }
   int32_t id = ServerAPI::API_GetRaceGhosts(
-      priority, request,
-      Bind([this, priority, positions, known, onError, query](const answer::GhostQuery& answer) {
+      priority, request, Bind([this, priority, positions, known, onError, query](const answer::GhostQuery& answer) {
         if (query != generation) return;
         LoadGhosts(priority, answer.GhostUrls(), positions, known, onError);
       }),
-      Bind([this, onError, query](int code, std::string message) {
+      Bind([this, onError, query](int code, const std::string& message) {
         if (query == generation) Fail(code, message, onError);
       }));
   if (id >= 0) activeRequestIds.push_back(id);
 }
 
-void GhostsManager::LoadGhosts(Priority priority, const std::vector<std::string>& urls, std::vector<int32_t> /*positions*/,
-                               std::shared_ptr<std::vector<InvalidDetails>> invalidDetails, ErrorHandler onError) {
+void GhostsManager::LoadGhosts(Priority priority, const std::vector<std::string>& urls,
+                               const std::vector<int32_t>& /*positions*/,
+                               const std::shared_ptr<std::vector<InvalidDetails>>& invalidDetails,
+                               const ErrorHandler& onError) {
   slots = Ghosts(urls.size());
   uint32_t query = generation;
   for (size_t i = 0; i < urls.size(); ++i) {
     int32_t id = ServerAPI::API_FetchGhostDataFromURL(
-        priority, urls[i],
-        Bind([this, i, invalidDetails, onError, query](const std::string& bytes) {
+        priority, urls[i], Bind([this, i, invalidDetails, onError, query](const std::string& bytes) {
           if (query != generation) return;
           FillSlot(i, AsBytes(bytes), *invalidDetails, onError);
         }),
-        Bind([this, onError, query](int code, std::string message) {
+        Bind([this, onError, query](int code, const std::string& message) {
           if (query == generation) Fail(code, message, onError);
         }));
     if (id >= 0) activeRequestIds.push_back(id);
@@ -231,7 +232,7 @@ void GhostsManager::Debug_SaveLocalGhostData(const GhostData& data, const std::s
 }
 
 void GhostsManager::Debug_FetchLocalGhostData(const request::GhostQuery& request, const std::vector<int32_t>& positions,
-                                              std::shared_ptr<std::vector<InvalidDetails>> invalidDetails) {
+                                              const std::shared_ptr<std::vector<InvalidDetails>>& invalidDetails) {
   (void)positions;
   // Candidates by start slot: the sub-folders of the track's folder named by a number.
   std::map<int32_t, std::vector<std::filesystem::path>> candidates;

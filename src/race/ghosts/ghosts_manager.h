@@ -46,10 +46,10 @@ class GhostsManager final : public Singleton<GhostsManager>, public RaceGhostSou
   void OnDestroy() override;
 
   // invalidDetails: the identities already in the race; every ghost read is added to it.
-  void QueryGhosts(Priority priority, const request::GhostQuery& request, std::vector<int32_t> positions,
-                   std::vector<InvalidDetails> invalidDetails, ErrorHandler onError = nullptr);
-  void LoadGhosts(Priority priority, const std::vector<std::string>& urls, std::vector<int32_t> positions,
-                  std::shared_ptr<std::vector<InvalidDetails>> invalidDetails, ErrorHandler onError);
+  void QueryGhosts(Priority priority, const request::GhostQuery& request, const std::vector<int32_t>& positions,
+                   std::vector<InvalidDetails> invalidDetails, const ErrorHandler& onError = nullptr);
+  void LoadGhosts(Priority priority, const std::vector<std::string>& urls, const std::vector<int32_t>& positions,
+                  const std::shared_ptr<std::vector<InvalidDetails>>& invalidDetails, const ErrorHandler& onError);
 
   // Every slot filled (true for none); false before any answer.
   bool GhostsReady() const;
@@ -69,7 +69,7 @@ class GhostsManager final : public Singleton<GhostsManager>, public RaceGhostSou
   // Development builds keep the player's runs on this device, by track and start slot.
   void Debug_SaveLocalGhostData(const GhostData& data, const std::string& trackId);
   void Debug_FetchLocalGhostData(const request::GhostQuery& request, const std::vector<int32_t>& positions,
-                                 std::shared_ptr<std::vector<InvalidDetails>> invalidDetails);
+                                 const std::shared_ptr<std::vector<InvalidDetails>>& invalidDetails);
 
   // RaceGhostSource: dummies dressed by the overrides, in order, for sessions that build their own.
   SessionGhosts GetGhosts(const std::vector<int32_t>& slots, const std::vector<VisualOverride>& overrides) override;

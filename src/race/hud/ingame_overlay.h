@@ -10,6 +10,7 @@ namespace dravik {
 
 class IngameOverlay : public CanvasBehavior {
  public:
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   enum class OverlayID : int32_t { Undefined = 0, Debug_RaceSummary = 100 };
 
   OverlayID id = OverlayID::Undefined;

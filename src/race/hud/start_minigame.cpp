@@ -46,14 +46,13 @@ void StartMinigameController::OnDestroy() {
 void StartMinigameController::BeginMinigame(float timeToLaunch, float minigameDuration, bool tutorial) {
   InitializeGauge(1);
   if (rpmGauge) rpmGauge->StartMinigameBegin(tutorial);
-  currentRevs = rpmLimits->idleRevs;
+  if (rpmLimits) currentRevs = rpmLimits->idleRevs;
   routine = StartTask(task_RunMinigame(timeToLaunch, minigameDuration));
 }
 
 void StartMinigameController::InitializeGauge(float /*animationSpeed*/) {
-  rpmLimits = GameLimits();
-  if (rpmGauge)
-    rpmGauge->SetValues(rpmLimits->redLineRevs, rpmLimits->greenLineRevs, rpmLimits->whiteLineRevs, redlineCrossing);
+  const auto& limits = rpmLimits.emplace(GameLimits());
+  if (rpmGauge) rpmGauge->SetValues(limits.redLineRevs, limits.greenLineRevs, limits.whiteLineRevs, redlineCrossing);
 }
 
 Task StartMinigameController::task_RunMinigame(float timeToLaunch, float minigameDuration) {
@@ -80,6 +79,7 @@ void StartMinigameController::SetNormalizedRpm(float value) {
 }
 
 void StartMinigameController::ApplyRpm(float v) {
+  if (!rpmLimits) return;
   float idle = rpmLimits->idleRevs, red = rpmLimits->redLineRevs;
   // The needle wanders a little at idle, and not at all 1000 revs above it.
   float perlin = std::clamp(PerlinNoise(10 * static_cast<float>(Time::Now()), 1), 0.0f, 1.0f);

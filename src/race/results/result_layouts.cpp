@@ -228,11 +228,12 @@ void EventResultScreenInfo::Initialize(int32_t bestTimeMillis, int32_t rank, int
 
 void UIResultsEventTiersLayout::Initialize(const ResultsInfo& info) {
   if (rewardsLayout) rewardsLayout->Initialize(info.result.RewardResources());
-  if (!info.sessionParams || !info.sessionParams->eventInfo) return;
+  const auto* eventInfo = info.sessionParams ? &info.sessionParams->eventInfo : nullptr;
+  if (!eventInfo || !*eventInfo) return;
   auto raceTimeMilliSeconds = static_cast<int32_t>(std::trunc(info.raceTime * 1000.0f));
   DataEventPlayerState none;
-  InitializeEvent(*info.sessionParams->eventInfo, info.result.eventState ? *info.result.eventState : none,
-                  raceTimeMilliSeconds, info.identity);
+  InitializeEvent(**eventInfo, info.result.eventState ? *info.result.eventState : none, raceTimeMilliSeconds,
+                  info.identity);
 }
 
 void UIResultsEventTiersLayout::InitializeEvent(const EventInfo& event, const DataEventPlayerState& state,
@@ -270,8 +271,9 @@ void UIResultsEventDurabilityLayout::Initialize(const ResultsInfo& info) {
   if (rootNextCar) rootNextCar->SetActive(false);
   if (rootStreakBonus) rootStreakBonus->SetActive(false);
   const auto& eventState = info.result.eventState;
-  if (!eventState || !info.sessionParams || !info.sessionParams->eventInfo) return;
-  const auto& event = *info.sessionParams->eventInfo;
+  const auto* eventInfo = info.sessionParams ? &info.sessionParams->eventInfo : nullptr;
+  if (!eventState || !eventInfo || !*eventInfo) return;
+  const auto& event = **eventInfo;
   const auto& parameters = event.eventData.parameters;
 
   // The race's changes of durability, in the table's order.

@@ -88,7 +88,7 @@ void ResultScreenManager::UpdateScores(const std::vector<SessionScore::ScoreData
     row.stars->SetText(std::to_string(score.TotalStars));
     std::string icon = score.Details ? score.Details->PlayerIcon().IconAddress() : std::string();
     row.iconBadge->SetActive(!icon.empty());
-    if (!icon.empty()) row.icon->SetIcon(score.Details->PlayerIcon());
+    if (score.Details && !icon.empty()) row.icon->SetIcon(score.Details->PlayerIcon());
     if (diorama) diorama->SetVisualization(i, racersInOrder[static_cast<size_t>(i)]);
   }
 }
@@ -160,9 +160,10 @@ void ResultScreenManager::OnClick_DoubleResults() {
   RewardedAdManager::RegisterDeferredAd(AdLocation::ResultScreen, AdPlacement::DOUBLE_RACE_REWARDS, Callback<int>([](int code) {
     if (code != AdResultCode::Success) return;
     FullscreenBusyIndicator::SetEnabled(true);
-    ServerAPI::API_DoubleRaceRewards(Callback<const answer::RaceDouble&>([](const answer::RaceDouble&) {
-      FullscreenBusyIndicator::SetEnabled(false);
-    }), ErrorCallback([](int, std::string) { FullscreenBusyIndicator::SetEnabled(false); }));
+    ServerAPI::API_DoubleRaceRewards(
+        Callback<const answer::RaceDouble&>(
+            [](const answer::RaceDouble&) { FullscreenBusyIndicator::SetEnabled(false); }),
+        ErrorCallback([](int, const std::string&) { FullscreenBusyIndicator::SetEnabled(false); }));
   }));
   canDoubleRewards = false;
   OnClick_ReturnToMenu();

@@ -59,10 +59,12 @@ int32_t ResultsDiorama::GetNumberOfTweens(int32_t index) const {
 }
 
 void ResultsDiorama::SetVisualization(int32_t index, Ref<PlayerDataRoot> data) {
-  if (!data || !data->Details()) return;
+  if (!data) return;
+  const auto& details = data->Details();
+  if (!details) return;
   auto visualization = data->Owner().GetInChildren<PlayerVisualization>(true);
   if (!visualization) return;
-  std::string id = data->Details()->PlayerId().value_or("");
+  std::string id = details->PlayerId().value_or("");
   if (auto it = visualizedPositions.find(index); it != visualizedPositions.end() && it->second == id) return;
   visualizedPositions[index] = id;
   int layer = Layers::NameToLayer("Diorama");

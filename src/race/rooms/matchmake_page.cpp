@@ -74,7 +74,7 @@ void MatchmakePage::LaunchMatchingProcess() {
       [self, run](const PlayerIdentity& identity) {
         if (self && self->Current(run)) self->OnIdentitySuccess(identity);
       },
-      [self, run](int, std::string) {
+      [self, run](int, const std::string&) {
         if (self && self->Current(run)) self->OnMatchmakingError("IdentityFetchError");
       });
 }
@@ -92,7 +92,7 @@ void MatchmakePage::OnIdentitySuccess(const PlayerIdentity& identity) {
       [self, run](const answer::MatchmakingParams& params) {
         if (self && self->Current(run)) self->OnParamsSuccess(params);
       },
-      [self, run](int, std::string) {
+      [self, run](int, const std::string&) {
         if (self && self->Current(run)) self->OnMatchmakingError("ParamsFetchFailure");
       });
 }
@@ -104,8 +104,10 @@ void MatchmakePage::OnParamsSuccess(const answer::MatchmakingParams& params) {
   // The qualifier never uses a room; without a room service the player races recorded opponents.
   roomless = !isFtue && (!rooms || !rooms->HasService());
   if (isFtue || roomless) {
-    InitializeRow(playerInfos[0] = MakeRow(), *playerInfo);
-    if (driverView) driverView->LoadDriver(-1, playerInfo->avatarState);
+    if (const auto& info = playerInfo) {
+      InitializeRow(playerInfos[0] = MakeRow(), *info);
+      if (driverView) driverView->LoadDriver(-1, info->avatarState);
+    }
     SetProgress(PlayerRowCount(), RoomManager::MAX_PLAYERS_PER_ROOM);
     OnMatchmakingSuccess();
     return;
@@ -334,6 +336,7 @@ MatchmakePage::Row& MatchmakePage::AddRow(std::vector<Row>& into) { return into.
 
 std::vector<std::string> MatchmakePage::RowNames() const {
   std::vector<std::string> names;
+  names.reserve(playerInfos.size());
   for (const auto& [key, row] : playerInfos) names.push_back(row.info ? row.info->playerName : std::string());
   for (const auto& row : ghostInfos) names.push_back(row.info ? row.info->playerName : std::string());
   return names;
@@ -360,6 +363,7 @@ std::string MatchmakePage::FuelText() const { return fuelText ? fuelText->GetTex
 
 void MatchmakePage::StartGhostTask() {
   ghostRoutine.Stop();
+  if (!matchmakingParams) return;
   ghostRoutine = StartTask(task_FillWithGhostsAndLaunch(*matchmakingParams, runId));
 }
 

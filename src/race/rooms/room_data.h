@@ -25,6 +25,7 @@ class Random;
 class SessionGhost;
 
 // A room player's grid slot, 1-based.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 struct RoomData_Player {
   int32_t startingPosition = 0;
 
@@ -34,6 +35,7 @@ struct RoomData_Player {
 };
 
 // How a player (or a bot the master adds) is shown on the matching screen.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 struct RoomData_PlayerInfo {
   static constexpr uint8_t TYPE_CODE = 25;
 
@@ -55,6 +57,7 @@ struct RoomData_PlayerInfo {
 };
 
 // The level start: the track, every room player's slot, and the bots the master adds.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 struct RoomData_Matchmake {
   static constexpr uint8_t TYPE_CODE = 5;
   static constexpr int32_t MAX_POSITIONS = 4;
@@ -83,6 +86,7 @@ struct RoomData_Matchmake {
 };
 
 // A racer's finish, written by the client that drives it.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 struct RoomData_Result {
   static constexpr uint8_t TYPE_CODE = 20;
 
@@ -96,6 +100,7 @@ struct RoomData_Result {
 };
 
 // A racer that exists in the sender's race, with the view that carries its car states.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 struct RoomData_Visualization {
   static constexpr uint8_t TYPE_CODE = 15;
   // The racer's state is always in the layout of this version, with no name-clash list.

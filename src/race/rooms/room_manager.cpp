@@ -319,10 +319,10 @@ void RoomManager::OnLevelStartEvent(const std::vector<RoomValue>& payload, int32
     return;
   }
   state = RoomState::D_Loading;
-  roomSessionData->matchMake = std::move(*data);
+  const auto& matchMake = roomSessionData->matchMake.emplace(std::move(*data));
   auto callbacks = std::move(callbacksMatchmaking);
   callbacksMatchmaking.reset();
-  if (callbacks && callbacks->onLevelStart) callbacks->onLevelStart(*roomSessionData->matchMake);
+  if (callbacks && callbacks->onLevelStart) callbacks->onLevelStart(matchMake);
 }
 
 void RoomManager::OnAllLoadedEvent(const std::vector<RoomValue>& payload, int32_t senderActor) {

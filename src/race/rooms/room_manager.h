@@ -53,6 +53,7 @@ class RoomManager final : public Singleton<RoomManager>,
   static constexpr size_t DEBUG_MAX_LINES = 15;
   static constexpr float DEBUG_CLEAR_DELAY = 5.0f;  // s after the start before the overlay clears
 
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   enum class RoomState { A_Disconnected = 0, B_Connecting = 1, C_Matchmaking = 2, D_Loading = 3, E_Playing = 4 };
 
   using Players = std::vector<rooms::RoomPlayer>;

@@ -96,6 +96,13 @@ class GameSession::CarRaceLink final : public CarRace {
 
 namespace {
 
+// A racer's details, or null for a root that has none.
+const PlayerDetails* DetailsOf(const Ref<PlayerDataRoot>& root) {
+  if (!root) return nullptr;
+  const auto& details = root->Details();
+  return details ? &*details : nullptr;
+}
+
 bool HasLogicIn(const PlayerDataRoot& root, CarLogic::State wanted) {
   return root.Logic() && root.Logic()->CurrentState() == wanted;
 }
@@ -421,7 +428,8 @@ void GameSession::CreateRemotePlayers() {
   if (!data) return;
   for (const auto& visual : data->RemoteVisuals()) {
     bool raced = std::any_of(playerDatas.begin(), playerDatas.end(), [&](const Ref<PlayerDataRoot>& r) {
-      return r && r->Details() && r->Details()->PlayerId() == visual.playerId;
+      const auto* details = DetailsOf(r);
+      return details && details->PlayerId() == visual.playerId;
     });
     if (raced) continue;
     auto state = std::make_shared<LockedPlayerState>(visual.playerState);
@@ -435,16 +443,17 @@ void GameSession::CreateRemotePlayers() {
 
 Task GameSession::task_AnnounceWhenReady(Ref<PlayerDataRoot> root) {
   co_await Until([root] { return !root || root->Initialized() || root->Error(); });
-  if (!root || !root->Initialized() || !root->Shared()) co_return;
+  const auto* found = DetailsOf(root);
+  if (!found || !root->Initialized() || !root->Shared()) co_return;
   auto rooms = Room();
   if (!InRoomSession()) co_return;
   int32_t viewId = rooms->AllocateViewId();
   if (viewId == 0) {
-    Reload("No room view id for " + root->Details()->ToString());
+    Reload("No room view id for " + found->ToString());
     co_return;
   }
   rooms->BindView(viewId, root->Shared()->Owner().Get<CarRoomStream>());
-  const auto& details = *root->Details();
+  const auto& details = *found;
   RoomData_Visualization visual;
   visual.playerId = details.PlayerId().value_or("");
   visual.isAI = details.IsLocalAI();
@@ -464,7 +473,9 @@ Ref<PlayerDataRoot> GameSession::CreatePlayerDataRoot(PlayerDetails details) {
 }
 
 void GameSession::InitializeRacer(Ref<PlayerDataRoot> root) {
-  const auto& details = *root->Details();
+  const auto* found = DetailsOf(root);
+  if (!found) return;
+  const auto& details = *found;
   SlotPlacement pose{Vec3(0), Vec3(1, 0, 0), 0};
   if (StartingGridConfig::HasInstance()) pose = StartingGridConfig::Instance()->GetStartingPosition(details.StartPosition());
   const auto& blob = StaticData()->Blob();
@@ -478,7 +489,7 @@ void GameSession::InitializeRacer(Ref<PlayerDataRoot> root) {
 
 Ref<PlayerDataRoot> GameSession::LocalPlayer() const {
   for (const auto& root : playerDatas)
-    if (root && root->Details() && root->Details()->IsLocalPlayer()) return root;
+    if (const auto* details = DetailsOf(root); details && details->IsLocalPlayer()) return root;
   return {};
 }
 
@@ -575,11 +586,12 @@ void GameSession::RecordResult(const PlayerDetails& details, float raceTime, int
 
 void GameSession::FinishGhosts() {
   for (const auto& root : playerDatas) {
-    if (!root || !root->Details() || !root->Details()->IsLocalGhost() || !root->Logic()) continue;
+    const auto* details = DetailsOf(root);
+    if (!details || !details->IsLocalGhost() || !root->Logic()) continue;
     if (root->Logic()->CurrentState() == CarLogic::State::Finished) continue;
-    const auto* ghost = dynamic_cast<const SessionGhost*>(root->Details()->GhostData().get());
+    const auto* ghost = dynamic_cast<const SessionGhost*>(details->GhostData().get());
     if (!ghost) continue;
-    RecordResult(*root->Details(), ghost->RaceTime(), ghost->RaceStars());
+    RecordResult(*details, ghost->RaceTime(), ghost->RaceStars());
     root->Logic()->Stop();
   }
 }
@@ -587,16 +599,16 @@ void GameSession::FinishGhosts() {
 void GameSession::FinishBots(float playerTime) {
   auto& rng = World::Get().Rng();
   for (const auto& root : playerDatas) {
-    if (!root || !root->Details() || !root->Details()->IsLocalBot() || !HasLogicIn(*root, CarLogic::State::Running))
-      continue;
-    const auto* ghost = dynamic_cast<const SessionGhost*>(root->Details()->GhostData().get());
+    const auto* details = DetailsOf(root);
+    if (!details || !details->IsLocalBot() || !HasLogicIn(*root, CarLogic::State::Running)) continue;
+    const auto* ghost = dynamic_cast<const SessionGhost*>(details->GhostData().get());
     float recorded = ghost ? ghost->RaceTime() : 0;
     auto* bot = dynamic_cast<BotCarLogic*>(root->Logic().Get());
     float offset = bot ? bot->LatestTimeOffset() : 0;
     float floor = playerTime + 0.5f + 0.5f * rng.Value();
     float raceTime = recorded - offset > floor ? recorded - offset : floor;
     int32_t stars = ghost ? ghost->RaceStars() : rng.Range(25, 40);
-    RecordResult(*root->Details(), raceTime, stars);
+    RecordResult(*details, raceTime, stars);
     root->Logic()->Stop();
   }
 }
@@ -605,8 +617,10 @@ std::vector<Ref<PlayerDataRoot>> GameSession::GetPlayerDatasSortedByTime() const
   std::vector<Ref<PlayerDataRoot>> sorted;
   for (const auto& score : sessionScore.Scores()) {
     Ref<PlayerDataRoot> match;
-    for (const auto& root : playerDatas)
-      if (root && root->Details() && score.Details && root->Details()->PlayerId() == score.Details->PlayerId()) match = root;
+    for (const auto& root : playerDatas) {
+      const auto* details = DetailsOf(root);
+      if (details && score.Details && details->PlayerId() == score.Details->PlayerId()) match = root;
+    }
     sorted.push_back(match);
   }
   return sorted;
@@ -635,10 +649,11 @@ void GameSession::Room_OnAllLoaded(int32_t, double time) { StartCountdown(time);
 
 void GameSession::Room_OnCarFinished(const RoomData_Result& result) {
   for (const auto& root : playerDatas) {
-    if (!root || !root->Details() || root->Details()->PlayerId() != result.playerId) continue;
+    const auto* details = DetailsOf(root);
+    if (!details || details->PlayerId() != result.playerId) continue;
     // Racers driven here record their own finish.
-    if (root->Details()->IsLocal()) return;
-    RecordResult(*root->Details(), result.raceTime, result.stars);
+    if (details->IsLocal()) return;
+    RecordResult(*details, result.raceTime, result.stars);
     return;
   }
 }
@@ -646,19 +661,23 @@ void GameSession::Room_OnCarFinished(const RoomData_Result& result) {
 void GameSession::Room_OnPlayerLeft(const std::string& playerId) {
   auto rooms = Room();
   if (!rooms || !rooms->IsMasterClient()) return;
-  for (const auto& root : playerDatas)
-    if (root && root->Initialized() && root->Details() && root->Details()->PlayerId() == playerId)
-      root->ChangeRemoteIntoLocalBot();
+  for (const auto& root : playerDatas) {
+    const auto* details = DetailsOf(root);
+    if (details && root->Initialized() && details->PlayerId() == playerId) root->ChangeRemoteIntoLocalBot();
+  }
 }
 
 void GameSession::Room_OnBecameMaster() {
   auto rooms = Room();
   const auto* data = rooms ? rooms->GetRoomSessionData() : nullptr;
-  for (const auto& root : playerDatas)
-    if (root && root->Initialized() && root->Details() && root->Details()->IsRemoteAI()) root->ChangeRemoteIntoLocalBot();
   for (const auto& root : playerDatas) {
-    if (!root || !root->Initialized() || !root->Details() || !root->Details()->IsRemotePlayer()) continue;
-    const auto& id = root->Details()->PlayerId();
+    const auto* details = DetailsOf(root);
+    if (details && root->Initialized() && details->IsRemoteAI()) root->ChangeRemoteIntoLocalBot();
+  }
+  for (const auto& root : playerDatas) {
+    const auto* details = DetailsOf(root);
+    if (!details || !root->Initialized() || !details->IsRemotePlayer()) continue;
+    const auto& id = details->PlayerId();
     if (!data || !id || !data->IsRegisteredPlayer(*id)) root->ChangeRemoteIntoLocalBot();
   }
 }

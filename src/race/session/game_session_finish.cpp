@@ -22,9 +22,8 @@ Task GameSession::task_FinishRace(float raceTime, int32_t raceStars) {
 
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   auto failed = std::make_shared<bool>(false);
-  ServerAPI::API_GetIdentity(
-      Priority::Major, Bind([identity](const PlayerIdentity& answer) { *identity = answer; }),
-      Bind([failed](int, std::string) { *failed = true; }));
+  ServerAPI::API_GetIdentity(Priority::Major, Bind([identity](const PlayerIdentity& answer) { *identity = answer; }),
+                             Bind([failed](int, const std::string&) { *failed = true; }));
   co_await Until([identity, failed] { return identity->has_value() || *failed; });
   if (!identity->has_value()) {
     // The request layer has given up on the identity: the result cannot be shown.

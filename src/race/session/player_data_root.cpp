@@ -13,6 +13,7 @@ void PlayerDataRoot::Create(PlayerDetails value) {
 }
 
 void PlayerDataRoot::BuildLogic() {
+  if (!details) return;
   auto object = Object::Create("CarLogic", OwnerRef());
   shared = object->Add<SharedCarLogic>();
   shared->Build({});

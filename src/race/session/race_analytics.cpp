@@ -11,7 +11,7 @@ RaceAnalyticsRequest ForAnalytics(const SessionParams& params) {
   r.trackId = params.trackInfo.trackId;
   r.realPlayers = params.RealPlayers();
   const auto& info = params.trackInfo;
-  if (info.HasCareerData())
+  if (info.HasCareerData() && info.careerData)
     r.career = RaceAnalyticsRequest::Career{.episodeNumber = info.episodeNumber,
                                             .levelNumber = info.levelNumber,
                                             .totalNumber = info.totalNumber,

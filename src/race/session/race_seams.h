@@ -35,6 +35,8 @@ class RaceSeam {
   static void SetCurrent(T* part) { current = part; }
 
  private:
+  friend T;
+  RaceSeam() = default;
   static inline RaceSeam* current = nullptr;
 };
 

@@ -95,7 +95,7 @@ void SessionManager::Activate(std::shared_ptr<SessionParams> params, FadeArgs ar
   FinishInitialization(std::move(args), std::move(onResult));
 }
 
-void SessionManager::InitializeCareerSession(DataCareerMission mission, std::function<void()> onFadeDone,
+void SessionManager::InitializeCareerSession(const DataCareerMission& mission, std::function<void()> onFadeDone,
                                              SessionGhosts ghosts, Result onResult) {
   if (!CareerProgressHelper::Initialized()) {
     if (onResult) onResult(false);
@@ -128,7 +128,8 @@ void SessionManager::InitializeEventSession(std::vector<int32_t> startPositions,
 
 void SessionManager::InitializeLeagueSession(std::vector<int32_t> startPositions, const RoomMatch& match,
                                              std::function<void()> onFadeDone, float preDelay,
-                                             std::vector<Feature> features, SessionGhosts ghosts, Result onResult) {
+                                             const std::vector<Feature>& features, SessionGhosts ghosts,
+                                             Result onResult) {
   if (Refuse(onResult)) return;
   auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, match, lockedPlayerState,
                                                 std::move(ghosts));
@@ -137,7 +138,8 @@ void SessionManager::InitializeLeagueSession(std::vector<int32_t> startPositions
 
 void SessionManager::InitializeQualifierSession(std::vector<int32_t> startPositions, TrackInfo info,
                                                 std::function<void()> onFadeDone, float preDelay,
-                                                std::vector<Feature> features, SessionGhosts ghosts, Result onResult) {
+                                                const std::vector<Feature>& features, SessionGhosts ghosts,
+                                                Result onResult) {
   if (Refuse(onResult)) return;
   auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, std::move(info),
                                                 lockedPlayerState, std::move(ghosts), std::nullopt, true);
@@ -155,7 +157,7 @@ void SessionManager::ActivatePvP(std::shared_ptr<SessionParams> params, const st
 }
 
 void SessionManager::InitializeFTUESession(std::function<bool()> customDelay, std::function<void()> onFadeFromBlack,
-                                           std::vector<Feature> features, std::string trackId, Result onResult) {
+                                           const std::vector<Feature>& features, std::string trackId, Result onResult) {
   if (Refuse(onResult)) return;
   // The three tutorial opponents, dressed as the text table says: bot 2, bot 1, bot 3.
   std::vector<VisualOverride> overrides;
@@ -177,7 +179,7 @@ void SessionManager::InitializeFTUESession(std::function<bool()> customDelay, st
   Activate(std::move(params), std::move(args), std::move(onResult));
 }
 
-void SessionManager::FinishInitialization(FadeArgs args, Result onResult) {
+void SessionManager::FinishInitialization(const FadeArgs& args, const Result& onResult) {
   if (!sessionParams) {
     if (onResult) onResult(false);
     return;
@@ -197,7 +199,7 @@ void SessionManager::FinishInitialization(FadeArgs args, Result onResult) {
   });
 }
 
-void SessionManager::StartSession(Result onResult) {
+void SessionManager::StartSession(const Result& onResult) {
   if (!sessionParams) {
     if (onResult) onResult(false);
     return;
@@ -218,7 +220,7 @@ void SessionManager::StartSession(Result onResult) {
               });
         if (onResult) onResult(true);
       }),
-      Bind([onResult](int, std::string) {
+      Bind([onResult](int, const std::string&) {
         if (onResult) onResult(false);
       }));
 }
@@ -227,7 +229,8 @@ void SessionManager::OnSessionEnd() {
   if (!sessionParams) return;
   previousTrack.SetValue(sessionParams->trackInfo.trackId);
   if (sessionParams->gameMode == GameMode::Event) {
-    MenuRedirect::SetRedirect("EVENTS", sessionParams->eventInfo ? sessionParams->eventInfo->eventData.id : "");
+    const auto& eventInfo = sessionParams->eventInfo;
+    MenuRedirect::SetRedirect("EVENTS", eventInfo ? eventInfo->eventData.id : "");
   } else if (sessionParams->gameMode == GameMode::Career) {
     const auto& mission = sessionParams->trackInfo.careerData;
     MenuRedirect::SetRedirect("OVERLAY_CAREER", mission ? mission->missionId : "");
@@ -235,7 +238,8 @@ void SessionManager::OnSessionEnd() {
 }
 
 bool SessionManager::FinishSession(const SessionScore& score, const std::vector<Ref<PlayerDataRoot>>& racers,
-                                   std::string ghostBytes, std::function<void(const answer::RaceResult&)> onSuccess) {
+                                   std::string ghostBytes,
+                                   const std::function<void(const answer::RaceResult&)>& onSuccess) {
   if (!sessionParams) return false;
   OnSessionEnd();
   request::RaceResult result;
@@ -245,8 +249,10 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
   result.ghostBinaryData = Base64Encode(ByteView(reinterpret_cast<const uint8_t*>(ghostBytes.data()), ghostBytes.size()));
   for (const auto& [parameter, count] : score.MissionData()) result.missionData[EnumText(parameter)] = count;
   for (const auto& root : racers) {
-    if (!root || !root->Details()) continue;
-    const auto& details = *root->Details();
+    if (!root) continue;
+    const auto& found = root->Details();
+    if (!found) continue;
+    const auto& details = *found;
     static const std::vector<CarLogic::SpeedBoost> noBoosts;
     static const std::vector<ExtraData> noSamples;
     auto logic = root->Logic();
@@ -255,7 +261,8 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
     if (details.IsLocalPlayer()) {
       result.playerData = MakePlayerResult(details, score.GetPlayerResult(), boosts, samples);
     } else {
-      auto opponent = details.PlayerId() ? score.GetOpponentResult(*details.PlayerId()) : std::nullopt;
+      const auto& id = details.PlayerId();
+      auto opponent = id ? score.GetOpponentResult(*id) : std::nullopt;
       result.opponentData.push_back(MakePlayerResult(details, opponent, boosts, samples));
     }
   }

@@ -45,24 +45,25 @@ class SessionManager final : public Singleton<SessionManager> {
   // The initialise family: each refuses (onResult false) while a session is active or without a
   // locked player state; otherwise it stores the session, asks the server and fades to the track.
   // A career mission: also refused while the career cache is empty (the career page fills it).
-  void InitializeCareerSession(DataCareerMission mission, std::function<void()> onFadeDone, SessionGhosts ghosts,
+  void InitializeCareerSession(const DataCareerMission& mission, std::function<void()> onFadeDone, SessionGhosts ghosts,
                                Result onResult);
   void InitializeEventSession(std::vector<int32_t> startPositions, std::string trackId, EventInfo eventInfo,
                               LockedCarState carState, std::function<void()> onFadeDone, SessionGhosts ghosts,
                               Result onResult);
   void InitializeLeagueSession(std::vector<int32_t> startPositions, const RoomMatch& match,
-                               std::function<void()> onFadeDone, float preDelay, std::vector<Feature> features,
+                               std::function<void()> onFadeDone, float preDelay, const std::vector<Feature>& features,
                                SessionGhosts ghosts, Result onResult);
   void InitializeQualifierSession(std::vector<int32_t> startPositions, TrackInfo info, std::function<void()> onFadeDone,
-                                  float preDelay, std::vector<Feature> features, SessionGhosts ghosts, Result onResult);
+                                  float preDelay, const std::vector<Feature>& features, SessionGhosts ghosts,
+                                  Result onResult);
   void InitializeFTUESession(std::function<bool()> customDelay, std::function<void()> onFadeFromBlack,
-                             std::vector<Feature> features, std::string trackId, Result onResult);
+                             const std::vector<Feature>& features, std::string trackId, Result onResult);
 
-  void StartSession(Result onResult);
+  void StartSession(const Result& onResult);
   void OnSessionEnd();
   // Sends the race result; false without an active session.
   bool FinishSession(const SessionScore& score, const std::vector<Ref<PlayerDataRoot>>& racers, std::string ghostBytes,
-                     std::function<void(const answer::RaceResult&)> onSuccess);
+                     const std::function<void(const answer::RaceResult&)>& onSuccess);
   void ExitSession();
   void AbortSession();
   void Reset() { sessionParams.reset(); }
@@ -81,7 +82,7 @@ class SessionManager final : public Singleton<SessionManager> {
   // A league or qualifier race: its features switched on, faded in after `preDelay`.
   void ActivatePvP(std::shared_ptr<SessionParams> params, const std::vector<Feature>& features,
                    std::function<void()> onFadeDone, float preDelay, Result onResult);
-  void FinishInitialization(FadeArgs args, Result onResult);
+  void FinishInitialization(const FadeArgs& args, const Result& onResult);
   void CreateRefreshHandler();
   void OnIdentity(const PlayerIdentity* identity);
 

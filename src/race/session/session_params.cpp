@@ -4,9 +4,9 @@
 
 namespace dravik {
 
-SessionParams::SessionParams(GameMode gameMode, std::vector<int32_t> positions, int32_t laps, TrackInfo trackInfo,
-                             std::shared_ptr<const LockedPlayerState> lockedPlayerState, SessionGhosts ghosts,
-                             std::optional<EventInfo> eventInfo, bool isQualifier)
+SessionParams::SessionParams(GameMode gameMode, const std::vector<int32_t>& positions, int32_t laps,
+                             TrackInfo trackInfo, std::shared_ptr<const LockedPlayerState> lockedPlayerState,
+                             SessionGhosts ghosts, std::optional<EventInfo> eventInfo, bool isQualifier)
     : gameMode(gameMode),
       playerCount(static_cast<int32_t>(positions.size())),
       laps(laps),

@@ -59,7 +59,7 @@ class SessionParams {
     std::optional<int32_t> reserver;
   };
 
-  SessionParams(GameMode gameMode, std::vector<int32_t> positions, int32_t laps, TrackInfo trackInfo,
+  SessionParams(GameMode gameMode, const std::vector<int32_t>& positions, int32_t laps, TrackInfo trackInfo,
                 std::shared_ptr<const LockedPlayerState> lockedPlayerState, SessionGhosts ghosts,
                 std::optional<EventInfo> eventInfo, bool isQualifier);
   // A league race of a room: each room player reserves its slot with its actor number.

@@ -36,7 +36,7 @@ int32_t SessionScore::CollectedStars() const {
 }
 
 void SessionScore::RecordRaceResult(const PlayerDetails& details, float raceTime, int32_t totalStars) {
-  if (details.PlayerId() && ResultExists(*details.PlayerId())) return;
+  if (const auto& id = details.PlayerId(); id && ResultExists(*id)) return;
   ScoreData score{raceTime, totalStars, details};
   // After every result that does not come after it: equal results keep their arrival order.
   auto at = std::find_if(scores.begin(), scores.end(), [&](const ScoreData& s) { return Compare(score, s) < 0; });
@@ -56,9 +56,10 @@ std::optional<std::pair<int32_t, SessionScore::ScoreData>> SessionScore::GetPlay
 
 std::optional<std::pair<int32_t, SessionScore::ScoreData>> SessionScore::GetOpponentResult(
     std::string_view playerId) const {
-  for (size_t i = 0; i < scores.size(); ++i)
-    if (scores[i].Details && scores[i].Details->PlayerId() == playerId)
-      return std::pair{static_cast<int32_t>(i + 1), scores[i]};
+  for (size_t i = 0; i < scores.size(); ++i) {
+    const auto& score = scores[i];
+    if (score.Details && score.Details->PlayerId() == playerId) return std::pair{static_cast<int32_t>(i + 1), score};
+  }
   return std::nullopt;
 }
 

@@ -17,9 +17,11 @@ namespace dravik {
 class SessionScore {
  public:
   struct ScoreData {
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     float RaceTime = 0;  // seconds
     int32_t TotalStars = 0;
     std::optional<PlayerDetails> Details;
+    // NOLINTEND(readability-identifier-naming)
 
     // The racer's name; "YOU" without a racer, the unnamed text when the name is empty.
     std::string Name() const;

@@ -200,11 +200,12 @@ void LootboxCurrencyGainBadge::Initialize(const LootboxCardData& card) {
 Task LootboxCurrencyGainBadge::task_Setup(LootboxRewardVisual r) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
-  if (!*identity) {
+  auto& fetched = *identity;
+  if (!fetched) {
     AbandonSetup();
     co_return;
   }
-  endValue = (*identity)->GetResourceCount(r.type);
+  endValue = fetched->GetResourceCount(r.type);
   co_await Seconds{SHOW_DELAY};
   SetVisible(true);
   startValue = std::max<int64_t>(0, endValue - r.amount);
@@ -231,11 +232,12 @@ void LootboxImportPartGainBadge::Initialize(const LootboxCardData& card) {
 Task LootboxImportPartGainBadge::task_Setup(LootboxRewardVisual r, std::optional<DataImportPart> part) {
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
-  if (!*identity || !part) {
+  auto& fetched = *identity;
+  if (!fetched || !part) {
     AbandonSetup();
     co_return;
   }
-  endValue = (*identity)->GetAvailableImportPartsCount(part->GetRarity(), part->GetTier(), part->GetStatId());
+  endValue = fetched->GetAvailableImportPartsCount(part->GetRarity(), part->GetTier(), part->GetStatId());
   co_await Seconds{SHOW_DELAY};
   SetVisible(true);
   startValue = std::max<int64_t>(0, endValue - r.amount);
@@ -306,11 +308,12 @@ Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount,
   co_await task_FetchIdentity(identity);
   co_await Until([] { return Data() != nullptr; });
   auto* config = Data()->GetDataWithID<DataCarConfig>(carId);
-  if (!*identity || !config) {
+  auto& fetched = *identity;
+  if (!fetched || !config) {
     AbandonSetup();
     co_return;
   }
-  auto& player = **identity;
+  auto& player = *fetched;
   auto* state = player.FindCarState(carId);
   int32_t rank = state ? state->rank : 0;
   // The count ends on what the player holds; a gain that did not all arrive (an overflow) starts at 0.
@@ -358,11 +361,12 @@ Task LootboxMentorGainBadge::task_Setup(std::string mentorId, int64_t amount, st
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
   co_await task_FetchIdentity(identity);
   co_await Until([] { return Data() != nullptr; });
-  if (!*identity) {
+  auto& fetched = *identity;
+  if (!fetched) {
     AbandonSetup();
     co_return;
   }
-  auto& player = **identity;
+  auto& player = *fetched;
   endValue = std::max(0, player.GetMentorTokenCount(mentorId));
   int32_t level = player.GetMentorLevel(mentorId);
   int32_t required = -1;

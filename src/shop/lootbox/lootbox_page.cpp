@@ -175,7 +175,7 @@ void LootBoxPage::InitializeLootbox(BoxData data, std::function<void()> onFinish
                     data.source, std::move(data.titleOverride), std::move(onFinished));
 }
 
-void LootBoxPage::InitializeLootbox(ResourceValue data, std::optional<std::vector<DataPerkActivation>> perks,
+void LootBoxPage::InitializeLootbox(const ResourceValue& data, std::optional<std::vector<DataPerkActivation>> perks,
                                     std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
                                     std::string titleOverride, std::function<void()> onFinished) {
   if (data.ID() != ResourceType::LootboxOpen) {
@@ -211,7 +211,7 @@ void LootBoxPage::Enqueue(std::vector<ResourceValue> rewards, std::optional<std:
        std::move(onFinished)});
 }
 
-void LootBoxPage::Finish(std::function<void()> callback) {
+void LootBoxPage::Finish(const std::function<void()>& callback) {
   running = false;
   if (callback) callback();
   if (pendingBatches.empty() || !PageManager::HasInstance()) return;

@@ -58,7 +58,7 @@ class LootBoxPage : public Page, public IRewardsPage {
                          std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
                          std::string titleOverride, std::function<void()> onFinished) override;
   void InitializeRewards(const RewardWrapper& wrapper, ItemSource source, std::function<void()> onFinished);
-  void InitializeLootbox(ResourceValue data, std::optional<std::vector<DataPerkActivation>> perks,
+  void InitializeLootbox(const ResourceValue& data, std::optional<std::vector<DataPerkActivation>> perks,
                          std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
                          std::string titleOverride, std::function<void()> onFinished);
   void InitializeLootbox(BoxData data, std::function<void()> onFinished);
@@ -129,7 +129,7 @@ class LootBoxPage : public Page, public IRewardsPage {
   void SetAnimatorSpeed(float speed);
   void StartSunRotation();
   void StopSunRotation();
-  void Finish(std::function<void()> callback);
+  void Finish(const std::function<void()>& callback);
 
   // Scene parts (the layout file).
   Ref<Animator> lootUIAnimator;

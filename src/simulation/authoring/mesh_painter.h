@@ -24,6 +24,7 @@ class MeshPainter : public Component {
   static constexpr int MAX_MARKS = 2048;
   static constexpr const char* PARENT_NAME = "MeshPainterParent";
 
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float GROUND_OFFSET = 0.02f;  // metres along the normal
   float meshWidth = 1;          // metres
   float meshMinDistance = 1;    // metres between sections

@@ -56,6 +56,7 @@ constexpr int SPLINE_SUBDIVISION_LEVEL = 2;
 Ref<Object> ReplaceParametricCollider(Ref<ParametricRoadCollider> collider, Ref<Object> root, const Spline* mainTrackSpline);
 bool IsScaleOk(const Object& object);
 // The start x plus the horizontal length of the spline from 0 to t.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 float GetTrack_x(const Spline& spline, float t);
 }  // namespace TriggerReplacer
 

@@ -65,7 +65,7 @@ void InsertKeysAfter(Spline& spline, int keyIndex, const std::vector<Vec3>& piec
       if (v.name == channel.name) fill = v.values;
     float replaced = channel.values.empty() ? 0 : channel.values[std::min(static_cast<size_t>(keyIndex), channel.values.size() - 1)];
     fill.resize(added, replaced);
-    size_t pos = std::min(static_cast<size_t>(keyIndex + 1), channel.values.size());
+    size_t pos = std::min(static_cast<size_t>(keyIndex) + 1, channel.values.size());
     channel.values.insert(channel.values.begin() + static_cast<long>(pos), fill.begin(), fill.end());
   }
   spline.RecalculateSplineDistance();
@@ -147,7 +147,7 @@ void SetControlPoint(Spline& s, int index, Vec3 point) {
   if (IsKey(index)) {
     Vec3 delta = point - p[static_cast<size_t>(index)];
     if (index > 0) p[static_cast<size_t>(index - 1)] += delta;
-    if (index + 1 < count) p[static_cast<size_t>(index + 1)] += delta;
+    if (index + 1 < count) p[static_cast<size_t>(index) + 1] += delta;
   }
   p[static_cast<size_t>(index)] = point;
   EnforceMode(s, index);
@@ -216,7 +216,7 @@ void AlignTo(Spline& s, int index, KeyAlignment alignment) {
     EnforceMode(s, index - 1);
   }
   if (index + 1 < count) {
-    p[static_cast<size_t>(index + 1)] = key + d * Magnitude(p[static_cast<size_t>(index + 1)] - key);
+    p[static_cast<size_t>(index) + 1] = key + d * Magnitude(p[static_cast<size_t>(index) + 1] - key);
     EnforceMode(s, index + 1);
   }
   Changed(s);
@@ -351,7 +351,7 @@ void InsertMissingMetadata(Spline& s) {
   Spline defaults;
   defaults.SetPoints({Vec3{0}, Vec3{0}, Vec3{0}, Vec3{0}});
   TrackSpline::AddTrackChannels(defaults);
-  size_t keys = static_cast<size_t>(s.CurveCount() + 1);
+  size_t keys = static_cast<size_t>(s.CurveCount()) + 1;
   for (auto& c : defaults.Channels()) {
     if (s.FindChannel(c.name)) continue;
     s.Channels().push_back({c.name, c.blend, std::vector<float>(keys, c.minValue), c.minValue, c.maxValue});
@@ -386,6 +386,7 @@ bool StraightenPoints(Spline& s, std::vector<int> selected) {
     return false;
   }
   std::vector<Vec3> w;
+  w.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) w.push_back(s.GetTransformedControlPoint(i));
   Vec3 origin = w[static_cast<size_t>(selected.front())];
   Vec3 heading = Horizontal(s.GetDirection(s.GetRelativePoint(selected.front())));
@@ -408,14 +409,14 @@ bool StraightenPoints(Spline& s, std::vector<int> selected) {
       k.leftTangent = {Magnitude(Horizontal(h - key)), key.y - h.y};
     }
     if (i + 1 < count) {
-      Vec3 h = w[static_cast<size_t>(i + 1)];
+      Vec3 h = w[static_cast<size_t>(i) + 1];
       k.rightTangent = {Magnitude(Horizontal(h - key)), h.y - key.y};
     }
     data.push_back(k);
   }
   int lastSelected = selected.back();
   std::optional<Vec3> offsetToNext;
-  if (lastSelected + 3 < count) offsetToNext = w[static_cast<size_t>(lastSelected + 3)] - w[static_cast<size_t>(lastSelected)];
+  if (lastSelected + 3 < count) offsetToNext = w[static_cast<size_t>(lastSelected) + 3] - w[static_cast<size_t>(lastSelected)];
 
   Vec3 lastBefore = w[static_cast<size_t>(lastSelected)];
   float along = 0;
@@ -426,7 +427,7 @@ bool StraightenPoints(Spline& s, std::vector<int> selected) {
     key.y = data[j].y;
     w[static_cast<size_t>(i)] = key;
     if (i > 0) w[static_cast<size_t>(i - 1)] = Vec3{key - heading * data[j].leftTangent.x} + Vec3{0, -data[j].leftTangent.y, 0};
-    if (i + 1 < count) w[static_cast<size_t>(i + 1)] = Vec3{key + heading * data[j].rightTangent.x} + Vec3{0, data[j].rightTangent.y, 0};
+    if (i + 1 < count) w[static_cast<size_t>(i) + 1] = Vec3{key + heading * data[j].rightTangent.x} + Vec3{0, data[j].rightTangent.y, 0};
   }
   if (offsetToNext && glm::dot(*offsetToNext, *offsetToNext) > 0.01f) {
     // The rest of the spline stays attached where it was relative to the last selected key.

@@ -44,6 +44,7 @@ class TrackFeatureGenerator {
     Slope slope = Slope::Undefined;
     float startPosition = 0;
     float length = 0;  // metres
+    // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
     float start_t = 0, end_t = 0;  // relative spline positions
   };
 

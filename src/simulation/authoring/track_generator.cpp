@@ -409,7 +409,7 @@ TrackPlan GenerateTrack(std::string_view description) {
     if (k < n) SplineEdit::SetControlPoint(spline, 3 * k + 1, at(s) + tangent * (spacing / 3));
     else SplineEdit::SetControlPoint(spline, 3 * k - 1, at(s) - tangent * (spacing / 3));
   }
-  spline.FindChannel(TrackSpline::CHANNEL_WIDTH)->values.assign(static_cast<size_t>(n + 1), TrackPlan::WIDTH);
+  spline.FindChannel(TrackSpline::CHANNEL_WIDTH)->values.assign(static_cast<size_t>(n) + 1, TrackPlan::WIDTH);
   for (auto& s : tr.path) plan.dense.push_back(s.p);
 
   for (auto& f : d.features) plan.features.push_back({f.type, plan.T(f.a), plan.T(f.b), f.direction, f.flag});
@@ -457,6 +457,7 @@ TrackPlan GenerateTrack(std::string_view description) {
 
   // The road as built (the spline, which rounds the path a little) every metre: the ground follows it.
   std::vector<Vec3> road;  // not the collider: its centre line
+  road.reserve(tr.path.size());
   for (size_t m = 0; m < tr.path.size(); ++m) road.push_back(plan.spline.GetPoint(plan.T(static_cast<float>(m))));
 
   // Terrain: a grid that lies just under the road and its shoulders, sinks into pits under the gaps
@@ -474,7 +475,7 @@ TrackPlan GenerateTrack(std::string_view description) {
   std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(bx * bz));
   for (uint32_t i = 0; i < road.size(); ++i) {
     int x = static_cast<int>((road[i].x - lo.x) / BUCKET), z = static_cast<int>((road[i].z - lo.y) / BUCKET);
-    buckets[static_cast<size_t>(z * bx + x)].push_back(i);
+    buckets[static_cast<size_t>(z) * static_cast<size_t>(bx) + static_cast<size_t>(x)].push_back(i);
   }
   float amplitude = plan.biome == "arctic" ? 6 : plan.biome == "forest" ? 5 : plan.biome == "jungle" ? 7 : 3;
   int cx = static_cast<int>((hi.x - lo.x) / CELL) + 1, cz = static_cast<int>((hi.y - lo.y) / CELL) + 1;
@@ -486,7 +487,7 @@ TrackPlan GenerateTrack(std::string_view description) {
       uint32_t bi = 0;
       for (int z = std::max(0, qz - 2); z <= std::min(bz - 1, qz + 2); ++z)
         for (int x = std::max(0, qx - 2); x <= std::min(bx - 1, qx + 2); ++x)
-          for (uint32_t k : buckets[static_cast<size_t>(z * bx + x)]) {
+          for (uint32_t k : buckets[static_cast<size_t>(z) * static_cast<size_t>(bx) + static_cast<size_t>(x)]) {
             Vec2 dlt = Vec2{road[k].x, road[k].z} - q;
             float dd = glm::dot(dlt, dlt);
             if (dd < best) {
@@ -504,7 +505,7 @@ TrackPlan GenerateTrack(std::string_view description) {
       bool pit = false;
       for (int z = std::max(0, qz - 2); z <= std::min(bz - 1, qz + 2); ++z)
         for (int x = std::max(0, qx - 2); x <= std::min(bx - 1, qx + 2); ++x)
-          for (uint32_t k : buckets[static_cast<size_t>(z * bx + x)]) {
+          for (uint32_t k : buckets[static_cast<size_t>(z) * static_cast<size_t>(bx) + static_cast<size_t>(x)]) {
             Vec2 dlt = Vec2{road[k].x, road[k].z} - q;
             if (glm::dot(dlt, dlt) > reach) continue;
             under = std::min(under, road[k].y);

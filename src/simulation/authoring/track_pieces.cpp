@@ -46,8 +46,8 @@ const char* ModeName(int mode) {
     case 0: return "Free";
     case 1: return "Aligned";
     case 2: return "Mirrored";
+    default: return "Unknown";
   }
-  return "Unknown";
 }
 
 std::string Text(Vec3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
@@ -258,6 +258,7 @@ bool TrackRootPrefabs::Insert(int selectedIndex, Spline& spline, const Prefab& p
   auto points = GetTransformedPoints(selectedIndex, spline, prefab, method, retainSlope);
   Quat exit = GetExitDirection(prefab, selectedIndex, spline, method);
   std::vector<ControlPointMode> modes;
+  modes.reserve(prefab.nodes.size());
   for (auto& n : prefab.nodes) modes.push_back(static_cast<ControlPointMode>(std::clamp(n.controlMode, 0, 2)));
   std::vector<PieceChannel> channels;
   for (size_t c = 0; c < prefab.metadataChannels.size(); ++c) {

@@ -34,7 +34,7 @@ void BotCarLogic::InitCopy(const CarLogic& other) {
 }
 
 void BotCarLogic::OnLaunch() {
-  if (details->IsRemote()) return;
+  if (details && details->IsRemote()) return;
   ActivateLogic();
   UpdateTargetOpponent();
 }
@@ -88,6 +88,7 @@ void BotCarLogic::UpdateTargetOpponent() {
 }
 
 void BotCarLogic::UpdateBehavior() {
+  if (!inputData) return;
   float dt = Time::FixedDelta();
   float d = PlayerDistance();
   playerDistanceDelta.Add(std::abs(d) - lastDistance);
@@ -98,7 +99,7 @@ void BotCarLogic::UpdateBehavior() {
   if (timeOffsetTimer <= 0 && !times.empty()) {
     timeOffsetTimer = 1;
     timeIndex = FindLatestIndex(timeIndex, v.relativeSplinePosition, times);
-    if (static_cast<size_t>(timeIndex + 1) < times.size()) {
+    if (static_cast<size_t>(timeIndex) + 1 < times.size()) {
       const auto& a = times[timeIndex];
       const auto& b = times[timeIndex + 1];
       float span = b.splinePosition - a.splinePosition;
@@ -166,6 +167,7 @@ void BotCarLogic::UpdateBehavior() {
 }
 
 void BotCarLogic::UpdateValuesFromData() {
+  if (!inputData) return;
   float dt = Time::FixedDelta();
   float raceTime = race ? race->RaceTime() : 0;
   const auto& lanes = inputData->targetLanes;

@@ -24,7 +24,7 @@ CarData CarData::Uniform(const DataBaseGameplayValues& baseValues, float stat, D
 
 void CarData::Build(float engine, float nitro, float handling, float traction, float average) {
   float balance = (traction - (engine + nitro + handling) / 3) * 0.5f + 500;
-  auto S = GetStatMultiplierInRange;
+  const auto S = GetStatMultiplierInRange;
   const auto& b = base;
 
   maxSpeed = b.MaxSpeed() * S(average, 0.3f);

@@ -61,6 +61,7 @@ void CarLogic::LogicThrottle() {
 }
 
 void CarLogic::LogicCounterSlopes() {
+  if (!v.groundHit) return;
   Vec3 n = v.groundHit->normal;
   Vec3 u = glm::cross(n, GRAVITY);
   if (Magnitude(u) <= 0.00001f) return;

@@ -63,7 +63,7 @@ void ConfigureCarLayerCollisions() {
   }
 }
 
-SimpleTrack::SimpleTrack(std::vector<Piece> pieces, Vec3 origin, Vec3 startDirection, float halfWidthMetres,
+SimpleTrack::SimpleTrack(const std::vector<Piece>& pieces, Vec3 origin, Vec3 startDirection, float halfWidthMetres,
                          float laneRangeMetres, float runOff)
     : halfWidth(halfWidthMetres), laneRange(laneRangeMetres) {
   const float STEP = 0.5f;
@@ -206,7 +206,7 @@ Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const Dat
 }
 
 Ref<CarLogic> HeadlessRace::AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values,
-                                   std::shared_ptr<const LockedPlayerState> racer) {
+                                   const std::shared_ptr<const LockedPlayerState>& racer) {
   auto object = Object::Create("Car" + std::to_string(slot));
   auto shared = object->Add<SharedCarLogic>();
   shared->Build({});

@@ -33,7 +33,7 @@ class SimpleTrack final : public CarTrack {
 
   // Starts at origin heading along startDirection. The goal lies runOff metres before the end; every
   // arc is a corner. Builds a flat ground mesh of the "Road" layer under the track.
-  SimpleTrack(std::vector<Piece> pieces, Vec3 origin = Vec3(0), Vec3 startDirection = axis::FORWARD,
+  SimpleTrack(const std::vector<Piece>& pieces, Vec3 origin = Vec3(0), Vec3 startDirection = axis::FORWARD,
               float halfWidth = 6, float laneRange = 1.5f, float runOff = 100);
   // Adds the ground as a scene object.
   Ref<Object> BuildGround() const;
@@ -71,7 +71,7 @@ class HeadlessRace final : public CarRace, public std::enable_shared_from_this<H
   Ref<CarLogic> AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values);
   // A car driven by this racer, with the performance its car state gives in a race.
   Ref<CarLogic> AddCar(PlayerDetails::Type type, int slot, const DataBaseGameplayValues& values,
-                       std::shared_ptr<const LockedPlayerState> racer);
+                       const std::shared_ptr<const LockedPlayerState>& racer);
   // Starts the countdown: cars step from here on, and launch after COUNTDOWN seconds.
   void StartCountdown();
   // Launches every car when the countdown is over; call each fixed step (or frame).

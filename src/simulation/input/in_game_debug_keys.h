@@ -7,9 +7,11 @@
 
 namespace dravik::InGameDebugKeys {
 
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 inline bool ShowIngameRpm = false;
 inline Event<> OnToggleRpm;
 inline Event<> OnDebugCrash;
 inline Event<> OnDebugWin;
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace dravik::InGameDebugKeys

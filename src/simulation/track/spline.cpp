@@ -21,7 +21,7 @@ Vec3 BezierDerivative(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
 void Spline::SetPoints(std::vector<Vec3> newPoints, std::vector<ControlPointMode> newModes) {
   points = std::move(newPoints);
   modes = std::move(newModes);
-  modes.resize(static_cast<size_t>(CurveCount() + 1), ControlPointMode::Free);
+  modes.resize(static_cast<size_t>(CurveCount()) + 1, ControlPointMode::Free);
   approx.clear();
   progress.reset();
   RecalculateSplineDistance();
@@ -126,7 +126,7 @@ float Spline::GetCurvature(float t) const {
   u = Clamp01(u);
   Vec3 p[4];
   for (int k = 0; k < 4; ++k) {
-    p[k] = points[static_cast<size_t>(i + k)];
+    p[k] = points[static_cast<size_t>(i) + static_cast<size_t>(k)];
     p[k].y = 0;
   }
   Vec3 d1 = BezierDerivative(p[0], p[1], p[2], p[3], u);
@@ -145,7 +145,7 @@ int Spline::GetIndex(float t) const { return Locate(t).first; }
 float Spline::GetRelativePoint(int pointIndex) const {
   int n = CurveCount();
   if (n <= 0 || pointIndex % 3 != 0) return 0;
-  return static_cast<float>(pointIndex / 3) / static_cast<float>(n);
+  return static_cast<float>(pointIndex) / 3.0f / static_cast<float>(n);
 }
 
 Vec3 Spline::GetControlPoint(int i) const {
@@ -167,12 +167,12 @@ Vec3 Spline::GetControlPointDirection(int i) const {
   int count = ControlPointCount();
   if (count < 2 || i < 0 || i >= count) return Vec3{0};
   Vec3 a = i == count - 1 ? points[static_cast<size_t>(i - 1)] : points[static_cast<size_t>(i)];
-  Vec3 b = i == count - 1 ? points[static_cast<size_t>(i)] : points[static_cast<size_t>(i + 1)];
+  Vec3 b = i == count - 1 ? points[static_cast<size_t>(i)] : points[static_cast<size_t>(i) + 1];
   return Normalize(b - a);
 }
 
 float Spline::MeasureCurve(int i) const {
-  const Vec3* p = &points[static_cast<size_t>(3 * i)];
+  const Vec3* p = &points[3 * static_cast<size_t>(i)];
   float polygon = Magnitude(p[1] - p[0]) + Magnitude(p[2] - p[1]) + Magnitude(p[3] - p[2]);
   int m = 5 * RoundToInt(polygon);
   float length = 0;
@@ -250,7 +250,7 @@ void Spline::ClearApproxPoints() {
 }
 
 void Spline::BuildApproxUntil(double target) {
-  SplineTableProgress& pr = *progress;
+  SplineTableProgress& pr = progress ? *progress : progress.emplace();
   if (pr.list.empty()) pr.list.push_back({0, GetPoint(0)});
   // The walk runs in double: on a long spline a float parameter would stop advancing.
   Vec3 prev = GetPoint(static_cast<float>(pr.t));
@@ -344,7 +344,7 @@ float Spline::GetApproxDistance(int start, int end) const {
     float sum = 0;
     // end - start - 1 intervals: the last one is not counted, as the tracks were tuned.
     for (int i = std::max(a, 0); i + 1 < b && i + 1 < c; ++i)
-      sum += Magnitude(approx[static_cast<size_t>(i + 1)].point - approx[static_cast<size_t>(i)].point);
+      sum += Magnitude(approx[static_cast<size_t>(i) + 1].point - approx[static_cast<size_t>(i)].point);
     return sum;
   };
   if (start < end) return run(start, end);

@@ -39,7 +39,7 @@ TrackSpline::TrackSpline() {
 }
 
 void TrackSpline::AddTrackChannels(Spline& spline, float width) {
-  size_t keys = static_cast<size_t>(spline.CurveCount() + 1);
+  size_t keys = static_cast<size_t>(spline.CurveCount()) + 1;
   using B = SplineChannel::Blend;
   auto add = [&](std::string_view name, B blend, float lo, float hi, float value) {
     if (spline.FindChannel(name)) return;

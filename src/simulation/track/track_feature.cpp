@@ -383,7 +383,7 @@ void TrackGoal::SetTarget() {
 }
 
 void TrackGoal::SetGoalMesh(Ref<Object> mesh) {
-  goalMesh = std::move(mesh);
+  goalMesh = mesh;
   if (goalMesh) goalMesh->SetActive(isTarget);
 }
 

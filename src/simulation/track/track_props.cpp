@@ -108,7 +108,7 @@ Task PhysicsProp::task_Sink() {
   co_await FixedStep{};
   // Waits for the prop to come to rest; one that never does goes LIFETIME_MAX after the hit.
   while (!rigidBody || SqrMagnitude(rigidBody->Velocity()) > 0.05f) {
-    if (static_cast<float>(Time::Now()) - *collideTimestamp > LIFETIME_MAX) {
+    if (collideTimestamp && static_cast<float>(Time::Now()) - *collideTimestamp > LIFETIME_MAX) {
       Object::Destroy(OwnerRef());
       co_return;
     }

@@ -8,6 +8,7 @@
 
 namespace dravik::PlatformHelper {
 
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 enum class PlatformType { Undefined = 0, Editor = 1, iOS = 2, Android = 3 };
 enum class BuildType { Development = 0, Staging = 1, Production = 2 };
 

@@ -1,5 +1,7 @@
 #include "toolbox/definitions/data_manager.h"
 
+#include <fmt/format.h>
+
 #include "toolbox/core/logs.h"
 
 namespace dravik {
@@ -112,6 +114,10 @@ DefinitionReport DataManager::ValidateDatabases(const DefinitionReferences& refe
 
 DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
   DefinitionReport r;
+  if (!tables) {
+    r.errors.emplace_back("the tables are not loaded");
+    return r;
+  }
   const Tables& t = *tables;
   auto address = [&](std::string_view table, const std::string& id, std::string_view column, const std::string& a) {
     if (a.empty() || !refs.addressExists || refs.addressExists(a)) return;
@@ -134,7 +140,7 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
       r.errors.push_back(where + ": the car \"" + npc.carId + "\" is not in the static data");
     for (auto& c : npc.clothing)
       if (!refs.clothingIds.empty() && !refs.clothingIds.contains(c))
-        r.errors.push_back(where + ": the clothing \"" + c + "\" is not in the static data");
+        r.errors.push_back(fmt::format("{}: the clothing \"{}\" is not in the static data", where, c));
     if (!npc.gender.empty() && npc.gender != "MALE" && npc.gender != "FEMALE")
       r.errors.push_back(where + ": the gender \"" + npc.gender + "\" is neither MALE nor FEMALE");
     if (!npc.carId.empty() && npc.gender.empty())
@@ -189,20 +195,44 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
   return r;
 }
 
+const DataManager::Tables* DataManager::LoadedTables() {
+  if (!HasInstance()) return nullptr;
+  const auto& loaded = Instance()->tables;
+  return loaded ? &*loaded : nullptr;
+}
+
 dravik::ShopPrefabDatabase* DataManager::ShopPrefabDatabase() { return HasInstance() ? &Instance()->shopPrefabs : nullptr; }
-const NPCDatabase* DataManager::NpcDatabase() { return HasTables() ? &Instance()->tables->npcs : nullptr; }
-const ImageDatabase* DataManager::CarImageDatabase() { return HasTables() ? &Instance()->tables->carImages : nullptr; }
-const ClothingDatabase* DataManager::ClothingsDatabase() { return HasTables() ? &Instance()->tables->clothing : nullptr; }
+const NPCDatabase* DataManager::NpcDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->npcs : nullptr;
+}
+const ImageDatabase* DataManager::CarImageDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->carImages : nullptr;
+}
+const ClothingDatabase* DataManager::ClothingsDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->clothing : nullptr;
+}
 const LootboxVisualDefinitionDatabase* DataManager::LootboxVisualsDatabase() {
-  return HasTables() ? &Instance()->tables->lootboxVisuals : nullptr;
+  const auto* t = LoadedTables();
+  return t ? &t->lootboxVisuals : nullptr;
 }
 const PurchasesImageDatabase* DataManager::PurchasesImageDatabase() {
-  return HasTables() ? &Instance()->tables->purchasesImages : nullptr;
+  const auto* t = LoadedTables();
+  return t ? &t->purchasesImages : nullptr;
 }
-const ProfileDatabase* DataManager::TeamProfileDatabase() { return HasTables() ? &Instance()->tables->teamProfile : nullptr; }
-const LocaleIconDatabase* DataManager::LocaleIconDatabase() { return HasTables() ? &Instance()->tables->localeIcons : nullptr; }
+const ProfileDatabase* DataManager::TeamProfileDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->teamProfile : nullptr;
+}
+const LocaleIconDatabase* DataManager::LocaleIconDatabase() {
+  const auto* t = LoadedTables();
+  return t ? &t->localeIcons : nullptr;
+}
 const NotificationDatabase* DataManager::NotificationDatabase() {
-  return HasTables() ? &Instance()->tables->notifications : nullptr;
+  const auto* t = LoadedTables();
+  return t ? &t->notifications : nullptr;
 }
 
 }  // namespace dravik

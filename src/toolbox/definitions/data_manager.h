@@ -95,6 +95,8 @@ class DataManager : public Singleton<DataManager> {
     dravik::NotificationDatabase notifications;
   };
   static bool HasTables() { return HasInstance() && Instance()->tables.has_value(); }
+  // The loaded tables, or null.
+  static const Tables* LoadedTables();
   static Result<Tables> Parse(const std::map<std::string, std::string, std::less<>>& texts);
   DefinitionReport Validate(const DefinitionReferences& references) const;
   Task task_Load();

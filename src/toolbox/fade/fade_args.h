@@ -20,6 +20,7 @@ struct FadeArgs {
   // Both ways in the same time.
   explicit FadeArgs(float fadeSpeed) : FadeInDuration(fadeSpeed), FadeOutDuration(fadeSpeed) {}
 
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   std::function<void()> OnFadeToBlack;    // the screen has become black
   std::function<void()> OnFadeFromBlack;  // the fade back begins
   std::function<Task()> OnBlackAction;    // makes a task that runs to its end while black
@@ -33,6 +34,7 @@ struct FadeArgs {
   // Where the plugged race camera is put, in Path state, once the screen is black; nothing without
   // a camera plugged.
   std::optional<FadeCameraView> CameraView;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 }  // namespace dravik

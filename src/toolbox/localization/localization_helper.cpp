@@ -63,7 +63,7 @@ std::optional<std::string> UrlFor(Language language) {
   return std::nullopt;
 }
 
-void LoadLocal(Language language, Callback<bool> done) {
+void LoadLocal(Language language, const Callback<bool>& done) {
   if (!localTables) {
     Log::Warning(Logs::LOCALIZATION, "no local text tables to load {} from", LocalizationHelper::LanguageName(language));
     done(false);
@@ -228,7 +228,7 @@ void LocalizationHelper::InitializeWithUrls(std::vector<std::string> urls) {
   LoadLanguage(SelectedLanguage(), {});
 }
 
-void LocalizationHelper::SelectLanguage(Language language, Callback<bool> onFinished) {
+void LocalizationHelper::SelectLanguage(Language language, const Callback<bool>& onFinished) {
   if (GetLanguageIndex(language) < 0) {
     onFinished(false);
     return;
@@ -297,6 +297,7 @@ size_t LocalizationHelper::CountPlaces(std::string_view text) {
 std::string LocalizationHelper::FormatText(std::string text, const std::vector<std::optional<std::string>>& values,
                                            std::string_view key) {
   std::vector<std::string> filled;
+  filled.reserve(values.size());
   for (auto& v : values) filled.push_back(!v ? std::string() : (Exists(*v) ? Find(*v) : *v));
   auto formatted = FillPlaces(text, filled);
   if (!formatted) {

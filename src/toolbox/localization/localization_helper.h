@@ -69,7 +69,7 @@ class LocalizationHelper {
   static void InitializeWithUrls(std::vector<std::string> urls);
   // Switches to a supported language and stores the choice: the remote table when known, else the local
   // one. Calls back with whether a table was loaded.
-  static void SelectLanguage(Language language, Callback<bool> onFinished = {});
+  static void SelectLanguage(Language language, const Callback<bool>& onFinished = {});
   // Shows theme and layout-builder texts, which are keys, through the loaded table.
   static void InstallTextResolver();
 

@@ -34,7 +34,10 @@ std::string SafeName(char kind, std::string_view name) {
   return std::string(1, kind) + "_" + hex;
 }
 
-std::filesystem::path GroupFolder(std::string_view group) { return store->folder / SafeName('g', group); }
+// The helpers below run only inside the public calls, after those have found the store open.
+std::filesystem::path GroupFolder(std::string_view group) {
+  return store->folder / SafeName('g', group);  // NOLINT(bugprone-unchecked-optional-access)
+}
 std::filesystem::path EntryPath(std::string_view group, std::string_view key) {
   return GroupFolder(group) / SafeName('k', key);
 }
@@ -45,7 +48,7 @@ Bytes Mac(std::string_view group, std::string_view key, ByteView body) {
   message.insert(message.end(), key.begin(), key.end());
   message.push_back(0);
   message.insert(message.end(), body.begin(), body.end());
-  return crypto::HmacSha256(store->macKey, message);
+  return crypto::HmacSha256(store->macKey, message);  // NOLINT(bugprone-unchecked-optional-access)
 }
 
 std::optional<Bytes> LoadSecret(const std::filesystem::path& folder) {
@@ -165,6 +168,7 @@ void ClearStorageValues(std::string_view group, const std::vector<std::string>& 
 void ClearStorageExcept(const std::vector<std::string>& groups) {
   if (!store) return;
   std::vector<std::string> keep;
+  keep.reserve(groups.size());
   for (auto& g : groups) keep.push_back(SafeName('g', g));
   std::error_code ec;
   for (auto& entry : std::filesystem::directory_iterator(store->folder, ec)) {

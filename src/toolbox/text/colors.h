@@ -7,6 +7,7 @@
 
 namespace dravik::Colors {
 
+// NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
 inline constexpr Color yellow = Color::Rgb(0xffcc00);
 inline constexpr Color orange = Color::Rgb(0xff7000);
 inline constexpr Color clothing = Color::Rgb(0x389aff);
@@ -28,6 +29,7 @@ inline constexpr Color chat_user = Color::Rgb(0xff7000);
 inline constexpr Color member_admin = Color::Rgb(0xec1616);
 inline constexpr Color member_leader = Color::Rgb(0x0ac876);
 inline constexpr Color member_online = Color::Rgb(0x00ec21);
+// NOLINTEND(readability-identifier-naming)
 
 // Cars and blueprints: Epic orange, Rare purple, any other blue.
 Color BluePrintColor(std::string_view rarity);

@@ -74,7 +74,7 @@ std::optional<std::string> ColorBBCodeLinks(std::string_view text, Color textCol
       out += ColorToRichTextTag(textColor) + item.text + GetColorClosingTag();
       continue;
     }
-    std::string id = linkId ? linkId(item) : *item.url;
+    std::string id = linkId ? linkId(item) : item.url.value_or("");
     std::erase_if(id, [](char c) { return c == '"' || c == '<' || c == '>'; });
     out += fmt::format("<link=\"{}\">{}{}{}</link>", id, ColorToRichTextTag(linkColor), item.text, GetColorClosingTag());
   }

@@ -23,10 +23,12 @@ std::string MillisToFormattedEventTime(std::optional<int64_t> millis);
 int64_t FloatTimeToLong(float seconds);
 
 enum class TimeFormat {
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   DDOpt_HHMMSS_Zeroed = 0,  // "hh:mm:ss", with "d:" in front from one day
   DHOrHHMMSS_Zeroed = 1,    // "2d 5h" (localised suffixes) from one day, else "hh:mm:ss"
   OptHH_MMSS_Zeroed = 2,    // "mm:ss", with "hh:" in front from one hour
 };
+  // NOLINTEND(readability-identifier-naming)
 // A duration as text; negative durations show as zero, none as "??:??:??".
 std::string GetFormattedTime(std::optional<double> seconds, TimeFormat format);
 float LongTimeToFloat(int64_t millis);

@@ -33,10 +33,12 @@ class CarCustomizer : public Component {
     std::vector<int> materialIndices;
   };
   struct CustomizationValues {
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     std::shared_ptr<const Texture> DecalTexture, PaintTexture;
     std::optional<Color> DecalColor, PaintColor;
     std::optional<Vec4> PaintTiling;
     float DecalTiling = 0;
+    // NOLINTEND(readability-identifier-naming)
     bool isTriplanarProjectionDisabled = false;
   };
 

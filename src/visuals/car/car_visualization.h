@@ -112,6 +112,7 @@ class CarVisualization : public Component, public CarView {
   std::vector<Ref<CarEffectItem>> effectPool;
   double effectTimestamp = -1;
   std::vector<std::shared_ptr<Material>> muddyMaterials;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float shader_DirtMax = 0, shader_DirtValue = 0;
   std::shared_ptr<Material> ghostMatInstance;
   Ref<CarAudio> carAudio;

@@ -214,9 +214,9 @@ void Chassis::UpdateSuspension(float dt, float speedSq) {
     chassisMinAngleY = Deg(std::atan2(yY, halfBase));
   }
   bool rollWins = std::abs(yX) > std::abs(yY);
-  float C = rollWins ? yX : yY, D = rollWins ? -C : C;
+  const float C = rollWins ? yX : yY, D = rollWins ? -C : C;
   std::array<float, 4> lean{D, C, -D, -C};
-  float J = chassisJointOffset.Value();
+  const float J = chassisJointOffset.Value();
   std::array<float, 4> freeTravel{};
   for (int i = 0; i < 4; ++i)
     freeTravel[i] = std::max(0.0f, wheelDatas[i].wheelTravel - std::max(0.0f, v[i] - J + R - lean[i]));

@@ -25,6 +25,7 @@ class EngineSimulation : public Component {
     int maxSpeed = 0, targetSpeedForNextGear = 0;
   };
 
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float rpmclimb_rate_multiplier = 1.5f, maxspeed = 240, minEngineRPM = 2000, maxEngineRPM = 7000;
   Curve rpmResponse = Curve::Linear(0, 0, 1, 1);
   int totalGears = 6;

@@ -2,8 +2,8 @@
 
 namespace dravik {
 
-void PlayerVisualization::Initialize(const DataCarAssembly& assembly, CarVisualization::Racer racer, Gender gender,
-                                     AvatarSet::Items clothing) {
+void PlayerVisualization::Initialize(const DataCarAssembly& assembly, const CarVisualization::Racer& racer,
+                                     Gender gender, AvatarSet::Items clothing) {
   if (car) return;
   car = Object::Create("Car", OwnerRef())->Add<CarVisualization>();
   car->StartTask(car->task_Initialize(assembly, racer));

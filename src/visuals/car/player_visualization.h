@@ -13,7 +13,7 @@ namespace dravik {
 class PlayerVisualization : public Component {
  public:
   // Streams the car and then the driver (none for Undefined gender). A second call does nothing.
-  void Initialize(const DataCarAssembly& assembly, CarVisualization::Racer racer, Gender gender,
+  void Initialize(const DataCarAssembly& assembly, const CarVisualization::Racer& racer, Gender gender,
                   AvatarSet::Items clothing);
   bool Initialized() const;
   // The car's error first, then the driver's; none while all is well.

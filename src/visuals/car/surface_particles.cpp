@@ -2,8 +2,8 @@
 
 #include "engine/particles/particle_system.h"
 #include "simulation/triggers/car_sensor.h"
-#include "toolbox/core/exceptions.h"
 #include "toolbox/debug/debug_values.h"
+#include "toolbox/prefs/prefs_value.h"
 #include "visuals/car/effects/boost_vfx.h"
 
 namespace dravik {
@@ -89,11 +89,8 @@ Ref<SurfaceParticleEffect> SurfaceParticleDriver::AddEffect(MaterialType materia
 }
 
 void SurfaceParticleDriver::Initialize(const std::vector<WheelParticleSlot>& wheels, Ref<VfxBinder> binder, bool local) {
-  try {
-    if (DebugValues::Get().disableParticles.Value()) return;
-  } catch (const NullInstanceException&) {
-    // No preferences in use: particles stay on.
-  }
+  // Without preferences in use, particles stay on.
+  if (HasPlainPreferences() && DebugValues::Get().disableParticles.Value()) return;
   vfxBinder = binder;
   for (auto& e : effects) {
     if (!e.effect) continue;

@@ -36,10 +36,12 @@ class SurfaceParticleEffect : public Component {
     Ref<CarSensor> sensor;
     Ref<Object> transform;
     Ref<ParticleSystem> visualEffect;
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     bool IsLocalPlayer = false;
   };
 
   Template prefab_Front, prefab_Rear;
+    // NOLINTEND(readability-identifier-naming)
   Range emitSpeed{25, 60};             // km/h
   Range emissionDensity{0.9f, 1.1f};
   Range velocityInheritance{0.9f, 1.4f};

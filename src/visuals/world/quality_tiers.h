@@ -26,6 +26,7 @@ class GraphicsDetailSettings : public AsyncAwakeBehavior {
   Tier low{125, 50, 1250, 5, 0, 0};
   int qualityLevel = -1;
   float lodBias = 1;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float alpha_distance = 500;
 
   // Whether the radial blur's pass may run (off at Low).
@@ -40,6 +41,7 @@ class GraphicsDetailSettings : public AsyncAwakeBehavior {
 
 class DisableByQualityLevel : public AsyncAwakeBehavior {
  public:
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Ref<Object> High, Med, Low;
   int qualityLevel = -1;
   bool AsyncAwake() override;
@@ -57,6 +59,7 @@ class ParticleQualityThrottle : public Component {
 
 class SpectatorHelper : public AsyncAwakeBehavior {
  public:
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   bool b_winter = false;
   std::vector<Ref<Object>> hair, facialHair, hats, winterhats;
   Ref<Object> hoodie, head;
@@ -65,6 +68,7 @@ class SpectatorHelper : public AsyncAwakeBehavior {
   std::vector<Ref<Object>> pants;  // two leg variants; entry 1 also takes the skin colour
   Ref<Object> sunglasses;
   std::vector<Ref<Object>> refRenders;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::vector<Color> SkinRandomColor, HatRandomColor, ShirtRandomColor, PantsRandomColor;
   float heightVariance = 0.2f;
   bool disableOnLow = true;

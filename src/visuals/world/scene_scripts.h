@@ -71,14 +71,17 @@ class LookAtCamera : public Component {
 
 class FollowObject : public Component {
  public:
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   Ref<Object> ObjectToFollow;
   Vec3 WorldOffset{0}, LocalOffset{0};
   bool MatchRotation = false;
+  // NOLINTEND(readability-identifier-naming)
   void LateUpdate() override;
 };
 
 class AlignObjectBetweenTwoPoints : public Component {
  public:
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Ref<Object> StartNode, EndNode;
   void Update() override;
 };
@@ -99,8 +102,10 @@ class CameraPathFollow : public Component {
   bool move = false;
   float speed = 5, damping = 5, distance = 5;
   Ref<Object> target, lookat;
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   int MovePos = 0;
   void onReadyToMove(Ref<CameraPathContainer> container);
+  // NOLINTEND(readability-identifier-naming)
   void Update() override;
 };
 
@@ -132,6 +137,7 @@ class TerrainMaterialOffset : public Component {
 };
 
 // Scrolls "_MainTex" of one of its renderer's materials.
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 class Velmora_UVScroller : public Component {
  public:
   int targetMaterialSlot = 0;

@@ -127,7 +127,8 @@ std::vector<std::shared_ptr<Mesh>> SplitIntoCells(const Mesh& m, float cell, con
 }
 
 // A mesh drawn as cells under one parent object, all sharing its material.
-Ref<Object> AddCells(Ref<Object> parent, const char* name, const Mesh& mesh, float cell, std::shared_ptr<Material> mat, int layer) {
+Ref<Object> AddCells(Ref<Object> parent, const char* name, const Mesh& mesh, float cell,
+                     const std::shared_ptr<Material>& mat, int layer) {
   auto o = Object::Create(name, parent);
   if (layer >= 0) o->SetLayer(layer);
   for (auto& part : SplitIntoCells(mesh, cell, name)) {
@@ -270,7 +271,7 @@ std::shared_ptr<Mesh> RoadRows(const Mesh& road, size_t columns, const std::vect
 // The road's rows split into stretches under one "RoadSurface" object; a stretch that has no quad
 // (all in a gap) is left out.
 void AddRoadStretches(Ref<Object> parent, const Mesh& road, size_t columns, const std::vector<bool>& gap,
-                      std::shared_ptr<Material> mat, int layer) {
+                      const std::shared_ptr<Material>& mat, int layer) {
   auto o = Object::Create("RoadSurface", parent);
   if (layer >= 0) o->SetLayer(layer);
   size_t count = gap.size();
@@ -439,7 +440,7 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
       }
     }
     for (uint32_t i = 0; i + 3 < s->positions.size(); i += 2) {
-      float m = static_cast<float>(i / 2) * 2;
+      auto m = static_cast<float>(i);
       if (InGap(plan, m) || InGap(plan, m + 2)) continue;
       s->indices.insert(s->indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
     }
@@ -724,8 +725,8 @@ std::shared_ptr<Mesh> GroundPatch(const Mesh& grid, size_t cols, const std::vect
 }
 
 // The ground grid (`cols` points a row, with normals and colours) as cells under one "Ground" object.
-Ref<Object> AddGroundCells(Ref<Object> parent, const Mesh& grid, size_t cols, bool faceted, std::shared_ptr<Material> mat,
-                           int layer) {
+Ref<Object> AddGroundCells(Ref<Object> parent, const Mesh& grid, size_t cols, bool faceted,
+                           const std::shared_ptr<Material>& mat, int layer) {
   auto o = Object::Create("Ground", parent);
   if (layer >= 0) o->SetLayer(layer);
   size_t rows = grid.positions.size() / cols;

@@ -65,9 +65,9 @@ std::vector<uint8_t> EncodeTheora(const std::vector<Image>& frames, int fps, int
       for (int x = 0; x < w; ++x) {
         Color c = img.GetPixel(x, h - 1 - y);  // pictures are bottom row first, films top first
         float r = c.r * 255, g = c.g * 255, b = c.b * 255;
-        ys[static_cast<size_t>(y * fw + x)] = Clamp8(16 + 0.257f * r + 0.504f * g + 0.098f * b);
+        ys[static_cast<size_t>(y) * static_cast<size_t>(fw) + static_cast<size_t>(x)] = Clamp8(16 + 0.257f * r + 0.504f * g + 0.098f * b);
         if (x % 2 == 0 && y % 2 == 0) {
-          size_t i = static_cast<size_t>((y / 2) * (fw / 2) + x / 2);
+          size_t i = static_cast<size_t>(y / 2) * static_cast<size_t>(fw / 2) + static_cast<size_t>(x / 2);
           us[i] = Clamp8(128 - 0.148f * r - 0.291f * g + 0.439f * b);
           vs[i] = Clamp8(128 + 0.439f * r - 0.368f * g - 0.071f * b);
         }

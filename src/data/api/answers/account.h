@@ -80,9 +80,11 @@ struct IdrunValidateTokenResponse {
 
 struct IdrunRefreshResponse {
   std::string uid;
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   std::string access_token;
   std::string refresh_token;
   std::string id_token;
+  // NOLINTEND(readability-identifier-naming)
 
   void Describe(json::Fields& f) {
     f("uid", uid)("access_token", access_token)("refresh_token", refresh_token)("id_token", id_token);

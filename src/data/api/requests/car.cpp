@@ -44,8 +44,8 @@ CarModifications CarModifications::StarUp(UpgradeRank starUp, int32_t blueprintC
 
 CarModifications CarModifications::CombinedWith(const CarModifications& older) const {
   CarModifications merged = older;
-  if (serialized.size() == 1 && serialized.front().customization) {
-    auto& c = *serialized.front().customization;
+  if (const auto* custom = serialized.size() == 1 ? &serialized.front().customization : nullptr; custom && *custom) {
+    const auto& c = **custom;
     for (size_t i = merged.serialized.size(); i-- > 0;) {
       auto& old = merged.serialized[i].customization;
       if (old && old->carId == c.carId && old->typeId == c.typeId)

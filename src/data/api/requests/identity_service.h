@@ -9,6 +9,7 @@ namespace dravik::request {
 
 struct IdrunAccessTokenRequest {
   static constexpr auto FORM = api::RequestForm::JsonBody;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::string access_token;
 
   void Describe(json::Fields& f) { f("access_token", access_token); }
@@ -17,8 +18,10 @@ struct IdrunAccessTokenRequest {
 // Also sends the raw id token as "Authorization" (no scheme word).
 struct IdrunRefreshRequest {
   static constexpr auto FORM = api::RequestForm::Custom;
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   std::string refresh_token;
   std::string id_token;
+  // NOLINTEND(readability-identifier-naming)
 
   api::WireRequest Wire() const;
   void Describe(json::Fields& f) { f("refresh_token", refresh_token)("id_token", id_token); }

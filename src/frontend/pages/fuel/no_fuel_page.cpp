@@ -150,7 +150,7 @@ void NoFuelPage::SendFuelRequest(bool adWatched) {
                                 refillEffect.Stop();
                                 refillEffect = StartTask(task_ShowRefill(std::max(after - before, 0)));
                               }),
-                              Bind([this](int, std::string) { SetProcessing(false); }));
+                              Bind([this](int, const std::string&) { SetProcessing(false); }));
 }
 
 Task NoFuelPage::task_ShowRefill(int units) {

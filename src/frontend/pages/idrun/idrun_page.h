@@ -55,6 +55,7 @@ class IdrunPage : public Page {
   Ref<Object> layoutLogin, layoutLogout, buttonApple, closeButton, ftueSkipButton, waitLabel;
   ErrorLayout layoutError;
   Ref<TextLocalized> windowHeader, idrunUserName;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Ref<ui::Text> textIdrunInfo, debug_TextLog;
   Ref<RefreshHandler> refreshHandler;
   LoginSource loginSource = LoginSource::Undefined;

@@ -44,7 +44,7 @@ void MentorDialogItem::Initialize(MentorLayout layout, const std::vector<const D
       continue;
     }
     LoadSprite(small ? mentors[i]->imageSmall : mentors[i]->imageLarge,
-               Bind([this, portrait, mine](PictureAsset picture) {
+               Bind([this, portrait, mine](const PictureAsset& picture) {
                  // A portrait that fails to stream leaves the image as it was.
                  if (mine != loads || !portrait || !picture) return;
                  portrait->SetSprite({.texture = picture});

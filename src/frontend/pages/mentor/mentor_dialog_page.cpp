@@ -91,9 +91,9 @@ void MentorDialogPage::InitializeMultipleMentors(std::vector<MentorDialog> dialo
   for (size_t i = 1; i < dialogs.size(); ++i) remainingDialogue.push_back(std::move(dialogs[i]));
 }
 
-void MentorDialogPage::InitializeCommon(Layout layout, std::vector<std::string> mentorIds,
-                                        std::vector<std::string> dialogTags, std::optional<std::string> yesTag,
-                                        std::optional<std::string> noTag, bool timeScale, bool useDimmer,
+void MentorDialogPage::InitializeCommon(Layout layout, const std::vector<std::string>& mentorIds,
+                                        std::vector<std::string> dialogTags, const std::optional<std::string>& yesTag,
+                                        const std::optional<std::string>& noTag, bool timeScale, bool useDimmer,
                                         HowToPlayComic comic) {
   remainingLines.assign(dialogTags.begin(), dialogTags.end());
   activeMentors = mentorIds;

@@ -23,9 +23,11 @@ class MentorDialogPage : public Page {
  public:
   using Layout = MentorLayout;
   struct MentorDialog {
+    // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
     std::string MentorId;
     std::string ButtonTag;
     std::optional<std::vector<std::string>> DialogTags;  // none: the end of a several-mentors talk
+    // NOLINTEND(readability-identifier-naming)
   };
 
   // Scene data: one item per layout.
@@ -70,9 +72,9 @@ class MentorDialogPage : public Page {
 
  private:
   static std::function<void(bool)> DropAnswer(std::function<void()> onClose);
-  void InitializeCommon(Layout layout, std::vector<std::string> mentorIds, std::vector<std::string> dialogTags,
-                        std::optional<std::string> yesTag, std::optional<std::string> noTag, bool useTimeScale,
-                        bool useDimmer, HowToPlayComic comic);
+  void InitializeCommon(Layout layout, const std::vector<std::string>& mentorIds, std::vector<std::string> dialogTags,
+                        const std::optional<std::string>& yesTag, const std::optional<std::string>& noTag,
+                        bool useTimeScale, bool useDimmer, HowToPlayComic comic);
   void ToggleLayout(Layout layout);
   void NextLine(float prompterDelay);
   void NextDialog();

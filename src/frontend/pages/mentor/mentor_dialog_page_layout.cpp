@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/ui/theme.h"
 #include "frontend/buttons/ui_button_data.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
@@ -22,7 +24,7 @@ struct Shape {
 };
 
 Ref<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style) {
-  auto text = parent.Literal(std::move(name), "", style);
+  auto text = parent.Literal(std::move(name), "", std::move(style));
   text->SetRaycastTarget(false);
   return text->Owner().Add<TextLocalized>();
 }

@@ -43,7 +43,7 @@ Task MessagesManager::task_LoadMessages() {
                                      shownMessages.end())
                                    holdingGains = true;
                              }),
-                             Bind([&done](int, std::string) { done = true; }));
+                             Bind([&done](int, const std::string&) { done = true; }));
   co_await Until([&done] { return done; });
   if (answer) {
     std::vector<DataPlayerMessage> valid;

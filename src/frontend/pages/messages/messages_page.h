@@ -53,6 +53,7 @@ class MessagesPage : public Page {
   Ref<WebImage> webImage;
   Ref<DotPageIndicator> pageIndicator;
   Ref<Object> rootRewards;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::function<Ref<UIResourceLayout>(ui::Node parent)> proto_RewardItem;
 
   std::vector<DataPlayerMessageItem> items;

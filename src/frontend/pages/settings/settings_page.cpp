@@ -53,7 +53,7 @@ void SettingsPage::OnShow(const std::string& extraParam) {
   if (PlatformHelper::DisableDev()) return;
   std::string info;
   if (auto* identity = TryGetCache<PlayerIdentity>())
-    for (auto& [test, group] : identity->Groups()) info += "[" + test + "] = " + group + "\n";
+    for (auto& [test, group] : identity->Groups()) info.append("[").append(test).append("] = ").append(group).append("\n");
   debug_DevInfo->SetText(info);
 }
 
@@ -198,7 +198,7 @@ void PrivacySettingsPage::SendDeleteRequest() {
                                           },
                                           false);
       }),
-      Bind([](int, std::string) { SetBusy(false); }));
+      Bind([](int, const std::string&) { SetBusy(false); }));
 }
 
 }  // namespace dravik

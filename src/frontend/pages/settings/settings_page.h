@@ -49,6 +49,7 @@ class SettingsPage : public Page {
   Ref<ToggleWidget> sounds, music, notifications, invertDrift, landscapeRacing;
   Ref<ui::Dropdown> dropdownGfx, dropdownPerformance, dropdownLanguage;
   static int ShownQuality();
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Ref<ui::Text> debug_DevInfo, buildInfoText;
   Ref<TextLocalized> loginButtonText;
   Ref<Object> supportButton;

@@ -44,8 +44,8 @@ void EventRewardTierItem::SetRewards(Color iconColor, const DataEventRewardTier&
     rewardPointsText->SetColor(iconColor);
   }
   if (rewardPointsIcon) {
-    if (auto image = rewardPointsIcon.As<ui::Image>(); image && visual->SmallSprite())
-      image->SetSprite(*visual->SmallSprite());
+    auto image = rewardPointsIcon.As<ui::Image>();
+    if (auto sprite = visual->SmallSprite(); image && sprite) image->SetSprite(*sprite);
     rewardPointsIcon->SetColor(iconColor);
   }
   if (rewardsLayout) {

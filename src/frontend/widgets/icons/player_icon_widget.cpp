@@ -17,14 +17,14 @@ void PlayerIconWidget::SetIcon(const std::optional<DataPlayerIcon>& icon) {
   address = next;
   int mine = ++request;
   if (spinner) spinner->SetActive(true);
-  LoadSprite(address, Bind([this, mine](PictureAsset picture) {
+  LoadSprite(address, Bind([this, mine](const PictureAsset& picture) {
                if (mine != request) return;
                if (spinner) spinner->SetActive(false);
                if (picture) Show(ui::Sprite{.texture = picture});
              }));
 }
 
-void PlayerIconWidget::Show(std::optional<ui::Sprite> sprite) {
+void PlayerIconWidget::Show(const std::optional<ui::Sprite>& sprite) {
   if (spinner) spinner->SetActive(false);
   if (!image) return;
   image->SetSprite(sprite.value_or(ui::Sprite{}));

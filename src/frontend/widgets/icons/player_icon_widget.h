@@ -22,7 +22,7 @@ class PlayerIconWidget : public Component {
   const std::string& Address() const { return address; }
 
  private:
-  void Show(std::optional<ui::Sprite> sprite);
+  void Show(const std::optional<ui::Sprite>& sprite);
 
   std::string address;
   int request = 0;  // only the latest load may write

@@ -17,7 +17,7 @@ void TeamLocaleWidget::SetContent(const std::string& region) {
   std::string id = LOCALE_KEY_PREFIX + region;
   std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   int mine = ++request;
-  flags->GetSprite(id, REGION_KEY_UNKNOWN, Bind([this, mine](PictureAsset picture) {
+  flags->GetSprite(id, REGION_KEY_UNKNOWN, Bind([this, mine](const PictureAsset& picture) {
                      if (mine != request || !flagImage || !picture) return;
                      flagImage->SetSprite({.texture = picture});
                      flagImage->SetColor(Color::White());
@@ -33,11 +33,11 @@ void TeamIconWidget::SetContent(const DataTeamIcon& teamIcon, const std::string&
     int mine = ++request;
     icon->SetColor(Color::White().WithAlpha(0));
     if (address)
-      LoadSprite(*address, Bind([this, mine](PictureAsset picture) {
-                   if (mine != request || !icon || !picture) return;
-                   icon->SetSprite({.texture = picture});
-                   icon->SetColor(Color::White());
-                 }));
+      LoadSprite(*address, Bind([this, mine](const PictureAsset& picture) {
+        if (mine != request || !icon || !picture) return;
+        icon->SetSprite({.texture = picture});
+        icon->SetColor(Color::White());
+      }));
   }
   if (locale) locale->SetContent(region);
   for (auto& image : {badge, badgeBorder})

@@ -59,6 +59,7 @@ class LongListScrollRect : public ui::ScrollView {
   float topMargin = 0, bottomMargin = 0;
   int firstItemIndex = 0;
   int maxItemCount = 0;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float cachedScrollRect_y = 0;
   std::vector<Ref<LongListItem>> itemsCache;
 
@@ -73,6 +74,7 @@ class LongListScrollRect : public ui::ScrollView {
   float defaultDecelerationRate = 0;
   bool defaultTaken = false;
   std::array<Vec2, 10> velocityMemory{};
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   int v_pointer = 0;
   float lastDeltaY = 0;
 };

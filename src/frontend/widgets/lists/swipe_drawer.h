@@ -27,6 +27,7 @@ class SwipeDrawer : public Component {
   static constexpr float SWIPE_THRESHOLD = 20;  // pixels
 
   float heightClosed = 180, heightOpen = 680;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float items_y = -95;      // the content's vertical offset in both positions
   float smoothTime = 0.05f;  // seconds
   Ref<ui::Rect> shelfTransform;

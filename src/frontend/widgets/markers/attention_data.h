@@ -12,6 +12,8 @@
 namespace dravik {
 
 enum class AttentionCategory : int32_t {
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   Undefined = 0,
   Feature = 1,
   RankUp = 2,
@@ -32,7 +34,9 @@ enum class AttentionCategory : int32_t {
   EventClaim = 17,
   ChatMessage = 18,
   Zelva = 19,
+  // NOLINTEND(readability-identifier-naming)
 };
+  // NOLINTEND(readability-identifier-naming)
 
 // The key that a badge represents; an empty id stands for any marker of the category.
 struct AttentionDetails {

@@ -67,8 +67,9 @@ void AttentionMarkerManager::UnregisterMarker(AttentionMarkerItem& item) {
 
 void AttentionMarkerManager::ClearAttentionTarget(AttentionCategory category, const std::vector<std::string>& ids) {
   auto manager = Instance();
-  if (!manager || !manager->markerStorage) return;
-  if (attention::RemoveExistingMarkers(*manager->markerStorage, category, ids)) manager->RefreshTargets();
+  if (!manager) return;
+  auto& storage = manager->markerStorage;
+  if (storage && attention::RemoveExistingMarkers(*storage, category, ids)) manager->RefreshTargets();
 }
 
 void AttentionMarkerManager::ClearData() {

@@ -80,9 +80,8 @@ bool Contains(const std::vector<ResourceType>& list, ResourceType t) {
 
 // Hands a loaded picture on as a sprite.
 SpriteCallback AsPicture(ResourceSpriteCallback callback) {
-  return SpriteCallback([callback = std::move(callback)](PictureAsset picture) {
-    callback(ResourceUtil::ToSprite(picture));
-  });
+  return SpriteCallback(
+      [callback = std::move(callback)](const PictureAsset& picture) { callback(ResourceUtil::ToSprite(picture)); });
 }
 
 void FetchImportPartVisuals(const ResourceValue& resource, ResourceDisplay& out) {
@@ -394,7 +393,8 @@ ResourceDisplay ResourceUtil::ParseGeneric(const ResourceValue* resource, Resour
   auto t = TypeString(type);
   if (Contains(TypeSprites(), type)) out.typeSprite = BankSprite("TYPE_ICON_" + t);
   out.typeTag = "REWARD_NAME_" + t;
-  // Whether the callback gets the placeholder at the end.
+  // Whether the callback gets the placeholder at the end; the cases that hand the callback on return
+  // at once.
   bool callAtEnd = true;
   switch (type) {
     case SoftCurrency:
@@ -436,17 +436,16 @@ ResourceDisplay ResourceUtil::ParseGeneric(const ResourceValue* resource, Resour
         out.spriteSheet.reset();
         out.classTag = box.tier ? TextUtil::NumberToRomanNumber(*box.tier) : "";
         LoadSprite(box.visualDef->icon, AsPicture(std::move(callback)));
-      } else {
-        SetNull(out);
+        return out;
       }
+      SetNull(out);
       callAtEnd = false;
       break;
     }
     case ImportPart: FetchImportPartVisuals(*resource, out); break;
     case Blueprint:
       FetchBlueprintVisuals(*resource, out, std::move(callback));
-      callAtEnd = false;
-      break;
+      return out;
     case MentorToken: {
       IdValue<int32_t> pair;
       TryParseIdValue(*resource, pair);
@@ -456,22 +455,18 @@ ResourceDisplay ResourceUtil::ParseGeneric(const ResourceValue* resource, Resour
       out.amount = pair.value;
       out.texture = nullptr;
       out.spriteSheet.reset();
-      callAtEnd = false;
-      break;
+      return out;
     }
     case Clothing:
       FetchClothingVisuals(*resource, out, std::move(callback));
-      callAtEnd = false;
-      break;
+      return out;
     case Customization:
       FetchCustomization(*resource, out, std::move(callback));
-      callAtEnd = false;
-      break;
+      return out;
     case PlayerIcon:
     case PlayerBadge:
       FetchIconVisuals(*resource, out, std::move(callback), type == PlayerBadge);
-      callAtEnd = false;
-      break;
+      return out;
     case SeasonPoint:
     case EventPoint:
     case EventLottery:
@@ -618,16 +613,17 @@ void ResourceUtil::SetUIRewardVisuals(const Ref<StreamedIcon>& targetImage, cons
     return;
   }
   auto visual = ResourceVisual::Get(*reward);
+  const auto& typeSprite = visual->typeSprite;
   if (targetImage) {
     targetImage->Release();
     targetImage->Owner().SetActive(true);
-    if (visual->typeSprite) targetImage->SetPlaceholderSprite(*visual->typeSprite);
+    if (typeSprite) targetImage->SetPlaceholderSprite(*typeSprite);
     // The icon holds the visual, so that a picture that streams in later still reaches it.
     targetImage->Hold(visual->SubscribeSpriteStreamed(targetImage->GetStreamingCallback(true)));
   }
   if (typeIcon) {
-    typeIcon->SetEnabled(visual->typeSprite.has_value());
-    if (visual->typeSprite) typeIcon->SetSprite(*visual->typeSprite);
+    typeIcon->SetEnabled(typeSprite.has_value());
+    if (typeSprite) typeIcon->SetSprite(*typeSprite);
   }
   if (bgBadge) bgBadge->SetColor(visual->color);
   if (targetAmountText) {

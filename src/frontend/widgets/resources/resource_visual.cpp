@@ -28,7 +28,7 @@ void ResourceVisual::OnStreamed(OptionalSprite sprite) {
   onSpriteStreamed.Invoke(streamedSprite);
 }
 
-std::shared_ptr<void> ResourceVisual::SubscribeSpriteStreamed(ResourceSpriteCallback handler) {
+std::shared_ptr<void> ResourceVisual::SubscribeSpriteStreamed(const ResourceSpriteCallback& handler) {
   auto self = shared_from_this();
   if (!handler) return self;
   auto id = onSpriteStreamed.Add(handler);

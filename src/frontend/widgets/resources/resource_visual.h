@@ -21,7 +21,7 @@ class ResourceVisual : public ResourceDisplay, public std::enable_shared_from_th
 
   // Subscribes a handler (called at once when the picture is already there); dropping the token
   // unsubscribes it. The token keeps the visual alive.
-  [[nodiscard]] std::shared_ptr<void> SubscribeSpriteStreamed(ResourceSpriteCallback handler);
+  [[nodiscard]] std::shared_ptr<void> SubscribeSpriteStreamed(const ResourceSpriteCallback& handler);
 
   bool IsReady() const { return isReady; }
   bool IsLootbox() const { return type == ResourceType::LootboxClosed || type == ResourceType::LootboxOpen; }

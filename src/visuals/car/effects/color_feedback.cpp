@@ -84,6 +84,7 @@ void TrailFeedbackDriver::SetVisible(bool value) {
 
 std::vector<Ref<RenderComponent>> TrailFeedbackDriver::Renderers() const {
   std::vector<Ref<RenderComponent>> out;
+  out.reserve(trailRenderers.size());
   for (auto& t : trailRenderers) out.push_back(t);
   return out;
 }
