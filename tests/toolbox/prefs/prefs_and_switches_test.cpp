@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,7 +23,9 @@ class PrefsTest : public ::testing::Test {
     UsePreferences(nullptr);
     std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "dravik_prefs_test";
+  // One folder per process: ctest runs this fixture's tests side by side.
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dravik_prefs_test_" + std::to_string(::getpid()));
   std::unique_ptr<Preferences> prefs;
 };
 
