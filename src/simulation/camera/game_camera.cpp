@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/ambience.h"
 #include "engine/core/time.h"
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/shared_car_logic.h"
 #include "toolbox/debug/debug_values.h"
+#include "toolbox/core/layers.h"
 #include "toolbox/settings/settings.h"
 
 namespace dravik {
@@ -52,7 +54,64 @@ void GameCamera::Setup(Ref<Camera> camera, DataBaseGameplayValues::VisualValues 
   config = values;
   isLandscape = landscape;
   joystick = DebugValues::Get().joystickSensitivity.ValueOrDefault() > 0;
-  if (sceneCamera) sceneCamera->fieldOfView = std::min(BaseFoV(), MAX_APPLIED_FOV);
+  defaultCullingMask.reset();
+  if (!sceneCamera) return;
+  sceneCamera->fieldOfView = std::min(BaseFoV(), MAX_APPLIED_FOV);
+  defaultCullingMask = sceneCamera->cullingMask;
+  sceneCamera->SetEnabled(cameraEnabled);
+  ApplyCullingMask();
+}
+
+void GameCamera::SetCameraEnabled(bool value) {
+  cameraEnabled = value;
+  if (HasInstance())
+    if (auto camera = Instance()->sceneCamera) camera->SetEnabled(value);
+}
+
+void GameCamera::SetCameraLayerOverride(std::optional<std::vector<std::string_view>> layerNames) {
+  if (layerNames) {
+    uint32_t mask = 0;
+    for (auto name : *layerNames) mask |= Layers::GetMask({name});
+    cameraLayerOverride = mask;
+  } else {
+    cameraLayerOverride.reset();
+  }
+  if (HasInstance()) Instance()->ApplyCullingMask();
+}
+
+void GameCamera::SetCameraLayer(std::string_view layerName, bool active) {
+  if (!HasInstance() || !Instance()->defaultCullingMask) return;
+  uint32_t mask = cameraLayerOverride.value_or(*Instance()->defaultCullingMask);
+  uint32_t bit = Layers::GetMask({layerName});
+  cameraLayerOverride = active ? mask | bit : mask & ~bit;
+  Instance()->ApplyCullingMask();
+}
+
+bool GameCamera::IsLayerActive(std::string_view layerName) const {
+  uint32_t bit = Layers::GetMask({layerName});
+  return sceneCamera && bit != 0 && (sceneCamera->cullingMask & bit) != 0;
+}
+
+void GameCamera::ApplyCullingMask() {
+  if (!sceneCamera || !defaultCullingMask) return;
+  sceneCamera->cullingMask = cameraLayerOverride.value_or(*defaultCullingMask);
+}
+
+void GameCamera::SetCameraFollow(Ref<Object> followPosition, Ref<Object> lookTarget) {
+  rig.follow = followPosition;
+  rig.lookAt = lookTarget;
+}
+
+void GameCamera::SetView(Vec3 position, Vec3 forward) {
+  if (!sceneCamera) return;
+  Quat rotation = SqrMagnitude(forward) > EPSILON ? LookRotation(Normalize(forward), axis::UP) : sceneCamera->Owner().Rotation();
+  sceneCamera->Owner().SetPositionAndRotation(position, rotation);
+}
+
+// The world is heard from where it is seen.
+void GameCamera::FollowWithListener() {
+  if (GlobalAudioListener::HasInstance() && sceneCamera)
+    GlobalAudioListener::Instance()->SetFollowTarget(sceneCamera->OwnerRef());
 }
 
 void GameCamera::Start() {
@@ -61,8 +120,16 @@ void GameCamera::Start() {
 }
 
 void GameCamera::ToggleNormalCam() {
-  hoodCam = false;
+  freeCam = hoodCam = false;
+  FollowWithListener();
   SetState(state);
+}
+
+// The hood view moves the same rendering camera, so the listener stays on it.
+void GameCamera::ToggleHoodCam() {
+  freeCam = false;
+  hoodCam = true;
+  FollowWithListener();
 }
 
 float GameCamera::FarClip() const { return sceneCamera ? sceneCamera->farClip : 0.0f; }
@@ -250,6 +317,7 @@ void GameCamera::UpdatePose(float dt) {
 }
 
 void GameCamera::OnDestroy() {
+  Singleton<GameCamera>::OnDestroy();
   // Leaving the race during nitro must not leave later scenes blurred.
   if (auto* blur = RadialBlurFeature::Instance()) blur->SetBlurAmount(0);
   if (sceneCamera) RadialBlurFeature::RemoveFrom(*sceneCamera);

@@ -4,6 +4,12 @@
 // the nitro blur.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "data/static/gameplay_values.h"
 #include "engine/core/curve.h"
 #include "engine/core/task.h"
@@ -30,6 +36,43 @@ struct CameraRig {
   void Solve(Object& camera, float verticalFov, float dt);
 };
 
+// Framing values of a camera view: how far ahead and down it looks, its angle, height, distance and
+// field of view.
+class CamSetting {
+ public:
+  float lookAhead = 0, lookdown = 0, angle = 0, altitude = 0, distance = 4, fov = 90;
+
+  float LookAhead() const { return lookAhead; }
+  float Lookdown() const { return lookdown; }
+  float Angle() const { return angle; }
+  float Altitude() const { return altitude; }
+  void SetAltitude(float value) { altitude = value; }
+  float Distance() const { return distance; }
+  float Fov() const { return fov; }
+};
+
+// A camera shake: its shape over the shake (0..1), its size and how long it lasts in seconds.
+class ShakeEffect {
+ public:
+  Curve shakeCurve = Curve::Linear(0, 1, 1, 0);
+  float shakeAmplitude = 0;
+  float shakeDuration = 0.3f;
+
+  // Starts the shake; one too small to see is not started.
+  void Apply() { timer = std::abs(shakeAmplitude) > 0.01f ? shakeDuration : 0; }
+  void Tick(float dt) {
+    if (timer > 0) timer = std::max(timer - dt, 0.0f);
+  }
+  float Timer() const { return timer; }
+  float CurrentOffset() const {
+    if (timer < 0 || shakeDuration <= 0) return 0;
+    return shakeCurve.Evaluate(1 - Clamp01(timer / shakeDuration)) * shakeAmplitude;
+  }
+
+ private:
+  float timer = 0;
+};
+
 class GameCamera final : public Singleton<GameCamera> {
  public:
   enum class State { Undefined = 0, Path = 1, Race = 2, Static = 3 };
@@ -42,17 +85,34 @@ class GameCamera final : public Singleton<GameCamera> {
 
   int ExecutionOrder() const override { return 10000; }
 
+  // Class-wide switches, kept from race to race: whether the race camera draws, and the layers it draws
+  // in place of its own mask.
+  static bool CameraEnabled() { return cameraEnabled; }
+  static void SetCameraEnabled(bool value);
+  // The named layers (unknown names add nothing) become the camera's mask; none gives it its own back.
+  static void SetCameraLayerOverride(std::optional<std::vector<std::string_view>> layerNames);
+  // Shows or hides one layer, starting from the camera's own mask; nothing before a camera is set up.
+  static void SetCameraLayer(std::string_view layerName, bool active);
+  static std::optional<uint32_t> CameraLayerOverride() { return cameraLayerOverride; }
+  bool IsLayerActive(std::string_view layerName) const;
+
   // The rendering camera (on this object's rig), the served camera values and the orientation. The
   // development joystick switch is read here too.
   void Setup(Ref<Camera> sceneCamera, DataBaseGameplayValues::VisualValues config, bool landscape);
   void AssignCarToFollow(Ref<CarLogic> car);
+  // What the rig frames and what it looks at; none for either leaves that part of the pose alone.
+  void SetCameraFollow(Ref<Object> followPosition, Ref<Object> lookTarget);
+  // Puts the camera at position, looking along forward with the world's up.
+  void SetView(Vec3 position, Vec3 forward);
   void SetState(State value);
   State CurrentState() const { return state; }
   // The chase view takes the rig back to the car in the current state; the hood view drives the camera
   // itself.
   void ToggleNormalCam();
-  void ToggleHoodCam() { hoodCam = true; }
+  void ToggleHoodCam();
   bool HoodCam() const { return hoodCam; }
+  // Nothing in a race sets the free view; the flag is kept for development views.
+  bool FreeCam() const { return freeCam; }
   // Joystick steering moves the lane every held frame: the camera then looks along the car alone,
   // half as far up or down, and turns with it at once.
   bool JoystickMode() const { return joystick; }
@@ -70,6 +130,8 @@ class GameCamera final : public Singleton<GameCamera> {
   // (exponentially, most of the way in the last part), or sets it at once for a duration of 0.
   void SetFarClip(float value, float duration);
   Ref<Camera> SceneCamera() const { return sceneCamera; }
+  CamSetting& CameraSetting() { return cameraSetting; }
+  ShakeEffect& Shake() { return shakeEffect; }
 
   void Start() override;
   void FixedUpdate() override;
@@ -77,18 +139,26 @@ class GameCamera final : public Singleton<GameCamera> {
 
  private:
   void UpdatePose(float dt);
+  void ApplyCullingMask();
+  void FollowWithListener();
   Ref<Object> VisualTransform() const;
   Vec3 VisualPosition() const;
   Vec3 VisualForward() const;
   Task task_FarClip(float start, float end, float duration);
 
+  static inline bool cameraEnabled = true;
+  static inline std::optional<uint32_t> cameraLayerOverride;
+
   Ref<Camera> sceneCamera;
+  std::optional<uint32_t> defaultCullingMask;  // the camera's own mask, once set up
+  CamSetting cameraSetting;
+  ShakeEffect shakeEffect;
   Ref<CarLogic> car;
   CameraRig rig;
   DataBaseGameplayValues::VisualValues config;
   Curve startCurve = Curve::EaseInOut(0, 0, 1, 1);
   State state = State::Undefined;
-  bool isLandscape = false, hoodCam = false, joystick = false;
+  bool isLandscape = false, hoodCam = false, freeCam = false, joystick = false;
   float landscapeReduceFov = 30, defaultFoV = 90;
   float fovVel = 0, distanceVel = 0, airYVel = 0, blurVel = 0, levelTimer = 0;
   Vec3 followPointVel{0};

@@ -6,6 +6,7 @@
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/shared_car_logic.h"
+#include "toolbox/core/layers.h"
 #include "car_fixture.h"
 
 namespace dravik::testing {
@@ -177,6 +178,76 @@ TEST_F(RaceCamera, FarClipEasesInAndASetAtOnceStopsTheTween) {
   camera->SetFarClip(300, 0);
   Drive(1.5);
   EXPECT_EQ(camera->FarClip(), 300) << "the stopped tween writes no more";
+}
+
+// The class-wide switches outlive a race camera and reach the next one.
+class RaceCameraLayers : public RaceCamera {
+ protected:
+  ~RaceCameraLayers() override {
+    GameCamera::SetCameraEnabled(true);
+    GameCamera::SetCameraLayerOverride(std::nullopt);
+  }
+};
+
+TEST_F(RaceCameraLayers, LayerSwitchesStartFromTheCamerasOwnMaskAndReachTheNextCamera) {
+  GameCamera::SetCameraLayer("Terrain", false);
+  EXPECT_FALSE(GameCamera::CameraLayerOverride()) << "no camera yet: nothing to start from";
+
+  Build(false);
+  uint32_t own = camera->SceneCamera()->cullingMask;
+  GameCamera::SetCameraLayer("Terrain", false);
+  EXPECT_FALSE(camera->IsLayerActive("Terrain"));
+  EXPECT_TRUE(camera->IsLayerActive("Road"));
+  GameCamera::SetCameraLayer("Terrain", true);
+  EXPECT_EQ(camera->SceneCamera()->cullingMask, own);
+
+  GameCamera::SetCameraLayerOverride(std::vector<std::string_view>{"Road", "Car", "NoSuchLayer"});
+  EXPECT_EQ(camera->SceneCamera()->cullingMask, Layers::GetMask({"Road", "Car"}));
+  GameCamera::SetCameraEnabled(false);
+  EXPECT_FALSE(camera->SceneCamera()->Enabled());
+
+  // A later race's camera takes both switches as it is set up.
+  auto next = Object::Create("NextCamera");
+  auto nextScene = Object::Create("Scene", next)->Add<Camera>();
+  auto nextCamera = next->Add<GameCamera>();
+  nextCamera->Setup(nextScene, values.visualValues, false);
+  EXPECT_FALSE(nextScene->Enabled());
+  EXPECT_EQ(nextScene->cullingMask, Layers::GetMask({"Road", "Car"}));
+  GameCamera::SetCameraLayerOverride(std::nullopt);
+  GameCamera::SetCameraEnabled(true);
+  EXPECT_EQ(nextScene->cullingMask, Layers::ALL) << "its own mask back";
+  EXPECT_TRUE(nextScene->Enabled());
+}
+
+TEST_F(RaceCamera, SetViewAimsTheCameraAndTheRigCanBeGivenOtherTransforms) {
+  Build(false);
+  camera->SetView({1, 2, 3}, {0, 0, -5});
+  Object& scene = camera->SceneCamera()->Owner();
+  EXPECT_EQ(scene.Position(), Vec3(1, 2, 3));
+  EXPECT_NEAR(glm::distance(scene.Forward(), Vec3(0, 0, -1)), 0, 1e-5f);
+  auto post = Object::Create("Post");
+  camera->SetCameraFollow({}, post);
+  EXPECT_FALSE(camera->Rig().follow);
+  EXPECT_EQ(camera->Rig().lookAt, post);
+  EXPECT_FALSE(camera->FreeCam());
+}
+
+TEST(CameraShake, StartsOnlyWhenItCanBeSeenAndRunsItsCurveDown) {
+  ShakeEffect shake;
+  shake.shakeCurve = Curve::Linear(0, 0, 1, 1);
+  shake.shakeAmplitude = 0.005f;
+  shake.shakeDuration = 0.5f;
+  shake.Apply();
+  EXPECT_EQ(shake.Timer(), 0) << "too small to see";
+  shake.shakeAmplitude = -2;
+  shake.Apply();
+  EXPECT_EQ(shake.Timer(), 0.5f);
+  EXPECT_FLOAT_EQ(shake.CurrentOffset(), 0);
+  shake.Tick(0.2f);
+  EXPECT_NEAR(shake.CurrentOffset(), 0.4f * -2, 1e-5f);
+  shake.Tick(1);
+  EXPECT_EQ(shake.Timer(), 0) << "never below 0";
+  EXPECT_FLOAT_EQ(shake.CurrentOffset(), -2);
 }
 
 TEST(RadialBlur, PlansItsStagesAndCopiesPlainlyOutsideTheirRange) {
