@@ -16,6 +16,7 @@
 #include "online/login_manager.h"
 #include "race/ghosts/ghosts_manager.h"
 #include "simulation/authoring/track_generator.h"
+#include "simulation/camera/auxiliary_cameras.h"
 #include "simulation/car/ghost_car_logic.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/car/track_root_view.h"
@@ -55,7 +56,7 @@ class GhostStage : public Component, public VisualRaceContext {
   std::vector<std::shared_ptr<GhostData>> ghosts;
   std::vector<Ref<CarLogic>> cars;
   std::vector<Ref<PlayerVisualization>> racers;
-  Ref<Object> camera;
+  Ref<Object> eye;
   Ref<ui::Text> caption;
   std::vector<Ref<ui::Text>> lines;  // one a ghost, under the caption
   Vec3 heading = axis::FORWARD;
@@ -132,16 +133,17 @@ class GhostStage : public Component, public VisualRaceContext {
       }
     }
     auto* lead = cars.empty() ? nullptr : dynamic_cast<GhostCarLogic*>(cars[0].Get());
-    if (!lead || !camera) return;
+    if (!lead || !eye) return;
     // Behind the fastest ghost, looking the way it moves.
     Vec3 at = lead->Position();
     Vec3 velocity = lead->Playback().Current().common.physicsVelocity;
     velocity.y = 0;
     if (glm::length(velocity) > 1) heading = glm::normalize(heading + (glm::normalize(velocity) - heading) * 0.2f);
+    // The eye stands where the view should be; the camera trails it, smoothed.
     Vec3 forward = heading;
     Vec3 wanted = at - forward * 8.0f + axis::UP * 3.4f;
-    camera->SetPosition(camera->Position() + (wanted - camera->Position()) * 0.15f);
-    camera->LookAt(at + axis::UP * 0.8f + forward * 2.0f);
+    eye->SetPosition(wanted);
+    eye->SetRotation(LookRotation(at + axis::UP * 0.8f + forward * 2.0f - wanted));
   }
 };
 
@@ -175,7 +177,13 @@ void RegisterGhostScene(SceneManager& scenes) {
     auto layers = Weather::LayerCullDistances();
     for (size_t i = 0; i < cam->layerCullDistances.size() && i < layers.size(); ++i) cam->layerCullDistances[i] = layers[i];
     Sky::FollowTarget(camera);
-    stage->camera = camera;
+    auto eye = Object::Create("CameraEye");
+    eye->SetPosition(camera->Position());
+    auto follow = camera->Add<SmoothFollow>();
+    follow->target = eye;
+    follow->offset = Vec3(0);
+    follow->smooth = Vec3(0.3f);
+    stage->eye = eye;
 
     auto ui = ui::Node::Root("GhostsViewer", 51);
     // A slate panel along the top: the race clock, then one line a ghost.

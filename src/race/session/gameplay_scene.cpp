@@ -1,6 +1,7 @@
 #include "race/session/gameplay_scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <sstream>
 
@@ -19,11 +20,13 @@
 #include "race/session/player_session.h"
 #include "race/session/race_links.h"
 #include "simulation/authoring/track_generator.h"
+#include "simulation/camera/auxiliary_cameras.h"
 #include "simulation/camera/game_camera.h"
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/headless_race.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/track/track_feature.h"
+#include "toolbox/core/layers.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/settings/settings.h"
 #include "toolbox/ui/android_back_listener.h"
@@ -45,6 +48,9 @@ std::vector<std::string>& Ids() {
 }
 
 constexpr float DRIFT_SIGN_HEIGHT = 4.5f;  // metres over the road
+constexpr std::string_view INTERFACE_LAYER = "3D UI";
+constexpr float FAR_CLIP = 900, NEAR_CLIP = 0.3f;  // metres, the race camera's
+constexpr float INTERFACE_DISTANCE = 160;          // metres at most to a sign over the road
 
 // The nitro blur lives as long as its race scene.
 class RaceBlur final : public Component {
@@ -65,13 +71,32 @@ void BuildGameplay(Ref<TrackRoot> trackRoot) {
   // The race camera and its blur.
   auto cameraObject = Object::Create("RaceCamera", root);
   auto camera = cameraObject->Add<Camera>();
-  camera->farClip = 900;
   auto layers = Weather::LayerCullDistances();
   for (size_t i = 0; i < camera->layerCullDistances.size() && i < layers.size(); ++i)
     camera->layerCullDistances[i] = layers[i];
+  // The world-space interface is drawn over the world, unblurred, by its own camera.
+  uint32_t interfaceLayer = Layers::GetMask({INTERFACE_LAYER});
+  camera->cullingMask &= ~interfaceLayer;
+  auto drawDistance = cameraObject->Add<CameraDrawDistanceController>();
+  drawDistance->target = camera;
+  drawDistance->farDistance = FAR_CLIP;
+  drawDistance->nearDistance = NEAR_CLIP;
   cameraObject->Add<RaceBlur>();
   auto gameCamera = cameraObject->Add<GameCamera>();
   gameCamera->Setup(camera, CameraValues(), landscape);
+  if (interfaceLayer != 0) {
+    auto interfaceObject = Object::Create("UICamera", root);
+    auto interfaceCamera = interfaceObject->Add<UICamera>();
+    auto overlay = Object::Create("Camera", interfaceObject)->Add<Camera>();
+    overlay->cullingMask = interfaceLayer;
+    overlay->clear = CameraClear::Depth;
+    overlay->SetEnabled(false);  // until it keeps to the race camera's view
+    overlay->depth = camera->depth + 1;
+    overlay->farClip = FAR_CLIP;
+    // Signs further than this would show through the hills in front of them.
+    overlay->layerCullDistances[static_cast<size_t>(std::countr_zero(interfaceLayer))] = INTERFACE_DISTANCE;
+    interfaceCamera->SetOverlayOf(camera);
+  }
 
   // Touches, the race's side of the simulation and visuals, the session and the player's part.
   Object::Create("Controls", root)->Add<RaceControls>();
@@ -112,6 +137,7 @@ void AddDriftHelp(Ref<TrackRoot> trackRoot) {
     int side = corner->direction == TrackCorner::Direction::Left ? 0 : 1;
     if (signs[side]) continue;
     auto sign = Object::Create(side == 0 ? "DriftHintLeft" : "DriftHintRight", helperObject);
+    if (int layer = Layers::NameToLayer(INTERFACE_LAYER); layer >= 0) sign->SetLayer(layer);
     sign->SetPosition(shape.GetPoint(corner->SplineStart()) + Vec3(0, DRIFT_SIGN_HEIGHT, 0));
     auto text = sign->Add<TextMesh>();
     text->style.size = 64;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "simulation/input/race_controls.h"
 
 namespace dravik {
 
@@ -10,21 +11,36 @@ void UICamera::Awake() {
   if (!instance) instance = Ref<UICamera>(this);
 }
 
-void UICamera::Start() {
+void UICamera::Start() { StartTask(task_FindCamera()); }
+
+// The interface's camera is taken once every racer has loaded, when the race's cameras are all set.
+Task UICamera::task_FindCamera() {
+  co_await Until([] { return RaceControls::RaceLoaded(); });
   camera = Owner().GetInChildren<Camera>(true);
   if (camera) defaultCullingMask = camera->cullingMask;
+}
+
+void UICamera::CopyView(const Camera& from, Camera& to) {
+  Object& self = to.Owner();
+  self.SetPositionAndRotation(from.Owner().Position(), from.Owner().Rotation());
+  self.SetLocalScale(from.Owner().LocalScale());
+  to.fieldOfView = from.fieldOfView;
 }
 
 void UICamera::Update() {
   if (!camera) return;
   if (follow) {
-    Object& self = camera->Owner();
-    self.SetPositionAndRotation(follow->Owner().Position(), follow->Owner().Rotation());
-    self.SetLocalScale(follow->Owner().LocalScale());
-    camera->fieldOfView = follow->fieldOfView;
+    CopyView(*follow, *camera);
     camera->cullingMask = follow->cullingMask;
-  } else if (camera->cullingMask != defaultCullingMask) {
-    camera->cullingMask = defaultCullingMask;
+    return;
+  }
+  if (camera->cullingMask != defaultCullingMask) camera->cullingMask = defaultCullingMask;
+  if (overlayOf) {
+    // Over a camera that has stopped drawing there is nothing to stand in.
+    camera->SetEnabled(overlayOf->IsActiveAndEnabled());
+    CopyView(*overlayOf, *camera);
+    camera->nearClip = overlayOf->nearClip;
+    camera->farClip = overlayOf->farClip;
   }
 }
 
@@ -52,7 +68,7 @@ void SmoothFollow::LateUpdate() {
 Task CameraDrawDistanceController::task_Apply() {
   while (true) {
     co_await Seconds{0.1f};
-    auto main = Camera::Main();
+    auto main = target ? target : Camera::Main();
     if (!main) continue;
     main->farClip = farDistance;
     main->nearClip = nearDistance;

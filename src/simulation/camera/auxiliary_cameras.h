@@ -16,6 +16,10 @@ class UICamera final : public Component {
   Ref<Camera> GetCamera() const { return camera; }
   // Copy this camera's pose, view and mask each frame; none restores this camera's own mask.
   void SetFollowOtherCamera(Ref<Camera> other) { follow = other; }
+  // Keep to this camera's pose and view while drawing our own layers over it: the world-space
+  // interface of a race stands in the race camera's picture, and goes when that camera stops drawing.
+  // Following another camera comes first.
+  void SetOverlayOf(Ref<Camera> other) { overlayOf = other; }
 
   void Awake() override;
   void Start() override;
@@ -23,9 +27,11 @@ class UICamera final : public Component {
   void OnDestroy() override;
 
  private:
+  Task task_FindCamera();
+  static void CopyView(const Camera& from, Camera& to);
   static inline Ref<UICamera> instance;
   Ref<Camera> camera;
-  Ref<Camera> follow;
+  Ref<Camera> follow, overlayOf;
   uint32_t defaultCullingMask = Layers::ALL;
 };
 
@@ -47,6 +53,8 @@ class CameraDrawDistanceController final : public Component {
  public:
   float farDistance = 2000;
   float nearDistance = 0.1f;
+  // The camera whose planes are set; none takes the main camera once there is one.
+  Ref<Camera> target;
 
   void Start() override { StartTask(task_Apply()); }
 

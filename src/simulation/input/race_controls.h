@@ -39,6 +39,7 @@ class RaceControls final : public Singleton<RaceControls> {
   // Input counts only once the race says all its racers are loaded; the race plugs the question while
   // it runs (headless races without one take input at once).
   static void PlugRaceLoaded(std::function<bool()> loaded) { raceLoaded = std::move(loaded); }
+  static bool RaceLoaded() { return !raceLoaded || raceLoaded(); }
   // Real seconds since the last touch down, up or swipe; infinite when there was none.
   static double TimeSinceLastTouchDown();
   static double TimeSinceLastTouchUp();
