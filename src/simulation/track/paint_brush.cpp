@@ -57,6 +57,18 @@ size_t PaintBrush::PaintTextureCount() {
   return PaintTextures().size();
 }
 
+std::shared_ptr<Texture> PaintBrush::RoundBrush() {
+  constexpr int N = 64;
+  Image image(N, N);
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / N * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / N * 2 - 1;
+      float k = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+      image.SetPixel(x, y, {1, 1, 1, std::min(1.0f, k * 2.0f)});
+    }
+  return std::make_shared<Texture>(std::move(image), "round_brush");
+}
+
 void PaintBrush::Awake() {
   Image white(1, 1, PixelFormat::R16);
   white.SetPixel(0, 0, Color{0, 0, 0, 1});
@@ -67,19 +79,29 @@ void PaintBrush::Awake() {
 std::shared_ptr<Texture> PaintBrush::TextureFor(const Ref<Collider>& collider) {
   if (auto found = PaintTextureOf(collider)) return found;
   std::erase_if(PaintTextures(), [](const PaintEntry& e) { return !e.collider; });
-  auto texture = Texture::RenderTarget(resolution, resolution, PixelFormat::R16, false, "SplatMap");
-  if (Renderer::Exists()) {
-    Material copy(Shader::Find("blit"), "PaintClear");
-    Renderer::Get().Blit(whiteMap, texture, copy);
+  auto renderer = collider->Owner().Get<MeshRenderer>();
+  std::shared_ptr<Texture> texture;
+  // A surface that already keeps a paint map of the same size (a mud pit's tyre tracks) is painted
+  // into: replacing it would wipe what was drawn there.
+  if (renderer && renderer->Material())
+    if (auto bound = renderer->Material()->GetTexture(SPLAT_SLOT);
+        bound && bound->Width() == resolution && bound->Height() == resolution)
+      texture = bound;
+  if (!texture) {
+    texture = Texture::RenderTarget(resolution, resolution, PixelFormat::R16, false, "SplatMap");
+    if (Renderer::Exists()) {
+      Material copy(Shader::Find("blit"), "PaintClear");
+      Renderer::Get().Blit(whiteMap, texture, copy);
+    }
+    if (renderer && renderer->Material()) renderer->Material()->SetTexture(SPLAT_SLOT, texture);
   }
   Scene* scene = collider->Owner().OwnerScene();
   PaintTextures().push_back({collider, scene ? scene->Name() : std::string(), texture});
-  if (auto renderer = collider->Owner().Get<MeshRenderer>()) renderer->Material()->SetTexture(SPLAT_SLOT, texture);
   return texture;
 }
 
 void PaintBrush::Update() {
-  auto hit = Physics::Raycast(Owner().Position() + Vec3{0, 2, 0}, -axis::UP, 5);
+  auto hit = Physics::Raycast(Owner().Position() + Vec3{0, 2, 0}, -axis::UP, 5, layerMask, includeTriggers);
   if (!hit || !hit->collider) return;
   auto texture = TextureFor(hit->collider);
   Vec2 c = hit->uv2;

@@ -1,6 +1,7 @@
 // Stamps a brush into the splat map of the surface under it, every frame it has moved: a ray from
 // 2 m above the brush finds the collider below, which gets its own 16-bit paint texture on its first
-// hit (bound as "_SplatMap" on the material of that object's renderer). The textures are shared by
+// hit (bound as "_SplatMap" on the material of that object's renderer; a map the material already
+// carries is painted into instead, so that other painters' marks stay). The textures are shared by
 // all brushes and belong to the scene of the collider they paint: they are dropped when it unloads.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/object.h"
 
 namespace dravik {
@@ -22,6 +24,12 @@ class PaintBrush : public Component {
   int resolution = 512;
   float brushSize = 4;
   std::shared_ptr<Texture> brushTexture;
+  // What the ray may hit: the surfaces that take paint, and whether they are trigger volumes.
+  uint32_t layerMask = Layers::ALL;
+  bool includeTriggers = false;
+
+  // A soft round brush, 64 pixels a side: coverage (red times alpha) falls off towards the rim.
+  static std::shared_ptr<Texture> RoundBrush();
 
   void Awake() override;
   void Update() override;

@@ -223,6 +223,8 @@ class TrackMudpit : public TrackFeature {
   TrackMudpit() : TrackFeature(Type::Mudpit) {}
 
   static constexpr std::string_view SPLAT_MAP = "_SplatMap";
+  // The layer of the pit's track band, which the wheels' paint brushes look for.
+  static constexpr std::string_view PAINT_LAYER = "RoadWorldSpace";
   Curve mudpitWidth;  // lane share (-1..1) of the pit's inner edge, along the pit 0..1
   Side side = Side::Right;
   std::shared_ptr<Texture> brushTexture;  // authored; its coverage is red times alpha

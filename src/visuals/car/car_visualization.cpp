@@ -16,7 +16,10 @@
 #include "visuals/race_context.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "engine/render/render_component.h"
+#include "simulation/track/paint_brush.h"
+#include "simulation/track/track_feature.h"
 #include "simulation/track/track_root.h"
+#include "toolbox/core/layers.h"
 
 namespace dravik {
 namespace {
@@ -317,6 +320,7 @@ void CarVisualization::InitializeEffects() {
     if (d) d->SetVisible(false);
 
   InitializeSurfaceParticles();
+  AddMudBrushes();
   if (auto trails = effects.tyreTrailController) {
     MaterialType surface = TrackProperties::HasInstance() ? TrackProperties::Instance()->defaultSurfaceMaterial : MaterialType::Undefined;
     bool local = racer.localPlayer;
@@ -329,6 +333,24 @@ void CarVisualization::InitializeEffects() {
       Object::Destroy(trails->OwnerRef());
       effects.tyreTrailController = {};
     }
+  }
+}
+
+// Each wheel of a car on the track presses its tread into the mud pits it rolls through; its ray looks
+// for the pits' track bands alone. Ghosts and cars on display leave no marks.
+void CarVisualization::AddMudBrushes() {
+  if (racer.ghost || racer.visualOnly || !combiner) return;
+  uint32_t mask = Layers::GetMask({TrackMudpit::PAINT_LAYER});
+  if (mask == 0) return;
+  auto brushTexture = PaintBrush::RoundBrush();
+  for (const auto& anchor : combiner->WheelTrails()) {
+    if (!anchor) continue;
+    auto brush = Object::Create("MudBrush", anchor)->Add<PaintBrush>();
+    brush->resolution = TrackMudpit::MUD_TRACK_RESOLUTION;
+    brush->brushSize = MUD_BRUSH_SIZE;
+    brush->brushTexture = brushTexture;
+    brush->layerMask = mask;
+    brush->includeTriggers = true;
   }
 }
 

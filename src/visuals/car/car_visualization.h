@@ -75,6 +75,8 @@ class CarVisualization : public Component, public CarView {
   std::vector<Vec3> ColliderPoints() const override;
 
   static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
+  // A wheel's mark in the mud: the brush at a twelfth of its size, about a tread wide.
+  static constexpr float MUD_BRUSH_SIZE = 12;
   const CarEffects& Effects() const { return effects; }
 
   void Awake() override;
@@ -85,6 +87,7 @@ class CarVisualization : public Component, public CarView {
   void InitializeEffects();
   void PostInitialize();
   void InitializeSurfaceParticles();
+  void AddMudBrushes();
   void TickMuddyTexture(float dt);
   void UpdateGhostAlpha();
   void FaceCamera();

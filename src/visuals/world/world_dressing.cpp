@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/random.h"
+#include "engine/physics/collider.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -15,6 +16,7 @@
 #include "engine/render/render_component.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "simulation/track/paint_brush.h"
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_root.h"
 #include "toolbox/core/async_awake.h"
@@ -533,18 +535,8 @@ std::shared_ptr<Mesh> Chevrons(const TrackPlan& plan, const char* name, float a,
   return m;
 }
 
-// A soft round brush for the mud pits' tyre tracks: coverage falls off towards the rim.
-std::shared_ptr<Texture> MudBrush() {
-  constexpr int N = 64;
-  Image image(N, N);
-  for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / N * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / N * 2 - 1;
-      float k = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
-      image.SetPixel(x, y, {1, 1, 1, std::min(1.0f, k * 2.0f)});
-    }
-  return std::make_shared<Texture>(std::move(image), "mud_brush");
-}
+// A soft round brush for the mud pits' tyre tracks.
+std::shared_ptr<Texture> MudBrush() { return PaintBrush::RoundBrush(); }
 
 // The boost pads' scrolling bands, repeating along v. Before a pad is taken a soft pulse runs through
 // it; once taken it shows its landing map: thin bright streaks on a dim ground, the pad spent.
@@ -654,9 +646,19 @@ void BuildFeatureVisuals(const TrackPlan& plan, Ref<Object> track) {
         // The tyre-track map spans the whole drivable width (lane share -1..1) over the pit.
         auto mat = FeatureMaterial("MudTracks", Color{1, 1, 1, 0.85f});
         mat->EnableKeyword("MUD");
-        AttachRenderer(o, RoadBand(plan, "MudTracks", a, b, -HALF_DRIVABLE, HALF_DRIVABLE, 0.045f, Color::Rgb(0x2a1a10)), mat);
+        auto band = RoadBand(plan, "MudTracks", a, b, -HALF_DRIVABLE, HALF_DRIVABLE, 0.045f, Color::Rgb(0x2a1a10));
+        AttachRenderer(o, band, mat);
         if (!brush) brush = MudBrush();
         o->Get<TrackMudpit>()->brushTexture = brush;
+        // The band is also what the wheels' brushes find: a trigger on a layer no car meets, carrying
+        // the map's coordinates, so that a wheel's ray reads where to press its tread.
+        MeshShape shape{band->positions, band->indices, band->uv};
+        if (!shape.indices.empty()) {
+          if (int layer = LayerIndex(TrackMudpit::PAINT_LAYER); layer >= 0) o->SetLayer(layer);
+          auto collider = o->Add<MeshCollider>();
+          collider->SetMesh(std::move(shape));
+          collider->SetTrigger(true);
+        }
         break;
       }
       default:

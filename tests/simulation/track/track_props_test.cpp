@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/render/material.h"
+#include "engine/render/render_component.h"
+#include "engine/render/shader.h"
+#include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "simulation/track/paint_brush.h"
 #include "simulation/track/track_props.h"
@@ -167,6 +171,40 @@ TEST_F(PropTest, ABrushPaintsOnlyWhereItMovedAndItsTexturesLeaveWithTheScene) {
   world.Scenes().Register("Other", [](Scene&) {});
   world.Scenes().LoadNow("Other");
   EXPECT_EQ(PaintBrush::PaintTextureCount(), 0u);
+}
+
+// A wheel's brush looks for the mud's band alone, through whatever stands over it, and paints into the
+// map the band already keeps rather than wiping it with a new one.
+TEST_F(PropTest, AMaskedBrushFindsItsSurfaceUnderOthersAndPaintsIntoTheMapItAlreadyHas) {
+  int paintLayer = Layers::NameToLayer("RoadWorldSpace");
+  auto band = Object::Create("MudBand");
+  band->SetLayer(paintLayer);
+  auto bandCollider = band->Add<MeshCollider>();
+  bandCollider->SetMesh(testing::HillyMesh(4, 5));
+  bandCollider->SetTrigger(true);
+  auto material = std::make_shared<Material>(Shader::FromSource("plain", ""), "mud");
+  auto tracks = Texture::RenderTarget(16, 16, PixelFormat::R16, false, "Tracks");
+  material->SetTexture(PaintBrush::SPLAT_SLOT, tracks);
+  band->Add<MeshRenderer>(std::make_shared<Mesh>("band"), material);
+  auto roof = Object::Create("Roof");
+  roof->SetPosition({3, 2.5f, 3});
+  roof->SetLayer(Layers::LayerObstacles());
+  roof->Add<BoxCollider>()->SetSize({2, 0.2f, 2});
+
+  auto wheel = Object::Create("Wheel");
+  wheel->SetPosition({3, 1, 3});
+  auto brush = wheel->Add<PaintBrush>();
+  brush->resolution = 16;
+  brush->layerMask = Layers::Bit(paintLayer);
+  brush->includeTriggers = true;
+  auto plain = Object::Create("Plain");
+  plain->SetPosition({3, 1, 3});
+  plain->Add<PaintBrush>()->resolution = 16;
+  Steps(2);
+  EXPECT_EQ(PaintBrush::PaintTextureOf(bandCollider), tracks);
+  EXPECT_EQ(material->GetTexture(PaintBrush::SPLAT_SLOT), tracks);
+  EXPECT_EQ(brush->StampCount(), 1);
+  EXPECT_TRUE(PaintBrush::PaintTextureOf(roof->Get<BoxCollider>())) << "an unmasked brush stops at the roof";
 }
 
 }  // namespace
