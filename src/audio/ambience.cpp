@@ -1,7 +1,6 @@
 #include "audio/ambience.h"
 
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 
 namespace dravik {
 
@@ -111,7 +110,7 @@ Task EnvironmentSound::task_Start() {
   }
   source->SetVolume(0);
   source->Play();
-  if (setup.randomizeClipStartPoint) source->SetTime(World::Get().Rng().Range(0.0f, clip->Length()));
+  if (setup.randomizeClipStartPoint) source->SetTime(AudioSystem::Rng().Range(0.0f, clip->Length()));
   co_await task_FadeIn(source, target);
 }
 
@@ -131,7 +130,7 @@ Task PlayEnvironmentalSoundsRandomly::task_Start() {
 
 void PlayEnvironmentalSoundsRandomly::LateUpdate() {
   if (!initialized || setup.clips.empty() || source->IsPlaying()) return;
-  auto& rng = World::Get().Rng();
+  auto& rng = AudioSystem::Rng();
   clipIndex = rng.Range(0, static_cast<int>(setup.clips.size()));
   auto clip = setup.clips[static_cast<size_t>(clipIndex)].Get();
   if (!clip) return;

@@ -163,25 +163,57 @@ CarAudio::Setup GameCarAudio() {
   return setup;
 }
 
-void AddTrackAmbience(Ref<Object> parent, const std::string& biome, const std::vector<Vec3>& birdSpots) {
+namespace {
+
+// A placed loop under the ambience, started at a random point so that neighbours never sound in step.
+void AddLoop(Ref<Object> ambience, const char* name, Vec3 at, const char* clip, float attenuation, float minDistance,
+             float maxDistance) {
+  auto o = Object::Create(name, ambience);
+  o->SetPosition(at);
+  o->Add<EnvironmentSound>(EnvironmentSound::Setup{.clip = ClipRef(std::string("sounds/ambience/") + clip),
+                                                   .attenuation = attenuation,
+                                                   .minDistance = minDistance,
+                                                   .maxDistance = maxDistance,
+                                                   .randomizeClipStartPoint = true});
+}
+
+}  // namespace
+
+void AddTrackAmbience(Ref<Object> parent, const std::string& biome, const TrackSoundSpots& spots) {
+  enum class Loop { None, Gusts, Insects };
   struct Place {
     const char* bed;
     ReverbPreset reverb;
     bool birds;
+    Loop roadside;
+    int every;    // a loop at every n-th roadside spot
+    bool hum;     // the generators behind the start
   };
   static const std::map<std::string, Place> PLACES{
-      {"desert", {"wind", ReverbPreset::Outdoors, false}},
-      {"forest", {"forest", ReverbPreset::Forest, true}},
-      {"arctic", {"arctic", ReverbPreset::Canyon, false}},
-      {"jungle", {"jungle", ReverbPreset::Forest, true}},
+      {"desert", {"wind", ReverbPreset::Outdoors, false, Loop::None, 1, true}},
+      {"forest", {"forest", ReverbPreset::Forest, true, Loop::Insects, 2, false}},
+      {"arctic", {"arctic", ReverbPreset::Canyon, false, Loop::Gusts, 1, false}},
+      {"jungle", {"jungle", ReverbPreset::Forest, true, Loop::Insects, 1, false}},
   };
   auto it = PLACES.find(biome);
   const Place& place = it == PLACES.end() ? PLACES.at("desert") : it->second;
   auto ambience = Object::Create("Ambience", parent);
   ambience->Add<AmbientSound>(ClipRef(std::string("sounds/ambience/") + place.bed), -8);
   ambience->Add<MasterReverb>(place.reverb);
+
+  for (size_t i = 0; i < spots.roadside.size(); i += static_cast<size_t>(place.every)) {
+    if (place.roadside == Loop::Gusts) AddLoop(ambience, "Gusts", spots.roadside[i], "gusts", -4, 12, 150);
+    if (place.roadside == Loop::Insects) AddLoop(ambience, "Insects", spots.roadside[i], "insects", -9, 6, 70);
+  }
+  if (spots.start) {
+    Vec3 right = spots.startRight;
+    AddLoop(ambience, "Crowd", *spots.start + right * 16.0f + axis::UP * 1.5f, "crowd", -6, 10, 90);
+    if (place.hum) AddLoop(ambience, "Hum", *spots.start - right * 28.0f + axis::UP * 2.0f, "hum", -8, 8, 80);
+  }
+  for (const Vec3& at : spots.water) AddLoop(ambience, "Stream", at, "stream", -5, 5, 60);
+
   if (!place.birds) return;
-  for (const Vec3& spot : birdSpots) {
+  for (const Vec3& spot : spots.roadside) {
     auto birds = Object::Create("Birds", ambience);
     birds->SetPosition(spot);
     birds->Add<PlayEnvironmentalSoundsRandomly>(PlayEnvironmentalSoundsRandomly::Setup{

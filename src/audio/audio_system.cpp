@@ -159,6 +159,11 @@ void AudioSystem::EndVideoAd() {
   self.snapshots.TransitionTo(self.activeSnapshot, 0.3f);
 }
 
+Random& AudioSystem::Rng() {
+  static Random random(0xA0D10u);
+  return random;
+}
+
 float AudioSystem::GetAttenuation(float decibels) {
   return decibels >= 0 ? 1.0f : static_cast<float>(std::pow(10.0, decibels / 20.0));
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/sound/audio_source.h"
 #include "engine/sound/mixer.h"
 #include "toolbox/core/singleton.h"
@@ -102,6 +103,9 @@ class AudioSystem : public Singleton<AudioSystem> {
 
   // 1 at or above 0 dB, else 10^(dB/20).
   static float GetAttenuation(float decibels);
+  // The sounds' own random source (variations, gaps, start points): what is heard never moves the
+  // draws the race makes from the world's.
+  static Random& Rng();
   // The 32-bit FNV-1a hash of a sound id.
   static int GetSoundHash(std::string_view id);
   static void ApplyReverbPreset(ReverbPreset preset);

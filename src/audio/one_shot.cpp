@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "audio/audio_system.h"
-#include "engine/core/world.h"
 
 namespace dravik {
 
@@ -20,7 +19,7 @@ OneShotSound::Sample* OneShotSound::NextSample() {
     sequenceIndex = (sequenceIndex + 1) % n;
     return &samples[static_cast<size_t>(index)];
   }
-  auto& rng = World::Get().Rng();
+  auto& rng = AudioSystem::Rng();
   int index = rng.Range(0, n);
   if (index == lastPlayedRandomSoundIndex) index = rng.Range(0, n);  // the second draw stands
   lastPlayedRandomSoundIndex = index;
@@ -52,7 +51,7 @@ void OneShotSoundPlayer::Play(const OneShotSoundRef& sound, float predelay, floa
   source->SetLoop(false);
   source->SetVolume(AudioSystem::GetAttenuation(attenuation) * AudioSystem::GetAttenuation(sample->attenuation));
   float a = std::abs(sample->pitchAlternation);
-  source->SetPitch(a == 0 ? 1.0f : World::Get().Rng().Range(1 - a, 1 + a));
+  source->SetPitch(a == 0 ? 1.0f : AudioSystem::Rng().Range(1 - a, 1 + a));
   if (predelay > 0)
     source->PlayDelayed(predelay);
   else

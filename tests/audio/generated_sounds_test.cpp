@@ -64,7 +64,8 @@ TEST(GeneratedSounds, LoopsMeetThemselvesWithoutAClickAndSongsEndInSilence) {
                                  "sounds/cars/engine_low", "sounds/cars/engine_mid", "sounds/cars/engine_high"};
   for (const char* f : {"gravel", "dirt", "tarmac", "sand", "mud", "snow", "water", "wood", "metal"})
     for (const char* kind : {"_roll", "_scrub"}) loops.push_back(std::string("sounds/cars/surfaces/") + f + kind);
-  for (const char* bed : {"wind", "forest", "arctic", "jungle"}) loops.push_back(std::string("sounds/ambience/") + bed);
+  for (const char* bed : {"wind", "forest", "arctic", "jungle", "gusts", "insects", "stream", "hum", "crowd"})
+    loops.push_back(std::string("sounds/ambience/") + bed);
   for (auto& address : loops) {
     auto levels = Measure(*Open(address));
     EXPECT_LT(levels.seam, std::max(0.01f, 5 * levels.step)) << address << " step " << levels.step;

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "audio/ambience.h"
 #include "audio/car_audio.h"
 #include "audio/ui_sounds.h"
@@ -301,14 +303,27 @@ namespace {
 
 class TrackAmbience : public testing::AudioTest {
  protected:
-  TrackAmbience() : AudioTest(SoundDevice::Silent, Addresses()) {}
+  explicit TrackAmbience(SoundDevice device = SoundDevice::Silent) : AudioTest(device, Addresses()) {}
   static std::vector<std::string> Addresses() {
     auto out = DefaultAddresses();
-    for (const char* a : {"wind", "forest", "arctic", "jungle", "bird_1", "bird_2", "bird_3"})
+    for (const char* a : {"wind", "forest", "arctic", "jungle", "bird_1", "bird_2", "bird_3", "gusts", "insects",
+                          "stream", "hum", "crowd"})
       out.push_back(std::string("sounds/ambience/") + a);
     return out;
   }
   ~TrackAmbience() override { EnvironmentSound::SetRacersLoaded(false); }
+
+  static TrackSoundSpots Spots() {
+    return {.roadside = {{30, 6, 0}, {-30, 6, 250}}, .start = Vec3(0, 0, -20), .water = {{12, 0, 400}}};
+  }
+  // The placed loops under the track's ambience, by their clip's last address part.
+  static std::map<std::string, int> Loops(Ref<Object> track) {
+    std::map<std::string, int> out;
+    auto ambience = track->Find("Ambience");
+    for (auto& child : ambience->Children())
+      if (child->Get<EnvironmentSound>()) ++out[child->Name()];
+    return out;
+  }
 };
 
 TEST_F(TrackAmbience, EachLandscapeHasItsBedAndReverbAndTheWoodsCallOnceTheRacersHaveLoaded) {
@@ -317,27 +332,29 @@ TEST_F(TrackAmbience, EachLandscapeHasItsBedAndReverbAndTheWoodsCallOnceTheRacer
     const char* bed;
     ReverbPreset reverb;
     size_t birds;
+    std::map<std::string, int> loops;
   };
-  const Case cases[] = {{"forest", "sounds/ambience/forest", ReverbPreset::Forest, 2},
-                        {"desert", "sounds/ambience/wind", ReverbPreset::Outdoors, 0},
-                        {"arctic", "sounds/ambience/arctic", ReverbPreset::Canyon, 0},
-                        {"swamp", "sounds/ambience/wind", ReverbPreset::Outdoors, 0}};
+  const Case cases[] = {
+      {"forest", "sounds/ambience/forest", ReverbPreset::Forest, 2, {{"Insects", 1}, {"Crowd", 1}, {"Stream", 1}}},
+      {"desert", "sounds/ambience/wind", ReverbPreset::Outdoors, 0, {{"Hum", 1}, {"Crowd", 1}, {"Stream", 1}}},
+      {"arctic", "sounds/ambience/arctic", ReverbPreset::Canyon, 0, {{"Gusts", 2}, {"Crowd", 1}, {"Stream", 1}}},
+      {"jungle", "sounds/ambience/jungle", ReverbPreset::Forest, 2, {{"Insects", 2}, {"Crowd", 1}, {"Stream", 1}}},
+      {"swamp", "sounds/ambience/wind", ReverbPreset::Outdoors, 0, {{"Hum", 1}, {"Crowd", 1}, {"Stream", 1}}}};
   AddAudio();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.biome);
     EnvironmentSound::SetRacersLoaded(false);
     auto track = Object::Create("Track");
-    AddTrackAmbience(track, c.biome, {{30, 6, 0}, {-30, 6, 250}});
+    AddTrackAmbience(track, c.biome, Spots());
+    EXPECT_EQ(Loops(track), c.loops);
     StepSeconds(0.5);
     auto bed = track->GetInChildren<AmbientSound>();
     ASSERT_TRUE(bed && bed->Source());
     EXPECT_TRUE(bed->Source()->IsPlaying());
-    ClipRef expected(c.bed), other("sounds/ambience/jungle");  // no case plays the jungle's bed
+    ClipRef expected(c.bed);
     expected.Load();
-    other.Load();
     Step(2);
     EXPECT_EQ(bed->Source()->Clip(), expected.Get());
-    EXPECT_NE(bed->Source()->Clip(), other.Get());
     EXPECT_EQ(AudioSystem::ReverbParameter("ReverbDecayTime"), ValuesOf(c.reverb).decayTime);
 
     auto ambience = track->Find("Ambience");
@@ -355,9 +372,53 @@ TEST_F(TrackAmbience, EachLandscapeHasItsBedAndReverbAndTheWoodsCallOnceTheRacer
       EXPECT_GE(b->ClipIndex(), 0);
       EXPECT_LT(b->ClipIndex(), 3);
     }
+    for (auto& child : ambience->Children())
+      if (auto loop = child->Get<EnvironmentSound>()) {
+        ASSERT_TRUE(loop->Source()) << child->Name();
+        EXPECT_TRUE(loop->Source()->IsPlaying()) << child->Name();
+        EXPECT_TRUE(loop->Source()->Loop()) << child->Name();
+      }
     Object::Destroy(track);
     Step();
   }
+}
+
+class HeardAmbience : public TrackAmbience {
+ protected:
+  HeardAmbience() : TrackAmbience(SoundDevice::Loopback) {}
+  // The RMS of a tenth of a second of what the listener hears, both ears.
+  double Loudness() {
+    sound.RenderLoopback(2048);
+    auto out = sound.RenderLoopback(8820);
+    double sum = 0;
+    for (float v : out) sum += static_cast<double>(v) * v;
+    return out.empty() ? 0 : std::sqrt(sum / static_cast<double>(out.size()));
+  }
+};
+
+// A placed loop is heard in the race mix beside it, and not at all beyond its reach.
+TEST_F(HeardAmbience, AStreamIsHeardBesideItAndNotBeyondItsReach) {
+  ASSERT_TRUE(sound.Audible()) << sound.OutputName();
+  AddAudio();
+  AudioSystem::TransitionToMixerSnapshot(MixerSnapshots::RACE, 0);
+  auto ears = Object::Create("Camera");
+  ears->SetPosition({0, 0, 500});
+  GlobalAudioListener::Require().SetFollowTarget(ears);
+  auto track = Object::Create("Track");
+  AddTrackAmbience(track, "desert", {.water = {{0, 0, 0}}});
+  EnvironmentSound::SetRacersLoaded(true);
+  StepSeconds(2.5);  // past the fade-in
+  auto bed = track->GetInChildren<AmbientSound>();
+  ASSERT_TRUE(bed && bed->Source());
+  bed->Source()->Stop();  // the flat bed is heard everywhere; only the placed loop is measured
+  Step();
+  double far = Loudness();
+  ears->SetPosition({0, 0, 3});
+  Step();
+  double near = Loudness();
+  EXPECT_GT(near, 0.02) << near;
+  EXPECT_LT(near, 0.7) << near;
+  EXPECT_LT(far, near * 0.05) << far << " " << near;
 }
 
 }  // namespace

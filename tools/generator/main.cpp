@@ -81,6 +81,8 @@ std::optional<Sound> MakeSound(const std::string& builder, const Json& item, uin
     sound = BoostIgnite(seed);
   } else if (builder == "ambience") {
     sound = AmbienceBed(item.at("kind").get<std::string>(), item.value("seconds", 8.0f), seed);
+  } else if (builder == "environment") {
+    sound = EnvironmentLoop(item.at("kind").get<std::string>(), item.value("seconds", 8.0f), seed);
   } else if (builder == "bird") {
     sound = BirdCall(item.value("pitch", 1.0f), seed);
   } else if (builder == "song") {

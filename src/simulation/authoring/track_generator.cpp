@@ -754,15 +754,24 @@ Ref<Object> BuildTrackScene(const TrackPlan& plan, Ref<Object> parent) {
     lod->lods.push_back({true, plan.T(SCENERY_WINDOW), {}, {dressing}});
   }
 
-  // The sound of the place; in the woods birds call from the trees, one spot every scenery stretch.
-  std::vector<Vec3> birdSpots;
+  // The sound of the place: spots in the trees or on the ridges beside the road, one every scenery
+  // stretch, the start line, and the water crossings.
+  TrackSoundSpots sounds;
   int side = 1;
   for (float at = SCENERY_STRETCH * 0.5f; at < plan.length; at += SCENERY_STRETCH, side = -side) {
     float t = plan.T(at);
-    birdSpots.push_back(plan.spline.GetPoint(t) + plan.spline.GetTrackRight(t) * (30.0f * static_cast<float>(side)) +
-                        axis::UP * 6.0f);
+    sounds.roadside.push_back(plan.spline.GetPoint(t) +
+                              plan.spline.GetTrackRight(t) * (30.0f * static_cast<float>(side)) + axis::UP * 6.0f);
   }
-  AddTrackAmbience(root, plan.biome, birdSpots);
+  float startT = plan.T(plan.gridAt);
+  sounds.start = plan.spline.GetPoint(startT);
+  sounds.startRight = plan.spline.GetTrackRight(startT);
+  for (const auto& trigger : plan.triggers)
+    if (trigger.kind == TrackPlan::TriggerKind::Slowdown && trigger.end > trigger.start) {
+      float t = plan.T((trigger.start + trigger.end) * 0.5f);
+      sounds.water.push_back(plan.spline.GetPoint(t) + plan.spline.GetTrackRight(t) * 12.0f);
+    }
+  AddTrackAmbience(root, plan.biome, sounds);
 
   auto propsObject = Object::Create("Props", root);
   for (auto& p : plan.props) BuildProp(p, propsObject);

@@ -393,6 +393,89 @@ Sound AmbienceBed(const std::string& kind, float seconds, uint64_t seed, int rat
   return s;
 }
 
+Sound EnvironmentLoop(const std::string& kind, float seconds, uint64_t seed, int rate) {
+  constexpr double FOLD = 1.0;
+  KitRandom rng(seed);
+  double total = seconds + FOLD;
+  Buffer b(total, rate);
+  if (kind == "gusts") {
+    // Noise through a narrow band that rises with each gust: a howl that swells and dies away.
+    Biquad howl, body;
+    double p1 = rng.Range(0, 6), p2 = rng.Range(0, 6);
+    for (size_t i = 0; i < b.s.size(); ++i) {
+      double t = b.T(i);
+      double g = 0.5 + 0.3 * std::sin(TAU * 0.09 * t + p1) + 0.2 * std::sin(TAU * 0.23 * t + p2);
+      g = std::clamp(g, 0.0, 1.0);
+      if (i % 32 == 0) {
+        howl.Set(Biquad::Kind::Band, 380 + 700 * g, 5, rate);
+        body.Set(Biquad::Kind::Low, 250 + 300 * g, 0.7, rate);
+      }
+      float n = Noise(rng);
+      b.s[i] = static_cast<float>((howl(n) * 1.6 + body(n) * 0.6) * g * g);
+    }
+  } else if (kind == "insects") {
+    // Cicadas buzz in slow swells; crickets chirp in threes over them.
+    // Whole hertz, and a swell of one cycle a loop, so the buzz meets itself at the fold in phase.
+    double cicada = std::round(rng.Range(4300, 5200)), buzz = std::round(rng.Range(48, 62)), phase = rng.Range(0, 6);
+    double swellHz = 1 / seconds;
+    b.Add(0, total, [&](double t) {
+      double pulse = std::pow(std::max(0.0, std::sin(TAU * buzz * t)), 3);
+      double swell = 0.55 + 0.45 * std::sin(TAU * swellHz * t + phase);
+      return std::sin(TAU * cicada * t + 0.4 * std::sin(TAU * 7 * t)) * pulse * swell * 0.35;
+    });
+    for (double at = rng.Range(0, 0.5f); at < total - 0.3; at += rng.Range(0.55f, 0.95f)) {
+      double f = rng.Range(3800, 4400);
+      for (int k = 0; k < 3; ++k)
+        b.Add(at + k * 0.045, 0.03, [&](double t) { return std::sin(TAU * f * t) * std::sin(PI * t / 0.03) * 0.25; });
+    }
+  } else if (kind == "stream") {
+    // A bed of rushing water and the small bubbles of water over stones.
+    Biquad rush;
+    rush.Set(Biquad::Kind::Band, 1400, 0.6, rate);
+    for (size_t i = 0; i < b.s.size(); ++i) b.s[i] = rush(Noise(rng)) * 0.5f;
+    int bubbles = static_cast<int>(total * 45);
+    for (int i = 0; i < bubbles; ++i) {
+      double at = rng.Range(0, static_cast<float>(total) - 0.05f), f = rng.Range(500, 1500);
+      double a = rng.Range(0.05f, 0.18f);
+      b.Add(at, 0.04, [&](double t) {
+        return std::sin(TAU * f * (1 + 6 * t) * t) * std::exp(-90 * t) * std::min(1.0, t / 0.002) * a;
+      });
+    }
+  } else if (kind == "hum") {
+    // A low drone of a few harmonics whose slight detuning beats slowly, over a soft rumble.
+    // Every partial and the wobble repeat a whole number of times a loop, so the fold meets in phase.
+    double cycle = 1 / static_cast<double>(seconds);
+    double base = 54 + std::floor(rng.Range(0, 6) * seconds) * cycle;
+    Biquad rumble;
+    rumble.Set(Biquad::Kind::Low, 160, 0.7, rate);
+    for (size_t i = 0; i < b.s.size(); ++i) {
+      double t = b.T(i);
+      double v = std::sin(TAU * base * t) + 0.6 * std::sin(TAU * (2 * base + cycle) * t) +
+                 0.3 * std::sin(TAU * (3 * base + 2 * cycle) * t) + 0.12 * std::sin(TAU * (4 * base + 3 * cycle) * t);
+      v *= 0.8 + 0.2 * std::sin(TAU * cycle * t);
+      b.s[i] = static_cast<float>(v * 0.3 + rumble(Noise(rng)) * 0.5);
+    }
+  } else if (kind == "crowd") {
+    // Many voices, each noise through a moving vowel band, speaking in syllables.
+    for (int v = 0; v < 24; ++v) {
+      Biquad vowel;
+      double formant = rng.Range(500, 1300), rateHz = rng.Range(3.5f, 6), phase = rng.Range(0, 6);
+      double level = rng.Range(0.5f, 1.0f);
+      for (size_t i = 0; i < b.s.size(); ++i) {
+        double t = b.T(i);
+        if (i % 64 == 0) vowel.Set(Biquad::Kind::Band, formant * (1 + 0.3 * std::sin(TAU * rateHz * 0.5 * t + phase)), 4, rate);
+        double syllable = std::pow(std::max(0.0, std::sin(TAU * rateHz * t + phase)), 2);
+        b.s[i] += static_cast<float>(vowel(Noise(rng)) * syllable * level);
+      }
+    }
+  } else {
+    throw std::runtime_error("unknown environment loop \"" + kind + "\"");
+  }
+  Sound s = std::move(b).Out();
+  FoldLoop(s, static_cast<float>(FOLD));
+  return s;
+}
+
 Sound Song(const SongSpec& spec, int rate) {
   static constexpr int MAJOR[] = {0, 2, 4, 5, 7, 9, 11};
   static constexpr int MINOR[] = {0, 2, 3, 5, 7, 8, 10};

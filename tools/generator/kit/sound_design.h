@@ -30,6 +30,10 @@ Sound BoostIgnite(uint64_t seed, int rate = 44100);
 
 // A seamless outdoor bed: "wind", "forest", "arctic", "jungle", "crowd".
 Sound AmbienceBed(const std::string& kind, float seconds, uint64_t seed, int rate = 44100);
+// A seamless loop for a placed source: "gusts" (wind howling round rocks and ridges), "insects" (a
+// chorus of cicadas and crickets), "stream" (water running over stones), "hum" (a distant low drone)
+// or "crowd" (the murmur of spectators).
+Sound EnvironmentLoop(const std::string& kind, float seconds, uint64_t seed, int rate = 44100);
 // A single bird call.
 Sound BirdCall(float pitch, uint64_t seed, int rate = 44100);
 
