@@ -71,6 +71,7 @@ void BuildGameplay(Ref<TrackRoot> trackRoot) {
   // The race camera and its blur.
   auto cameraObject = Object::Create("RaceCamera", root);
   auto camera = cameraObject->Add<Camera>();
+  camera->farClip = FAR_CLIP;  // from the first frame, for whoever reads it before the controller runs
   auto layers = Weather::LayerCullDistances();
   for (size_t i = 0; i < camera->layerCullDistances.size() && i < layers.size(); ++i)
     camera->layerCullDistances[i] = layers[i];
