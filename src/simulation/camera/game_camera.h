@@ -38,17 +38,8 @@ struct CameraRig {
 
 // Framing values of a camera view: how far ahead and down it looks, its angle, height, distance and
 // field of view.
-class CamSetting {
- public:
+struct CamSetting {
   float lookAhead = 0, lookdown = 0, angle = 0, altitude = 0, distance = 4, fov = 90;
-
-  float LookAhead() const { return lookAhead; }
-  float Lookdown() const { return lookdown; }
-  float Angle() const { return angle; }
-  float Altitude() const { return altitude; }
-  void SetAltitude(float value) { altitude = value; }
-  float Distance() const { return distance; }
-  float Fov() const { return fov; }
 };
 
 // A camera shake: its shape over the shake (0..1), its size and how long it lasts in seconds.
