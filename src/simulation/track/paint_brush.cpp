@@ -101,6 +101,7 @@ std::shared_ptr<Texture> PaintBrush::TextureFor(const Ref<Collider>& collider) {
 }
 
 void PaintBrush::Update() {
+  if (!PhysicsWorld::Exists()) return;  // nothing to paint on: a car shown outside a race
   auto hit = Physics::Raycast(Owner().Position() + Vec3{0, 2, 0}, -axis::UP, 5, layerMask, includeTriggers);
   if (!hit || !hit->collider) return;
   auto texture = TextureFor(hit->collider);
