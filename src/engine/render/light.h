@@ -10,7 +10,8 @@
 namespace dravik {
 
 enum class LightType { Directional, Point };
-enum class ShadowMode { None, Hard, Soft };  // Soft filters the map (PCF)
+// Hard reads the map once, through its bilinear comparison; Soft takes nine such taps (PCF).
+enum class ShadowMode { None, Hard, Soft };
 
 class Light : public Component {
  public:
