@@ -10,7 +10,7 @@
 namespace dravik {
 
 enum class LightType { Directional, Point };
-// Hard reads the map once, through its bilinear comparison; Soft takes nine such taps (PCF).
+// Both read the map through its bilinear comparison: Hard with four taps, Soft with nine (PCF).
 enum class ShadowMode { None, Hard, Soft };
 
 class Light : public Component {
