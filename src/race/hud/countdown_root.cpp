@@ -17,6 +17,8 @@ namespace dravik {
 void HudPop::Restart() {
   startTime = Time::Now();
   Owner().SetActive(true);
+  // The first frame shown already starts the pop, rather than showing the item at its size once.
+  Update();
 }
 
 float HudPop::StartScale() {

@@ -22,6 +22,7 @@ class HudPartsTest : public testing::HudTest {
                                   "LOADING_INFO_WAITING_PLAYERS,Waiting {0}/{1}\nINGAME_FINISH,FINISH!\n");
   }
   ~HudPartsTest() override {
+    ui::SetTextResolver(nullptr);
     LocalizationHelper::Clear();
     Settings::SetLandscapeRacing(false);
   }
@@ -121,6 +122,7 @@ TEST_F(HudPartsTest, FinishBannerShowsInPortraitOnly) {
 
 // The pop-in starts larger than the banner's size, but never wider than the screen.
 TEST_F(HudPartsTest, FinishBannerPopsInWithinTheScreen) {
+  LocalizationHelper::InstallTextResolver();
   auto finish = FinishRoot::Create(ui::Node(root));
   Step();
   race.state = HudRace::State::RaceFinished;
