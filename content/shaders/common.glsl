@@ -88,7 +88,7 @@ float SunShadow(vec3 worldPos, vec3 normal) {
   vec3 c = p.xyz / p.w;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float depth = c.z - u_shadowParams.w * (1.0 + 2.0 * slope);
-  // Soft or hard is compiled in (SOFT_SHADOWS): a software rasteriser would take all ten taps either way.
+  // Soft or hard is compiled in (SOFT_SHADOWS): a software rasteriser would take every tap of both.
 #ifdef SOFT_SHADOWS
   float lit = 0.0;
   float t = u_shadowParams.y;
@@ -96,7 +96,14 @@ float SunShadow(vec3 worldPos, vec3 normal) {
     for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(c.xy + vec2(x, y) * t, depth));
   lit /= 9.0;
 #else
-  float lit = texture(u_shadowMap, vec3(c.xy, depth));
+  // Four bilinear taps half a texel apart ramp a shadow edge over two texels of the map: close to
+  // the camera (a car at the start, the podium) one texel is large on screen, and a single tap
+  // still shows its staircase. Under half the soft filter's taps.
+  float t = 0.5 * u_shadowParams.y;
+  float lit = 0.25 * (texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), depth)) +
+                      texture(u_shadowMap, vec3(c.xy + vec2(t, -t), depth)) +
+                      texture(u_shadowMap, vec3(c.xy + vec2(-t, t), depth)) +
+                      texture(u_shadowMap, vec3(c.xy + vec2(t, t), depth)));
 #endif
   return mix(1.0, lit, strength);
 }

@@ -19,6 +19,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "server/local_server.h"
+#include "toolbox/settings/settings.h"
 #include "toolbox/debug/script_hooks.h"
 
 namespace dravik::drive {
@@ -180,7 +181,8 @@ void Player::Step(const Command& c) {
       Frame();
       break;
     case Verb::Back: PressKey(Key::Back); break;
-    case Verb::Drive: Drive(); break;
+    case Verb::Drive: Drive(c.seconds); break;
+    case Verb::Quality: Settings::SetQuality(static_cast<Settings::Quality>(c.count), false); break;
     case Verb::Monkey: Monkey(c.count); break;
     case Verb::Faults:
       if (!game->Server()) throw StepFailed("faults need the local server (no --server)");
@@ -331,7 +333,7 @@ void Player::MaybeInjectFault() {
   plan.Add(fault);
 }
 
-void Player::Drive() {
+void Player::Drive(double seconds) {
   if (!script::GetRaceDriver()) throw StepFailed("no race yet");
   if (!WaitUntil([] {
         auto race = script::GetRaceDriver();
@@ -339,6 +341,7 @@ void Player::Drive() {
       }))
     throw StepFailed("the race did not start");
   // A race may run for many minutes; a quarter of an hour of game time is the limit.
+  double limit = seconds > 0 ? seconds : 15 * 60;
   bool finished = WaitUntil(
       [&] {
         auto race = script::GetRaceDriver();
@@ -355,7 +358,13 @@ void Player::Drive() {
         }
         return false;
       },
-      15 * 60);
+      limit);
+  if (seconds > 0 && !finished) {
+    // The finger lifts with the next frame, so a shot now still shows the race as it was driven.
+    if (fingerDown) Touch(InputEventKind::FingerUp, finger);
+    fingerDown = false;
+    return;
+  }
   if (fingerDown) {
     Touch(InputEventKind::FingerUp, finger);
     fingerDown = false;

@@ -52,7 +52,8 @@ class Player {
   void CheckDeadEnd();
   // Arms the local server with a random fault for the next call, about one call in faultEvery.
   void MaybeInjectFault();
-  void Drive();
+  // Races to the finish, or for `seconds` of racing when above 0, leaving the race running.
+  void Drive(double seconds);
   void Shot(const std::string& file);
   void Tree();
   // Prints the memory in use: the heap's live bytes and the resident set.

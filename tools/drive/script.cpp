@@ -122,6 +122,28 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     c.count = static_cast<int>(*n);
     return c;
   }
+  if (verb == "drive" && !rest.empty()) {
+    auto s = Number(rest);
+    if (!s || *s <= 0) {
+      error = "'drive' takes nothing or a number of seconds above 0";
+      return std::nullopt;
+    }
+    c.verb = Verb::Drive;
+    c.seconds = *s;
+    return c;
+  }
+  if (verb == "quality") {
+    c.verb = Verb::Quality;
+    if (rest == "low") c.count = 0;
+    else if (rest == "medium") c.count = 1;
+    else if (rest == "high") c.count = 2;
+    else {
+      error = "'quality' takes low, medium or high";
+      return std::nullopt;
+    }
+    c.word = std::string(rest);
+    return c;
+  }
   if (verb == "shot") {
     c.verb = Verb::Shot;
     return needWord("a PNG file to write") ? std::optional(c) : std::nullopt;
@@ -150,6 +172,10 @@ const char* const COMMANDS_HELP =
     "  tap NAME           touch the middle of a visible control (object name, button id or text key)\n"
     "  down X Y | move X Y | up | type TEXT | back    raw input; X and Y run from 0 to 1\n"
     "  drive              wait for the race to start, then race it to its finish\n"
+    "  drive SECONDS      the same for SECONDS of racing (or to the finish, if sooner); the race\n"
+    "                     runs on under a later wait or drive, so a shot can catch it mid-way\n"
+    "  quality low|medium|high   the graphics quality, as on the settings page (a track dresses\n"
+    "                     itself for it as it loads: choose it before the race)\n"
     "  monkey N           N random touches, drags and back keys, from --seed\n"
     "  faults N           one call to the local server in N meets a fault (0: none)\n"
     "  memory             print the memory in use\n"

@@ -12,7 +12,7 @@ namespace dravik::drive {
 
 enum class Verb {
   WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree,
-  Restart, IfPage, IfText, End
+  Restart, IfPage, IfText, End, Quality
 };
 
 struct Command {
@@ -21,8 +21,8 @@ struct Command {
   Verb verb = Verb::Tree;
   std::string word;  // a name, key, id, text or file; wait page and if page: ids separated by '|'
   float x = 0, y = 0;  // down and move: 0..1 of the screen, y up
-  double seconds = 0;
-  int count = 0;
+  double seconds = 0;  // wait; drive: how long to race (0: to the finish)
+  int count = 0;  // monkey, faults; quality: 0 low, 1 medium, 2 high
   size_t afterEnd = 0;  // if: the index of the command after its end, where a false test goes on
 };
 

@@ -10,7 +10,8 @@
 namespace dravik {
 
 enum class LightType { Directional, Point };
-enum class ShadowMode { None, Hard, Soft };  // Soft filters the map (PCF)
+// Both read the map through its bilinear comparison: Hard with four taps, Soft with nine (PCF).
+enum class ShadowMode { None, Hard, Soft };
 
 class Light : public Component {
  public:

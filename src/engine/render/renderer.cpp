@@ -890,11 +890,12 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
     boundMaterial = nullptr;
   }
   if (shadowSoft != soft) {
+    // Both modes compare through the bilinear filter, so even one tap gives an edge a texel wide
+    // rather than a staircase of whole texels; soft adds its taps around it.
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    GLint filter = soft ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     shadowSoft = soft;
     boundMaterial = nullptr;
   }

@@ -6,6 +6,8 @@
 #include "audio/ui_sounds.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
 #include "race/ftue/ftue_manager.h"
 #include "race/hud/hud_race.h"
 #include "toolbox/settings/settings.h"
@@ -15,12 +17,28 @@ namespace dravik {
 void HudPop::Restart() {
   startTime = Time::Now();
   Owner().SetActive(true);
+  // The first frame shown already starts the pop, rather than showing the item at its size once.
+  Update();
+}
+
+float HudPop::StartScale() {
+  auto parent = ui::ParentRectOf(Owner());
+  auto text = Owner().GetInChildren<ui::Text>();
+  if (!parent || !text) return MAX_START_SCALE;
+  // The drawn width: the laid-out glyphs and, on a slanted text, the lean of its top and bottom.
+  Vec2 size = text->Layout().size;
+  float width = size.x;
+  if (auto slant = text->Owner().Get<ui::Slant>()) width += size.y * std::abs(slant->shift);
+  float room = parent->Size().x * 0.96f;
+  if (width <= 0 || room <= 0) return MAX_START_SCALE;
+  return std::clamp(room / width, 1.0f, MAX_START_SCALE);
 }
 
 void HudPop::Update() {
   float t = static_cast<float>(Time::Now() - startTime);
   float grow = std::clamp(t / 0.18f, 0.0f, 1.0f);
-  Owner().SetLocalScale(Vec3(1.7f - 0.7f * (grow * (2 - grow))));
+  float start = grow < 1 ? StartScale() : 1.0f;
+  Owner().SetLocalScale(Vec3(start - (start - 1) * (grow * (2 - grow))));
   float fade = std::clamp((t - holdSeconds) / 0.3f, 0.0f, 1.0f);
   if (auto group = Owner().Get<ui::CanvasGroup>()) group->alpha = 1 - fade;
 }

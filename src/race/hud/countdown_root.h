@@ -13,13 +13,17 @@
 namespace dravik {
 
 // An item's entrance: a pop from large to its size, then a fade after `holdSeconds` of game time.
+// The pop starts at MAX_START_SCALE, or smaller where its text would then run past its parent's
+// sides, so a long word stays on screen from its first frame.
 class HudPop : public Component {
  public:
+  static constexpr float MAX_START_SCALE = 1.7f;
   float holdSeconds = 0.75f;
   void Restart();
   void Update() override;
 
  private:
+  float StartScale();
   double startTime = 0;
 };
 

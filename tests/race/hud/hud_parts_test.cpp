@@ -19,9 +19,10 @@ class HudPartsTest : public testing::HudTest {
   HudPartsTest() {
     LocalizationHelper::LoadTable(Language::English,
                                   "LOADING_INFO_LOADING_LEVEL,Loading track\nLOADING_INFO_LOADING_PLAYERS,Loading {0}/{1}\n"
-                                  "LOADING_INFO_WAITING_PLAYERS,Waiting {0}/{1}\n");
+                                  "LOADING_INFO_WAITING_PLAYERS,Waiting {0}/{1}\nINGAME_FINISH,FINISH!\n");
   }
   ~HudPartsTest() override {
+    ui::SetTextResolver(nullptr);
     LocalizationHelper::Clear();
     Settings::SetLandscapeRacing(false);
   }
@@ -117,6 +118,24 @@ TEST_F(HudPartsTest, FinishBannerShowsInPortraitOnly) {
   Step();
   EXPECT_TRUE(landscape->Finished());
   EXPECT_FALSE(landscape->Owner().Find("FinishText")->ActiveSelf());
+}
+
+// The pop-in starts larger than the banner's size, but never wider than the screen.
+TEST_F(HudPartsTest, FinishBannerPopsInWithinTheScreen) {
+  LocalizationHelper::InstallTextResolver();
+  auto finish = FinishRoot::Create(ui::Node(root));
+  Step();
+  race.state = HudRace::State::RaceFinished;
+  Step();
+  auto banner = finish->Owner().Find("FinishText");
+  ASSERT_TRUE(banner && banner->ActiveSelf());
+  auto text = banner->GetInChildren<ui::Text>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetText(), "FINISH!");
+  Vec2 size = text->Layout().size;
+  float scale = banner->LocalScale().x;
+  EXPECT_GT(scale, 1.1f) << "it still pops";
+  EXPECT_LE((size.x + size.y * 0.2f) * scale, root->Get<ui::Rect>()->Size().x);
 }
 
 TEST_F(HudPartsTest, LoadingPanelStatesAndTexts) {

@@ -27,11 +27,14 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
       "tree\n"
       "faults 20\n"
       "memory\n"
-      "restart\n",
+      "restart\n"
+      "drive 2.5\n"
+      "quality low\n"
+      "quality high\n",
       "t.drive", error);
   ASSERT_TRUE(script) << error;
   auto& c = script->commands;
-  ASSERT_EQ(c.size(), 17u);
+  ASSERT_EQ(c.size(), 20u);
   EXPECT_EQ(c[0].verb, Verb::WaitScene);
   EXPECT_EQ(c[0].word, "EngineShowcase");
   EXPECT_EQ(c[0].line, 2);
@@ -51,6 +54,13 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ(c[14].count, 20);
   EXPECT_EQ(c[15].verb, Verb::Memory);
   EXPECT_EQ(c[16].verb, Verb::Restart);
+  EXPECT_EQ(c[10].verb, Verb::Drive);
+  EXPECT_DOUBLE_EQ(c[10].seconds, 0) << "a bare drive races to the finish";
+  EXPECT_EQ(c[17].verb, Verb::Drive);
+  EXPECT_DOUBLE_EQ(c[17].seconds, 2.5);
+  EXPECT_EQ(c[18].verb, Verb::Quality);
+  EXPECT_EQ(c[18].count, 0);
+  EXPECT_EQ(c[19].count, 2);
 }
 
 TEST(DriveScript, AnIfKnowsWhereItsEndIs) {
@@ -91,6 +101,10 @@ TEST(DriveScript, NamesTheLineOfAMistake) {
       {"faults -1", "t.drive:2: 'faults' needs a whole number (one server call in N meets a fault; 0 for none)"},
       {"memory now", "t.drive:2: 'memory' takes nothing after it"},
       {"restart now", "t.drive:2: 'restart' takes nothing after it"},
+      {"drive 0", "t.drive:2: 'drive' takes nothing or a number of seconds above 0"},
+      {"drive fast", "t.drive:2: 'drive' takes nothing or a number of seconds above 0"},
+      {"quality ultra", "t.drive:2: 'quality' takes low, medium or high"},
+      {"quality", "t.drive:2: 'quality' takes low, medium or high"},
       {"if scene Race\nend", "t.drive:2: 'if' takes 'page ID' or 'text KEY'"},
       {"if page", "t.drive:2: 'if page' needs a name"},
       {"end", "t.drive:2: 'end' without an 'if'"},
