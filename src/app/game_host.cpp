@@ -118,6 +118,16 @@ GameHost::~GameHost() {
   UnwireToolbox(startUp);
 }
 
+GameHost::ReturnFreedMemory::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  // Big blocks (a song, the sound device's copy of it, a large mesh) get pages of their own, given back
+  // the moment they are freed. Left to itself the allocator raises this bar to the largest block freed
+  // so far, after which such blocks land in the heap, where the holes they leave stay resident and add
+  // to the peak of the next race.
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
+
 GameHost::ReturnFreedMemory::~ReturnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);

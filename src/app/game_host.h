@@ -59,7 +59,7 @@ class GameHost {
   // Declared first, so it goes last: hands what the whole game freed back to the system, so that a game
   // opened after this one (the benches open two) does not hold both.
   struct ReturnFreedMemory {
-    ReturnFreedMemory() = default;
+    ReturnFreedMemory();
     ReturnFreedMemory(const ReturnFreedMemory&) = delete;
     ReturnFreedMemory& operator=(const ReturnFreedMemory&) = delete;
     ~ReturnFreedMemory();

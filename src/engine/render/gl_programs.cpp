@@ -124,8 +124,13 @@ const GlProgram* ProgramFor(const Shader& shader, const std::string& key, bool t
       p->id = 0;
     }
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  // Detached as well as deleted: a shader still attached lives as long as its program, and the driver
+  // keeps each stage's compiled form with it.
+  for (uint32_t stage : {vs, fs}) {
+    if (!stage) continue;
+    if (p->id) glDetachShader(p->id, stage);
+    glDeleteShader(stage);
+  }
   if (!p->id) {
     p->failed = true;
     Log::Error("Render", "shader '{}' [{}] does not compile: {}", shader.Name(), key, log);

@@ -14,19 +14,36 @@ namespace {
   throw SoundError(fmt::format("sound '{}': {}", address, why));
 }
 
-std::shared_ptr<AudioClip> Decode(const std::string& address, SNDFILE* file, const SF_INFO& info,
-                                  const std::function<std::shared_ptr<AudioClip>(std::vector<float>, int, int)>& make) {
+int16_t ToPcm(float sample) { return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
+
+std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
+  std::vector<int16_t> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) out[i] = ToPcm(samples[i]);
+  return out;
+}
+
+// Decoded a block at a time, so that a whole song never sits in memory as floats.
+std::vector<int16_t> Decode(const std::string& address, SNDFILE* file, const SF_INFO& info) {
   if (!file) Fail(address, sf_strerror(nullptr));
   if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames <= 0) {
     sf_close(file);
     Fail(address, "not a mono or stereo sound with samples");
   }
-  std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
+  constexpr sf_count_t BLOCK_FRAMES = 4096;
+  const auto channels = static_cast<size_t>(info.channels);
+  std::vector<int16_t> samples;
+  // The header's count is only a promise: what is reserved up front stays within ten minutes.
+  samples.reserve(static_cast<size_t>(std::min<sf_count_t>(info.frames, 48000 * 600)) * channels);
+  std::vector<float> block(static_cast<size_t>(BLOCK_FRAMES) * channels);
+  while (true) {
+    sf_count_t read = sf_readf_float(file, block.data(), BLOCK_FRAMES);
+    if (read <= 0) break;
+    for (size_t i = 0; i < static_cast<size_t>(read) * channels; ++i) samples.push_back(ToPcm(block[i]));
+  }
   sf_close(file);
-  if (read <= 0) Fail(address, "no samples could be decoded");
-  samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-  return make(std::move(samples), info.channels, info.samplerate);
+  if (samples.empty()) Fail(address, "no samples could be decoded");
+  samples.shrink_to_fit();  // a file may promise more frames than it holds
+  return samples;
 }
 
 // libsndfile reads from memory through these.
@@ -55,15 +72,21 @@ sf_count_t MemTell(void* user) { return static_cast<MemoryReader*>(user)->positi
 
 }  // namespace
 
-AudioClip::AudioClip(std::string address, std::vector<float> samples, int channels, int sampleRate)
+AudioClip::AudioClip(std::string address, std::vector<int16_t> samples, int channels, int sampleRate)
     : address(std::move(address)), samples(std::move(samples)), channels(channels), sampleRate(sampleRate) {}
+
+std::vector<float> AudioClip::Samples() const {
+  std::vector<float> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) out[i] = static_cast<float>(samples[i]) / 32767.0f;
+  return out;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(std::string address, const std::string& path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) Fail(address, fmt::format("cannot open {}: {}", path, sf_strerror(nullptr)));
-  return Decode(address, file, info,
-                [&](std::vector<float> s, int c, int r) { return FromSamples(address, std::move(s), c, r); });
+  auto samples = Decode(address, file, info);
+  return Make(std::move(address), std::move(samples), info.channels, info.samplerate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string address, std::span<const uint8_t> bytes) {
@@ -71,12 +94,17 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string address, std::span<
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
-  return Decode(address, file, info,
-                [&](std::vector<float> s, int c, int r) { return FromSamples(address, std::move(s), c, r); });
+  auto samples = Decode(address, file, info);
+  return Make(std::move(address), std::move(samples), info.channels, info.samplerate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string address, std::vector<float> samples, int channels,
                                                   int sampleRate) {
+  return Make(std::move(address), ToPcm(samples), channels, sampleRate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Make(std::string address, std::vector<int16_t> samples, int channels,
+                                           int sampleRate) {
   if (channels < 1 || channels > 2) Fail(address, "a clip has one or two channels");
   if (sampleRate <= 0) Fail(address, "the sample rate must be positive");
   if (samples.empty() || samples.size() % static_cast<size_t>(channels) != 0) Fail(address, "no whole frames");

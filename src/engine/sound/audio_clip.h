@@ -1,5 +1,6 @@
-// Decoded sound: interleaved float samples (-1..1), mono or stereo, from a file, from bytes in memory,
-// or made by code. A clip that cannot be read is a SoundError that names its address.
+// Decoded sound: interleaved 16-bit samples, mono or stereo, from a file, from bytes in memory, or made
+// by code. A clip that cannot be read is a SoundError that names its address. The samples are kept at
+// the precision the sound device plays: a song held as floats would take twice the memory for nothing.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,19 @@ class AudioClip {
   int SampleRate() const { return sampleRate; }
   size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
   float Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
-  const std::vector<float>& Samples() const { return samples; }
+  // Interleaved, as the sound device takes them.
+  std::span<const int16_t> Pcm() const { return samples; }
+  // One interleaved sample, -1..1.
+  float Sample(size_t index) const { return static_cast<float>(samples.at(index)) / 32767.0f; }
+  // All of them as floats: a copy, for measuring.
+  std::vector<float> Samples() const;
 
  private:
-  AudioClip(std::string address, std::vector<float> samples, int channels, int sampleRate);
+  AudioClip(std::string address, std::vector<int16_t> samples, int channels, int sampleRate);
+  static std::shared_ptr<AudioClip> Make(std::string address, std::vector<int16_t> samples, int channels,
+                                         int sampleRate);
   std::string address;
-  std::vector<float> samples;
+  std::vector<int16_t> samples;
   int channels;
   int sampleRate;
 };

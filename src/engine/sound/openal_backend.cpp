@@ -176,13 +176,11 @@ class OpenAlBackend final : public SoundBackend {
       alDeleteBuffers(1, &it->second.buffer);
       buffers.erase(it);
     }
-    std::vector<int16_t> pcm(clip->Samples().size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-      pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip->Samples()[i], -1.0f, 1.0f) * 32767.0f));
+    auto pcm = clip->Pcm();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->SampleRate());
+                 static_cast<ALsizei>(pcm.size_bytes()), clip->SampleRate());
     buffers[clip.get()] = {clip, buffer};
     return buffer;
   }

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_STROKER_H
 #include <raqm.h>
 
@@ -24,11 +25,14 @@ namespace {
 constexpr int SHAPING_PIXELS = 256;
 constexpr FT_Fixed ITALIC_SHEAR = 0x3800;  // about 12 degrees, for faces with no italic
 
+// One FreeType face a font, with a size for shaping and one for drawing: a second face of the same
+// file would load its tables again, over a megabyte for a large font.
 struct Face {
   std::string family;
   std::string file;
-  FT_Face shaping = nullptr;
-  FT_Face drawing = nullptr;
+  FT_Face ft = nullptr;
+  FT_Size shaping = nullptr;  // SHAPING_PIXELS
+  FT_Size drawing = nullptr;  // set for each glyph drawn
   bool syntheticBold = false;
   bool syntheticItalic = false;
 };
@@ -47,10 +51,7 @@ class Library {
     if (!FcInit()) throw EngineError("text: Fontconfig could not start");
   }
   ~Library() {
-    for (auto& face : faces) {
-      FT_Done_Face(face->shaping);
-      FT_Done_Face(face->drawing);
-    }
+    for (auto& face : faces) FT_Done_Face(face->ft);  // with its sizes
     if (stroker) FT_Stroker_Done(stroker);
     FT_Done_FreeType(freetype);
     FcFini();
@@ -94,7 +95,7 @@ class Library {
       FcCharSet* has = nullptr;
       return FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp);
     });
-    const int face = found && FT_Get_Char_Index(faces[*found]->shaping, cp) != 0 ? *found : -1;
+    const int face = found && FT_Get_Char_Index(faces[*found]->ft, cp) != 0 ? *found : -1;
     anyFace[key] = face;
     return face;
   }
@@ -137,7 +138,7 @@ class Library {
   int Open(const std::string& file, int index, bool syntheticBold, bool syntheticItalic) {
     for (size_t i = 0; i < faces.size(); ++i) {
       const Face& f = *faces[i];
-      if (f.file == file && f.shaping->face_index == index && f.syntheticBold == syntheticBold &&
+      if (f.file == file && f.ft->face_index == index && f.syntheticBold == syntheticBold &&
           f.syntheticItalic == syntheticItalic) {
         return static_cast<int>(i);
       }
@@ -146,15 +147,17 @@ class Library {
     face->file = file;
     face->syntheticBold = syntheticBold;
     face->syntheticItalic = syntheticItalic;
-    if (FT_New_Face(freetype, file.c_str(), index, &face->shaping) != 0) {
+    if (FT_New_Face(freetype, file.c_str(), index, &face->ft) != 0) {
       throw EngineError("text: cannot read font file " + file);
     }
-    if (FT_New_Face(freetype, file.c_str(), index, &face->drawing) != 0) {
-      FT_Done_Face(face->shaping);
+    face->shaping = face->ft->size;
+    if (FT_New_Size(face->ft, &face->drawing) != 0) {
+      FT_Done_Face(face->ft);
       throw EngineError("text: cannot read font file " + file);
     }
-    FT_Set_Pixel_Sizes(face->shaping, 0, SHAPING_PIXELS);
-    face->family = face->shaping->family_name ? face->shaping->family_name : file;
+    FT_Activate_Size(face->shaping);
+    FT_Set_Pixel_Sizes(face->ft, 0, SHAPING_PIXELS);
+    face->family = face->ft->family_name ? face->ft->family_name : file;
     faces.push_back(std::move(face));
     return static_cast<int>(faces.size()) - 1;
   }
@@ -243,7 +246,7 @@ int FontChain(std::string_view family, std::string_view language, bool bold, boo
 
 FaceMetrics ChainMetrics(int chain) {
   Library& fonts = Fonts();
-  FT_Face face = fonts.faces[static_cast<size_t>(fonts.chains.at(static_cast<size_t>(chain)).faces.front())]->shaping;
+  FT_Face face = fonts.faces[static_cast<size_t>(fonts.chains.at(static_cast<size_t>(chain)).faces.front())]->ft;
   const float em = face->units_per_EM > 0 ? static_cast<float>(face->units_per_EM) : 1000.0f;
   FaceMetrics metrics;
   metrics.ascender = static_cast<float>(face->ascender) / em;
@@ -255,7 +258,7 @@ FaceMetrics ChainMetrics(int chain) {
 int FaceFor(int chainId, char32_t cp, int previousFace) {
   Library& fonts = Fonts();
   Chain& chain = fonts.chains.at(static_cast<size_t>(chainId));
-  auto has = [&](int face) { return FT_Get_Char_Index(fonts.faces[static_cast<size_t>(face)]->shaping, cp) != 0; };
+  auto has = [&](int face) { return FT_Get_Char_Index(fonts.faces[static_cast<size_t>(face)]->ft, cp) != 0; };
   if (previousFace >= 0 && (JoinsPrevious(cp) || (IsSpace(cp) && has(previousFace)))) return previousFace;
   if (auto it = chain.memo.find(cp); it != chain.memo.end()) return it->second;
   int chosen = -1;
@@ -288,7 +291,11 @@ std::vector<ShapedGlyph> Shape(const std::u32string& text, const std::vector<int
   for (size_t start = 0; ok && start < text.size();) {
     size_t end = start + 1;
     while (end < text.size() && faces[end] == faces[start]) ++end;
-    FT_Face face = fonts.faces[static_cast<size_t>(faces[start])]->shaping;
+    const Face& f = *fonts.faces[static_cast<size_t>(faces[start])];
+    FT_Face face = f.ft;
+    // The shaper reads the active size and the glyphs as loaded: the shaping size, untransformed.
+    FT_Activate_Size(f.shaping);
+    FT_Set_Transform(face, nullptr, nullptr);
     ok = raqm_set_freetype_face_range(rq, face, start, end - start);
     used.emplace_back(face, faces[start]);
     start = end;
@@ -391,7 +398,8 @@ GlyphBitmap RenderGlyph(int faceId, uint32_t glyph, int pixelSize, float outline
   Library& fonts = Fonts();
   const Face& face = *fonts.faces.at(static_cast<size_t>(faceId));
   GlyphBitmap out;
-  FT_Face ft = face.drawing;
+  FT_Face ft = face.ft;
+  FT_Activate_Size(face.drawing);
   FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize));
   FT_Matrix shear{0x10000, ITALIC_SHEAR, 0, 0x10000};
   FT_Set_Transform(ft, face.syntheticItalic ? &shear : nullptr, nullptr);

@@ -31,11 +31,9 @@ std::string IconText(Icon icon) {
   return out;
 }
 
-ui::Sprite RoundedSprite(float radius) {
-  static std::map<int, ui::Sprite> made;
-  int r = std::max(2, static_cast<int>(std::lround(radius)));
-  if (auto it = made.find(r); it != made.end()) return it->second;
-  // Twice the radius plus a stretchable middle; coverage is measured per pixel for a smooth edge.
+namespace {
+// Twice the radius plus a stretchable middle; coverage is measured per pixel for a smooth edge.
+Image RoundedPicture(int r) {
   int size = 2 * r + 4;
   Image picture(size, size);
   for (int y = 0; y < size; ++y)
@@ -47,7 +45,18 @@ ui::Sprite RoundedSprite(float radius) {
       float alpha = Clamp01(static_cast<float>(r) - d + 0.5f);
       picture.SetPixel(x, y, Color::White().WithAlpha(alpha));
     }
-  auto texture = std::make_shared<Texture>(std::move(picture), "rounded panel");
+  return picture;
+}
+}  // namespace
+
+ui::Sprite RoundedSprite(float radius) {
+  static std::map<int, ui::Sprite> made;
+  int r = std::max(2, static_cast<int>(std::lround(radius)));
+  if (auto it = made.find(r); it != made.end()) return it->second;
+  auto texture = std::make_shared<Texture>(RoundedPicture(r), "rounded panel");
+  // Only drawn: once uploaded the picture goes, and is drawn again if a new upload needs it. The big
+  // discs would otherwise hold megabytes for the whole run, next to the driver's own copy.
+  texture->SetReload([r] { return RoundedPicture(r); });
   ui::Sprite s;
   s.texture = texture;
   float b = static_cast<float>(r + 1);
