@@ -453,6 +453,9 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
   guideMat->SetColor("_BaseColor", {1, 0.95f, 0.2f, 0});
   auto guide = AddMesh(root, "GuideLine", strip("GuideLine", -1.4f, 1.4f, false), guideMat);
   guide->castShadows = false;
+  // Fully transparent until the player's guide line shows it (VisualDriveline::SetVisible): drawing
+  // it before would cost a blended pass over the whole road for nothing.
+  guide->SetEnabled(false);
   guide->Owner().SetTag("RoadFeedback");
   auto edgeMat = MaterialOf("track_edge", "TrackEdge");
   edgeMat->blend = BlendMode::Alpha;
