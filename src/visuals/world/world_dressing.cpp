@@ -235,12 +235,16 @@ Ref<MeshRenderer> AddMesh(Ref<Object> parent, const char* name, std::shared_ptr<
 
 // ---- road, markings and overlays ----
 
-// The road is drawn in stretches of this many rows (a row a metre), each with a copy for far away
-// that keeps only every ROAD_FAR_STEP-th row: a stretch's first and last rows, and those at the
-// edges of jump gaps, stay in both copies, so stretches meet without a crack whichever copy each draws.
+// The road is drawn in stretches of this many rows (a row a metre), each with copies for far away
+// that keep only every `step`-th row: a stretch's first and last rows, and those at the edges of
+// jump gaps, stay in every copy, so stretches meet without a crack whichever copy each draws.
 constexpr size_t ROAD_STRETCH_ROWS = 48;
-constexpr size_t ROAD_FAR_STEP = 4;
-constexpr float ROAD_FAR_DISTANCE = 50;  // metres from the camera to the middle of a stretch
+struct RoadLevel {
+  size_t step;
+  float fromDistance;  // metres from the camera to the middle of a stretch
+};
+// Past 150 m a row's 12 m chord strays from the bend by a pixel or less.
+constexpr RoadLevel ROAD_LEVELS[] = {{4, 50}, {12, 150}};
 
 // The quads between consecutive kept rows of a road mesh (rows of `columns` vertices), left out
 // where a row from one to the next lies in a gap.
@@ -277,20 +281,22 @@ void AddRoadStretches(Ref<Object> parent, const Mesh& road, size_t columns, cons
   size_t count = gap.size();
   for (size_t first = 0; first + 1 < count; first += ROAD_STRETCH_ROWS) {
     size_t last = std::min(first + ROAD_STRETCH_ROWS, count - 1);
-    std::vector<size_t> all, kept;
-    for (size_t r = first; r <= last; ++r) {
-      all.push_back(r);
-      bool edge = r == first || r == last || gap[r] != gap[r - 1] || gap[r] != gap[r + 1];
-      if (edge || (r - first) % ROAD_FAR_STEP == 0) kept.push_back(r);
-    }
-    auto near = RoadRows(road, columns, all, gap);
+    auto rowsAt = [&](size_t step) {
+      std::vector<size_t> kept;
+      for (size_t r = first; r <= last; ++r) {
+        bool edge = r == first || r == last || gap[r] != gap[r - 1] || gap[r] != gap[r + 1];
+        if (edge || (r - first) % step == 0) kept.push_back(r);
+      }
+      return kept;
+    };
+    auto near = RoadRows(road, columns, rowsAt(1), gap);
     if (near->indices.empty()) continue;
     auto stretch = Object::Create("RoadSurface", o);
     if (layer >= 0) stretch->SetLayer(layer);
     // The road receives the sun's shadows but casts none, as the ground.
     auto r = stretch->Add<MeshRenderer>(near, mat);
     r->castShadows = false;
-    r->lods = {{RoadRows(road, columns, kept, gap), ROAD_FAR_DISTANCE}};
+    for (auto level : ROAD_LEVELS) r->lods.push_back({RoadRows(road, columns, rowsAt(level.step), gap), level.fromDistance});
   }
 }
 
