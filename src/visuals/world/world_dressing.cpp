@@ -39,6 +39,8 @@ constexpr float GROUND_CELL = 60;  // metres a side of the cells the ground and 
 // draw a coarse copy.
 constexpr float SCATTER_FAR_DISTANCE = 110;  // metres from the camera
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
+// From here on a spectator's glasses and beard are a pixel or two.
+constexpr float SPECTATOR_DETAIL_DISTANCE = 50;  // metres from the camera
 
 // The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
 // the road is scenery content with colours of its own.
@@ -978,6 +980,15 @@ Ref<Object> PlaceSpectator(Ref<Object> parent, Vec3 at, Vec3 facing, bool winter
   LoadSceneryModel(SceneryAddress(Landscape::Desert, "spectator"), o, [o, winter, cheers, phase](const Model& model) {
     if (!o) return;
     auto figure = Instantiate(model, o, Shader::Find("spectator"));
+    // The small things a figure wears cast no shadow of their own (the figure's covers theirs), and
+    // the smallest are left out far away.
+    for (const char* name : {"Cap", "Hat", "Beanie", "Hoodie", "HairTop", "HairBack", "Beard", "Glasses"})
+      if (auto p = figure->Find(name))
+        if (auto r = p->Get<MeshRenderer>()) {
+          r->castShadows = false;
+          if (name == std::string_view("Beard") || name == std::string_view("Glasses"))
+            r->lods = {{nullptr, SPECTATOR_DETAIL_DISTANCE}};
+        }
     auto part = [&](const char* name) {
       auto p = figure->Find(name);
       if (p && std::string_view(name) != "Head") p->SetActive(false);
