@@ -194,6 +194,13 @@ namespace {
 constexpr float WHEEL_MIDDLE_DISTANCE = 7;  // metres from the camera
 constexpr float WHEEL_FAR_DISTANCE = 18;    // metres from the camera
 constexpr float WHEEL_FAR_CELL = 0.07f;     // metres
+// Past this distance a driver's clothing shows no bevels, buckles or seams: a copy merged in cells
+// of this size stands in, bent by the same bones.
+constexpr float CLOTHING_FAR_DISTANCE = 16;  // metres from the camera
+constexpr float CLOTHING_FAR_CELL = 0.04f;   // metres
+// Past this distance a body's trim (bolts, grille bars, light rims) is a pixel or less.
+constexpr float BODY_FAR_DISTANCE = 24;  // metres from the camera
+constexpr float BODY_FAR_CELL = 0.06f;   // metres
 
 bool IsWheel(TargetType slot) {
   return slot == TargetType::WheelLF || slot == TargetType::WheelLB || slot == TargetType::WheelRF ||
@@ -235,11 +242,16 @@ void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot)
   if (IsWheel(slot))
     for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
       r->lods = WheelLods(prefab, r->mesh);
+  if (slot == TargetType::Body)
+    for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
+      r->lods = {{SharedClusteredMesh(r->mesh, BODY_FAR_CELL), BODY_FAR_DISTANCE}};
   // Skinned parts carry a copy of the skeleton: they deform with the rig's own bones of those names.
-  for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true))
+  for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true)) {
     for (auto& b : skinned->bones)
       if (b)
         if (auto own = FindBone(rig, b->Name())) b = own;
+    skinned->lods = {{SharedClusteredMesh(skinned->mesh, CLOTHING_FAR_CELL), CLOTHING_FAR_DISTANCE}};
+  }
   // Rigid parts follow their node.
   if (bone) instance->SetParent(bone, false);
   instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
