@@ -143,30 +143,6 @@ Ref<Object> AddCells(Ref<Object> parent, const char* name, const Mesh& mesh, flo
   return o;
 }
 
-// Spreads the instances of a renderer that lines the whole track over one renderer per ground cell,
-// so that the cells out of view are left out; the first cell keeps the given renderer.
-void SplitInstancesIntoCells(Ref<InstancedMeshRenderer> renderer, const std::string& address) {
-  std::map<std::pair<int, int>, std::vector<Mat4>> cells;
-  for (auto& pose : renderer->instances)
-    cells[{static_cast<int>(std::floor(pose[3].x / GROUND_CELL)), static_cast<int>(std::floor(pose[3].z / GROUND_CELL))}].push_back(pose);
-  renderer->instances.clear();
-  bool first = true;
-  for (auto& [key, poses] : cells) {
-    auto r = renderer;
-    if (!first) {
-      auto o = Object::Create(renderer->Owner().Name(), renderer->Owner().Parent());
-      r = o->Add<InstancedMeshRenderer>();
-      r->material = renderer->material;
-      r->castShadows = renderer->castShadows;
-      LoadSceneryMesh(address, r, SCATTER_FAR_DISTANCE);
-    }
-    first = false;
-    r->instances = std::move(poses);
-    r->Changed();
-  }
-  renderer->Changed();
-}
-
 class TerrainGrid {
  public:
   explicit TerrainGrid(const TrackPlan& plan) : v(plan.terrain.vertices) {
@@ -1105,8 +1081,9 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, Ref<Object> root, Wor
     }
     crowd((a + b) * 0.5f, outer, 4);
   }
-  SplitInstancesIntoCells(banners, SceneryAddress(land, "banner"));
-  SplitInstancesIntoCells(fences, SceneryAddress(land, "fence"));
+  // One renderer each along the whole track: the camera's view leaves out the ones it does not see.
+  banners->Changed();
+  fences->Changed();
 }
 
 // ---- props the track stands beside the road ----
