@@ -216,7 +216,7 @@ Ref<MeshRenderer> AddMesh(Ref<Object> parent, const char* name, std::shared_ptr<
 // The road is drawn in stretches of this many rows (a row a metre), each with copies for far away
 // that keep only every `step`-th row: a stretch's first and last rows, and those at the edges of
 // jump gaps, stay in every copy, so stretches meet without a crack whichever copy each draws.
-constexpr size_t ROAD_STRETCH_ROWS = 48;
+constexpr size_t ROAD_STRETCH_ROWS = 96;
 struct RoadLevel {
   size_t step;
   float fromDistance;  // metres from the camera to the middle of a stretch
