@@ -227,8 +227,8 @@ WheelParts BuildWheel(const Json& item, int detail) {
       float a1 = TAU * static_cast<float>(i + 1) / static_cast<float>(rimSides);
       for (float s : {-1.0f, 1.0f}) {
         glm::vec3 centre(s * width * 0.49f, 0, 0);
-        w.rim.AddTriangleFacing(centre, at(a0, rimRadius, s * width * 0.49f), at(a1, rimRadius, s * width * 0.49f), white,
-                                glm::vec3(s, 0, 0));
+        w.rim.AddTriangleFacing(centre, at(a0, rimRadius, s * width * 0.49f), at(a1, rimRadius, s * width * 0.49f),
+                                white, glm::vec3(s, 0, 0));
       }
     }
   } else {

@@ -48,7 +48,8 @@ std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float c
     for (size_t i = 0; i < n; ++i) {
       auto b = src.boneIndices[i];
       Vec4 w = src.boneWeights[i];
-      auto [it, fresh] = bindings.try_emplace({{b.x, b.y, b.z, b.w}, {w.x, w.y, w.z, w.w}}, static_cast<int32_t>(bindings.size()));
+      auto [it, fresh] =
+          bindings.try_emplace({{b.x, b.y, b.z, b.w}, {w.x, w.y, w.z, w.w}}, static_cast<int32_t>(bindings.size()));
       binding[i] = it->second;
     }
   }

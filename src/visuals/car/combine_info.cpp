@@ -230,7 +230,8 @@ std::vector<MeshRenderer::Lod> WheelLods(const Model& model, const std::shared_p
     add(NodeMesh(model, name + "_LOD1"), WHEEL_MIDDLE_DISTANCE);
     add(NodeMesh(model, name + "_LOD2"), WHEEL_FAR_DISTANCE);
   }
-  if (lods.empty() || lods.back().fromDistance < WHEEL_FAR_DISTANCE) add(SharedClusteredMesh(mesh, WHEEL_FAR_CELL), WHEEL_FAR_DISTANCE);
+  if (lods.empty() || lods.back().fromDistance < WHEEL_FAR_DISTANCE)
+    add(SharedClusteredMesh(mesh, WHEEL_FAR_CELL), WHEEL_FAR_DISTANCE);
   return lods;
 }
 }  // namespace

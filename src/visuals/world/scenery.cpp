@@ -30,7 +30,8 @@ std::shared_ptr<Mesh> FirstMesh(const Model& model) {
 std::shared_ptr<Mesh> OwnFarCopy(const Model& model, const std::shared_ptr<Mesh>& mesh) {
   std::string name;
   for (auto& node : model.nodes)
-    if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size() && model.meshes[static_cast<size_t>(node.mesh)].mesh == mesh)
+    if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size() &&
+        model.meshes[static_cast<size_t>(node.mesh)].mesh == mesh)
       name = node.name + "_LOD1";
   for (auto& node : model.nodes)
     if (!name.empty() && node.name == name && node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size())

@@ -274,7 +274,8 @@ void AddRoadStretches(Ref<Object> parent, const Mesh& road, size_t columns, cons
     // The road receives the sun's shadows but casts none, as the ground.
     auto r = stretch->Add<MeshRenderer>(near, mat);
     r->castShadows = false;
-    for (auto level : ROAD_LEVELS) r->lods.push_back({RoadRows(road, columns, rowsAt(level.step), gap), level.fromDistance});
+    for (auto level : ROAD_LEVELS)
+      r->lods.push_back({RoadRows(road, columns, rowsAt(level.step), gap), level.fromDistance});
   }
 }
 
