@@ -110,13 +110,13 @@ TEST(ClusteredMesh, SharedCopiesLetTheirSourcesGo) {
   size_t before = Mesh::LiveCount();
   {
     // Neither a mesh that comes back as it is nor a copy is kept by the shared list.
-    auto skinned = shapes::Box();
-    skinned->boneWeights.assign(skinned->positions.size(), Vec4(1, 0, 0, 0));
-    skinned->boneIndices.assign(skinned->positions.size(), glm::u16vec4(0));
-    std::weak_ptr<Mesh> watched = skinned;
-    EXPECT_EQ(SharedClusteredMesh(skinned, 0.1f), skinned);
-    EXPECT_EQ(SharedClusteredMesh(skinned, 0.1f), skinned);
-    skinned.reset();
+    auto bare = shapes::Box();
+    bare->indices.clear();  // points without triangles
+    bare->Changed();
+    std::weak_ptr<Mesh> watched = bare;
+    EXPECT_EQ(SharedClusteredMesh(bare, 0.1f), bare);
+    EXPECT_EQ(SharedClusteredMesh(bare, 0.1f), bare);
+    bare.reset();
     EXPECT_TRUE(watched.expired());
     auto box = shapes::Box();
     auto copy = SharedClusteredMesh(box, 0.1f);
