@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/host/asset_loaders.h"
 #include "engine/particles/particle_system.h"
@@ -54,10 +55,14 @@ class CarLife : public testing::WorldTest {
     fs::create_directories(root);
     std::ofstream(root / "rig.gltf") << RIG;
     std::ofstream(root / "body.gltf") << BODY;
+    std::string wheel = BODY;
+    wheel.replace(wheel.find("Paint"), 5, "Tyre");
+    std::ofstream(root / "wheel.gltf") << wheel;
     std::ofstream(root / "driver.gltf") << DRIVER;
     auto catalogue = AssetCatalogue::Parse(R"({"entries": {
       "cars/test/combiner": {"path": "rig.gltf", "kind": "model"},
       "cars/test/body": {"path": "body.gltf", "kind": "model"},
+      "cars/test/wheel": {"path": "wheel.gltf", "kind": "model"},
       "drivers/male/rig": {"path": "driver.gltf", "kind": "model"}}})",
                                            root);
     assets = std::make_unique<Assets>(std::move(catalogue).Value(), &world.Scenes());
@@ -73,7 +78,7 @@ class CarLife : public testing::WorldTest {
     world.RemoveSystem(assets.get());
     fs::remove_all(root);
   }
-  Ref<CarVisualization> Stream(CarVisualization::Racer racer, std::string combiner = "cars/test/combiner") {
+  Ref<CarVisualization> Stream(CarVisualization::Racer racer, std::string combiner = "cars/test/combiner", bool wheels = false) {
     DataCarAssembly assembly;
     assembly.id = "TEST";
     assembly.combiner = std::move(combiner);
@@ -81,6 +86,13 @@ class CarLife : public testing::WorldTest {
     body.attachTarget = "BODY";
     body.availablePrefabs = {"cars/test/body"};
     assembly.assemblyPoints = {body};
+    if (wheels)
+      for (auto slot : {"WHEEL_LF", "WHEEL_LB", "WHEEL_RF", "WHEEL_RB"}) {
+        DataAssemblyPoint wheel;
+        wheel.attachTarget = slot;
+        wheel.availablePrefabs = {"cars/test/wheel"};
+        assembly.assemblyPoints.push_back(wheel);
+      }
     auto car = Object::Create("Car")->Add<CarVisualization>();
     car->StartTask(car->task_Initialize(assembly, racer));
     for (int i = 0; i < 200 && !car->Initialized(); ++i) Step(1);
@@ -111,6 +123,22 @@ TEST_F(CarLife, AMissingRigIsReportedAndTheCarStaysSafeToUse) {
   Step(2);
   EXPECT_TRUE(car->ColliderPoints().empty());
   EXPECT_EQ(car->CurrentSpeed(), 0);
+}
+
+// Each wheel is built with materials of its own; the car's four share one copy, so that they get
+// dirty together and the renderer draws them as one.
+TEST_F(CarLife, TheFourWheelsShareTheirMaterials) {
+  auto car = Stream({}, "cars/test/combiner", true);
+  ASSERT_EQ(car->StreamingError(), std::nullopt);
+  std::set<const Material*> tyres;
+  int wheels = 0;
+  for (auto& r : car->Owner().GetAllInChildren<MeshRenderer>())
+    if (!r->materials.empty() && r->materials[0] && r->materials[0]->Name() == "Tyre") {
+      ++wheels;
+      tyres.insert(r->materials[0].get());
+    }
+  EXPECT_EQ(wheels, 4);
+  EXPECT_EQ(tyres.size(), 1u);
 }
 
 TEST_F(CarLife, AGhostFadesInAsItLeavesThePlayer) {

@@ -203,13 +203,17 @@ void PrintBreakdown() {
       triangles = trianglesOf(m->MeshSeenFrom(eye));
       name = m->mesh->Name();
     } else if (auto* i = dynamic_cast<const InstancedMeshRenderer*>(rc); i && i->mesh) {
+      // As the renderer picks: by the middle of each instance's box, with the quality's bias.
+      const Mat4& parent = i->Owner().LocalToWorld();
+      Vec4 middle(i->mesh->LocalBounds().center, 1);
+      float limit = i->farFrom * RenderComponent::LodBias();
       for (auto& pose : i->instances) {
-        bool far = i->farMesh && i->farFrom > 0 && glm::distance(eye, Vec3(pose[3])) >= i->farFrom;
+        bool far = i->farMesh && i->farMesh != i->mesh && glm::distance(eye, Vec3(parent * pose * middle)) >= limit;
         triangles += trianglesOf(far ? i->farMesh.get() : i->mesh.get());
       }
       name = i->mesh->Name() + " (instanced)";
     } else if (auto* s = dynamic_cast<const SkinnedMeshRenderer*>(rc); s && s->mesh) {
-      triangles = trianglesOf(s->mesh.get());
+      triangles = trianglesOf(s->MeshSeenFrom(eye));
       name = s->mesh->Name() + " (skinned)";
     } else {
       name = "(" + rc->Owner().Name() + ")";

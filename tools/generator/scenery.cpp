@@ -58,59 +58,61 @@ Mesh Ball(glm::vec3 radii, int level, Color color) {
   return m;
 }
 
-Mesh Cactus(const Json& item) {
+// The trees and boulders also come as a coarse copy for far away (`far`): fewer sides and facets,
+// the same outline.
+Mesh Cactus(const Json& item, bool far) {
   float h = item.value("height", 3.2f);
   Color body = ColorOf(item, "body", "#5F8A3A"), dark = ColorOf(item, "dark", "#4A7430"),
         flower = ColorOf(item, "flower", "#E8A33A");
   Mesh m;
   float r = h * 0.1f;
-  m.Append(Column(r, -0.3f, h + 0.3f - r, 8, body, body));
-  m.Append(Ball({r, r, r}, 1, body), At({0, h - r, 0}));
+  m.Append(Column(r, -0.3f, h + 0.3f - r, far ? 5 : 8, body, body));
+  m.Append(Ball({r, r, r}, far ? 0 : 1, body), At({0, h - r, 0}));
   // Two arms: out, then up, each ending in a round tip.
   struct Arm {
     float side, at, out, up;
   };
   for (Arm a : {Arm{1, 0.45f, 0.55f, 0.32f}, Arm{-1, 0.32f, 0.45f, 0.26f}}) {
     float ar = r * 0.72f, y = h * a.at, x = a.side * h * a.out * 0.4f;
-    m.Append(Tube({a.side * r * 0.6f, y, 0}, {x, y, 0}, ar, 7, dark));
-    m.Append(Tube({x, y, 0}, {x, y + h * a.up, 0}, ar, 7, dark));
+    m.Append(Tube({a.side * r * 0.6f, y, 0}, {x, y, 0}, ar, far ? 4 : 7, dark));
+    m.Append(Tube({x, y, 0}, {x, y + h * a.up, 0}, ar, far ? 4 : 7, dark));
   }
-  m.Append(Ball({r * 0.5f, r * 0.35f, r * 0.5f}, 1, flower), At({0, h, 0}));
+  m.Append(Ball({r * 0.5f, r * 0.35f, r * 0.5f}, far ? 0 : 1, flower), At({0, h, 0}));
   return m;
 }
 
-Mesh Pine(const Json& item) {
+Mesh Pine(const Json& item, bool far) {
   float h = item.value("height", 6.0f);
   Color trunk = ColorOf(item, "trunk", "#5E4330"), leaves = ColorOf(item, "leaves", "#2F6B34");
   bool snowy = item.contains("snow");
   Color snow = ColorOf(item, "snow", "#EEF3F8");
   KitRandom rng(item.value("seed", 1ull));
-  Mesh m = Column(h * 0.045f, -0.3f, h * 0.3f + 0.3f, 6, trunk, trunk);
+  Mesh m = Column(h * 0.045f, -0.3f, h * 0.3f + 0.3f, far ? 4 : 6, trunk, trunk);
   for (int k = 0; k < 3; ++k) {
     float base = h * (0.2f + 0.22f * static_cast<float>(k)), top = base + h * (0.42f - 0.04f * static_cast<float>(k));
     float radius = h * (0.3f - 0.075f * static_cast<float>(k));
     Color c = Shade(leaves, 0.92f + 0.06f * static_cast<float>(k));
     float turn = rng.Range(0, TAU);
-    m.Append(Cone(radius, base, top, 8, turn, c, Shade(c, 0.65f)));
+    m.Append(Cone(radius, base, top, far ? 6 : 8, turn, c, Shade(c, 0.65f)));
     if (snowy) {
       // A snow cap over the top third of each tier.
       float capBase = base + (top - base) * (k == 2 ? 0.45f : 0.62f);
       float capRadius = radius * (top - capBase) / (top - base) * 1.06f;
-      m.Append(Cone(capRadius, capBase - 0.02f, top + 0.04f, 8, turn, snow, Shade(snow, 0.8f)));
+      m.Append(Cone(capRadius, capBase - 0.02f, top + 0.04f, far ? 6 : 8, turn, snow, Shade(snow, 0.8f)));
     }
   }
   return m;
 }
 
-Mesh Broadleaf(const Json& item) {
+Mesh Broadleaf(const Json& item, bool far) {
   float h = item.value("height", 6.0f);
   Color trunk = ColorOf(item, "trunk", "#5A3E28"), leaves = ColorOf(item, "leaves", "#2F8A3A"),
         dark = ColorOf(item, "dark", "#1F6A2C");
   uint64_t seed = item.value("seed", 1ull);
   Mesh m;
   // A tube reaches its radius past its ends: the foot starts that much higher.
-  m.Append(Tube({0, h * 0.05f - 0.3f, 0}, {0.15f, h * 0.8f, 0.05f}, h * 0.05f, 6, trunk));
-  m.Append(Tube({0.1f, h * 0.55f, 0}, {h * 0.2f, h * 0.75f, h * 0.08f}, h * 0.028f, 5, trunk));
+  m.Append(Tube({0, h * 0.05f - 0.3f, 0}, {0.15f, h * 0.8f, 0.05f}, h * 0.05f, far ? 4 : 6, trunk));
+  m.Append(Tube({0.1f, h * 0.55f, 0}, {h * 0.2f, h * 0.75f, h * 0.08f}, h * 0.028f, far ? 3 : 5, trunk));
   struct Blob {
     glm::vec3 at;
     float r;
@@ -118,7 +120,7 @@ Mesh Broadleaf(const Json& item) {
   };
   for (Blob b : {Blob{{0.1f, 0.9f, 0}, 0.38f, false}, Blob{{0.22f, 0.78f, 0.1f}, 0.26f, true},
                  Blob{{-0.16f, 0.8f, -0.1f}, 0.25f, false}, Blob{{0.04f, 0.74f, -0.2f}, 0.22f, true}}) {
-    Mesh blob = Rock(h * b.r, seed++, b.darker ? dark : leaves);
+    Mesh blob = Rock(h * b.r, seed++, b.darker ? dark : leaves, far ? 1 : 2);
     m.Append(blob, At(b.at * h));
   }
   return m;
@@ -209,8 +211,14 @@ Mesh Board(const Json& item) {
   return m;
 }
 
-Mesh Boulder(const Json& item) {
-  return Rock(item.value("radius", 1.0f), item.value("seed", 1ull), ColorOf(item, "color", "#8A8478"));
+Mesh Boulder(const Json& item, bool far) {
+  return Rock(item.value("radius", 1.0f), item.value("seed", 1ull), ColorOf(item, "color", "#8A8478"), far ? 1 : 2);
+}
+
+const std::map<std::string, std::function<Mesh(const Json&, bool)>>& WithFarCopies() {
+  static const std::map<std::string, std::function<Mesh(const Json&, bool)>> builders = {
+      {"cactus", Cactus}, {"pine", Pine}, {"broadleaf", Broadleaf}, {"boulder", Boulder}};
+  return builders;
 }
 
 // A trackside figure: every clothing alternative is its own node, so that the dressing can switch
@@ -245,15 +253,16 @@ GltfScene Spectator() {
 
 const std::map<std::string, std::function<Mesh(const Json&)>>& Builders() {
   static const std::map<std::string, std::function<Mesh(const Json&)>> builders = {
-      {"cactus", Cactus},  {"pine", Pine},     {"broadleaf", Broadleaf},   {"grass_tuft", GrassTuft},
-      {"banner", Banner},  {"fence", Fence},   {"start_arch", StartArch},  {"barrel", Barrel},
-      {"cone", TrafficCone}, {"board", Board}, {"boulder", Boulder}};
+      {"grass_tuft", GrassTuft}, {"banner", Banner}, {"fence", Fence}, {"start_arch", StartArch},
+      {"barrel", Barrel}, {"cone", TrafficCone}, {"board", Board}};
   return builders;
 }
 
 }  // namespace
 
-bool IsSceneryBuilder(const std::string& builder) { return builder == "spectator" || Builders().contains(builder); }
+bool IsSceneryBuilder(const std::string& builder) {
+  return builder == "spectator" || Builders().contains(builder) || WithFarCopies().contains(builder);
+}
 
 void MakeScenery(const std::string& itemJson, const std::filesystem::path& out) {
   Json item = Json::parse(itemJson);
@@ -264,6 +273,16 @@ void MakeScenery(const std::string& itemJson, const std::filesystem::path& out) 
   auto name = std::filesystem::path(address).filename().string();
   if (builder == "spectator") {
     WriteGltf(path, Spectator());
+    return;
+  }
+  if (auto far = WithFarCopies().find(builder); far != WithFarCopies().end()) {
+    // The coarse copy lies beside the model as "<name>_LOD1", outside its scene.
+    GltfMaterial material;
+    GltfScene scene;
+    scene.nodes.push_back({name, -1, glm::vec3(0), {{far->second(item, false), material, {}}}});
+    scene.nodes.push_back({name + "_LOD1", -1, glm::vec3(0), {{far->second(item, true), material, {}}}});
+    scene.nodes.back().inScene = false;
+    WriteGltf(path, scene);
     return;
   }
   auto it = Builders().find(builder);

@@ -153,70 +153,118 @@ std::vector<std::string> MakeCar(const Json& item, const std::filesystem::path& 
   return {address + "/body", address + "/combiner"};
 }
 
-void MakeWheel(const Json& item, const std::filesystem::path& out) {
-  auto address = item.at("address").get<std::string>();
+// A wheel's three surfaces at one level of detail: 0 is the full wheel; 1, for a few metres off,
+// has half the segments around and drops the tread blocks' faces into the groove between their
+// rows; 2, for far away, is one row of open blocks on a plain drum with flat sidewalls and bare
+// rim faces, which at that size read the same.
+struct WheelParts {
+  Mesh tyre, rim, hub;
+};
+
+WheelParts BuildWheel(const Json& item, int detail) {
   float radius = item.value("radius", 0.42f), width = item.value("width", 0.32f), depth = item.value("depth", 0.05f);
   int treads = item.value("treads", 18), spokes = item.value("spokes", 5);
   float rimRadius = radius * item.value("rim", 0.58f);
   Color white = Color::White();
-  Mesh tyre = Cylinder(radius - depth, width * 0.96f, treads * 2, white, Shade(white, 0.85f));
-  // Sidewalls: a bulged ring between the tread and the rim on each side.
-  for (int i = 0; i < treads * 2; ++i) {
-    float a0 = TAU * static_cast<float>(i) / static_cast<float>(treads * 2);
-    float a1 = TAU * static_cast<float>(i + 1) / static_cast<float>(treads * 2);
+  int around = detail == 0 ? treads * 2 : treads;
+  auto at = [](float a, float r, float x) { return glm::vec3(x, std::cos(a) * r, std::sin(a) * r); };
+  auto angle = [&](int i) { return TAU * static_cast<float>(i) / static_cast<float>(around); };
+  WheelParts w;
+  // The tread band: a drum without ends, which the sidewalls and the rim cover.
+  float outerR = radius - depth;
+  for (int i = 0; i < around; ++i) {
+    glm::vec3 l = at(angle(i), outerR, -width * 0.48f), r = at(angle(i + 1), outerR, -width * 0.48f);
+    glm::vec3 shift(width * 0.96f, 0, 0);
+    w.tyre.AddQuadFacing(l, r, r + shift, l + shift, white, at((angle(i) + angle(i + 1)) / 2, 1, 0));
+  }
+  // Sidewalls: a bulged ring between the tread and the rim on each side (flat far away).
+  for (int i = 0; i < around; ++i) {
+    float a0 = angle(i), a1 = angle(i + 1);
     for (float s : {-1.0f, 1.0f}) {
-      auto at = [&](float a, float r, float x) { return glm::vec3(x, std::cos(a) * r, std::sin(a) * r); };
-      float outerR = radius - depth, midR = (outerR + rimRadius) / 2;
+      float midR = (outerR + rimRadius) / 2;
       glm::vec3 p0 = at(a0, outerR, s * width * 0.48f), p1 = at(a1, outerR, s * width * 0.48f);
       glm::vec3 q0 = at(a0, midR, s * width * 0.54f), q1 = at(a1, midR, s * width * 0.54f);
       glm::vec3 r0 = at(a0, rimRadius, s * width * 0.5f), r1 = at(a1, rimRadius, s * width * 0.5f);
       glm::vec3 radial = at((a0 + a1) / 2, 1, 0);
-      tyre.AddQuadFacing(p0, p1, q1, q0, Shade(white, 0.9f), glm::vec3(s * 0.7f, 0, 0) + radial * 0.7f);
-      tyre.AddQuadFacing(q0, q1, r1, r0, Shade(white, 0.8f), glm::vec3(s, 0, 0) + radial * 0.2f);
+      if (detail == 2) {
+        w.tyre.AddQuadFacing(p0, p1, r1, r0, Shade(white, 0.85f), glm::vec3(s, 0, 0) + radial * 0.4f);
+        continue;
+      }
+      w.tyre.AddQuadFacing(p0, p1, q1, q0, Shade(white, 0.9f), glm::vec3(s * 0.7f, 0, 0) + radial * 0.7f);
+      w.tyre.AddQuadFacing(q0, q1, r1, r0, Shade(white, 0.8f), glm::vec3(s, 0, 0) + radial * 0.2f);
     }
   }
-  // Two rows of blocks, the second half a pitch on, like an off-road tread.
-  for (int row = 0; row < 2; ++row) {
+  // Two rows of blocks, the second half a pitch on, like an off-road tread; far away one row across.
+  for (int row = 0; row < (detail == 2 ? 1 : 2); ++row) {
     float x0 = row ? 0.03f * width : -0.47f * width, x1 = row ? 0.47f * width : -0.03f * width;
+    if (detail == 2) x1 = 0.47f * width;
     for (int i = 0; i < treads; ++i) {
       float start = static_cast<float>(i) + (row ? 0.5f : 0.0f);
       float a0 = TAU * (start + 0.08f) / static_cast<float>(treads), a1 = TAU * (start + 0.62f) / static_cast<float>(treads);
-      auto at = [&](float a, float r, float x) { return glm::vec3(x, std::cos(a) * r, std::sin(a) * r); };
       float in = radius - depth * 1.3f, outR = radius;
       glm::vec3 c[8] = {at(a0, in, x0),   at(a1, in, x0),   at(a1, in, x1),   at(a0, in, x1),
                         at(a0, outR, x0), at(a1, outR, x0), at(a1, outR, x1), at(a0, outR, x1)};
       glm::vec3 mid(0);
       for (auto p : c) mid += p / 8.0f;
       auto face = [&](int a, int b, int e, int d, float shade) {
-        tyre.AddQuadFacing(c[a], c[b], c[e], c[d], Shade(white, shade), (c[a] + c[b] + c[e] + c[d]) / 4.0f - mid);
+        w.tyre.AddQuadFacing(c[a], c[b], c[e], c[d], Shade(white, shade), (c[a] + c[b] + c[e] + c[d]) / 4.0f - mid);
       };
       face(4, 5, 6, 7, 1.15f);
       face(0, 4, 7, 3, 1.0f);
       face(1, 2, 6, 5, 1.0f);
-      face(0, 1, 5, 4, 0.95f);
-      face(3, 7, 6, 2, 0.95f);
+      if (detail == 2) continue;
+      // The faces along the axle: the one into the groove between the rows shows only up close.
+      if (detail == 0 || row == 0) face(0, 1, 5, 4, 0.95f);
+      if (detail == 0 || row == 1) face(3, 7, 6, 2, 0.95f);
     }
   }
   // The rim: a dish on each face with raised spokes, and a dark hub.
-  Mesh rim = Cylinder(rimRadius, width * 0.98f, 12, Shade(white, 0.8f), white);
-  Mesh hub;
-  for (float s : {-1.0f, 1.0f}) {
-    for (int k = 0; k < spokes; ++k) {
-      float a = TAU * static_cast<float>(k) / static_cast<float>(spokes);
-      glm::vec3 dir(0, std::cos(a), std::sin(a));
-      rim.Append(Tube(glm::vec3(s * width * 0.5f, 0, 0) + dir * rimRadius * 0.25f,
-                      glm::vec3(s * width * 0.5f, 0, 0) + dir * rimRadius * 0.88f, rimRadius * 0.09f, 4, Shade(white, 1.05f)));
+  int rimSides = detail == 2 ? 8 : 12;
+  if (detail == 2) {
+    // Only the dishes: the rim's band hides inside the tyre.
+    for (int i = 0; i < rimSides; ++i) {
+      float a0 = TAU * static_cast<float>(i) / static_cast<float>(rimSides);
+      float a1 = TAU * static_cast<float>(i + 1) / static_cast<float>(rimSides);
+      for (float s : {-1.0f, 1.0f}) {
+        glm::vec3 centre(s * width * 0.49f, 0, 0);
+        w.rim.AddTriangleFacing(centre, at(a0, rimRadius, s * width * 0.49f), at(a1, rimRadius, s * width * 0.49f),
+                                white, glm::vec3(s, 0, 0));
+      }
     }
-    hub.Append(Cylinder(rimRadius * 0.3f, 0.04f, 8, white, Shade(white, 1.1f)),
-               glm::translate(glm::mat4(1), glm::vec3(s * width * 0.5f, 0, 0)));
+  } else {
+    w.rim = Cylinder(rimRadius, width * 0.98f, rimSides, Shade(white, 0.8f), white);
   }
+  for (float s : {-1.0f, 1.0f}) {
+    if (detail < 2)
+      for (int k = 0; k < spokes; ++k) {
+        float a = TAU * static_cast<float>(k) / static_cast<float>(spokes);
+        glm::vec3 dir(0, std::cos(a), std::sin(a));
+        w.rim.Append(Tube(glm::vec3(s * width * 0.5f, 0, 0) + dir * rimRadius * 0.25f,
+                          glm::vec3(s * width * 0.5f, 0, 0) + dir * rimRadius * 0.88f, rimRadius * 0.09f,
+                          detail == 0 ? 4 : 3, Shade(white, 1.05f)));
+      }
+    w.hub.Append(Cylinder(rimRadius * 0.3f, 0.04f, detail == 0 ? 8 : 6, white, Shade(white, 1.1f)),
+                 glm::translate(glm::mat4(1), glm::vec3(s * width * 0.5f, 0, 0)));
+  }
+  return w;
+}
+
+// The wheel node, and its coarser copies beside it as "<name>_LOD1" and "<name>_LOD2" outside the
+// scene: the game draws them in its place from a few metres and from far away.
+void MakeWheel(const Json& item, const std::filesystem::path& out) {
+  auto address = item.at("address").get<std::string>();
   GltfScene scene;
   auto name = std::filesystem::path(address).filename().string();
-  scene.nodes.push_back({name, -1, glm::vec3(0), {}});
-  auto& parts = scene.nodes[0].parts;
-  parts.push_back({tyre, {"Tyre", 0, 0.95f, ColorText(item.value("tyre", std::string("#2B2B2F"))), Color::Black()}, {}});
-  parts.push_back({rim, {"Rim", 0.7f, 0.35f, ColorText(item.value("rimColor", std::string("#BFC5CC"))), Color::Black()}, {}});
-  parts.push_back({hub, {"Hub", 0.5f, 0.5f, ColorText(item.value("hub", std::string("#3A3D44"))), Color::Black()}, {}});
+  GltfMaterial tyre{"Tyre", 0, 0.95f, ColorText(item.value("tyre", std::string("#2B2B2F"))), Color::Black()};
+  GltfMaterial rim{"Rim", 0.7f, 0.35f, ColorText(item.value("rimColor", std::string("#BFC5CC"))), Color::Black()};
+  GltfMaterial hub{"Hub", 0.5f, 0.5f, ColorText(item.value("hub", std::string("#3A3D44"))), Color::Black()};
+  for (int detail = 0; detail < 3; ++detail) {
+    auto parts = BuildWheel(item, detail);
+    GltfNode node{detail == 0 ? name : name + "_LOD" + std::to_string(detail), -1, glm::vec3(0), {}};
+    node.parts = {{parts.tyre, tyre, {}}, {parts.rim, rim, {}}, {parts.hub, hub, {}}};
+    node.inScene = detail == 0;
+    scene.nodes.push_back(std::move(node));
+  }
   WriteGltf(out / (address + ".gltf"), scene);
 }
 

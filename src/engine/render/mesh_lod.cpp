@@ -9,7 +9,7 @@ namespace dravik {
 namespace {
 
 struct CellKey {
-  std::array<int32_t, 4> v;  // cell x, y, z and the normal's direction
+  std::array<int32_t, 5> v;  // cell x, y, z, the vertex's bones and the normal's direction
   bool operator==(const CellKey&) const = default;
 };
 
@@ -34,10 +34,25 @@ int32_t Direction(const Mesh& m, size_t i) {
 }  // namespace
 
 std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float cell) {
-  if (!source || cell <= 0 || source->indices.empty() || !source->boneWeights.empty()) return source;
+  if (!source || cell <= 0 || source->indices.empty()) return source;
   const Mesh& src = *source;
   size_t n = src.positions.size();
   auto has = [n](size_t count) { return count == n; };
+  bool skinned = !src.boneWeights.empty() || !src.boneIndices.empty();
+  if (skinned && (!has(src.boneWeights.size()) || !has(src.boneIndices.size()))) return source;
+  // Vertices merge only with those the same bones move in the same shares, so that the copy bends
+  // as the mesh does; each distinct binding has its own number.
+  std::vector<int32_t> binding(n, 0);
+  if (skinned) {
+    std::map<std::pair<std::array<uint16_t, 4>, std::array<float, 4>>, int32_t> bindings;
+    for (size_t i = 0; i < n; ++i) {
+      auto b = src.boneIndices[i];
+      Vec4 w = src.boneWeights[i];
+      auto [it, fresh] =
+          bindings.try_emplace({{b.x, b.y, b.z, b.w}, {w.x, w.y, w.z, w.w}}, static_cast<int32_t>(bindings.size()));
+      binding[i] = it->second;
+    }
+  }
   Vec3 origin = src.LocalBounds().Min();
   // Every vertex of a cell moves to the cell's mean, whichever way it faces, so that faces which
   // shared a corner still do and no crack opens. A cell keeps one vertex per direction, so that
@@ -50,7 +65,7 @@ std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float c
   Mesh& dst = *out;
   for (size_t i = 0; i < n; ++i) {
     Vec3 c = glm::floor((src.positions[i] - origin) / cell);
-    CellKey key{{static_cast<int32_t>(c.x), static_cast<int32_t>(c.y), static_cast<int32_t>(c.z), 0}};
+    CellKey key{{static_cast<int32_t>(c.x), static_cast<int32_t>(c.y), static_cast<int32_t>(c.z), binding[i], 0}};
     auto [at, newCell] = cells.try_emplace(key, static_cast<uint32_t>(cellSum.size()));
     if (newCell) {
       cellSum.push_back(Vec3(0));
@@ -59,7 +74,7 @@ std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float c
     cellOf[i] = at->second;
     cellSum[at->second] += src.positions[i];
     cellCount[at->second] += 1;
-    key.v[3] = Direction(src, i);
+    key.v[4] = Direction(src, i);
     auto [it, fresh] = corners.try_emplace(key, static_cast<uint32_t>(dst.positions.size()));
     uint32_t k = it->second;
     remap[i] = k;
@@ -70,6 +85,10 @@ std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float c
       if (has(src.uv2.size())) dst.uv2.push_back(Vec2(0));
       if (has(src.colors.size())) dst.colors.push_back({0, 0, 0, 0});
       if (has(src.tangents.size())) dst.tangents.push_back(Vec4(0));
+      if (skinned) {
+        dst.boneWeights.push_back(src.boneWeights[i]);
+        dst.boneIndices.push_back(src.boneIndices[i]);
+      }
       weight.push_back(0);
     }
     // Sums for now; divided by the weights below.
@@ -120,6 +139,8 @@ std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float c
     kept.indexCount = static_cast<uint32_t>(dst.indices.size()) - kept.firstIndex;
     dst.submeshes.push_back(kept);
   }
+  dst.bindPoses = src.bindPoses;
+  dst.boneNames = src.boneNames;
   dst.Changed();
   // The far copy stands in the same box, so that culling and distances agree with the near one.
   dst.SetFixedBounds(src.LocalBounds());

@@ -11,8 +11,9 @@
 
 namespace dravik {
 
-// The mesh with its vertices merged in cells of `cell` metres (its own units). Skinned meshes and
-// meshes without triangles come back as they are (the same pointer), as does a cell of 0 or less.
+// The mesh with its vertices merged in cells of `cell` metres (its own units). A skinned mesh's
+// vertices merge only with those bound to the same bones alike, so the copy bends as it does. Meshes
+// without triangles come back as they are (the same pointer), as does a cell of 0 or less.
 std::shared_ptr<Mesh> ClusteredMesh(const std::shared_ptr<Mesh>& source, float cell);
 
 // ClusteredMesh, made once per mesh and cell size and shared while anyone draws it.

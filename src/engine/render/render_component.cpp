@@ -1,6 +1,8 @@
 #include "engine/render/render_component.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/core/errors.h"
 #include "engine/render/camera.h"
@@ -73,7 +75,8 @@ void RenderComponent::SubmitSubmeshes(DrawList& out, const Mesh& mesh,
   item.mesh = &mesh;
   for (int i = 0; i < mesh.SubMeshCount(); ++i) {
     const auto& m = materials[std::min(static_cast<size_t>(i), materials.size() - 1)];
-    if (!m) continue;
+    // A coarse copy may have lost a small submesh's every triangle.
+    if (!m || mesh.GetSubMesh(i).indexCount == 0) continue;
     item.submesh = i;
     item.material = m.get();
     out.Add(item);
@@ -82,6 +85,19 @@ void RenderComponent::SubmitSubmeshes(DrawList& out, const Mesh& mesh,
 
 namespace {
 float lodBias = 1;
+
+// The six planes (xyz normal, w offset) of a view-projection's view, facing inwards; none for a
+// projection that has no view (a camera without a size yet).
+std::optional<std::array<Vec4, 6>> FrustumPlanes(const Mat4& m) {
+  Mat4 t = glm::transpose(m);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (auto& q : p) {
+    float length = glm::length(Vec3(q));
+    if (!std::isfinite(length) || length < 1e-12f || !std::isfinite(q.w)) return std::nullopt;
+    q /= length;
+  }
+  return p;
+}
 }  // namespace
 
 float RenderComponent::LodBias() { return lodBias; }
@@ -92,14 +108,15 @@ const Mesh* MeshRenderer::MeshSeenFrom(Vec3 eye) const {
   float distance = glm::distance(eye, mesh->LocalBounds().Transformed(Owner().LocalToWorld()).center);
   const Mesh* shown = mesh.get();
   for (auto& lod : lods)
-    if (lod.mesh && distance >= lod.fromDistance * lodBias) shown = lod.mesh.get();
+    if (distance >= lod.fromDistance * lodBias) shown = lod.mesh.get();
   return shown;
 }
 
 void MeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   if (!mesh) return;
-  SubmitSubmeshes(out, *MeshSeenFrom(camera.Owner().Position()), materials,
-                  {.model = Owner().LocalToWorld(), .castShadows = castShadows, .receiveShadows = receiveShadows});
+  if (const Mesh* shown = MeshSeenFrom(camera.Owner().Position()))
+    SubmitSubmeshes(out, *shown, materials,
+                    {.model = Owner().LocalToWorld(), .castShadows = castShadows, .receiveShadows = receiveShadows});
 }
 
 void InstancedMeshRenderer::Changed() {
@@ -126,6 +143,21 @@ void InstancedMeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   const Mat4& parent = Owner().LocalToWorld();
   world.resize(instances.size());
   for (size_t i = 0; i < instances.size(); ++i) world[i] = parent * instances[i];
+  if (!out.ForShadows()) {
+    // Each instance's box, as a ball around its middle, against the sides of the camera's view.
+    auto planes = FrustumPlanes(camera.ViewProjection());
+    Vec3 middle = mesh->LocalBounds().center;
+    float radius = glm::length(mesh->LocalBounds().extents);
+    if (planes) {
+      std::erase_if(world, [&](const Mat4& m) {
+        float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        Vec3 c = Vec3(m * Vec4(middle, 1));
+        for (auto& p : *planes)
+          if (glm::dot(Vec3(p), c) + p.w < -radius * scale) return true;
+        return false;
+      });
+    }
+  }
   farWorld.clear();
   if (farMesh && farMesh != mesh) {
     // Far instances move to the coarse mesh's list.

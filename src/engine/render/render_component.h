@@ -38,9 +38,14 @@ class DrawList {
   void Add(const DrawItem& item) { items.push_back(item); }
   void Clear() { items.clear(); }
   const std::vector<DrawItem>& Items() const { return items; }
+  // Whether the list is filled for the sun's shadow map: a renderer must then not leave out what the
+  // camera does not see, since its shadow may still fall in view.
+  bool ForShadows() const { return forShadows; }
+  void SetForShadows(bool value) { forShadows = value; }
 
  private:
   std::vector<DrawItem> items;
+  bool forShadows = false;
 };
 
 class RenderComponent : public Component {
@@ -91,13 +96,14 @@ class MeshRenderer : public RenderComponent {
   std::vector<std::shared_ptr<dravik::Material>> materials;
 
   // Coarser meshes for far away, nearest first: from its distance on (metres from the camera to the
-  // middle of the renderer's box), a level is drawn in place of `mesh`, with the same materials.
+  // middle of the renderer's box), a level is drawn in place of `mesh`, with the same materials. A
+  // level without a mesh draws nothing: the part is too small to see from there.
   struct Lod {
     std::shared_ptr<Mesh> mesh;
     float fromDistance = 0;
   };
   std::vector<Lod> lods;
-  // The mesh drawn for a camera at this point.
+  // The mesh drawn for a camera at this point; none when a level hides it.
   const Mesh* MeshSeenFrom(Vec3 eye) const;
 
   // The shared material: changing it changes every renderer that uses it.
@@ -122,6 +128,7 @@ class InstancedMeshRenderer : public RenderComponent {
   std::vector<Mat4> instances;
   void Changed();
 
+  // The camera's own view leaves out the instances wholly outside it; the shadow map gets them all.
   // A coarser mesh for the instances that stand at least `farFrom` metres from the camera (with the
   // same material); none draws them all with `mesh`.
   std::shared_ptr<Mesh> farMesh;

@@ -673,6 +673,7 @@ void Renderer::Impl::Fullscreen(const GlProgram&) {
 
 void Renderer::Impl::Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows) {
   list.Clear();
+  list.SetForShadows(forShadows);
   Vec3 eye = cam.Owner().Position();
   for (auto& r : RenderComponent::All()) {
     const RenderComponent* rc = r.Get();

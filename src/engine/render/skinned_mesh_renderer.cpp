@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/errors.h"
+#include "engine/render/camera.h"
 
 namespace dravik {
 
@@ -63,12 +64,24 @@ std::optional<Bounds> SkinnedMeshRenderer::WorldBounds() const {
   return Bounds::FromMinMax(lo, hi);
 }
 
-void SkinnedMeshRenderer::Submit(DrawList& out, const Camera&) const {
+const Mesh* SkinnedMeshRenderer::MeshSeenFrom(Vec3 eye) const {
+  if (!mesh || lods.empty()) return mesh.get();
+  float distance = glm::distance(eye, mesh->LocalBounds().Transformed(Owner().LocalToWorld()).center);
+  const Mesh* shown = mesh.get();
+  for (auto& lod : lods)
+    if (distance >= lod.fromDistance * LodBias()) shown = lod.mesh.get();
+  return shown;
+}
+
+void SkinnedMeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   if (!mesh || materials.empty()) return;
-  bool skinned = !mesh->boneWeights.empty() && mesh->boneWeights.size() == mesh->positions.size() &&
-                 mesh->boneIndices.size() == mesh->positions.size();
+  const Mesh* shown = MeshSeenFrom(camera.Owner().Position());
+  if (!shown) return;
+  // The bones are the mesh's; a level shares its bind poses.
+  bool skinned = !shown->boneWeights.empty() && shown->boneWeights.size() == shown->positions.size() &&
+                 shown->boneIndices.size() == shown->positions.size();
   if (skinned) UpdateBones();
-  SubmitSubmeshes(out, *mesh, materials,
+  SubmitSubmeshes(out, *shown, materials,
                   {.model = Owner().LocalToWorld(),
                    .overrides = skinned ? &boneValues : nullptr,
                    .skinned = skinned,

@@ -26,6 +26,11 @@ class SkinnedMeshRenderer : public RenderComponent {
   std::vector<Ref<Object>> bones;
   // The skeleton's top bone; bounds are drawn around the bones under it when set.
   Ref<Object> rootBone;
+  // Coarser meshes for far away, as MeshRenderer's: bound to the same bones, drawn with the same
+  // materials; a level without a mesh draws nothing.
+  std::vector<MeshRenderer::Lod> lods;
+  // The mesh drawn for a camera at this point; none when a level hides it.
+  const Mesh* MeshSeenFrom(Vec3 eye) const;
 
   // This renderer's own copy of its first material, made on first use.
   const std::shared_ptr<dravik::Material>& Material();

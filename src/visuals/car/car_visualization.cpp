@@ -191,8 +191,9 @@ void CarVisualization::PostInitialize() {
   auto paintShader = Shader::Find("car_paint");
   auto paintConfig = chassis ? chassis->Owner().GetOrAdd<PaintConfig>() : Ref<PaintConfig>();
   // The four wheels of a car share its copy of each wheel material (they get dirty together), so
-  // that the renderer draws them as one.
-  std::map<const Material*, std::shared_ptr<Material>> wheelCopies;
+  // that the renderer draws them as one. Each wheel is built with materials of its own, so a copy is
+  // found by what it paints: a submesh of the wheel mesh, which all wheels of one model share.
+  std::map<std::pair<const Mesh*, size_t>, std::shared_ptr<Material>> wheelCopies;
   auto isWheel = [](TargetType t) {
     return t == TargetType::WheelLF || t == TargetType::WheelLB || t == TargetType::WheelRF || t == TargetType::WheelRB;
   };
@@ -203,10 +204,10 @@ void CarVisualization::PostInitialize() {
       CarCustomizer::CustomizableRendererMaterials entry{r, {}};
       auto sources = r->materials;
       auto& materials = r->Materials();
-      if (isWheel(target.target))
+      if (isWheel(target.target) && r->mesh)
         for (size_t i = 0; i < materials.size() && i < sources.size(); ++i) {
           if (!sources[i]) continue;
-          auto [copy, fresh] = wheelCopies.emplace(sources[i].get(), materials[i]);
+          auto [copy, fresh] = wheelCopies.emplace(std::make_pair(r->mesh.get(), i), materials[i]);
           if (!fresh) materials[i] = copy->second;
         }
       for (size_t i = 0; i < materials.size(); ++i) {

@@ -186,14 +186,53 @@ void StreamRequest::FinalizeStreaming() {
 }
 
 namespace {
-// Past this distance a wheel stands a few dozen pixels high, and its tread blocks, sidewall steps
-// and spokes are a pixel or less: a copy merged in cells of this size stands in.
-constexpr float WHEEL_FAR_DISTANCE = 18;  // metres from the camera
-constexpr float WHEEL_FAR_CELL = 0.07f;   // metres
+// A few metres off, a wheel's groove faces and its finer segments no longer show; past the far
+// distance it stands a few dozen pixels high, and its tread blocks, sidewall steps and spokes are a
+// pixel or less. The wheel model brings its own copies for both ("<node>_LOD1", "<node>_LOD2",
+// outside its scene); for a model without them, a copy merged in cells of WHEEL_FAR_CELL stands in
+// far away.
+constexpr float WHEEL_MIDDLE_DISTANCE = 7;  // metres from the camera
+constexpr float WHEEL_FAR_DISTANCE = 18;    // metres from the camera
+constexpr float WHEEL_FAR_CELL = 0.07f;     // metres
+// Past this distance a driver's clothing shows no bevels, buckles or seams: a copy merged in cells
+// of this size stands in, bent by the same bones.
+constexpr float CLOTHING_FAR_DISTANCE = 16;  // metres from the camera
+constexpr float CLOTHING_FAR_CELL = 0.04f;   // metres
+// Past this distance a body's trim (bolts, grille bars, light rims) is a pixel or less.
+constexpr float BODY_FAR_DISTANCE = 24;  // metres from the camera
+constexpr float BODY_FAR_CELL = 0.06f;   // metres
 
 bool IsWheel(TargetType slot) {
   return slot == TargetType::WheelLF || slot == TargetType::WheelLB || slot == TargetType::WheelRF ||
          slot == TargetType::WheelRB;
+}
+
+// The mesh of the model's node named `name`, if it has one.
+std::shared_ptr<Mesh> NodeMesh(const Model& model, const std::string& name) {
+  for (auto& node : model.nodes)
+    if (node.name == name && node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size())
+      return model.meshes[static_cast<size_t>(node.mesh)].mesh;
+  return nullptr;
+}
+
+std::vector<MeshRenderer::Lod> WheelLods(const Model& model, const std::shared_ptr<Mesh>& mesh) {
+  std::string name;
+  for (auto& node : model.nodes)
+    if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size() &&
+        model.meshes[static_cast<size_t>(node.mesh)].mesh == mesh)
+      name = node.name;
+  std::vector<MeshRenderer::Lod> lods;
+  // A copy is only drawn with the wheel's materials when its surfaces line up with the wheel's.
+  auto add = [&](std::shared_ptr<Mesh> lod, float from) {
+    if (lod && mesh && lod->SubMeshCount() == mesh->SubMeshCount()) lods.push_back({std::move(lod), from});
+  };
+  if (!name.empty()) {
+    add(NodeMesh(model, name + "_LOD1"), WHEEL_MIDDLE_DISTANCE);
+    add(NodeMesh(model, name + "_LOD2"), WHEEL_FAR_DISTANCE);
+  }
+  if (lods.empty() || lods.back().fromDistance < WHEEL_FAR_DISTANCE)
+    add(SharedClusteredMesh(mesh, WHEEL_FAR_CELL), WHEEL_FAR_DISTANCE);
+  return lods;
 }
 }  // namespace
 
@@ -203,12 +242,17 @@ void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot)
   instance->SetLayerRecursively(rig->Layer());
   if (IsWheel(slot))
     for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
-      r->lods = {{SharedClusteredMesh(r->mesh, WHEEL_FAR_CELL), WHEEL_FAR_DISTANCE}};
+      r->lods = WheelLods(prefab, r->mesh);
+  if (slot == TargetType::Body)
+    for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
+      r->lods = {{SharedClusteredMesh(r->mesh, BODY_FAR_CELL), BODY_FAR_DISTANCE}};
   // Skinned parts carry a copy of the skeleton: they deform with the rig's own bones of those names.
-  for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true))
+  for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true)) {
     for (auto& b : skinned->bones)
       if (b)
         if (auto own = FindBone(rig, b->Name())) b = own;
+    skinned->lods = {{SharedClusteredMesh(skinned->mesh, CLOTHING_FAR_CELL), CLOTHING_FAR_DISTANCE}};
+  }
   // Rigid parts follow their node.
   if (bone) instance->SetParent(bone, false);
   instance->SetLocalPose(Vec3(0), Quat(IDENTITY));

@@ -25,6 +25,20 @@ std::shared_ptr<Mesh> FirstMesh(const Model& model) {
   return nullptr;
 }
 
+// The coarse copy a model brings for its mesh: the mesh of the node named "<node>_LOD1", which
+// lies outside the model's scene.
+std::shared_ptr<Mesh> OwnFarCopy(const Model& model, const std::shared_ptr<Mesh>& mesh) {
+  std::string name;
+  for (auto& node : model.nodes)
+    if (node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size() &&
+        model.meshes[static_cast<size_t>(node.mesh)].mesh == mesh)
+      name = node.name + "_LOD1";
+  for (auto& node : model.nodes)
+    if (!name.empty() && node.name == name && node.mesh >= 0 && static_cast<size_t>(node.mesh) < model.meshes.size())
+      return model.meshes[static_cast<size_t>(node.mesh)].mesh;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string_view LandscapeName(Landscape land) {
@@ -74,7 +88,8 @@ void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> rend
     if (farFrom > 0 && renderer->mesh) {
       Vec3 box = renderer->mesh->LocalBounds().Size();
       float size = std::max({box.x, box.y, box.z});
-      renderer->farMesh = SharedClusteredMesh(renderer->mesh, size / 12);
+      renderer->farMesh = OwnFarCopy(model, renderer->mesh);
+      if (!renderer->farMesh) renderer->farMesh = SharedClusteredMesh(renderer->mesh, size / 12);
       renderer->farFrom = farFrom;
     }
     renderer->Changed();

@@ -24,7 +24,8 @@ std::vector<std::string> SceneryAddresses(Landscape land);
 // Gives the renderer the model's mesh once it has loaded (an instanced renderer's bounds follow). A
 // model that cannot be had is logged, naming the address, and the renderer stays empty.
 // With `farFrom` above 0 the instances at least that many metres from the camera draw a coarse copy
-// of the mesh, merged in cells of a twelfth of its size (see mesh_lod.h).
+// of the mesh: the model's own (node "<node>_LOD1", outside its scene), or else one merged in cells
+// of a twelfth of its size (see mesh_lod.h).
 void LoadSceneryMesh(const std::string& address, Ref<InstancedMeshRenderer> renderer, float farFrom = 0);
 void LoadSceneryMesh(const std::string& address, Ref<MeshRenderer> renderer);
 // Calls `built` with the loaded model while `owner` lives.

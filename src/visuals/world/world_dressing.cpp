@@ -41,6 +41,8 @@ constexpr float GROUND_CELL = 60;  // metres a side of the cells the ground and 
 // draw a coarse copy.
 constexpr float SCATTER_FAR_DISTANCE = 110;  // metres from the camera
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
+// From here on a spectator's glasses and beard are a pixel or two.
+constexpr float SPECTATOR_DETAIL_DISTANCE = 50;  // metres from the camera
 
 // The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
 // the road is scenery content with colours of its own.
@@ -143,30 +145,6 @@ Ref<Object> AddCells(Ref<Object> parent, const char* name, const Mesh& mesh, flo
   return o;
 }
 
-// Spreads the instances of a renderer that lines the whole track over one renderer per ground cell,
-// so that the cells out of view are left out; the first cell keeps the given renderer.
-void SplitInstancesIntoCells(Ref<InstancedMeshRenderer> renderer, const std::string& address) {
-  std::map<std::pair<int, int>, std::vector<Mat4>> cells;
-  for (auto& pose : renderer->instances)
-    cells[{static_cast<int>(std::floor(pose[3].x / GROUND_CELL)), static_cast<int>(std::floor(pose[3].z / GROUND_CELL))}].push_back(pose);
-  renderer->instances.clear();
-  bool first = true;
-  for (auto& [key, poses] : cells) {
-    auto r = renderer;
-    if (!first) {
-      auto o = Object::Create(renderer->Owner().Name(), renderer->Owner().Parent());
-      r = o->Add<InstancedMeshRenderer>();
-      r->material = renderer->material;
-      r->castShadows = renderer->castShadows;
-      LoadSceneryMesh(address, r, SCATTER_FAR_DISTANCE);
-    }
-    first = false;
-    r->instances = std::move(poses);
-    r->Changed();
-  }
-  renderer->Changed();
-}
-
 class TerrainGrid {
  public:
   explicit TerrainGrid(const TrackPlan& plan) : v(plan.terrain.vertices) {
@@ -237,12 +215,16 @@ Ref<MeshRenderer> AddMesh(Ref<Object> parent, const char* name, std::shared_ptr<
 
 // ---- road, markings and overlays ----
 
-// The road is drawn in stretches of this many rows (a row a metre), each with a copy for far away
-// that keeps only every ROAD_FAR_STEP-th row: a stretch's first and last rows, and those at the
-// edges of jump gaps, stay in both copies, so stretches meet without a crack whichever copy each draws.
-constexpr size_t ROAD_STRETCH_ROWS = 48;
-constexpr size_t ROAD_FAR_STEP = 4;
-constexpr float ROAD_FAR_DISTANCE = 50;  // metres from the camera to the middle of a stretch
+// The road is drawn in stretches of this many rows (a row a metre), each with copies for far away
+// that keep only every `step`-th row: a stretch's first and last rows, and those at the edges of
+// jump gaps, stay in every copy, so stretches meet without a crack whichever copy each draws.
+constexpr size_t ROAD_STRETCH_ROWS = 96;
+struct RoadLevel {
+  size_t step;
+  float fromDistance;  // metres from the camera to the middle of a stretch
+};
+// Past 150 m a row's 12 m chord strays from the bend by a pixel or less.
+constexpr RoadLevel ROAD_LEVELS[] = {{4, 50}, {12, 150}};
 
 // The quads between consecutive kept rows of a road mesh (rows of `columns` vertices), left out
 // where a row from one to the next lies in a gap.
@@ -279,20 +261,23 @@ void AddRoadStretches(Ref<Object> parent, const Mesh& road, size_t columns, cons
   size_t count = gap.size();
   for (size_t first = 0; first + 1 < count; first += ROAD_STRETCH_ROWS) {
     size_t last = std::min(first + ROAD_STRETCH_ROWS, count - 1);
-    std::vector<size_t> all, kept;
-    for (size_t r = first; r <= last; ++r) {
-      all.push_back(r);
-      bool edge = r == first || r == last || gap[r] != gap[r - 1] || gap[r] != gap[r + 1];
-      if (edge || (r - first) % ROAD_FAR_STEP == 0) kept.push_back(r);
-    }
-    auto near = RoadRows(road, columns, all, gap);
+    auto rowsAt = [&](size_t step) {
+      std::vector<size_t> kept;
+      for (size_t r = first; r <= last; ++r) {
+        bool edge = r == first || r == last || gap[r] != gap[r - 1] || gap[r] != gap[r + 1];
+        if (edge || (r - first) % step == 0) kept.push_back(r);
+      }
+      return kept;
+    };
+    auto near = RoadRows(road, columns, rowsAt(1), gap);
     if (near->indices.empty()) continue;
     auto stretch = Object::Create("RoadSurface", o);
     if (layer >= 0) stretch->SetLayer(layer);
     // The road receives the sun's shadows but casts none, as the ground.
     auto r = stretch->Add<MeshRenderer>(near, mat);
     r->castShadows = false;
-    r->lods = {{RoadRows(road, columns, kept, gap), ROAD_FAR_DISTANCE}};
+    for (auto level : ROAD_LEVELS)
+      r->lods.push_back({RoadRows(road, columns, rowsAt(level.step), gap), level.fromDistance});
   }
 }
 
@@ -455,6 +440,9 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
   guideMat->SetColor("_BaseColor", {1, 0.95f, 0.2f, 0});
   auto guide = AddMesh(root, "GuideLine", strip("GuideLine", -1.4f, 1.4f, false), guideMat);
   guide->castShadows = false;
+  // Fully transparent until the player's guide line shows it (VisualDriveline::SetVisible): drawing
+  // it before would cost a blended pass over the whole road for nothing.
+  guide->SetEnabled(false);
   guide->Owner().SetTag("RoadFeedback");
   auto edgeMat = MaterialOf("track_edge", "TrackEdge");
   edgeMat->blend = BlendMode::Alpha;
@@ -971,6 +959,15 @@ Ref<Object> PlaceSpectator(Ref<Object> parent, Vec3 at, Vec3 facing, bool winter
   LoadSceneryModel(SceneryAddress(Landscape::Desert, "spectator"), o, [o, winter, cheers, phase](const Model& model) {
     if (!o) return;
     auto figure = Instantiate(model, o, Shader::Find("spectator"));
+    // The small things a figure wears cast no shadow of their own (the figure's covers theirs), and
+    // the smallest are left out far away.
+    for (const char* name : {"Cap", "Hat", "Beanie", "Hoodie", "HairTop", "HairBack", "Beard", "Glasses"})
+      if (auto p = figure->Find(name))
+        if (auto r = p->Get<MeshRenderer>()) {
+          r->castShadows = false;
+          if (name == std::string_view("Beard") || name == std::string_view("Glasses"))
+            r->lods = {{nullptr, SPECTATOR_DETAIL_DISTANCE}};
+        }
     auto part = [&](const char* name) {
       auto p = figure->Find(name);
       if (p && std::string_view(name) != "Head") p->SetActive(false);
@@ -1087,8 +1084,9 @@ void BuildFurniture(const TrackPlan& plan, Landscape land, Ref<Object> root, Wor
     }
     crowd((a + b) * 0.5f, outer, 4);
   }
-  SplitInstancesIntoCells(banners, SceneryAddress(land, "banner"));
-  SplitInstancesIntoCells(fences, SceneryAddress(land, "fence"));
+  // One renderer each along the whole track: the camera's view leaves out the ones it does not see.
+  banners->Changed();
+  fences->Changed();
 }
 
 // ---- props the track stands beside the road ----

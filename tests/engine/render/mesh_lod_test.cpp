@@ -58,11 +58,42 @@ TEST(ClusteredMesh, SmallPartsFlattenWhileTheOutlineAndSubmeshesStay) {
   EXPECT_GT(coarse->indices.size(), 0u);
 }
 
-TEST(ClusteredMesh, SkinnedEmptyOrUncellededMeshesComeBackAndCopiesAreShared) {
-  auto skinned = shapes::Box();
-  skinned->boneWeights.assign(skinned->positions.size(), Vec4(1, 0, 0, 0));
-  skinned->boneIndices.assign(skinned->positions.size(), glm::u16vec4(0));
-  EXPECT_EQ(ClusteredMesh(skinned, 0.1f), skinned);
+TEST(ClusteredMesh, SkinnedVerticesMergeOnlyWithThoseBoundAlike) {
+  // Two 2 m boxes in the same place, one moved by bone 0 and one by bone 1, and a 4 cm bump on bone 0.
+  auto source = BoxWithBump();
+  auto box = shapes::Box(Vec3(2));
+  auto base = static_cast<uint32_t>(source->positions.size());
+  source->positions.insert(source->positions.end(), box->positions.begin(), box->positions.end());
+  source->normals.insert(source->normals.end(), box->normals.begin(), box->normals.end());
+  for (uint32_t i : box->indices) source->indices.push_back(base + i);
+  source->submeshes.back().indexCount += static_cast<uint32_t>(box->indices.size());
+  source->boneWeights.assign(source->positions.size(), Vec4(1, 0, 0, 0));
+  source->boneIndices.assign(source->positions.size(), glm::u16vec4(0));
+  for (size_t i = base; i < source->positions.size(); ++i) source->boneIndices[i] = glm::u16vec4(1, 0, 0, 0);
+  source->bindPoses = {Mat4(1), Mat4(2)};
+  source->boneNames = {"Hip", "Knee"};
+  source->Changed();
+  auto far = ClusteredMesh(source, 0.25f);
+  ASSERT_NE(far, source);
+  ASSERT_EQ(far->boneIndices.size(), far->positions.size());
+  ASSERT_EQ(far->boneWeights.size(), far->positions.size());
+  EXPECT_EQ(far->bindPoses, source->bindPoses);
+  EXPECT_EQ(far->boneNames, source->boneNames);
+  size_t onKnee = 0;
+  for (size_t t = 0; t + 2 < far->indices.size(); t += 3) {
+    auto bone = far->boneIndices[far->indices[t]].x;
+    EXPECT_EQ(far->boneIndices[far->indices[t + 1]].x, bone);
+    EXPECT_EQ(far->boneIndices[far->indices[t + 2]].x, bone);
+    onKnee += bone == 1;
+  }
+  EXPECT_EQ(onKnee, box->indices.size() / 3) << "the second box keeps its own corners and bone";
+  EXPECT_EQ(far->indices.size(), 2 * box->indices.size()) << "the bump flattens";
+  // A mesh whose bone streams do not match its vertices is not guessed at.
+  source->boneIndices.pop_back();
+  EXPECT_EQ(ClusteredMesh(source, 0.25f), source);
+}
+
+TEST(ClusteredMesh, EmptyOrUncellededMeshesComeBackAndCopiesAreShared) {
   auto empty = std::make_shared<Mesh>();
   EXPECT_EQ(ClusteredMesh(empty, 0.1f), empty);
   auto box = shapes::Box();
@@ -79,13 +110,13 @@ TEST(ClusteredMesh, SharedCopiesLetTheirSourcesGo) {
   size_t before = Mesh::LiveCount();
   {
     // Neither a mesh that comes back as it is nor a copy is kept by the shared list.
-    auto skinned = shapes::Box();
-    skinned->boneWeights.assign(skinned->positions.size(), Vec4(1, 0, 0, 0));
-    skinned->boneIndices.assign(skinned->positions.size(), glm::u16vec4(0));
-    std::weak_ptr<Mesh> watched = skinned;
-    EXPECT_EQ(SharedClusteredMesh(skinned, 0.1f), skinned);
-    EXPECT_EQ(SharedClusteredMesh(skinned, 0.1f), skinned);
-    skinned.reset();
+    auto bare = shapes::Box();
+    bare->indices.clear();  // points without triangles
+    bare->Changed();
+    std::weak_ptr<Mesh> watched = bare;
+    EXPECT_EQ(SharedClusteredMesh(bare, 0.1f), bare);
+    EXPECT_EQ(SharedClusteredMesh(bare, 0.1f), bare);
+    bare.reset();
     EXPECT_TRUE(watched.expired());
     auto box = shapes::Box();
     auto copy = SharedClusteredMesh(box, 0.1f);
@@ -114,6 +145,15 @@ TEST_F(MeshLevels, ARendererDrawsTheLevelForTheCamerasDistance) {
   } cases[] = {{Vec3(0, 0, 0), near.get()}, {Vec3(0, 0, 30.5f), mid.get()}, {Vec3(0, 0, 50.5f), far.get()},
                {Vec3(0, 0, -10), mid.get()}};
   for (auto& c : cases) EXPECT_EQ(r->MeshSeenFrom(c.eye), c.seen) << c.eye.z;
+  // A level without a mesh hides the renderer from there on: it hands in no draw.
+  auto camera = Object::Create("Camera")->Add<Camera>();
+  camera->Owner().SetPosition({0, 0, 60});
+  r->lods.push_back({nullptr, 45});
+  EXPECT_EQ(r->MeshSeenFrom(Vec3(0, 0, 60)), nullptr);
+  DrawList list;
+  r->Submit(list, *camera);
+  EXPECT_TRUE(list.Items().empty());
+  r->lods.pop_back();
   // A cheaper quality level's bias brings the levels nearer.
   RenderComponent::SetLodBias(0.5f);
   EXPECT_EQ(r->MeshSeenFrom(Vec3(0, 0, 20.5f)), mid.get());
@@ -149,13 +189,39 @@ TEST_F(MeshLevels, FarInstancesDrawTheCoarseMeshAndNearOnesTheFullOne) {
   r->farMesh = far;
   r->farFrom = 100;
   EXPECT_EQ(drawn(), (Drawn{{near.get(), {15, 60}}, {far.get(), {160}}}));
-  camera->Owner().SetPosition({0, 0, 200});
+  camera->Owner().SetPositionAndRotation({0, 0, 200}, AngleAxis(180, axis::UP));
   EXPECT_EQ(drawn(), (Drawn{{near.get(), {160}}, {far.get(), {15, 60}}})) << "from the other end";
   RenderComponent::SetLodBias(0.5f);
   EXPECT_EQ(drawn(), (Drawn{{near.get(), {160}}, {far.get(), {15, 60}}}));
-  camera->Owner().SetPosition({0, 0, 0});
+  camera->Owner().SetPositionAndRotation({0, 0, 0}, Quat(IDENTITY));
   EXPECT_EQ(drawn(), (Drawn{{near.get(), {15}}, {far.get(), {60, 160}}})) << "the bias halves the distance";
   RenderComponent::SetLodBias(1);
+}
+
+TEST_F(MeshLevels, TheCamerasViewLeavesOutInstancesBesideItButTheShadowMapKeepsThem) {
+  auto camera = Object::Create("Camera")->Add<Camera>();
+  auto r = Object::Create("Rocks")->Add<InstancedMeshRenderer>();
+  r->mesh = shapes::Box(Vec3(2));
+  r->material = std::make_shared<Material>(nullptr, "rock");
+  // Ahead; behind; far to the side; and one whose middle is just out of view but whose box reaches in.
+  float edge = 20 * std::tan(glm::radians(camera->fieldOfView / 2)) * camera->Aspect();
+  for (Vec3 at : {Vec3(0, 0, 20), Vec3(0, 0, -20), Vec3(60, 0, 20), Vec3(edge + 1.5f, 0, 20)})
+    r->instances.push_back(glm::translate(Mat4(1), at));
+  // The last one is scaled: its ball grows with it.
+  r->instances.back() = glm::scale(r->instances.back(), Vec3(2));
+  r->Changed();
+  auto drawnX = [&](bool forShadows) {
+    DrawList list;
+    list.SetForShadows(forShadows);
+    r->Submit(list, *camera);
+    std::vector<float> xs;
+    for (auto& item : list.Items())
+      for (auto& m : item.instances) xs.push_back(m[3].x + m[3].z * 1000);
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  EXPECT_EQ(drawnX(false), (std::vector<float>{20000, edge + 1.5f + 20000}));
+  EXPECT_EQ(drawnX(true).size(), 4u);
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST_F(RenderDevice, InstancesDrawTogetherAndCullingSkipsWhatNoCameraSees) {
   EXPECT_TRUE(Near(shot.GetPixel(135, 240), Color::Rgb(0xc0a080)));
   const RenderStats& stats = app.GetRenderer().Stats();
   EXPECT_LE(stats.drawCalls, 4);  // 400 rocks in one draw, plus sky, post and the like
-  EXPECT_GE(stats.triangles, 400 * 12);
+  // The rocks in view; the column just beyond the view's left side is left out.
+  EXPECT_EQ(stats.triangles, 380 * 12);
   EXPECT_EQ(stats.culled, 3);
   EXPECT_EQ(stats.deviceErrors, 0);
   EXPECT_TRUE(field->IsVisible());

@@ -71,6 +71,36 @@ TEST_F(CarLineup, EveryCarStandsOnItsWheelsFacingForward) {
   }
 }
 
+// A wheel's coarser copies lie in its file outside its scene: building the wheel leaves them out,
+// and each has the wheel's surfaces in the same order with fewer triangles than the one before.
+TEST_F(CarLineup, WheelsBringCoarserCopiesThatTheSceneLeavesOut) {
+  for (auto address : {"cars/parts/wheel", "cars/parts/wheel_truck"}) {
+    Model wheel = Load(address);
+    ASSERT_EQ(wheel.roots.size(), 1u) << address;
+    const ModelNode& full = wheel.nodes[static_cast<size_t>(wheel.roots[0])];
+    ASSERT_GE(full.mesh, 0) << address;
+    auto meshOf = [&](const std::string& name) -> const Mesh* {
+      for (auto& node : wheel.nodes)
+        if (node.name == name && node.mesh >= 0) return wheel.meshes[static_cast<size_t>(node.mesh)].mesh.get();
+      return nullptr;
+    };
+    const Mesh* finer = wheel.meshes[static_cast<size_t>(full.mesh)].mesh.get();
+    for (auto suffix : {"_LOD1", "_LOD2"}) {
+      const Mesh* lod = meshOf(full.name + suffix);
+      ASSERT_TRUE(lod) << address << suffix;
+      EXPECT_EQ(lod->SubMeshCount(), finer->SubMeshCount()) << address << suffix;
+      for (int s = 0; s < lod->SubMeshCount(); ++s) EXPECT_GT(lod->GetSubMesh(s).indexCount, 0u) << address << suffix;
+      EXPECT_LT(lod->indices.size(), finer->indices.size() * 3 / 4) << address << suffix;
+      // The same wheel: as wide and as tall.
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(lod->LocalBounds().Size()[k], finer->LocalBounds().Size()[k], 0.02f) << address << suffix << " axis " << k;
+      finer = lod;
+    }
+    auto built = Instantiate(wheel);
+    EXPECT_EQ(built->GetAllInChildren<MeshRenderer>().size(), 1u) << address << " builds its copies too";
+  }
+}
+
 TEST_F(CarLineup, DrawsTheLineUp) {
   auto& s = RenderSettings::Current();
   s.ambient = Color::Rgb(0x6a7280);

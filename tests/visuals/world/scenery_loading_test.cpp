@@ -64,6 +64,15 @@ TEST_F(SceneryLoadingTest, EveryPlacedRendererGetsItsModelWithBoundsAroundIt) {
       for (auto& r : root->GetAllInChildren<InstancedMeshRenderer>(true)) {
         if (r->instances.empty()) continue;
         ASSERT_TRUE(r->mesh) << r->Owner().Name() << " has no mesh";
+        // Rocks and trees bring their own coarse copy, with fewer triangles and the same size.
+        std::string kind = r->Owner().Name();
+        if (kind == "rock" || kind == "boulder" || kind.starts_with("tree")) {
+          ASSERT_TRUE(r->farMesh) << kind;
+          EXPECT_EQ(r->farMesh->Name(), r->mesh->Name() + "_LOD1") << kind;
+          EXPECT_LT(r->farMesh->indices.size(), r->mesh->indices.size() * 3 / 4) << kind;
+          Vec3 near = r->mesh->LocalBounds().Size(), far = r->farMesh->LocalBounds().Size();
+          for (int k = 0; k < 3; ++k) EXPECT_NEAR(far[k], near[k], near[k] * 0.25f) << kind << " axis " << k;
+        }
         auto bounds = r->WorldBounds();
         ASSERT_TRUE(bounds) << r->Owner().Name();
         for (auto& pose : r->instances) {
@@ -105,7 +114,7 @@ TEST_F(SceneryLoadingTest, AMissingAddressLeavesOnlyItsRendererEmpty) {
           ++others;
         }
       }
-  EXPECT_GT(fences, 1) << "fences line the track in one renderer per ground cell";
+  EXPECT_EQ(fences, 1) << "fences line the track in one renderer";
   EXPECT_GT(others, 3);
 }
 

@@ -214,17 +214,23 @@ TEST_F(TrackDressingTest, GroundAndRoadDrawCoarserCopiesFarAwayThatOpenNoHole) {
     ASSERT_GT(stretches.size(), 2u);
     double covered = 0;
     for (auto& stretch : stretches) {
-      ASSERT_EQ(stretch->lods.size(), 1u);
-      const Mesh &near = *stretch->mesh, &far = *stretch->lods[0].mesh;
+      ASSERT_EQ(stretch->lods.size(), 2u);
+      const Mesh& near = *stretch->mesh;
       double area = areaOf(near);
       covered += area;
-      EXPECT_NEAR(areaOf(far), area, area * 1e-2);  // chords cut bends a little; a gap would be more
-      EXPECT_LT(far.indices.size(), near.indices.size());
-      constexpr size_t ACROSS = 11;  // points across a road row
-      for (size_t k = 0; k < ACROSS; ++k) {
-        EXPECT_EQ(far.positions[k], near.positions[k]);
-        EXPECT_EQ(far.positions[far.positions.size() - ACROSS + k], near.positions[near.positions.size() - ACROSS + k]);
+      size_t finer = near.indices.size();
+      for (auto& lod : stretch->lods) {
+        const Mesh& far = *lod.mesh;
+        EXPECT_NEAR(areaOf(far), area, area * 1e-2);  // chords cut bends a little; a gap would be more
+        EXPECT_LE(far.indices.size(), finer);
+        finer = far.indices.size();
+        constexpr size_t ACROSS = 11;  // points across a road row
+        for (size_t k = 0; k < ACROSS; ++k) {
+          EXPECT_EQ(far.positions[k], near.positions[k]);
+          EXPECT_EQ(far.positions[far.positions.size() - ACROSS + k], near.positions[near.positions.size() - ACROSS + k]);
+        }
       }
+      EXPECT_LT(finer, near.indices.size());
     }
     EXPECT_GT(covered, plan.length * TrackPlan::WIDTH * 0.8);
   }

@@ -144,7 +144,7 @@ void WriteGltf(const std::filesystem::path& gltfPath, const GltfScene& scene) {
     nodes.push_back(j);
     if (node.parent >= 0)
       children[static_cast<size_t>(node.parent)].push_back(n);
-    else
+    else if (node.inScene)
       roots.push_back(n);
   }
   for (size_t n = 0; n < nodes.size(); ++n)

@@ -33,6 +33,9 @@ struct GltfNode {
   int parent = -1;  // an earlier node, or -1 for a root
   glm::vec3 position{0};  // relative to the parent, in the engine's space
   std::vector<GltfPart> parts;
+  // False for a root kept in the file but left out of its scene, for the game to find by name (a
+  // model's coarser copies for far away): loading the scene does not build it.
+  bool inScene = true;
 };
 
 struct GltfScene {

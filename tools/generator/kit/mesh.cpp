@@ -208,10 +208,11 @@ std::vector<std::array<glm::vec3, 3>> SphereFaces(int level) {
   return faces;
 }
 
-Mesh Rock(float radius, uint64_t seed, Color color) {
-  // An octahedron subdivided twice, its points pushed in and out.
+Mesh Rock(float radius, uint64_t seed, Color color, int level) {
+  // An octahedron subdivided (twice by default), its points pushed in and out. A lower level pushes
+  // its points as far as the higher one does, so it is the same rock with fewer facets.
   KitRandom rng(seed);
-  auto faces = SphereFaces(2);
+  auto faces = SphereFaces(level);
   uint64_t shape = rng.Next();
   auto push = [&](glm::vec3 d) {
     float n = ValueNoise(d.x * 1.7f + 3, d.z * 1.7f + d.y * 0.9f + 5, shape);

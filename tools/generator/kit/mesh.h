@@ -52,7 +52,7 @@ Mesh Wheel(float radius, float width, int treads, float depth, Color tyre, Color
 // The triangles of a unit octahedron subdivided `level` times, pushed out onto the unit sphere.
 std::vector<std::array<glm::vec3, 3>> SphereFaces(int level);
 // A lumpy icosphere-like rock of about the given radius.
-Mesh Rock(float radius, uint64_t seed, Color color);
+Mesh Rock(float radius, uint64_t seed, Color color, int level = 2);
 // A trunk with stacked cones of foliage.
 Mesh Tree(float height, uint64_t seed, Color trunk, Color leaves);
 // A square heightfield of size x size metres in cells x cells quads, heights from smooth noise.
