@@ -792,8 +792,15 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     return a.item->submesh < b.item->submesh;
   });
   bool skyDrawn = shadowPass || !pass.sky || !pass.lateBackground || backgroundEncloses;
+  bool opaqueFlushed = shadowPass;
   for (size_t i = 0; i < queued.size(); ++i) {
     Queued q = queued[i];
+    if (!opaqueFlushed && q.queue >= 2500) {
+      // A software rasteriser fills a batch of draws only once it is flushed: handing it the opaque
+      // draws now lets its threads fill them while the blended ones are prepared.
+      glFlush();
+      opaqueFlushed = true;
+    }
     if (!skyDrawn && q.queue >= LATE_BACKGROUND) {
       DrawSky();
       skyDrawn = true;
@@ -926,6 +933,7 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
   Collect(cam, FrustumPlanes(lightViewProj), true);
   DrawItems(true);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glFlush();  // the shadow map fills while the cameras' draws are prepared
   pass = saved;
   ++passStamp;
 
