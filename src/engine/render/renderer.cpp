@@ -729,6 +729,10 @@ void Renderer::Impl::DrawOne(const DrawItem& item) {
   } else {
     if (boundProgram->builtins.model >= 0)
       glUniformMatrix4fv(boundProgram->builtins.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (boundProgram->builtins.normalMatrix >= 0) {
+      glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(boundProgram->builtins.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset);
     stats.triangles += static_cast<int>(sm.indexCount / 3);
   }
