@@ -135,6 +135,17 @@ std::string VariantKey(const Material& m, bool instanced, bool shadows, bool ski
   const std::string& source = m.GetShader()->Source();
   for (const std::string& k : ShaderGlobals::Keywords())
     if (!m.IsKeywordEnabled(k) && source.find(k) != std::string::npos) keys.emplace_back(k);
+  // HAS_<name> for each texture the material sets and its shader asks about ("_DecalMap" gives
+  // HAS_DecalMap), so that a shader leaves out the sampling of what is unset rather than test it per
+  // pixel. A texture with nothing to show, or of one pixel, counts as unset, as the white it reads.
+  std::vector<std::string> present;
+  for (auto& [name, value] : m.Values()) {
+    auto* t = std::get_if<std::shared_ptr<Texture>>(&value);
+    if (!t || !*t || !((*t)->HasPicture() || (*t)->IsRenderTarget()) || (*t)->Width() <= 1) continue;
+    std::string k = "HAS_" + (name.starts_with('_') ? name.substr(1) : name);
+    if (source.find(k) != std::string::npos) present.push_back(std::move(k));
+  }
+  for (const std::string& k : present) keys.emplace_back(k);
   std::sort(keys.begin(), keys.end());
   std::string key;
   for (auto k : keys) {
@@ -296,6 +307,7 @@ void Renderer::Impl::Init() {
   for (auto* s :
        {skyShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(), stampShader.get()})
     ProgramFor(*s, "", true);
+  ProgramFor(*postShader, "LUT ", true);
   ProgramFor(*casterShader, "", true);
   ProgramFor(*casterShader, "INSTANCED ", true);
   ProgramFor(*casterShader, "SKINNED ", true);
@@ -1167,7 +1179,8 @@ void Renderer::Impl::GradeInto(const Texture& target) {
   auto& s = RenderSettings::Current();
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
   glViewport(0, 0, size.x, size.y);
-  const GlProgram* p = ProgramFor(*postShader, "");
+  bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
+  const GlProgram* p = ProgramFor(*postShader, lut ? "LUT " : "");
   UseProgram(p);
   SetBlend(BlendMode::Opaque);
   SetCull(CullMode::Off);
@@ -1179,7 +1192,6 @@ void Renderer::Impl::GradeInto(const Texture& target) {
     glUniform4f(p->builtins.grade, s.exposure, 1, 1, 0);
     glUniform4f(p->builtins.tint, 1, 1, 1, 1);
   }
-  bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
   postValues.SetTexture("lutTex", lut ? post->lut : nullptr);
   postValues.SetVector("lutParams", lut ? Vec4(static_cast<float>(post->lut->Height()), post->lutStrength, 0, 0) : Vec4(0));
   ApplyMaterial(*p, &postValues, sceneTarget.get());
