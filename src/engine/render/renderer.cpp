@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/core/errors.h"
@@ -122,10 +123,14 @@ std::string_view FogKeyword(FogMode mode) {
   return "FOG_OFF";
 }
 
+// Whether a texture shows a picture of more than a pixel when drawn (one whose file has gone draws as
+// the 1 x 1 white); the renderer answers, uploading it.
+using ShowsPicture = std::function<bool(const Texture&)>;
+
 // The program variant of a material: its keywords, the draw's (instanced, skinned, shadowed, soft
-// shadows), the scene's fog mode and the global keywords its shader mentions.
-std::string VariantKey(const Material& m, bool instanced, bool shadows, bool skinned = false,
-                       bool softShadows = false) {
+// shadows), the scene's fog mode, the global keywords its shader mentions and the textures it sets.
+std::string VariantKey(const Material& m, const ShowsPicture& shows, bool instanced, bool shadows,
+                       bool skinned = false, bool softShadows = false) {
   std::vector<std::string_view> keys(m.Keywords().begin(), m.Keywords().end());
   if (instanced) keys.emplace_back("INSTANCED");
   if (skinned) keys.emplace_back("SKINNED");
@@ -141,9 +146,9 @@ std::string VariantKey(const Material& m, bool instanced, bool shadows, bool ski
   std::vector<std::string> present;
   for (auto& [name, value] : m.Values()) {
     auto* t = std::get_if<std::shared_ptr<Texture>>(&value);
-    if (!t || !*t || !((*t)->HasPicture() || (*t)->IsRenderTarget()) || (*t)->Width() <= 1) continue;
+    if (!t || !*t) continue;
     std::string k = "HAS_" + (name.starts_with('_') ? name.substr(1) : name);
-    if (source.find(k) != std::string::npos) present.push_back(std::move(k));
+    if (source.find(k) != std::string::npos && shows(**t)) present.push_back(std::move(k));
   }
   for (const std::string& k : present) keys.emplace_back(k);
   std::sort(keys.begin(), keys.end());
@@ -250,6 +255,10 @@ struct Renderer::Impl {
   void Init();
   void Shutdown();
   GLuint TextureId(const Texture& t);
+  const ShowsPicture showsPicture = [this](const Texture& t) {
+    if (t.IsRenderTarget()) return t.Width() > 1;  // looked up without making one, which binds it
+    return TextureId(t) != TextureId(*white) && t.Device().width > 1;
+  };
   GLuint FramebufferOf(const Texture& t);
   GLuint MeshVao(const Mesh& m);
   void EnsureTargets();
@@ -880,7 +889,8 @@ const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bo
   auto& entry = programCache[&m];
   if (entry.version != m.Version()) entry = {m.Version(), {}};
   auto& slot = entry.variant[(skinned ? 4u : 0u) + (instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
-  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows, skinned, shadowSoft));
+  if (!slot)
+    slot = ProgramFor(*m.GetShader(), VariantKey(m, showsPicture, instanced, shadows, skinned, shadowSoft));
   return slot;
 }
 
@@ -1033,7 +1043,7 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
   for (const std::string& name : cam.Features()) {
     auto material = RenderFeatures::Find(name);
     if (!material || !material->GetShader()) continue;
-    const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, false, false));
+    const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, showsPicture, false, false));
     if (!p || p->failed) continue;
     // The feature reads a copy of the camera's picture and depth, and draws over the original.
     Target(featureCopy, w, h, true, "feature copy");
@@ -1200,7 +1210,7 @@ void Renderer::Impl::GradeInto(const Texture& target) {
 
 void Renderer::Impl::BlitInto(const Texture& source, Texture* target, const Material& material) {
   if (!material.GetShader()) return;
-  const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, false, false));
+  const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, showsPicture, false, false));
   if (!p || p->failed) return;
   Texture* dest = target ? target : Shown();
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*dest));
