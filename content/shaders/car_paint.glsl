@@ -29,11 +29,12 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
 
-// A texture left unset reads as the renderer's 1 x 1 white: no decal, neutral flakes.
-bool Unset(sampler2D t) { return textureSize(t, 0).x <= 1; }
-
+// The renderer defines HAS_DecalMap and HAS_FlakeMap when those are set: without them there is no
+// decal and the flakes are neutral.
 vec4 Decal() {
-  if (Unset(_DecalMap)) return vec4(0.0);
+#ifndef HAS_DecalMap
+  return vec4(0.0);
+#else
   float tiling = Decal_Tiling > 0.0 ? Decal_Tiling : 0.2;
   if (Triplanar_uv_s_for_decal <= 0.0) return texture(_DecalMap, v_uv / tiling);
   // Three projections blended by the body normal; the sides carry the pattern along the car.
@@ -44,12 +45,17 @@ vec4 Decal() {
   vec4 top = texture(_DecalMap, p.xz + 0.5);
   vec4 front = texture(_DecalMap, p.xy + 0.5);
   return side * w.x + top * w.y + front * w.z;
+#endif
 }
 
 void main() {
   vec3 paint = (_BaseColor.a > 0.0 ? _BaseColor.rgb : color.rgb) * v_color.rgb;
+#ifdef HAS_FlakeMap
   vec2 flakeTiling = _FlakeTiling.xy == vec2(0.0) ? vec2(1.0) : _FlakeTiling.xy;
-  vec3 flakes = Unset(_FlakeMap) ? vec3(0.3, 0.7, 0.0) : texture(_FlakeMap, v_uv * flakeTiling * 4.0).rgb;
+  vec3 flakes = texture(_FlakeMap, v_uv * flakeTiling * 4.0).rgb;
+#else
+  vec3 flakes = vec3(0.3, 0.7, 0.0);
+#endif
   float sparkle = flakes.r, gloss = flakes.g;
   vec4 decal = Decal();
   vec3 decalColor = _DecalColor.a > 0.0 ? _DecalColor.rgb : vec3(1.0);

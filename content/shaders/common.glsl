@@ -56,7 +56,22 @@ mat4 ModelMatrix() {
   return u_model;
 #endif
 }
-vec3 WorldNormal(mat4 model, vec3 n) { return normalize(n * inverse(mat3(model))); }
+#if !defined(INSTANCED) && !defined(SKINNED)
+// The inverse transpose of u_model's rotation and scale, worked out once a draw.
+uniform mat3 u_normalMatrix;
+#endif
+// A normal taken by a model matrix: by u_normalMatrix for plain draws, else by the matrix's cofactors
+// (the inverse transpose up to its determinant, whose sign keeps mirrored poses facing out).
+vec3 WorldNormal(mat4 model, vec3 n) {
+#if !defined(INSTANCED) && !defined(SKINNED)
+  return normalize(u_normalMatrix * n);
+#else
+  vec3 a = model[0].xyz, b = model[1].xyz, c = model[2].xyz;
+  vec3 bc = cross(b, c);
+  vec3 cofactor = mat3(bc, cross(c, a), cross(a, b)) * n;
+  return normalize(dot(a, bc) < 0.0 ? -cofactor : cofactor);
+#endif
+}
 
 // A triangle that covers the screen, from gl_VertexID alone.
 vec2 FullscreenUv() { return vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); }

@@ -6,11 +6,12 @@
 uniform sampler2D mainTex;
 uniform vec4 u_grade;  // exposure, contrast, saturation, vignette
 uniform vec4 u_tint;
-uniform sampler2D lutTex;
-uniform vec2 lutParams;  // the table's size (0: none), strength
+uniform vec2 lutParams;  // the table's size, strength
 in vec2 v_uv;
 out vec4 fragColor;
 
+#ifdef LUT  // compiled in only when a table is set
+uniform sampler2D lutTex;
 vec3 LookUp(vec3 c) {
   float n = lutParams.x;
   float b = c.b * (n - 1.0);
@@ -20,6 +21,7 @@ vec3 LookUp(vec3 c) {
   vec3 hi = texture(lutTex, uv + vec2(b1 / n, 0.0)).rgb;
   return mix(lo, hi, b - b0);
 }
+#endif
 
 void main() {
   vec3 c = texture(mainTex, v_uv).rgb * u_grade.x;
@@ -29,7 +31,9 @@ void main() {
   vec2 d = v_uv - 0.5;
   c *= 1.0 - u_grade.w * smoothstep(0.2, 0.8, dot(d, d) * 2.0);
   c = clamp(c, 0.0, 1.0);
-  if (lutParams.x > 1.0) c = mix(c, LookUp(c), lutParams.y);
+#ifdef LUT
+  c = mix(c, LookUp(c), lutParams.y);
+#endif
   fragColor = vec4(c, 1.0);
 }
 #endif

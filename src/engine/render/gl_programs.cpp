@@ -47,6 +47,7 @@ void FindBuiltins(GlProgram& p) {
   auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   auto& b = p.builtins;
   b.model = loc("u_model");
+  b.normalMatrix = loc("u_normalMatrix");
   b.viewProj = loc("u_viewProj");
   b.cameraPos = loc("u_cameraPos");
   b.sunDir = loc("u_sunDir");

@@ -21,10 +21,11 @@ struct GlUniform {
 
 // Locations of the renderer's own uniforms, -1 when a program does not use one.
 struct GlBuiltins {
-  int model = -1, viewProj = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1,
-      fogParams = -1, pointPos = -1, pointColor = -1, pointCount = -1, time = -1, shadowMap = -1, shadowMatrix = -1,
-      shadowParams = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, screen = -1, reflection = -1,
-      shadowNormalOffset = -1, mode = -1, chromaKey = -1, grade = -1, tint = -1, step = -1, inScene = -1, clipRect = -1;
+  int model = -1, normalMatrix = -1, viewProj = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1,
+      fogColor = -1, fogParams = -1, pointPos = -1, pointColor = -1, pointCount = -1, time = -1, shadowMap = -1,
+      shadowMatrix = -1, shadowParams = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
+      screen = -1, reflection = -1, shadowNormalOffset = -1, mode = -1, chromaKey = -1, grade = -1, tint = -1,
+      step = -1, inScene = -1, clipRect = -1;
 };
 
 struct GlProgram {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/core/errors.h"
@@ -122,10 +123,14 @@ std::string_view FogKeyword(FogMode mode) {
   return "FOG_OFF";
 }
 
+// Whether a texture shows a picture of more than a pixel when drawn (one whose file has gone draws as
+// the 1 x 1 white); the renderer answers, uploading it.
+using ShowsPicture = std::function<bool(const Texture&)>;
+
 // The program variant of a material: its keywords, the draw's (instanced, skinned, shadowed, soft
-// shadows), the scene's fog mode and the global keywords its shader mentions.
-std::string VariantKey(const Material& m, bool instanced, bool shadows, bool skinned = false,
-                       bool softShadows = false) {
+// shadows), the scene's fog mode, the global keywords its shader mentions and the textures it sets.
+std::string VariantKey(const Material& m, const ShowsPicture& shows, bool instanced, bool shadows,
+                       bool skinned = false, bool softShadows = false) {
   std::vector<std::string_view> keys(m.Keywords().begin(), m.Keywords().end());
   if (instanced) keys.emplace_back("INSTANCED");
   if (skinned) keys.emplace_back("SKINNED");
@@ -135,6 +140,17 @@ std::string VariantKey(const Material& m, bool instanced, bool shadows, bool ski
   const std::string& source = m.GetShader()->Source();
   for (const std::string& k : ShaderGlobals::Keywords())
     if (!m.IsKeywordEnabled(k) && source.find(k) != std::string::npos) keys.emplace_back(k);
+  // HAS_<name> for each texture the material sets and its shader asks about ("_DecalMap" gives
+  // HAS_DecalMap), so that a shader leaves out the sampling of what is unset rather than test it per
+  // pixel. A texture with nothing to show, or of one pixel, counts as unset, as the white it reads.
+  std::vector<std::string> present;
+  for (auto& [name, value] : m.Values()) {
+    auto* t = std::get_if<std::shared_ptr<Texture>>(&value);
+    if (!t || !*t) continue;
+    std::string k = "HAS_" + (name.starts_with('_') ? name.substr(1) : name);
+    if (source.find(k) != std::string::npos && shows(**t)) present.push_back(std::move(k));
+  }
+  for (const std::string& k : present) keys.emplace_back(k);
   std::sort(keys.begin(), keys.end());
   std::string key;
   for (auto k : keys) {
@@ -239,6 +255,10 @@ struct Renderer::Impl {
   void Init();
   void Shutdown();
   GLuint TextureId(const Texture& t);
+  const ShowsPicture showsPicture = [this](const Texture& t) {
+    if (t.IsRenderTarget()) return t.Width() > 1;  // looked up without making one, which binds it
+    return TextureId(t) != TextureId(*white) && t.Device().width > 1;
+  };
   GLuint FramebufferOf(const Texture& t);
   GLuint MeshVao(const Mesh& m);
   void EnsureTargets();
@@ -296,6 +316,7 @@ void Renderer::Impl::Init() {
   for (auto* s :
        {skyShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(), stampShader.get()})
     ProgramFor(*s, "", true);
+  ProgramFor(*postShader, "LUT ", true);
   ProgramFor(*casterShader, "", true);
   ProgramFor(*casterShader, "INSTANCED ", true);
   ProgramFor(*casterShader, "SKINNED ", true);
@@ -730,6 +751,10 @@ void Renderer::Impl::DrawOne(const DrawItem& item) {
   } else {
     if (boundProgram->builtins.model >= 0)
       glUniformMatrix4fv(boundProgram->builtins.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (boundProgram->builtins.normalMatrix >= 0) {
+      glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(boundProgram->builtins.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset);
     stats.triangles += static_cast<int>(sm.indexCount / 3);
   }
@@ -793,8 +818,15 @@ void Renderer::Impl::DrawItems(bool shadowPass) {
     return a.item->submesh < b.item->submesh;
   });
   bool skyDrawn = shadowPass || !pass.sky || !pass.lateBackground || backgroundEncloses;
+  bool opaqueFlushed = shadowPass;
   for (size_t i = 0; i < queued.size(); ++i) {
     Queued q = queued[i];
+    if (!opaqueFlushed && q.queue >= 2500) {
+      // A software rasteriser fills a batch of draws only once it is flushed: handing it the opaque
+      // draws now lets its threads fill them while the blended ones are prepared.
+      glFlush();
+      opaqueFlushed = true;
+    }
     if (!skyDrawn && q.queue >= LATE_BACKGROUND) {
       DrawSky();
       skyDrawn = true;
@@ -858,7 +890,8 @@ const GlProgram* Renderer::Impl::ProgramOf(const Material& m, bool instanced, bo
   auto& entry = programCache[&m];
   if (entry.version != m.Version()) entry = {m.Version(), {}};
   auto& slot = entry.variant[(skinned ? 4u : 0u) + (instanced ? 2u : 0u) + (shadows ? 1u : 0u)];
-  if (!slot) slot = ProgramFor(*m.GetShader(), VariantKey(m, instanced, shadows, skinned, shadowSoft));
+  if (!slot)
+    slot = ProgramFor(*m.GetShader(), VariantKey(m, showsPicture, instanced, shadows, skinned, shadowSoft));
   return slot;
 }
 
@@ -928,6 +961,7 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
   Collect(cam, FrustumPlanes(lightViewProj), true);
   DrawItems(true);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glFlush();  // the shadow map fills while the cameras' draws are prepared
   pass = saved;
   ++passStamp;
 
@@ -1011,7 +1045,7 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
   for (const std::string& name : cam.Features()) {
     auto material = RenderFeatures::Find(name);
     if (!material || !material->GetShader()) continue;
-    const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, false, false));
+    const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, showsPicture, false, false));
     if (!p || p->failed) continue;
     // The feature reads a copy of the camera's picture and depth, and draws over the original.
     Target(featureCopy, w, h, true, "feature copy");
@@ -1157,7 +1191,8 @@ void Renderer::Impl::GradeInto(const Texture& target) {
   auto& s = RenderSettings::Current();
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
   glViewport(0, 0, size.x, size.y);
-  const GlProgram* p = ProgramFor(*postShader, "");
+  bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
+  const GlProgram* p = ProgramFor(*postShader, lut ? "LUT " : "");
   UseProgram(p);
   SetBlend(BlendMode::Opaque);
   SetCull(CullMode::Off);
@@ -1169,7 +1204,6 @@ void Renderer::Impl::GradeInto(const Texture& target) {
     glUniform4f(p->builtins.grade, s.exposure, 1, 1, 0);
     glUniform4f(p->builtins.tint, 1, 1, 1, 1);
   }
-  bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
   postValues.SetTexture("lutTex", lut ? post->lut : nullptr);
   postValues.SetVector("lutParams", lut ? Vec4(static_cast<float>(post->lut->Height()), post->lutStrength, 0, 0) : Vec4(0));
   ApplyMaterial(*p, &postValues, sceneTarget.get());
@@ -1178,7 +1212,7 @@ void Renderer::Impl::GradeInto(const Texture& target) {
 
 void Renderer::Impl::BlitInto(const Texture& source, Texture* target, const Material& material) {
   if (!material.GetShader()) return;
-  const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, false, false));
+  const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, showsPicture, false, false));
   if (!p || p->failed) return;
   Texture* dest = target ? target : Shown();
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*dest));

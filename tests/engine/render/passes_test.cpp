@@ -45,6 +45,28 @@ TEST_F(Passes, ColourTableGradesByStrength) {
   EXPECT_TRUE(Near(Shot().GetPixel(100, 100), {0.2f, 0.4f, 0.6f, 1}));
 }
 
+// Car paint samples its decal only when one is set; a texture of one pixel counts as none.
+TEST_F(Passes, PaintShowsADecalOnlyWhenOneIsSet) {
+  PlainCamera();
+  auto paint = std::make_shared<Material>(Shader::Find("car_paint"), "paint");
+  paint->SetColor("_BaseColor", Color::Rgb(0x0000ff));
+  paint->SetFloat("Decal_Tiling", 1);
+  auto o = Place("Panel", shapes::Plane({2, 2}), paint, {0, 0, 3});
+  o->SetLocalEulerAngles({-90, 0, 0});
+  auto decal = [](int side) {
+    Image img(side, side);
+    img.Fill(Color::Rgb(0xff0000));
+    return std::make_shared<Texture>(std::move(img), "decal");
+  };
+  Color bare = Shot().GetPixel(135, 240);
+  EXPECT_GT(bare.b, bare.r + 0.1f);
+  paint->SetTexture("_DecalMap", decal(1));
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), bare));
+  paint->SetTexture("_DecalMap", decal(4));
+  Color painted = Shot().GetPixel(135, 240);
+  EXPECT_GT(painted.r, painted.b + 0.1f);
+}
+
 TEST_F(Passes, FeaturesAreSwitchedPerCameraByName) {
   EXPECT_TRUE(RenderFeatures::Find(RenderFeatures::DEPTH_OF_FIELD));
   EXPECT_TRUE(RenderFeatures::Find("RadialBlur"));
