@@ -38,6 +38,11 @@ class Callback {
     auto copy = fn;  // the call may replace this callback
     CatchAtEdge("callback", [&] { copy(args...); });
   }
+  // The same without the copy, for a holder that never replaces the callback while it runs.
+  void CallInPlace(Args... args) const {
+    if (IsDead()) return;
+    CatchAtEdge("callback", [&] { fn(args...); });
+  }
 
  private:
   WeakHandle owner;
@@ -115,7 +120,7 @@ class Event {
   }
   void Clear() {
     for (auto& e : entries) e->removed = true;
-    entries.clear();
+    if (delivering == 0) entries.clear();
   }
   size_t Count() const {
     size_t n = 0;
@@ -123,14 +128,26 @@ class Event {
     return n;
   }
 
-  // Delivers to a copy of the listener list: a listener added now hears the next delivery, and one
-  // removed now hears nothing more.
+  // Delivers to the listeners there when it starts: a listener added now hears the next delivery,
+  // and one removed now hears nothing more. While a delivery runs, removed listeners are only marked
+  // and new ones go at the end, so the list keeps its order under it; each listener is held while it
+  // is called, and the list is tidied when the outermost delivery ends.
   void Invoke(const Args&... args) {
-    auto copy = entries;
-    for (auto& e : copy) {
-      if (!e->removed) e->callback(args...);
+    struct Depth {
+      int& count;
+      explicit Depth(int& c) : count(c) { ++count; }
+      ~Depth() { --count; }
+    };
+    {
+      Depth depth(delivering);
+      const size_t listeners = entries.size();
+      for (size_t i = 0; i < listeners && i < entries.size(); ++i) {
+        std::shared_ptr<Entry> e = entries[i];
+        if (!e->removed) e->callback.CallInPlace(args...);
+      }
     }
-    std::erase_if(entries, [](const auto& e) { return e->removed || e->callback.IsDead(); });
+    if (delivering == 0)
+      std::erase_if(entries, [](const auto& e) { return e->removed || e->callback.IsDead(); });
   }
   void operator()(Args... args) { Invoke(args...); }
 
@@ -146,11 +163,12 @@ class Event {
     for (auto& e : entries) {
       if (!e->removed && pred(*e)) e->removed = true;
     }
-    std::erase_if(entries, [](const auto& e) { return e->removed; });
+    if (delivering == 0) std::erase_if(entries, [](const auto& e) { return e->removed; });
   }
 
   std::vector<std::shared_ptr<Entry>> entries;
   Id lastId = 0;
+  int delivering = 0;  // deliveries under way, nested ones included
 };
 
 }  // namespace dravik

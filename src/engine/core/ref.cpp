@@ -1,19 +1,28 @@
 #include "engine/core/ref.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace dravik {
+
+constinit detail::HandleTable detail::handleTable;
+
 namespace {
 
-struct Slot {
-  Handled* target = nullptr;
-  uint32_t generation = 1;
-};
-
-// Slot 0 is never used, so a zero handle is always empty.
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
+// A fresh slot at the end of the table, which grows by doubling. Slot 0 is taken the first time and
+// never handed out. The table lives as long as the program.
+uint32_t NewSlot() {
+  auto& table = detail::handleTable;
+  if (table.count == 0) table.count = 1;
+  if (table.count == table.capacity || !table.slots) {
+    uint32_t capacity = std::max<uint32_t>(1024, table.capacity * 2);
+    auto* grown = new detail::HandleSlot[capacity];
+    if (table.slots) std::copy(table.slots, table.slots + table.count, grown);
+    delete[] table.slots;
+    table.slots = grown;
+    table.capacity = capacity;
+  }
+  return table.count++;
 }
 
 std::vector<uint32_t>& FreeSlots() {
@@ -24,23 +33,22 @@ std::vector<uint32_t>& FreeSlots() {
 }  // namespace
 
 Handled::Handled() {
-  auto& slots = Slots();
   auto& free = FreeSlots();
   if (!free.empty()) {
     slot = free.back();
     free.pop_back();
   } else {
-    slot = static_cast<uint32_t>(slots.size());
-    slots.emplace_back();
+    slot = NewSlot();
   }
-  slots[slot].target = this;
-  generation = slots[slot].generation;
+  auto& s = detail::handleTable.slots[slot];
+  s.target = this;
+  generation = s.generation;
 }
 
 Handled::~Handled() { ReleaseHandle(); }
 
 void Handled::ReleaseHandle() {
-  auto& s = Slots()[slot];
+  auto& s = detail::handleTable.slots[slot];
   if (s.target != this) return;
   s.target = nullptr;
   ++s.generation;
@@ -49,18 +57,8 @@ void Handled::ReleaseHandle() {
 }
 
 bool Handled::IsAlive() const {
-  const auto& s = Slots()[slot];
+  const auto& s = detail::handleTable.slots[slot];
   return s.target == this && s.generation == generation;
-}
-
-bool WeakHandle::IsAlive() const { return Resolve() != nullptr; }
-
-Handled* WeakHandle::Resolve() const {
-  if (generation == 0) return nullptr;
-  const auto& slots = Slots();
-  if (slot >= slots.size()) return nullptr;
-  const auto& s = slots[slot];
-  return s.generation == generation ? s.target : nullptr;
 }
 
 }  // namespace dravik

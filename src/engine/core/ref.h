@@ -33,6 +33,25 @@ class Handled : public LiveCounted<Handled> {
   uint32_t generation;
 };
 
+namespace detail {
+
+// The table every handle resolves through: a slot holds its live target and the generation that
+// names it. Slot 0 is never handed out, so a zero handle is always empty. Constant-initialised, so it
+// is there before any object of a static's constructor and outlives them all; resolving a handle is
+// a few loads, inline, on the hot paths that check their weak references every step.
+struct HandleSlot {
+  Handled* target = nullptr;
+  uint32_t generation = 1;
+};
+struct HandleTable {
+  HandleSlot* slots = nullptr;
+  uint32_t count = 0;
+  uint32_t capacity = 0;
+};
+extern constinit HandleTable handleTable;
+
+}  // namespace detail
+
 // The identity of a handled thing without its type: owners of callbacks are kept this way.
 struct WeakHandle {
   uint32_t slot = 0;
@@ -40,8 +59,13 @@ struct WeakHandle {
 
   static WeakHandle Of(const Handled* h) { return h ? WeakHandle{h->HandleSlot(), h->HandleGeneration()} : WeakHandle{}; }
   bool IsSet() const { return generation != 0; }
-  bool IsAlive() const;
-  Handled* Resolve() const;
+  bool IsAlive() const { return Resolve() != nullptr; }
+  Handled* Resolve() const {
+    const detail::HandleTable& table = detail::handleTable;
+    if (generation == 0 || slot >= table.count) return nullptr;
+    const detail::HandleSlot& s = table.slots[slot];
+    return s.generation == generation ? s.target : nullptr;
+  }
   bool operator==(const WeakHandle&) const = default;
 };
 

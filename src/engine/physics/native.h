@@ -2,7 +2,6 @@
 // forward declarations here; the solver's headers stay in the .cpp files.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -75,15 +74,17 @@ struct PhysicsNative {
   std::unique_ptr<btOverlapFilterCallback> filter;
   std::unique_ptr<btEmptyShape> emptyShape;
 
-  // Collider pairs that touched or overlapped at the last step, by their ids (lower first).
+  // Collider pairs that touched or overlapped at the last step, sorted by their ids (lower first);
+  // kept in one list, so that pairs beginning and ending step after step reuse its storage.
   struct Pair {
+    uint64_t first = 0, second = 0;  // the ids of a and b
     Ref<Collider> a, b;
     bool trigger = false;
     uint64_t seenAt = 0;    // step count when last found touching
     bool reported = false;  // its begin has been sent
     Collision forA, forB;
   };
-  std::map<std::pair<uint64_t, uint64_t>, Pair> pairs;
+  std::vector<Pair> pairs;
 
   enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerExit };
   struct Pending {

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <LinearMath/btTransformUtil.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/errors.h"
@@ -537,8 +538,14 @@ void PhysicsWorld::GatherPairs() {
 
     bool swap = la->id > lb->id;
     if (swap) std::swap(la, lb);
-    auto [it, fresh] = native->pairs.try_emplace({la->id, lb->id});
-    PhysicsNative::Pair& pair = it->second;
+    auto& pairs = native->pairs;
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(la->id, lb->id),
+                               [](const PhysicsNative::Pair& p, const std::pair<uint64_t, uint64_t>& key) {
+                                 return std::pair(p.first, p.second) < key;
+                               });
+    bool fresh = it == pairs.end() || it->first != la->id || it->second != lb->id;
+    if (fresh) it = pairs.insert(it, PhysicsNative::Pair{.first = la->id, .second = lb->id});
+    PhysicsNative::Pair& pair = *it;
     if (fresh) {
       pair.a = Ref<Collider>(la->collider);
       pair.b = Ref<Collider>(lb->collider);
@@ -572,8 +579,10 @@ void PhysicsWorld::GatherPairs() {
   }
 
   using Kind = PhysicsNative::Kind;
-  for (auto it = native->pairs.begin(); it != native->pairs.end();) {
-    PhysicsNative::Pair& pair = it->second;
+  auto& pairs = native->pairs;
+  size_t kept = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    PhysicsNative::Pair& pair = pairs[i];
     bool ended = pair.seenAt != stepCount;
     bool began = !ended && !pair.reported;
     Kind kind;
@@ -589,19 +598,24 @@ void PhysicsWorld::GatherPairs() {
       native->events.push_back({kind, pair.b, pair.forB});
     }
     pair.reported = true;
-    if (ended) it = native->pairs.erase(it);
-    else ++it;
+    if (ended) continue;
+    if (kept != i) pairs[kept] = std::move(pair);
+    ++kept;
   }
+  pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
 }
 
 void PhysicsWorld::EndPairsOf(const Collider& c) {
   using Kind = PhysicsNative::Kind;
-  for (auto it = native->pairs.begin(); it != native->pairs.end();) {
-    if (it->first.first != c.id && it->first.second != c.id) {
-      ++it;
+  auto& pairs = native->pairs;
+  size_t kept = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    PhysicsNative::Pair& pair = pairs[i];
+    if (pair.first != c.id && pair.second != c.id) {
+      if (kept != i) pairs[kept] = std::move(pair);
+      ++kept;
       continue;
     }
-    PhysicsNative::Pair& pair = it->second;
     if (pair.reported) {
       Kind kind = pair.trigger ? Kind::TriggerExit : Kind::CollisionExit;
       pair.forA.pointCount = pair.forB.pointCount = 0;
@@ -609,8 +623,8 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
       native->events.push_back({kind, pair.a, pair.forA});
       native->events.push_back({kind, pair.b, pair.forB});
     }
-    it = native->pairs.erase(it);
   }
+  pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
 }
 
 void PhysicsWorld::DeliverEvents() {

@@ -49,6 +49,35 @@ TEST_F(Callbacks, ListenersMayComeAndGoDuringDelivery) {
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "added"}));
 }
 
+// The list is delivered in place: a delivery of the same event from inside one, a listener that
+// removes itself while it runs, and a clear with a fresh listener during one keep their order.
+TEST_F(Callbacks, NestedDeliveriesAndAClearDuringOne) {
+  Event<int> event;
+  std::vector<std::string> heard;
+  Event<int>::Id self = 0;
+  self = event.Add([&](int v) {
+    heard.push_back("outer " + std::to_string(v));
+    if (v == 1) event.Invoke(2);
+    event.Remove(self);
+  });
+  event.Add([&](int v) { heard.push_back("last " + std::to_string(v)); });
+  event.Invoke(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"outer 1", "outer 2", "last 2", "last 1"}));
+  EXPECT_EQ(event.Count(), 1u);
+
+  heard.clear();
+  event.Add([&](int) {
+    event.Clear();
+    event.Add([&](int) { heard.push_back("after clear"); });
+  });
+  event.Invoke(3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"last 3"}));
+  heard.clear();
+  event.Invoke(4);
+  EXPECT_EQ(heard, (std::vector<std::string>{"after clear"}));
+  EXPECT_EQ(event.Count(), 1u);
+}
+
 TEST_F(Callbacks, RemovingByOwnerAndMethod) {
   auto a = Object::Create("A")->Add<Listener>();
   auto b = Object::Create("B")->Add<Listener>();
