@@ -158,6 +158,50 @@ TEST_F(CarLife, AGhostFadesInAsItLeavesThePlayer) {
   EXPECT_TRUE(car->Customizers().empty() || !car->Customizers()[0]->IsLoading());
 }
 
+TEST_F(CarLife, ChoicesMadeWhileStreamingLieOverTheRacersOwnAndLaterOnesReplaceThem) {
+  using T = CustomizationType;
+  CarVisualization::Racer racer;
+  racer.customizations = {{T::PaintColor, "PAINT_A"}, {T::Decal, "DECAL_A"}};
+  DataCarAssembly assembly;
+  assembly.combiner = "cars/test/combiner";
+  DataAssemblyPoint body;
+  body.attachTarget = "BODY";
+  body.availablePrefabs = {"cars/test/body"};
+  assembly.assemblyPoints = {body};
+  auto car = Object::Create("Car")->Add<CarVisualization>();
+  car->StartTask(car->task_Initialize(assembly, racer));
+  car->SetCustomizations({{T::Decal, "DECAL_B"}});
+  for (int i = 0; i < 200 && !car->Initialized(); ++i) Step(1);
+  ASSERT_EQ(car->StreamingError(), std::nullopt);
+  ASSERT_FALSE(car->Customizers().empty());
+  EXPECT_EQ(car->Customizers()[0]->CurrentCustomizations(),
+            (CarCustomizer::Choices{{T::PaintColor, "PAINT_A"}, {T::Decal, "DECAL_B"}}));
+  // Once the car stands, a choice is the whole look.
+  car->SetCustomizations({{T::PaintColor, "PAINT_C"}});
+  EXPECT_EQ(car->Customizers()[0]->CurrentCustomizations(), (CarCustomizer::Choices{{T::PaintColor, "PAINT_C"}}));
+}
+
+TEST_F(CarLife, NameTagsShowOverOpponentsAndGhostsButNotOverThePlayer) {
+  const struct {
+    bool local, remote, ghost;
+    const char* name;
+    bool shown;
+  } cases[] = {{true, false, false, "Me", false},   {false, false, false, "Bot", true},
+               {false, true, false, "Peer", true},  {false, false, true, "Ghost", true},
+               {false, false, false, "", false}};
+  for (auto& c : cases) {
+    CarVisualization::Racer racer;
+    racer.localPlayer = c.local;
+    racer.remote = c.remote;
+    racer.ghost = c.ghost;
+    racer.name = c.name;
+    auto car = Stream(racer);
+    EXPECT_EQ(car->NameTag()->Owner().ActiveSelf(), c.shown) << c.name;
+    Object::Destroy(car->OwnerRef());
+    Step(1);
+  }
+}
+
 TEST_F(CarLife, EffectTextsQueueASecondApart) {
   auto car = Stream({});
   car->ShowEffect(3);

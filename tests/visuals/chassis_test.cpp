@@ -5,6 +5,8 @@
 
 #include "engine/render/model.h"
 #include "engine/render/render_component.h"
+#include "simulation/track/track_feature.h"
+#include "simulation/track/track_root.h"
 #include "support/world_fixture.h"
 #include "visuals/car/car_visualization.h"
 #include "visuals/car/chassis.h"
@@ -50,6 +52,47 @@ TEST(ChassisMaths, SupportTriangle) {
   EXPECT_EQ(s.rearHigh, Chassis::RL);
   EXPECT_EQ(s.low, Chassis::RR);
   EXPECT_EQ(s.sign, -1);
+}
+
+using Flip = testing::WorldTest;
+
+// A flip boost turns the rig about its pad's axis, at the pad's pace (the axis' length is the smoothing
+// time); off a track it rolls about the nose, more slowly.
+TEST_F(Flip, TheBoostPadUnderTheCarChoosesTheFlipsAxisAndPace) {
+  auto flipFor = [&](float seconds) {
+    Model model;
+    auto car = Object::Create("Car");
+    auto rig = BuildCarRig(model, car);
+    auto chassis = rig->Get<Chassis>();
+    chassis->Initialize(car, rig->Parent(), 0.6f, true, false);
+    VisualizationPacket p;
+    p.common.physicsOrientation = Quat(IDENTITY);
+    p.common.airborne = p.common.flipEngaged = true;
+    p.common.splinePosition = 0.5f;
+    chassis->SetUpdateData(p);
+    StepSeconds(seconds, 1.0 / 60);
+    std::pair<Quat, float> flip{chassis->flipTransform->LocalRotation(), chassis->FlipAngle()};
+    Object::Destroy(car);
+    return flip;
+  };
+  // No track: about the nose.
+  Quat roll = flipFor(0.3f).first;
+  EXPECT_NEAR(glm::dot(roll * axis::FORWARD, axis::FORWARD), 1, 1e-4f);
+  EXPECT_LT(glm::dot(roll * axis::UP, axis::UP), 0.99f);
+
+  auto rootObject = Object::CreateInactive("Track");
+  rootObject->Add<TrackRoot>();
+  auto features = Object::Create(std::string(TrackRoot::FEATURES_NAME), rootObject);
+  auto pad = Object::Create("Pad", features)->Add<TrackBoost>();
+  pad->SetRange(0.2f, 0.3f);
+  pad->flipDirection = {0.5f, 0, 0};  // about the car's side, in half a second
+  rootObject->SetActive(true);
+  Quat somersault = flipFor(0.3f).first;
+  EXPECT_NEAR(glm::dot(somersault * axis::RIGHT, axis::RIGHT), 1, 1e-4f);
+  float fast = flipFor(0.3f).second;
+  pad->flipDirection = {3, 0, 0};
+  float slow = flipFor(0.3f).second;
+  EXPECT_GT(fast, slow + 30);
 }
 
 class FakeRace : public VisualRaceContext {

@@ -8,6 +8,7 @@
 #include "engine/render/render_component.h"
 #include "race/session/player_data_root.h"
 #include "race/session/session_manager.h"
+#include "toolbox/core/layers.h"
 #include "visuals/car/player_visualization.h"
 
 namespace dravik {
@@ -76,6 +77,9 @@ void ResultsDiorama::SetVisualization(int32_t index, Ref<PlayerDataRoot> data) {
   if (auto driver = visualization->Driver()) moveTo(driver->OwnerRef(), driverPositions);
   if (auto car = visualization->Visualization()) moveTo(car->OwnerRef(), carPositions);
   visualization->PrepareForStaticDisplay(index);
+  // On the podium the wheels rest on the diorama's ground only, never on the track around it.
+  if (auto car = visualization->Visualization())
+    if (auto chassis = car->GetChassis()) chassis->SetWheelMask(Layers::GetMask({"Diorama"}));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/static/static_data_blob.h"
 #include "engine/animation/animator.h"
 #include "race/ghosts/ghost_recorder.h"
+#include "simulation/car/car_colliders.h"
 #include "visuals/driver/avatar_clothing.h"
 
 namespace dravik {
@@ -48,10 +49,24 @@ Task PlayerDataRoot::task_Initialize(const StaticDataBlob* blob, std::optional<C
   racer.remote = details->IsRemote();
   racer.ghost = details->IsLocalGhost();
   racer.visualOnly = !setup;
+  racer.carId = carId;
+  racer.customizations = details->Customizations();
+  racer.customizationItems = &blob->carCustomizations;
+  racer.name = details->PlayerName();
   const auto& avatar = details->AvatarState();
+  if (!avatar.skinTone.empty()) visualization->skinColor = avatar.SkinTone();
   visualization->Initialize(*carAssembly, racer, avatar.GetGender(), AvatarClothing(blob->clothing, avatar));
-  if (shared) shared->SetView(visualization->Visualization());
-  co_await Until([this] { return !visualization || visualization->Initialized() || visualization->StreamingError(); });
+  if (shared) {
+    shared->SetView(visualization->Visualization());
+    // The spray, the dirt and the ground sounds follow the surface under the simulated wheels.
+    std::vector<Ref<CarSensor>> wheels;
+    for (int w = 0; w < SharedCarLogic::WHEEL_COUNT; ++w)
+      if (auto sensor = shared->WheelSensor(w)) wheels.push_back(sensor->Get<CarSensor>());
+    auto sphere = shared->PhysicsSphere() ? shared->PhysicsSphere()->Owner().Get<CarSensor>() : Ref<CarSensor>();
+    if (auto car = visualization->Visualization()) car->SetWheelSensors(std::move(wheels), sphere);
+  }
+  // Its error means something only once it reports itself initialised, which it does on failure too.
+  co_await Until([this] { return !visualization || visualization->Initialized(); });
   if (!visualization) co_return;
   if (visualization->Driver() && !details->IsLocalPlayer()) {
     // Only the player's own driver moves; the others sit still, which is much cheaper.

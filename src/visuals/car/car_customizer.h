@@ -49,6 +49,7 @@ class CarCustomizer : public Component {
   void TrySetCustomizations(const Choices& choices);
   bool HasChangedCustomizations(const Choices& choices) const;
   bool IsLoading() const { return loadingRoutine.IsRunning(); }
+  const std::optional<Choices>& CurrentCustomizations() const { return currentCustomizations; }
   // The type's default item: the first default of the type whose id holds "DEFAULT" (colours: this car's).
   std::optional<std::string> TryGetDefaultValue(CustomizationType type) const;
 

@@ -227,6 +227,7 @@ void CarVisualization::PostInitialize() {
     customizer->Initialize(racer.customizationItems, racer.carId, paintConfig, racer.ghost);
     carCustomizers.push_back(customizer);
   }
+  customizersBound = true;
   SetCustomizations(racer.customizations);
 
   auto config = CarMaterialConfig::Instance();
@@ -278,10 +279,17 @@ void CarVisualization::PostInitialize() {
     carAudio = Owner().Add<CarAudio>(std::move(setup));
     carAudio->Initialize();
   }
-  SetNameTag(!racer.localPlayer && !racer.ghost && !racer.name.empty() ? std::optional<std::string>(racer.name) : std::nullopt);
+  // Over bots, ghosts and remote players; never over the player's own car.
+  SetNameTag(!racer.localPlayer && !racer.visualOnly && !racer.name.empty() ? std::optional<std::string>(racer.name)
+                                                                            : std::nullopt);
 }
 
 void CarVisualization::SetCustomizations(const CarCustomizer::Choices& choices) {
+  if (!customizersBound) {
+    // Before the parts are in, choices lie over the racer's own and wait for the customizers.
+    for (const auto& [type, id] : choices) racer.customizations[type] = id;
+    return;
+  }
   racer.customizations = choices;
   for (auto& c : carCustomizers)
     if (c) c->TrySetCustomizations(choices);

@@ -62,7 +62,8 @@ class CarVisualization : public Component, public CarView {
   float DirtValue() const { return shader_DirtValue; }
   std::shared_ptr<Material> GhostMaterial() const { return ghostMatInstance; }
   Ref<CarAudio> Audio() const { return carAudio; }
-  // New paint, decal or colours, applied live to every customizer of the car.
+  // New paint, decal or colours, applied live to every customizer of the car; before its parts are in,
+  // they are laid over the racer's own choices and applied once the car stands.
   void SetCustomizations(const CarCustomizer::Choices& choices);
   const std::vector<Ref<CarCustomizer>>& Customizers() const { return carCustomizers; }
 
@@ -120,7 +121,7 @@ class CarVisualization : public Component, public CarView {
   std::shared_ptr<Material> ghostMatInstance;
   Ref<CarAudio> carAudio;
   std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
-  bool initialized = false;
+  bool initialized = false, customizersBound = false;
   std::optional<std::string> streamingError;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/render_component.h"
+#include "simulation/track/track_root.h"
 #include "toolbox/core/layers.h"
 #include "visuals/car/combine_info.h"
 
@@ -121,8 +122,20 @@ void Chassis::Update() {
     if (std::abs(a) < 2 || std::abs(std::abs(a) - 360) < 2) ResetFlip();
   } else if (c.flipEngaged) {
     if (!flipDirection) {
+      // The boost pad under the car says about which axis and how fast it flips: its vector's length
+      // is the flip's smoothing time. Off a track the flip is a slower roll about the nose.
       flipDirection = axis::FORWARD;
       flipVelocity = 1.5f;
+      if (TrackRoot::HasInstance()) {
+        flipVelocity = 1;
+        if (auto boost = TrackRoot::Instance()->GetLatestFeature<TrackBoost>(c.splinePosition)) {
+          float length = glm::length(boost->flipDirection);
+          if (length > 1e-6f) {
+            flipDirection = boost->flipDirection / length;
+            flipVelocity = length;
+          }
+        }
+      }
     }
     flipAngle.Update(FLIP_TOTAL_ROTATION, flipVelocity, dt);
   }

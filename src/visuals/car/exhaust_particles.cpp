@@ -60,7 +60,9 @@ void ExhaustParticles::Initialize() {
 
 void ExhaustParticles::StartSystem() {
   Owner().SetActive(true);
+  overflowIndex = backfireIndex = 0;
   if (idleSystem.source) idleSystem.source->Play(false);
+  idleSystem.SetPressure(1);  // full smoke again after a stop faded it out
 }
 
 void ExhaustParticles::StopSystem(float predelay) {

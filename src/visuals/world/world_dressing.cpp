@@ -21,6 +21,7 @@
 #include "simulation/track/track_root.h"
 #include "toolbox/core/async_awake.h"
 #include "toolbox/core/layers.h"
+#include "visuals/car/car_material_config.h"
 #include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
 #include "visuals/world/road_guides.h"
@@ -1305,6 +1306,12 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
   BuildProps(land, track, out);
   BuildWater(plan, out.root);
   out.root->Add<GraphicsDetailSettings>();
+  // Cars gather the ruts' colour on their sills as they drive, faster in deep ground.
+  if (!CarMaterialConfig::HasInstance()) {
+    auto look = out.root->Add<CarMaterialConfig>();
+    look->dirtMaximum = 1;
+    look->dirtColor = pal.rut;
+  }
   out.weather = BuildWeather(plan, land, out.root);
   out.root->SetActive(true);
   return out;
