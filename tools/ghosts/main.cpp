@@ -47,11 +47,11 @@ struct Recorded {
 // One run of the player's car alone on the track; none when it does not finish in time.
 std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const CarTrack>& track, const Skill& skill,
                              int slot, const DataBaseGameplayValues& values,
-                             std::shared_ptr<const LockedPlayerState> racer) {
+                             const std::shared_ptr<const LockedPlayerState>& racer) {
   auto race = std::make_shared<HeadlessRace>(track);
   auto controls = Object::Create("Controls")->Add<RaceControls>();
-  auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(
-      race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, std::move(racer)).Get()));
+  auto car = Ref<PlayerCarLogic>(
+      static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
   car->SetLaunchResult(skill.launch);
   auto driver = car->Owner().Add<TouchDriver>();
   driver->SetCar(car);
