@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "simulation/car/headless_world.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/input/touch_driver.h"
+#include "tools/common/tool_main.h"
 
 namespace dravik {
 namespace {
@@ -155,14 +155,4 @@ static int Main(int argc, char** argv) {
   return 0;
 }
 
-// A failure ends the run with its message rather than an abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-ghosts: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "dravik-ghosts: failed\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return dravik::tools::RunToolMain("dravik-ghosts", Main, argc, argv); }
