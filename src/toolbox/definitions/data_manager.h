@@ -97,8 +97,9 @@ class DataManager : public Singleton<DataManager> {
   // One of the loaded tables, or null while they are not loaded.
   template <typename T>
   static const T* LoadedTable(T Tables::* table) {
-    if (!HasInstance() || !Instance()->tables) return nullptr;
-    return &(*Instance()->tables.*table);
+    if (!HasInstance()) return nullptr;
+    const auto& loaded = Instance()->tables;
+    return loaded ? &(*loaded.*table) : nullptr;
   }
   static Result<Tables> Parse(const std::map<std::string, std::string, std::less<>>& texts);
   DefinitionReport Validate(const DefinitionReferences& references) const;
