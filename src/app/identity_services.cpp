@@ -13,6 +13,7 @@
 #include "platform/apple_sign_in.h"
 #include "platform/login_browser.h"
 #include "platform/web_view.h"
+#include "toolbox/core/data_constants.h"
 #include "toolbox/core/logs.h"
 
 namespace dravik {
@@ -69,7 +70,7 @@ std::unique_ptr<IdentityServices> StartIdentityServices(Object& online, const La
 
   auto services = std::make_unique<IdentityServices>();
   services->opener = std::make_unique<DesktopUrlOpener>();
-  services->opener->AllowScheme(IdrunService::URL_SCHEME_DEEPLINK);
+  services->opener->AllowScheme(std::string(DataConstants::URL_SCHEME_DEEPLINK));
   services->browser = std::make_unique<DesktopLoginBrowser>(
       *services->opener, http, std::vector<std::string>{settings.hostUrl + "/validate?", settings.hostUrl + "/social?"});
   services->apple = std::make_unique<DesktopAppleSignIn>();

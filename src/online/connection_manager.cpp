@@ -204,7 +204,7 @@ int32_t ConnectionManager::EnqueueWebRequest(std::shared_ptr<WebRequest> request
 }
 
 int32_t ConnectionManager::EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call,
-                                                   ManagedErrors errors, const Callback<const std::string&>& onSuccess,
+                                                   ManagedErrors errors, Callback<const std::string&> onSuccess,
                                                    Callback<int, std::string> onError, std::string debugIdentifier,
                                                    bool skipQueue) {
   call.responseType.reset();
@@ -212,7 +212,7 @@ int32_t ConnectionManager::EnqueueBinaryWebRequest(Priority priority, ItemSource
   if (!owner.IsSet()) owner = WeakHandle::Of(this);
   std::function<void(const std::any&)> success;
   if (onSuccess)
-    success = [onSuccess](const std::any& data) {
+    success = [onSuccess = std::move(onSuccess)](const std::any& data) {
       if (auto* bytes = std::any_cast<std::string>(&data)) onSuccess(*bytes);
     };
   AnswerHandler handler = [](ConnectionManager& manager, const std::shared_ptr<WebRequest>& request, std::string body) {

@@ -71,7 +71,7 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   template <class T>
   int32_t EnqueueFetch(Priority priority, Callback<int, std::string> onError, std::string debugIdentifier);
   int32_t EnqueueBinaryWebRequest(Priority priority, ItemSource source, ApiCall call, ManagedErrors errors,
-                                  const Callback<const std::string&>& onSuccess, Callback<int, std::string> onError,
+                                  Callback<const std::string&> onSuccess, Callback<int, std::string> onError,
                                   std::string debugIdentifier = {}, bool skipQueue = false);
   // Removes a queued request without calling it back; an unknown id does nothing.
   void CancelRequest(int32_t requestId);

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <exception>
 #include <iostream>
 #include <string_view>
 
 #include "tools/bench/bench.h"
+#include "tools/common/tool_main.h"
 
 namespace dravik::bench {
 
@@ -70,14 +70,4 @@ static int Main(int argc, char** argv) {
   return 0;
 }
 
-// A failure ends the run with its message rather than an abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-bench: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "dravik-bench: failed\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return dravik::tools::RunToolMain("dravik-bench", Main, argc, argv); }

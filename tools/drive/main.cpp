@@ -3,15 +3,15 @@
 // --real-time steps the frames at wall time, also while the game waits on the network, for scripts
 // that meet other games in a live room, whose clock is the room service's.
 #include <cstdio>
-#include <exception>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <cstring>
 #include <variant>
 #include <vector>
 
 #include "app/game_host.h"
+#include "tools/common/tool_main.h"
 #include "tools/drive/player.h"
 #include "tools/drive/script.h"
 
@@ -42,31 +42,16 @@ static int Main(int argc, char** argv) {
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  try {
-    ManualClock clock;
-    drive::Player player(
-        [&] {
-          auto game = std::make_unique<GameHost>(
-              options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true, .liveRooms = realTime});
-          game->OpenFirstScene();
-          return game;
-        },
-        clock, options.seed, realTime);
-    return player.Run(*script);
-  } catch (const HostError& e) {
-    std::fprintf(stderr, "dravik-drive: %s\n", e.what());
-    return 1;
-  }
+  ManualClock clock;
+  drive::Player player(
+      [&] {
+        auto game = std::make_unique<GameHost>(
+            options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true, .liveRooms = realTime});
+        game->OpenFirstScene();
+        return game;
+      },
+      clock, options.seed, realTime);
+  return player.Run(*script);
 }
 
-// A failure ends the run with its message rather than an abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-drive: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "dravik-drive: failed\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return dravik::tools::RunToolMain("dravik-drive", Main, argc, argv); }

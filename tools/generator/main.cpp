@@ -10,24 +10,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
-#include "engine/assets/catalogue.h"
 #include "data/store/sample_game.h"
+#include "engine/assets/catalogue.h"
 #include "engine/core/files.h"
 #include "engine/io/csv.h"
+#include "tools/common/tool_main.h"
+#include "tools/generator/drawings.h"
+#include "tools/generator/drivers.h"
+#include "tools/generator/films.h"
 #include "tools/generator/kit/gltf_writer.h"
 #include "tools/generator/kit/mesh.h"
 #include "tools/generator/kit/picture.h"
 #include "tools/generator/kit/sound.h"
-#include "tools/generator/kit/texts.h"
 #include "tools/generator/kit/sound_design.h"
-#include "tools/generator/drawings.h"
-#include "tools/generator/films.h"
+#include "tools/generator/kit/texts.h"
 #include "tools/generator/kit/video.h"
-#include "tools/generator/drivers.h"
 #include "tools/generator/scenery.h"
 #include "tools/generator/vehicles.h"
 
@@ -327,22 +328,7 @@ static int Main(int argc, char** argv) {
   app.add_option("--out", out, "where to write the content and catalogue.json")->required();
   app.add_flag("--require-art", requireArt, "refuse sample data whose art addresses do not resolve");
   CLI11_PARSE(app, argc, argv);
-  try {
-    return dravik::kit::Run(source, out, requireArt);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-content: %s\n", e.what());
-    return 1;
-  }
+  return dravik::kit::Run(source, out, requireArt);
 }
 
-// A failure ends the run with its message rather than an abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-content: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "dravik-content: failed\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return dravik::tools::RunToolMain("dravik-content", Main, argc, argv); }

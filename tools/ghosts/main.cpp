@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "simulation/car/headless_world.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/input/touch_driver.h"
+#include "tools/common/tool_main.h"
 
 namespace dravik {
 namespace {
@@ -47,11 +47,11 @@ struct Recorded {
 // One run of the player's car alone on the track; none when it does not finish in time.
 std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const CarTrack>& track, const Skill& skill,
                              int slot, const DataBaseGameplayValues& values,
-                             std::shared_ptr<const LockedPlayerState> racer) {
+                             const std::shared_ptr<const LockedPlayerState>& racer) {
   auto race = std::make_shared<HeadlessRace>(track);
   auto controls = Object::Create("Controls")->Add<RaceControls>();
-  auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(
-      race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, std::move(racer)).Get()));
+  auto car = Ref<PlayerCarLogic>(
+      static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, slot, values, racer).Get()));
   car->SetLaunchResult(skill.launch);
   auto driver = car->Owner().Add<TouchDriver>();
   driver->SetCar(car);
@@ -155,14 +155,4 @@ static int Main(int argc, char** argv) {
   return 0;
 }
 
-// A failure ends the run with its message rather than an abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-ghosts: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "dravik-ghosts: failed\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return dravik::tools::RunToolMain("dravik-ghosts", Main, argc, argv); }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "simulation/car/headless_world.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/input/touch_driver.h"
+#include "tools/common/tool_main.h"
 #include "tools/generator/kit/picture.h"
 
 namespace dravik {
@@ -187,14 +187,4 @@ static int Main(int argc, char** argv) {
   return 0;
 }
 
-// A failure ends the run with its message rather than an abort.
-int main(int argc, char** argv) {
-  try {
-    return Main(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dravik-plot: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "dravik-plot: failed\n");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return dravik::tools::RunToolMain("dravik-plot", Main, argc, argv); }

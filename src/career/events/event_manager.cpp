@@ -256,7 +256,7 @@ Task EventManager::task_StartRace(DataEventTrackParameters trackParams, DataEven
       playerState ? playerState->ReadCustomInteger(std::string(DataEventCustomKeys::LEVEL_NUMBER)) : -1;
   SessionGhosts sessionGhosts(ghosts.begin(), ghosts.end());
   EventInfo info{dataEvent, phase.id, levelNumber};
-  SessionManager::Require().InitializeEventSession(std::move(startPositions), trackParams.trackId, std::move(info),
+  SessionManager::Require().InitializeEventSession(startPositions, trackParams.trackId, std::move(info),
                                                    std::move(carState), nullptr, std::move(sessionGhosts),
                                                    std::move(onResult));
 }

@@ -11,13 +11,14 @@
 #include "online/identity/login_link.h"
 #include "online/identity/pem_key_utils.h"
 #include "online/identity/user_cookie.h"
+#include "online/identity/web_view_service.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "platform/deep_links.h"
 #include "platform/url_opener.h"
+#include "toolbox/core/data_constants.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/ext/array_util.h"
-#include "online/identity/web_view_service.h"
 
 namespace dravik {
 
@@ -392,12 +393,12 @@ std::optional<std::string> IdrunService::CreateEncryptedUserName(const std::stri
 // --- Answers from the login pages ---
 
 void IdrunService::OnDeepLinkActivated(const std::string& url) {
-  if (UrlScheme(url) != URL_SCHEME_DEEPLINK) return;
+  if (UrlScheme(url) != DataConstants::URL_SCHEME_DEEPLINK) return;
   if (!loginPending) {
     Log::Warning(LOG, "a login link arrived with no login open; ignored");
     return;
   }
-  OnWebViewMessage(URL_SCHEME_DEEPLINK, LoginLink::QueryArguments(url));
+  OnWebViewMessage(std::string(DataConstants::URL_SCHEME_DEEPLINK), LoginLink::QueryArguments(url));
 }
 
 void IdrunService::OnViewMessage(const WebViewMessage& message) { OnWebViewMessage(message.scheme, message.arguments); }

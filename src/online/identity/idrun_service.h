@@ -32,8 +32,6 @@ struct IdrunSettings {
 
 class IdrunService : public Singleton<IdrunService>, public IIdentityLoginStep {
  public:
-  static constexpr const char* URL_SCHEME_DEEPLINK = "dlvelmoradravik";
-  static constexpr const char* URL_SCHEME_VELMORA = "orvane";
   static constexpr const char* LOGIN_ARGUMENT = "velmoraUser";
   // A stored id token is used while it has at least this long to live, else refreshed.
   static constexpr int64_t MIN_TOKEN_LIFE_SECONDS = 30 * 60;

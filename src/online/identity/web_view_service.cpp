@@ -4,12 +4,13 @@
 #include "online/identity/login_link.h"
 #include "platform/url_opener.h"
 #include "platform/web_view.h"
+#include "toolbox/core/data_constants.h"
 
 namespace dravik {
 
 namespace {
 constexpr std::string_view LOG = "identity";
-constexpr const char* SCHEMES[] = {"dlvelmoradravik", "orvane"};
+constexpr std::string_view SCHEMES[] = {DataConstants::URL_SCHEME_DEEPLINK, DataConstants::URL_SCHEME_VELMORA};
 }  // namespace
 
 WebViewMessage ParseWebViewMessage(const std::string& link) {
@@ -46,7 +47,7 @@ Task WebViewService::task_OpenWebView(std::string url) {
   co_await NextFrame{};
   view = host->ActiveWebView();
   if (!view || *viewGeneration != generation) co_return;
-  for (auto* scheme : SCHEMES) view->AddUrlScheme(scheme);
+  for (auto scheme : SCHEMES) view->AddUrlScheme(std::string(scheme));
   std::weak_ptr<int> guard = viewGeneration;
   auto current = [guard, generation] {
     auto g = guard.lock();
@@ -86,7 +87,7 @@ void WebViewService::OnPageError(const std::string& reason) {
 void WebViewService::OnMessage(const std::string& link) {
   auto message = ParseWebViewMessage(link);
   bool ours = false;
-  for (auto* scheme : SCHEMES) ours = ours || message.scheme == scheme;
+  for (auto scheme : SCHEMES) ours = ours || message.scheme == scheme;
   if (!ours || !onMessageReceived) return;
   onMessageReceived(message);
   if (closeOnMessageReceived) {

@@ -13,7 +13,7 @@ Ref<GameplayUIRoot> GameplayUIRoot::Create(bool landscape) {
   root->rpmGauge = RpmGauge::Create(canvas, landscape);
   root->fingerUI = FtueFingerUI::Create(canvas);
   auto joystick = CreateJoystick(canvas);
-  if (auto controls = RaceControls::Instance()) controls->SetJoystick(std::move(joystick));
+  if (auto controls = RaceControls::Instance()) controls->SetJoystick(joystick);
   root->nitroMeter = NitroMeterSimple::Create(canvas, landscape);
   root->loadingHUD = LoadingHUD::Create(canvas);
   root->pauseHud = PauseHUD::Create(canvas, landscape);

@@ -1,11 +1,10 @@
 #include "race/session/game_session.h"
 
-#include "race/session/race_analytics.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "audio/ambience.h"
+#include "audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -15,20 +14,21 @@
 #include "race/results/control_feedback_system.h"
 #include "race/rooms/room_manager.h"
 #include "race/session/drift_invert_helper.h"
+#include "race/session/race_analytics.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
-#include "audio/audio_system.h"
 #include "simulation/camera/game_camera.h"
 #include "simulation/car/bot_car_logic.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/track_root_view.h"
 #include "simulation/input/race_controls.h"
-#include "simulation/triggers/trigger_base.h"
-#include "toolbox/fade/full_screen_fader.h"
 #include "simulation/track/start_grid.h"
 #include "simulation/track/track_root.h"
+#include "simulation/triggers/trigger_base.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/scenes.h"
+#include "toolbox/fade/full_screen_fader.h"
+#include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/text/random_name.h"
 
 namespace dravik {
@@ -122,6 +122,8 @@ std::shared_ptr<const LockedPlayerState> WithTrackStats(const SessionParams& ses
 }  // namespace
 
 void GameSession::Start() {
+  // A race moves without a touch (the intro, the countdown, the results): it never drops to the idle rate.
+  FramerateManager::ForceFramerateLevel(FramerateManager::Source::Race, FramerateManager::Level::Default);
   carRace = std::make_shared<CarRaceLink>(Ref<GameSession>(this));
   RaceControls::PlugRaceLoaded([self = Ref<GameSession>(this)] { return self && self->allLoaded; });
   // The gameplay scene opened on its own waits for a development scene to start a race.
@@ -133,6 +135,7 @@ void GameSession::OnDestroy() {
   // The track's placed sounds wait for the next race's racers.
   EnvironmentSound::SetRacersLoaded(false);
   RaceControls::PlugRaceLoaded(nullptr);
+  FramerateManager::ClearFramerateLevel(FramerateManager::Source::Race);
   initializeTask.Stop();
   finishTask.Stop();
   Singleton<GameSession>::OnDestroy();

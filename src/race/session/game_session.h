@@ -31,6 +31,7 @@ struct PlayerIdentity;
 class ServerStaticData;
 struct DataTrack;
 class RoomManager;
+// NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
 struct RoomData_Result;
 
 class GameSession final : public Singleton<GameSession> {

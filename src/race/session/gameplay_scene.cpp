@@ -8,13 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/text/text_mesh.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/ui/in_game_fader.h"
 #include "online/login_manager.h"
 #include "race/ftue/ftue_manager.h"
-#include "engine/text/text_mesh.h"
 #include "race/session/drift_invert_helper.h"
 #include "race/session/game_session.h"
 #include "race/session/player_session.h"
@@ -32,6 +32,7 @@
 #include "toolbox/ui/android_back_listener.h"
 #include "visuals/world/weather.h"
 #include "visuals/world/world_dressing.h"
+#include "visuals/world/world_label.h"
 
 namespace dravik::GameplayScene {
 
@@ -141,14 +142,8 @@ void AddDriftHelp(Ref<TrackRoot> trackRoot) {
     if (int layer = Layers::NameToLayer(INTERFACE_LAYER); layer >= 0) sign->SetLayer(layer);
     sign->SetPosition(shape.GetPoint(corner->SplineStart()) + Vec3(0, DRIFT_SIGN_HEIGHT, 0));
     auto text = sign->Add<TextMesh>();
-    text->style.size = 64;
-    text->style.weight = FontWeight::Bold;
-    text->style.color = Color::White();
-    text->style.outlineColor = Color::Rgb(0x14171c, 0.85f);
-    text->style.outlineWidth = 4;
-    text->metresPerPixel = 0.02f;
+    StyleWorldLabel(*text, 64, 4, 0.02f);
     text->faceCamera = true;
-    text->castShadows = text->receiveShadows = false;
     signs[side] = sign->Add<TextLocalized3D>();
   }
   helper->SetTexts(signs[0], signs[1]);

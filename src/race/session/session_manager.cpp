@@ -112,37 +112,36 @@ void SessionManager::InitializeCareerSession(const DataCareerMission& mission, s
   Activate(std::move(params), std::move(args), std::move(onResult));
 }
 
-void SessionManager::InitializeEventSession(std::vector<int32_t> startPositions, std::string trackId,
+void SessionManager::InitializeEventSession(const std::vector<int32_t>& startPositions, std::string trackId,
                                             EventInfo eventInfo, LockedCarState carState,
                                             std::function<void()> onFadeDone, SessionGhosts ghosts, Result onResult) {
   if (Refuse(onResult)) return;
   auto state = std::make_shared<LockedPlayerState>(
       LockedPlayerState::Create_CopyWithCustomCar(*lockedPlayerState, std::move(carState)));
-  auto params = std::make_shared<SessionParams>(GameMode::Event, std::move(startPositions), 1,
-                                                TrackInfo(std::move(trackId)), std::move(state), std::move(ghosts),
-                                                std::move(eventInfo), false);
+  auto params = std::make_shared<SessionParams>(GameMode::Event, startPositions, 1, TrackInfo(std::move(trackId)),
+                                                std::move(state), std::move(ghosts), std::move(eventInfo), false);
   auto args = SessionFade("InitEvent");
   args.OnFadeToBlack = std::move(onFadeDone);
   Activate(std::move(params), std::move(args), std::move(onResult));
 }
 
-void SessionManager::InitializeLeagueSession(std::vector<int32_t> startPositions, const RoomMatch& match,
+void SessionManager::InitializeLeagueSession(const std::vector<int32_t>& startPositions, const RoomMatch& match,
                                              std::function<void()> onFadeDone, float preDelay,
                                              const std::vector<Feature>& features, SessionGhosts ghosts,
                                              Result onResult) {
   if (Refuse(onResult)) return;
-  auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, match, lockedPlayerState,
-                                                std::move(ghosts));
+  auto params =
+      std::make_shared<SessionParams>(GameMode::PvP, startPositions, 1, match, lockedPlayerState, std::move(ghosts));
   ActivatePvP(std::move(params), features, std::move(onFadeDone), preDelay, std::move(onResult));
 }
 
-void SessionManager::InitializeQualifierSession(std::vector<int32_t> startPositions, TrackInfo info,
+void SessionManager::InitializeQualifierSession(const std::vector<int32_t>& startPositions, TrackInfo info,
                                                 std::function<void()> onFadeDone, float preDelay,
                                                 const std::vector<Feature>& features, SessionGhosts ghosts,
                                                 Result onResult) {
   if (Refuse(onResult)) return;
-  auto params = std::make_shared<SessionParams>(GameMode::PvP, std::move(startPositions), 1, std::move(info),
-                                                lockedPlayerState, std::move(ghosts), std::nullopt, true);
+  auto params = std::make_shared<SessionParams>(GameMode::PvP, startPositions, 1, std::move(info), lockedPlayerState,
+                                                std::move(ghosts), std::nullopt, true);
   ActivatePvP(std::move(params), features, std::move(onFadeDone), preDelay, std::move(onResult));
 }
 
@@ -179,24 +178,25 @@ void SessionManager::InitializeFTUESession(std::function<bool()> customDelay, st
   Activate(std::move(params), std::move(args), std::move(onResult));
 }
 
-void SessionManager::FinishInitialization(const FadeArgs& args, const Result& onResult) {
+void SessionManager::FinishInitialization(FadeArgs args, Result onResult) {
   if (!sessionParams) {
     if (onResult) onResult(false);
     return;
   }
-  StartSession([this, self = Ref<SessionManager>(this), args, onResult](bool ok) {
-    if (!self) return;
-    if (!ok) {
-      sessionParams.reset();
-      if (onResult) onResult(false);
-      return;
-    }
-    if (onResult) onResult(true);
-    if (!sessionParams) return;
-    FullScreenFader::TransitionToScene(sessionParams->trackInfo.trackId, args);
-    if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
-    refreshHandler = {};
-  });
+  StartSession(
+      [this, self = Ref<SessionManager>(this), args = std::move(args), onResult = std::move(onResult)](bool ok) {
+        if (!self) return;
+        if (!ok) {
+          sessionParams.reset();
+          if (onResult) onResult(false);
+          return;
+        }
+        if (onResult) onResult(true);
+        if (!sessionParams) return;
+        FullScreenFader::TransitionToScene(sessionParams->trackInfo.trackId, args);
+        if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
+        refreshHandler = {};
+      });
 }
 
 void SessionManager::StartSession(const Result& onResult) {

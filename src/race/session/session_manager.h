@@ -47,15 +47,15 @@ class SessionManager final : public Singleton<SessionManager> {
   // A career mission: also refused while the career cache is empty (the career page fills it).
   void InitializeCareerSession(const DataCareerMission& mission, std::function<void()> onFadeDone, SessionGhosts ghosts,
                                Result onResult);
-  void InitializeEventSession(std::vector<int32_t> startPositions, std::string trackId, EventInfo eventInfo,
+  void InitializeEventSession(const std::vector<int32_t>& startPositions, std::string trackId, EventInfo eventInfo,
                               LockedCarState carState, std::function<void()> onFadeDone, SessionGhosts ghosts,
                               Result onResult);
-  void InitializeLeagueSession(std::vector<int32_t> startPositions, const RoomMatch& match,
+  void InitializeLeagueSession(const std::vector<int32_t>& startPositions, const RoomMatch& match,
                                std::function<void()> onFadeDone, float preDelay, const std::vector<Feature>& features,
                                SessionGhosts ghosts, Result onResult);
-  void InitializeQualifierSession(std::vector<int32_t> startPositions, TrackInfo info, std::function<void()> onFadeDone,
-                                  float preDelay, const std::vector<Feature>& features, SessionGhosts ghosts,
-                                  Result onResult);
+  void InitializeQualifierSession(const std::vector<int32_t>& startPositions, TrackInfo info,
+                                  std::function<void()> onFadeDone, float preDelay,
+                                  const std::vector<Feature>& features, SessionGhosts ghosts, Result onResult);
   void InitializeFTUESession(std::function<bool()> customDelay, std::function<void()> onFadeFromBlack,
                              const std::vector<Feature>& features, std::string trackId, Result onResult);
 
@@ -82,7 +82,7 @@ class SessionManager final : public Singleton<SessionManager> {
   // A league or qualifier race: its features switched on, faded in after `preDelay`.
   void ActivatePvP(std::shared_ptr<SessionParams> params, const std::vector<Feature>& features,
                    std::function<void()> onFadeDone, float preDelay, Result onResult);
-  void FinishInitialization(const FadeArgs& args, const Result& onResult);
+  void FinishInitialization(FadeArgs args, Result onResult);
   void CreateRefreshHandler();
   void OnIdentity(const PlayerIdentity* identity);
 

@@ -22,9 +22,10 @@ SessionParams::SessionParams(GameMode gameMode, const std::vector<int32_t>& posi
   }
 }
 
-SessionParams::SessionParams(GameMode gameMode, std::vector<int32_t> positions, int32_t laps, const RoomMatch& match,
-                             std::shared_ptr<const LockedPlayerState> lockedPlayerState, SessionGhosts ghosts)
-    : SessionParams(gameMode, std::move(positions), laps, TrackInfo(match.levelName), std::move(lockedPlayerState),
+SessionParams::SessionParams(GameMode gameMode, const std::vector<int32_t>& positions, int32_t laps,
+                             const RoomMatch& match, std::shared_ptr<const LockedPlayerState> lockedPlayerState,
+                             SessionGhosts ghosts)
+    : SessionParams(gameMode, positions, laps, TrackInfo(match.levelName), std::move(lockedPlayerState),
                     std::move(ghosts), std::nullopt, false) {
   ghostOpponents = false;
   realPlayers = static_cast<int32_t>(match.players.size());

@@ -63,7 +63,7 @@ class SessionParams {
                 std::shared_ptr<const LockedPlayerState> lockedPlayerState, SessionGhosts ghosts,
                 std::optional<EventInfo> eventInfo, bool isQualifier);
   // A league race of a room: each room player reserves its slot with its actor number.
-  SessionParams(GameMode gameMode, std::vector<int32_t> positions, int32_t laps, const RoomMatch& match,
+  SessionParams(GameMode gameMode, const std::vector<int32_t>& positions, int32_t laps, const RoomMatch& match,
                 std::shared_ptr<const LockedPlayerState> lockedPlayerState, SessionGhosts ghosts);
 
   // The game-mode parameter the race start and result send: mission id, event phase or room session.

@@ -162,7 +162,7 @@ void LootBoxPage::InitializeRewards(std::vector<ResourceValue> rewards,
   }
   if (DeferredLootboxes().empty()) {
     PageManager::Require().ClosePage(*this);
-    Finish(std::move(onFinished));
+    Finish(onFinished);
     return;
   }
   auto next = std::move(DeferredLootboxes().front());
@@ -171,8 +171,8 @@ void LootBoxPage::InitializeRewards(std::vector<ResourceValue> rewards,
 }
 
 void LootBoxPage::InitializeLootbox(BoxData data, std::function<void()> onFinished) {
-  InitializeLootbox(std::move(data.lootbox), std::move(data.perkActivations), std::move(data.overflowActivations),
-                    data.source, std::move(data.titleOverride), std::move(onFinished));
+  InitializeLootbox(data.lootbox, std::move(data.perkActivations), std::move(data.overflowActivations), data.source,
+                    std::move(data.titleOverride), std::move(onFinished));
 }
 
 void LootBoxPage::InitializeLootbox(const ResourceValue& data, std::optional<std::vector<DataPerkActivation>> perks,
@@ -537,13 +537,13 @@ void LootBoxPage::ClosePage() {
     auto callback = std::move(self->closeCallback);
     self->closeCallback = {};
     if (DeferredLootboxes().empty()) {
-      self->Finish(std::move(callback));
+      self->Finish(callback);
       return;
     }
     auto next = std::move(DeferredLootboxes().front());
     DeferredLootboxes().pop_front();
     if (!PageManager::Require().Push(PageIds::Popup::LOOTBOX)) {
-      self->Finish(std::move(callback));
+      self->Finish(callback);
       return;
     }
     self->InitializeLootbox(std::move(next), std::move(callback));

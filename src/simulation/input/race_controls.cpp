@@ -62,7 +62,7 @@ bool RaceControls::IsPositionOnUIElement(Vec2 position) {
 }
 
 void RaceControls::SetJoystick(Joystick parts) {
-  joystick = std::move(parts);
+  joystick = parts;
   if (joystick.root) joystick.root->Owner().SetActive(false);
 }
 

@@ -128,11 +128,16 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
     if (key.empty() || !refs.textExists || refs.textExists(key)) return;
     r.warnings.push_back(std::string(table) + " \"" + id + "\": the text \"" + key + "\" is missing");
   };
+  // Each id that the rest of the game names needs its row in the table.
+  auto rowFor = [&](std::string_view table, const auto& ids, const auto& rows, std::string_view what,
+                    std::string_view fault) {
+    for (const auto& id : ids)
+      if (!rows.IsValidId(id)) r.errors.push_back(fmt::format("{}: the {} \"{}\" {}", table, what, id, fault));
+  };
 
   std::set<std::string, std::less<>> needed(RequiredNpcs().begin(), RequiredNpcs().end());
   needed.insert(refs.mentorIds.begin(), refs.mentorIds.end());
-  for (auto& id : needed)
-    if (!t.npcs.GetItem(id)) r.errors.push_back(std::string(NPC_TABLE) + ": the character \"" + id + "\" is missing");
+  rowFor(NPC_TABLE, needed, t.npcs, "character", "is missing");
 
   for (auto& npc : t.npcs.Rows()) {
     std::string where = std::string(NPC_TABLE) + " \"" + npc.id + "\"";
@@ -152,26 +157,20 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
     for (auto& k : npc.failDialogs) text(NPC_TABLE, npc.id, k);
   }
 
-  for (auto& car : refs.carIds)
-    if (!t.carImages.Find(car))
-      r.errors.push_back(std::string(CAR_IMAGE_TABLE) + ": the car \"" + car + "\" has no picture");
+  rowFor(CAR_IMAGE_TABLE, refs.carIds, t.carImages, "car", "has no picture");
   for (auto& row : t.carImages.Rows()) {
     if (!refs.carIds.empty() && !refs.carIds.contains(row.id))
       r.errors.push_back(std::string(CAR_IMAGE_TABLE) + " \"" + row.id + "\": no such car in the static data");
     address(CAR_IMAGE_TABLE, row.id, "image", row.image);
   }
 
-  for (auto& id : refs.clothingIds)
-    if (!t.clothing.Find(id))
-      r.errors.push_back(std::string(CLOTHING_TABLE) + ": the clothing \"" + id + "\" has no name");
+  rowFor(CLOTHING_TABLE, refs.clothingIds, t.clothing, "clothing", "has no name");
   for (auto& row : t.clothing.Rows()) {
     address(CLOTHING_TABLE, row.id, "icon", row.icon);
     text(CLOTHING_TABLE, row.id, row.localizationTag);
   }
 
-  for (auto& id : refs.visualizationIds)
-    if (!t.lootboxVisuals.IsValidId(id))
-      r.errors.push_back(std::string(LOOTBOX_VISUALS_TABLE) + ": the look \"" + id + "\" is missing");
+  rowFor(LOOTBOX_VISUALS_TABLE, refs.visualizationIds, t.lootboxVisuals, "look", "is missing");
   for (auto& row : t.lootboxVisuals.Rows()) {
     address(LOOTBOX_VISUALS_TABLE, row.id, "icon", row.icon);
     address(LOOTBOX_VISUALS_TABLE, row.id, "diffuseTexture", row.diffuseTexture);
@@ -195,44 +194,16 @@ DefinitionReport DataManager::Validate(const DefinitionReferences& refs) const {
   return r;
 }
 
-const DataManager::Tables* DataManager::LoadedTables() {
-  if (!HasInstance()) return nullptr;
-  const auto& loaded = Instance()->tables;
-  return loaded ? &*loaded : nullptr;
-}
-
 dravik::ShopPrefabDatabase* DataManager::ShopPrefabDatabase() { return HasInstance() ? &Instance()->shopPrefabs : nullptr; }
-const NPCDatabase* DataManager::NpcDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->npcs : nullptr;
-}
-const ImageDatabase* DataManager::CarImageDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->carImages : nullptr;
-}
-const ClothingDatabase* DataManager::ClothingsDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->clothing : nullptr;
-}
+const NPCDatabase* DataManager::NpcDatabase() { return LoadedTable(&Tables::npcs); }
+const ImageDatabase* DataManager::CarImageDatabase() { return LoadedTable(&Tables::carImages); }
+const ClothingDatabase* DataManager::ClothingsDatabase() { return LoadedTable(&Tables::clothing); }
 const LootboxVisualDefinitionDatabase* DataManager::LootboxVisualsDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->lootboxVisuals : nullptr;
+  return LoadedTable(&Tables::lootboxVisuals);
 }
-const PurchasesImageDatabase* DataManager::PurchasesImageDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->purchasesImages : nullptr;
-}
-const ProfileDatabase* DataManager::TeamProfileDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->teamProfile : nullptr;
-}
-const LocaleIconDatabase* DataManager::LocaleIconDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->localeIcons : nullptr;
-}
-const NotificationDatabase* DataManager::NotificationDatabase() {
-  const auto* t = LoadedTables();
-  return t ? &t->notifications : nullptr;
-}
+const PurchasesImageDatabase* DataManager::PurchasesImageDatabase() { return LoadedTable(&Tables::purchasesImages); }
+const ProfileDatabase* DataManager::TeamProfileDatabase() { return LoadedTable(&Tables::teamProfile); }
+const LocaleIconDatabase* DataManager::LocaleIconDatabase() { return LoadedTable(&Tables::localeIcons); }
+const NotificationDatabase* DataManager::NotificationDatabase() { return LoadedTable(&Tables::notifications); }
 
 }  // namespace dravik

@@ -94,9 +94,13 @@ class DataManager : public Singleton<DataManager> {
     dravik::LocaleIconDatabase localeIcons;
     dravik::NotificationDatabase notifications;
   };
-  static bool HasTables() { return HasInstance() && Instance()->tables.has_value(); }
-  // The loaded tables, or null.
-  static const Tables* LoadedTables();
+  // One of the loaded tables, or null while they are not loaded.
+  template <typename T>
+  static const T* LoadedTable(T Tables::* table) {
+    if (!HasInstance()) return nullptr;
+    const auto& loaded = Instance()->tables;
+    return loaded ? &(*loaded.*table) : nullptr;
+  }
   static Result<Tables> Parse(const std::map<std::string, std::string, std::less<>>& texts);
   DefinitionReport Validate(const DefinitionReferences& references) const;
   Task task_Load();

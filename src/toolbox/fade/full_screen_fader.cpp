@@ -7,6 +7,7 @@
 #include "toolbox/core/logs.h"
 #include "toolbox/core/screen.h"
 #include "toolbox/fade/fade_helper.h"
+#include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/localization/localization_helper.h"
 #include "toolbox/settings/settings.h"
 
@@ -79,16 +80,25 @@ bool FullScreenFader::Begin(TransitionPriority priority, std::function<void()> a
   }
   Stop();
   running = priority;
+  // Loading paces itself by frames, and a fade must not stutter: neither waits at the idle rate.
+  FramerateManager::ForceFramerateLevel(FramerateManager::Source::Loading, FramerateManager::Level::Default);
   Log::Debug(Logs::UI, "fade \"{}\" starts", args.DebugDescription);
   onTransitionStateChange.Invoke(scene.has_value(), true);
   fadeIn = StartTask(task_FadeIn(std::move(action), std::move(scene), std::move(args)));
   return true;
 }
 
+void FullScreenFader::OnDestroy() {
+  Singleton<FullScreenFader>::OnDestroy();
+  // A fade cut short by the fader's end must not keep the frame rate up for good.
+  if (running != TransitionPriority::None) FramerateManager::ClearFramerateLevel(FramerateManager::Source::Loading);
+}
+
 void FullScreenFader::Stop() {
   fadeIn.Stop();
   fadeOut.Stop();
   running = TransitionPriority::None;
+  FramerateManager::ClearFramerateLevel(FramerateManager::Source::Loading);
 }
 
 Task FullScreenFader::task_FadeIn(std::function<void()> action, std::optional<std::string> scene, FadeArgs args) {
@@ -129,6 +139,7 @@ Task FullScreenFader::task_FadeOut(FadeArgs args, bool isScene) {
   co_await FadeHelper::FadeOut(group, args.FadeOutDuration);
   group->blocksRaycasts = false;
   running = TransitionPriority::None;
+  FramerateManager::ClearFramerateLevel(FramerateManager::Source::Loading);
   fadeOut = {};
   onFadePhase.Invoke(FadePhase::Clear);
   onTransitionStateChange.Invoke(isScene, false);

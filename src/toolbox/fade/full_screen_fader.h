@@ -61,6 +61,7 @@ class FullScreenFader : public Singleton<FullScreenFader> {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   bool Begin(TransitionPriority priority, std::function<void()> action, std::optional<std::string> scene,

@@ -7,6 +7,18 @@
 
 namespace dravik {
 
+namespace {
+
+// A touch, the back key, typing or the wheel: the player is at the screen.
+bool PlayerActive() {
+  if (!Input::Exists()) return false;
+  const auto& input = Input::Get();
+  return input.TouchCount() > 0 || input.BackPressed() || !input.TypedText().empty() || input.Backspaces() > 0 ||
+         input.WheelDelta() != Vec2(0);
+}
+
+}  // namespace
+
 void FramerateManager::PlugHost(float displayRefreshRate, std::function<void(float)> apply) {
   displayRate = displayRefreshRate;
   host = std::move(apply);
@@ -51,7 +63,7 @@ float FramerateManager::RateOf(Level level) const {
 
 void FramerateManager::ResetIdle() {
   idleSince = Time::Realtime();
-  idle = false;
+  idle = asleep = false;
   Reevaluate();
 }
 
@@ -62,7 +74,7 @@ void FramerateManager::Reevaluate() {
     auto most = std::max_element(held.begin(), held.end(), [](auto& a, auto& b) { return a.second < b.second; });
     rate = RateOf(most->second);
   } else {
-    rate = RateOf(idle ? Level::Low : Level::Default);
+    rate = asleep ? SLEEP_RATE : RateOf(idle ? Level::Minimum : Level::Default);
   }
   if (rate == active) return;
   active = rate;
@@ -70,13 +82,21 @@ void FramerateManager::Reevaluate() {
 }
 
 void FramerateManager::Update() {
-  bool touched = Input::Exists() && Input::Get().TouchCount() > 0;
-  if (touched) {
+  if (!counting) {
+    // The idle time counts from the first frame, not from the start of the process.
+    counting = true;
+    idleSince = Time::Realtime();
+  }
+  if (PlayerActive()) {
     if (idle) ResetIdle();
     idleSince = Time::Realtime();
-  } else if (!idle && held.empty() && Time::Realtime() - idleSince >= IDLE_SECONDS) {
-    idle = true;
-    Reevaluate();
+  } else if (held.empty()) {
+    double quiet = Time::Realtime() - idleSince;
+    if ((!idle && quiet >= IDLE_SECONDS) || (!asleep && quiet >= SLEEP_SECONDS)) {
+      idle = true;
+      asleep = quiet >= SLEEP_SECONDS;
+      Reevaluate();
+    }
   }
   if (active == 0) Reevaluate();
 }

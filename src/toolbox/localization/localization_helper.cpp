@@ -85,11 +85,12 @@ void LoadLanguage(Language language, Callback<bool> done) {
   requested = language;
   auto url = UrlFor(language);
   if (!url || !httpSystem) {
-    LoadLocal(language, std::move(done));
+    LoadLocal(language, done);
     return;
   }
   httpSystem->Send(HttpRequest{.url = *url},
-                   Callback<const HttpResponse&>([language, done, address = *url](const HttpResponse& response) {
+                   Callback<const HttpResponse&>([language, done = std::move(done),
+                                                  address = *url](const HttpResponse& response) {
                      if (requested != language) {
                        done(false);
                        return;

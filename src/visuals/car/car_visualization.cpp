@@ -3,23 +3,24 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/render/material.h"
-#include "toolbox/core/platform_helper.h"
-#include "toolbox/debug/debug_values.h"
-#include "toolbox/graphics/graphics_detail_manager.h"
 #include "audio/audio_content.h"
 #include "engine/core/time.h"
-#include "simulation/camera/game_camera.h"
-#include "visuals/car/car_material_config.h"
-#include "visuals/car/exhaust_particles.h"
-#include "visuals/car/paint_config.h"
-#include "visuals/race_context.h"
-#include "toolbox/prefs/prefs_value.h"
+#include "engine/render/material.h"
 #include "engine/render/render_component.h"
+#include "simulation/camera/game_camera.h"
 #include "simulation/track/paint_brush.h"
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_root.h"
 #include "toolbox/core/layers.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/debug/debug_values.h"
+#include "toolbox/graphics/graphics_detail_manager.h"
+#include "toolbox/prefs/prefs_value.h"
+#include "visuals/car/car_material_config.h"
+#include "visuals/car/exhaust_particles.h"
+#include "visuals/car/paint_config.h"
+#include "visuals/race_context.h"
+#include "visuals/world/world_label.h"
 
 namespace dravik {
 namespace {
@@ -48,17 +49,11 @@ void CarVisualization::Awake() {
   rigTransform = Object::Create("RigTransform", OwnerRef());
   avatarSet = Owner().GetOrAdd<AvatarSet>();
   effects = AddCarEffects(OwnerRef());
-  // The name over an opponent: bold white with a dark rim, always upright.
+  // The name over an opponent, always upright.
   auto tag = Object::Create("NameTag", OwnerRef());
   tag->SetLocalPosition({0, 2.6f, 0});
   nameTag = tag->Add<TextMesh>();
-  nameTag->style.size = 40;
-  nameTag->style.weight = FontWeight::Bold;
-  nameTag->style.color = Color::White();
-  nameTag->style.outlineColor = Color::Rgb(0x14171c, 0.85f);
-  nameTag->style.outlineWidth = 3;
-  nameTag->metresPerPixel = 0.012f;
-  nameTag->castShadows = nameTag->receiveShadows = false;
+  StyleWorldLabel(*nameTag, 40, 3, 0.012f);
   nameTagSize = tag->LocalScale();
   SetNameTag(std::nullopt);
   effectHolder = Object::Create("EffectHolder", OwnerRef());

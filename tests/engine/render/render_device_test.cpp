@@ -372,6 +372,30 @@ TEST_F(RenderDevice, BlurredSceneFollowsTheScene) {
 namespace dravik {
 namespace {
 
+// Draws a square with the texture on black in an application and context of its own, and reads the
+// middle of the picture. The material is made once and kept across contexts, as a cache keeps it;
+// `between`, when given, runs after the first drawing and is followed by a second one.
+Color DrawSquareInNewContext(std::shared_ptr<Material>& material, const std::shared_ptr<Mesh>& mesh,
+                             const std::shared_ptr<Texture>& texture, const std::function<void()>& between) {
+  Application app(testing::RenderTest::Options());
+  app.GetWorld().Scenes().Register("Test", [](Scene&) {});
+  app.GetWorld().Scenes().LoadNow("Test");
+  if (!material) material = std::make_shared<Material>(Shader::Find("unlit"));
+  material->SetTexture("mainTex", texture);
+  auto cam = Object::Create("Camera")->Add<Camera>();
+  cam->clear = CameraClear::Color;
+  cam->backgroundColor = Color::Black();
+  auto square = testing::RenderTest::Place("Square", mesh, material, {0, 0, 5});
+  square->SetLocalEulerAngles({-90, 0, 0});
+  app.RunFrame();
+  app.RenderFrame();
+  if (between) {
+    between();
+    app.RenderFrame();
+  }
+  return app.GetRenderer().Capture().GetPixel(135, 240);
+}
+
 // Textures, meshes and shaders may outlive a renderer (statics, caches, tests): the next one must
 // upload them afresh, and freeing the old ones must not touch the new context's objects.
 TEST(RenderContexts, ResourcesOutliveTheirContextSafely) {
@@ -382,25 +406,9 @@ TEST(RenderContexts, ResourcesOutliveTheirContextSafely) {
   red->EditPicture().Fill(Color::Rgb(0xff0000));
   red->Touch();
   std::shared_ptr<Material> material;
-  auto draw = [&](const std::shared_ptr<Texture>& texture, bool dropStale) {
-    Application app(testing::RenderTest::Options());
-    app.GetWorld().Scenes().Register("Test", [](Scene&) {});
-    app.GetWorld().Scenes().LoadNow("Test");
-    if (!material) material = std::make_shared<Material>(Shader::Find("unlit"));
-    material->SetTexture("mainTex", texture);
-    auto cam = Object::Create("Camera")->Add<Camera>();
-    cam->clear = CameraClear::Color;
-    cam->backgroundColor = Color::Black();
-    auto square = testing::RenderTest::Place("Square", mesh, material, {0, 0, 5});
-    square->SetLocalEulerAngles({-90, 0, 0});
-    app.RunFrame();
-    app.RenderFrame();
-    if (dropStale) stale.reset();  // its copy belonged to the first context
-    app.RenderFrame();
-    return app.GetRenderer().Capture().GetPixel(135, 240);
-  };
-  EXPECT_EQ(draw(stale, false), Color::White());
-  EXPECT_EQ(draw(red, true), Color::Rgb(0xff0000));
+  EXPECT_EQ(DrawSquareInNewContext(material, mesh, stale, [] {}), Color::White());
+  // The stale texture's copy belonged to the first context.
+  EXPECT_EQ(DrawSquareInNewContext(material, mesh, red, [&] { stale.reset(); }), Color::Rgb(0xff0000));
 }
 
 // A picture that can be made again leaves memory once uploaded, and comes back for a new context; one
@@ -420,23 +428,7 @@ TEST(RenderContexts, PicturesThatCanBeMadeAgainAreDroppedAfterUpload) {
   });
   std::shared_ptr<Material> material;
   auto draw = [&](const std::function<void()>& between = {}) {
-    Application app(testing::RenderTest::Options());
-    app.GetWorld().Scenes().Register("Test", [](Scene&) {});
-    app.GetWorld().Scenes().LoadNow("Test");
-    if (!material) material = std::make_shared<Material>(Shader::Find("unlit"));
-    material->SetTexture("mainTex", texture);
-    auto cam = Object::Create("Camera")->Add<Camera>();
-    cam->clear = CameraClear::Color;
-    cam->backgroundColor = Color::Black();
-    auto square = testing::RenderTest::Place("Square", mesh, material, {0, 0, 5});
-    square->SetLocalEulerAngles({-90, 0, 0});
-    app.RunFrame();
-    app.RenderFrame();
-    if (between) {
-      between();
-      app.RenderFrame();
-    }
-    return app.GetRenderer().Capture().GetPixel(135, 240);
+    return DrawSquareInNewContext(material, mesh, texture, between);
   };
   EXPECT_EQ(draw(), Color::Rgb(0xff0000));
   EXPECT_TRUE(texture->Picture().Empty());
