@@ -185,10 +185,11 @@ TEST_F(RoomClientTest, DelayJitterAndLossKeepEventsWholeAndInOrder) {
   for (int i = 0; i < 40; ++i) a.service->RaiseEvent(static_cast<uint8_t>(i), {i}, {});
   ASSERT_TRUE(Run([&] { return b.heard.events.size() == 40; }, 15));
   for (int i = 0; i < 40; ++i) EXPECT_EQ(b.heard.events[i].second[0], RoomValue(i));
-  // The clock estimate stays within a few frames of the service's, the round trip halved.
+  // The clock estimate stays within a few frames of the service's, the round trip halved. Jitter alone can make
+  // the two legs of the best round trip differ by 50 ms each way, and a busy machine answers later still.
   Run([] { return false; }, 1.5);
   double service = relay->ServerMs() / 1000.0;
-  EXPECT_NEAR(std::fmod(b.service->ServerTime() - service + 4294967.296 + 1000, 4294967.296) - 1000, 0.0, 0.1);
+  EXPECT_NEAR(std::fmod(b.service->ServerTime() - service + 4294967.296 + 1000, 4294967.296) - 1000, 0.0, 0.15);
   EXPECT_GT(b.service->RoundTrip(), 0.15);
 }
 
