@@ -324,6 +324,35 @@ TEST_F(CarLife, APodiumCarStopsItsSprayTrailsAndFlames) {
   EXPECT_FALSE(car->NameTag()->Owner().ActiveSelf());
 }
 
+// A collected can shows the pulse with a burst of sparks, once; burning nitro pulses without one.
+TEST_F(CarLife, ACollectedCanBurstsOnceAndBurningNitroDoesNot) {
+  auto car = Stream({});
+  ASSERT_TRUE(car->GetChassis());
+  auto burst = car->GetChassis()->nitroCollectParticles;
+  ASSERT_TRUE(burst);
+  EXPECT_FALSE(burst->Enabled());
+  VisualizationPacket p;
+  p.common.nitroCollected = true;
+  car->SetUpdateData(p);
+  Step(2);
+  EXPECT_TRUE(burst->Enabled());
+  EXPECT_GT(burst->ParticleCount(), 0);
+  int sparks = burst->ParticleCount();
+  car->SetUpdateData(p);
+  Step(2);
+  EXPECT_LE(burst->ParticleCount(), sparks) << "one burst per appearance";
+  p.common.nitroCollected = false;
+  car->SetUpdateData(p);
+  Step(120);
+  ASSERT_FALSE(car->Effects().nitroCollectFeedback->Visible());
+  p.common.nitroEngaged = true;
+  car->SetUpdateData(p);
+  Step(2);
+  EXPECT_TRUE(car->Effects().nitroCollectFeedback->Visible());
+  EXPECT_FALSE(burst->IsPlaying());
+  EXPECT_EQ(burst->ParticleCount(), 0);
+}
+
 TEST_F(CarLife, ADriverWithoutItsRigIsDoneWithTheErrorAndHidden) {
   auto seat = Object::Create("Seat");
   auto driver = Object::Create("Driver")->Add<DriverVisualization>();
