@@ -9,6 +9,9 @@
 #include "engine/host/asset_loaders.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_component.h"
+#include "engine/render/shader.h"
 #include "simulation/track/track_root.h"
 #include "support/world_fixture.h"
 #include "toolbox/assets/addressables_manager.h"
@@ -16,6 +19,7 @@
 #include "visuals/car/car_visualization.h"
 #include "visuals/driver/driver_visualization.h"
 #include "visuals/race_context.h"
+#include "visuals/world/road_guides.h"
 
 namespace dravik {
 namespace {
@@ -123,6 +127,61 @@ TEST_F(CarLife, AMissingRigIsReportedAndTheCarStaysSafeToUse) {
   Step(2);
   EXPECT_TRUE(car->ColliderPoints().empty());
   EXPECT_EQ(car->CurrentSpeed(), 0);
+}
+
+// The player's car takes over the road's tagged line and the track's edges: the line follows the
+// readings while it is shown; hidden, it stays off, and the edges warn all the same.
+TEST_F(CarLife, ThePlayersRoadGuidesFollowTheReadings) {
+  auto plain = std::make_shared<Material>(Shader::FromSource("plain", ""), "plain");
+  auto road = Object::Create("Road");
+  road->SetTag("RoadFeedback");
+  auto line = road->Add<MeshRenderer>(shapes::Box(), plain);
+  line->SetEnabled(false);  // the track leaves it off until a line shows it
+  auto left = Object::Create("Left");
+  left->Add<MeshRenderer>(shapes::Box(), plain)->SetEnabled(false);
+  auto right = Object::Create("Right");
+  right->Add<MeshRenderer>(shapes::Box(), plain)->SetEnabled(false);
+  auto edges = Object::Create("Edges")->Add<VisualTrackEdges>();
+  edges->Editor_AssignLimits(left, right);
+  edges->Initialize();
+
+  auto car = Object::Create("Car")->Add<CarVisualization>();
+  car->InitializeRoadGuides(false);
+  car->InitializeRoadGuides(false);
+  ASSERT_TRUE(car->Driveline());
+  EXPECT_EQ(car->Owner().GetAllInChildren<VisualDriveline>(true).size(), 1u) << "made once";
+  auto guide = car->Driveline();
+  ASSERT_TRUE(guide->defaultTexture && guide->driftTexture && guide->boostTexture);
+  RoadGuideReadings r;
+  r.lineShown = true;
+  r.lane = -0.85f;
+  r.lateral = 0.425f;
+  r.splinePosition = 0.3f;
+  car->RefreshRoadGuides(r);
+  EXPECT_TRUE(line->Enabled());
+  ASSERT_EQ(line->SharedMaterial(), guide->FeedbackMat());
+  auto& m = *guide->FeedbackMat();
+  EXPECT_EQ(m.GetTexture("_BaseMap"), guide->defaultTexture);
+  EXPECT_NEAR(m.GetVector("_Offset").y, 0.425f, 1e-5f);
+  EXPECT_TRUE(edges->LeftRenderer()->Enabled());
+  EXPECT_FALSE(edges->RightRenderer()->Enabled());
+  r.drifting = r.inCorner = true;
+  car->RefreshRoadGuides(r);
+  EXPECT_EQ(m.GetTexture("_BaseMap"), guide->driftTexture);
+  r.lineShown = false;
+  r.lane = 0.2f;
+  car->RefreshRoadGuides(r);
+  EXPECT_FALSE(line->Enabled());
+  EXPECT_FALSE(edges->LeftRenderer()->Enabled());
+
+  auto hidden = Object::Create("Hidden")->Add<CarVisualization>();
+  hidden->InitializeRoadGuides(true);
+  EXPECT_FALSE(hidden->Driveline()->Enabled());
+  r.lineShown = true;
+  r.lane = 0.9f;
+  hidden->RefreshRoadGuides(r);
+  EXPECT_FALSE(line->Enabled());
+  EXPECT_TRUE(edges->RightRenderer()->Enabled());
 }
 
 // Each wheel is built with materials of its own; the car's four share one copy, so that they get
@@ -263,6 +322,35 @@ TEST_F(CarLife, APodiumCarStopsItsSprayTrailsAndFlames) {
   EXPECT_FALSE(fx.boostFeedback->Active());
   for (auto& e : fx.surfaceParticles->effects) EXPECT_FALSE(e.effect->IsEmitting());
   EXPECT_FALSE(car->NameTag()->Owner().ActiveSelf());
+}
+
+// A collected can shows the pulse with a burst of sparks, once; burning nitro pulses without one.
+TEST_F(CarLife, ACollectedCanBurstsOnceAndBurningNitroDoesNot) {
+  auto car = Stream({});
+  ASSERT_TRUE(car->GetChassis());
+  auto burst = car->GetChassis()->nitroCollectParticles;
+  ASSERT_TRUE(burst);
+  EXPECT_FALSE(burst->Enabled());
+  VisualizationPacket p;
+  p.common.nitroCollected = true;
+  car->SetUpdateData(p);
+  Step(2);
+  EXPECT_TRUE(burst->Enabled());
+  EXPECT_GT(burst->ParticleCount(), 0);
+  int sparks = burst->ParticleCount();
+  car->SetUpdateData(p);
+  Step(2);
+  EXPECT_LE(burst->ParticleCount(), sparks) << "one burst per appearance";
+  p.common.nitroCollected = false;
+  car->SetUpdateData(p);
+  Step(120);
+  ASSERT_FALSE(car->Effects().nitroCollectFeedback->Visible());
+  p.common.nitroEngaged = true;
+  car->SetUpdateData(p);
+  Step(2);
+  EXPECT_TRUE(car->Effects().nitroCollectFeedback->Visible());
+  EXPECT_FALSE(burst->IsPlaying());
+  EXPECT_EQ(burst->ParticleCount(), 0);
 }
 
 TEST_F(CarLife, ADriverWithoutItsRigIsDoneWithTheErrorAndHidden) {

@@ -70,7 +70,8 @@ Task StandalonePlayerVisualLoader::task_RefreshIdentity(std::optional<PlayerIden
   }
   // Same car and driver: dress and paint in place.
   if (!visualization) co_return;
-  if (auto driver = visualization->Driver()) driver->SetItems(AvatarClothing(Blob()->clothing, identity->avatarState));
+  if (auto driver = visualization->Driver())
+    driver->SetItems(AvatarClothing(Blob()->clothing, identity->avatarState, Blob()->sharedConfig.initialClothingSets));
   if (auto car = visualization->Visualization())
     car->SetCustomizations(identity->GetActiveCarState().CurrentCustomizationsMapped());
 }
@@ -106,7 +107,8 @@ Task StandalonePlayerVisualLoader::task_LoadVisuals(LockedPlayerState playerStat
   racer.carId = playerState.CarState().CarId();
   racer.customizations = playerState.CarState().GetCurrentCustomizationsMapped();
   racer.customizationItems = &blob.carCustomizations;
-  visualization->Initialize(*assembly, racer, avatar.GetGender(), AvatarClothing(blob.clothing, avatar));
+  visualization->Initialize(*assembly, racer, avatar.GetGender(),
+                            AvatarClothing(blob.clothing, avatar, blob.sharedConfig.initialClothingSets));
   co_await Until([this] { return !visualization || visualization->Initialized(); });
   if (!visualization) co_return;
   // A menu car stands still: no suspension, lean or wheel contact.

@@ -23,8 +23,10 @@ void MatchmakeDriverView::LoadDriver(int32_t playerId, const DataAvatarState& av
   auto figure = Object::Create("Driver", root);
   info.visualization = figure->Add<DriverVisualization>();
   AvatarSet::Items clothing;
-  if (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized())
-    clothing = AvatarClothing(LoginManager::Instance()->StaticData().Blob().clothing, avatar);
+  if (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()) {
+    const auto& blob = LoginManager::Instance()->StaticData().Blob();
+    clothing = AvatarClothing(blob.clothing, avatar, blob.sharedConfig.initialClothingSets);
+  }
   std::optional<Color> skin;
   if (!avatar.skinTone.empty()) skin = avatar.SkinTone();
   info.visualization->InitializeStandalone(avatar.GetGender(), clothing, skin, DriverVisualization::State::GearTab,

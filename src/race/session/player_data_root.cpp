@@ -55,7 +55,8 @@ Task PlayerDataRoot::task_Initialize(const StaticDataBlob* blob, std::optional<C
   racer.name = details->PlayerName();
   const auto& avatar = details->AvatarState();
   if (!avatar.skinTone.empty()) visualization->skinColor = avatar.SkinTone();
-  visualization->Initialize(*carAssembly, racer, avatar.GetGender(), AvatarClothing(blob->clothing, avatar));
+  visualization->Initialize(*carAssembly, racer, avatar.GetGender(),
+                            AvatarClothing(blob->clothing, avatar, blob->sharedConfig.initialClothingSets));
   if (shared) {
     shared->SetView(visualization->Visualization());
     // The spray, the dirt and the ground sounds follow the surface under the simulated wheels.

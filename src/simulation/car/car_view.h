@@ -14,6 +14,16 @@ namespace dravik {
 
 class Object;
 
+// What the local player's car shows on the road each frame: the steering guide line and the warning
+// edges of the track.
+struct RoadGuideReadings {
+  bool lineShown = false;  // steering is open and the car is launching or running
+  bool drifting = false, inCorner = false, nitro = false, touching = false;
+  float lateral = 0;         // the guide line's offset: −0.5 × lane offset / usable half width
+  float lane = 0;            // lane offset / usable half width: ±1 at the outer limit
+  float splinePosition = 0;  // along the track, 0..1
+};
+
 class CarView {
  public:
   virtual ~CarView() = default;
@@ -31,6 +41,11 @@ class CarView {
   virtual Ref<Object> RigTransform() const = 0;
   // The convex outline of the chassis, in the rig's frame (metres); empty: the template's box.
   virtual std::vector<Vec3> ColliderPoints() const = 0;
+
+  // The local player's road overlays. Made once, the guide line hidden unless asked for; the other
+  // cars have none.
+  virtual void InitializeRoadGuides(bool /*hideLine*/) {}
+  virtual void RefreshRoadGuides(const RoadGuideReadings& /*readings*/) {}
 };
 
 }  // namespace dravik

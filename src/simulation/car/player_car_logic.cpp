@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "simulation/car/shared_car_logic.h"
 #include "simulation/race_host.h"
 #include "toolbox/debug/debug_values.h"
 
@@ -19,6 +20,36 @@ void PlayerCarLogic::InitializeSimulation(Setup setup) {
   recording = {};
   recording.inputs.minigameResult = launchResult;
   RaceControls::Register(this);
+  roadGuidesMade = false;
+}
+
+RoadGuideReadings PlayerCarLogic::RoadGuides() const {
+  RoadGuideReadings r;
+  r.lineShown = IsFeatureOpen(RaceFeature::SteeringOff) && (state == State::Running || state == State::Launching);
+  r.drifting = IsDrifting();
+  r.inCorner = IsInCorner();
+  r.nitro = IsNitroing();
+  r.touching = touchHeld;
+  float usable = v.readout.halfWidth + v.dravikRange;
+  if (usable > 0) {
+    r.lane = v.laneOffset / usable;
+    r.lateral = -0.5f * r.lane;
+  }
+  r.splinePosition = v.relativeSplinePosition;
+  return r;
+}
+
+void PlayerCarLogic::Update() {
+  if (!initialized) return;
+  auto shared = SharedLogic();
+  auto view = shared ? shared->View() : Ref<CarView>();
+  if (!view) return;
+  // The view may be plugged in after the set-up (a car whose visual loads later).
+  if (!roadGuidesMade) {
+    view->InitializeRoadGuides(!DebugValues::Get().showDriveline.ValueOrDefault());
+    roadGuidesMade = true;
+  }
+  view->RefreshRoadGuides(RoadGuides());
 }
 
 void PlayerCarLogic::OnLaunch() {

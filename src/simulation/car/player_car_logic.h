@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulation/car/car_logic.h"
+#include "simulation/car/car_view.h"
 #include "simulation/car/ghost_recording.h"
 #include "simulation/input/race_controls.h"
 
@@ -50,7 +51,11 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   void ActivateNitro() override;
   void OnTrigger_NitroGain(float amount) override;
   void FixedUpdate() override;
+  // The guide line and the track edges follow the car each frame.
+  void Update() override;
   void OnDestroy() override;
+  // What the road overlays show now.
+  RoadGuideReadings RoadGuides() const;
 
  protected:
   void OnLaunch() override;
@@ -70,6 +75,7 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   double lastSwipe = -100;      // real time
   double lastDriftFailure = -100;  // game time of the last wrong drift shown
   bool wasPressingOnJump = false;
+  bool roadGuidesMade = false;
   GhostRecording recording;
 };
 

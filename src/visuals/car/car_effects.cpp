@@ -1,5 +1,7 @@
 #include "visuals/car/car_effects.h"
 
+#include <algorithm>
+
 #include "engine/particles/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -190,6 +192,28 @@ void AddRigEffects(Chassis& chassis, Ref<Object> joint, Vec3 half, float radius,
     collect->castShadows = collect->receiveShadows = false;
     chassis.nitroCollectRenderers.push_back(collect);
   }
+  // A collected can bursts into sparks around the car, once per pickup; they ride along with it.
+  auto burstObject = Object::Create("NitroCollectBurst", joint);
+  burstObject->SetLocalPosition({0, radius * 0.9f, 0});
+  auto burst = burstObject->Add<ParticleSystem>();
+  burst->playOnAwake = false;
+  burst->looping = false;
+  burst->duration = 0.7f;
+  burst->rate = 0;
+  burst->bursts = {{0, 32, 1, 0}};
+  burst->shape = EmitShape::Sphere;
+  burst->shapeRadius = std::max(half.x, 0.5f);
+  burst->startSpeed = {2.5f, 6};
+  burst->startLifetime = {0.3f, 0.6f};
+  burst->startSize = {0.16f, 0.34f};
+  burst->startColor = ColorRange(Color::Rgb(0xd8ffb0, 1), Color::Rgb(0xfff27a, 1));
+  burst->drag = 2.5f;
+  burst->additive = true;
+  burst->sizeOverLifetime = Curve::Linear(0, 1, 1, 0.2f);
+  burst->colorOverLifetime = ColorGradient({{0, Color::White()}, {0.7f, Color{1, 1, 1, 0.6f}}, {1, Color{1, 1, 1, 0}}});
+  burst->castShadows = burst->receiveShadows = false;
+  burst->SetMaxParticles(32);
+  chassis.nitroCollectParticles = burst;
   // The blob shadow grounds the car where the sun's shadow is thin; the headlight pools show at night.
   auto blob = [&](const char* name, bool light) {
     auto m = std::make_shared<Material>(Shader::Find("blob"), name);

@@ -20,6 +20,7 @@
 #include "visuals/car/exhaust_particles.h"
 #include "visuals/car/paint_config.h"
 #include "visuals/race_context.h"
+#include "visuals/world/road_guides.h"
 #include "visuals/world/world_label.h"
 
 namespace dravik {
@@ -498,6 +499,20 @@ void CarVisualization::PrepareForStaticDisplay() {
   for (ColorFeedbackDriver* d : {static_cast<ColorFeedbackDriver*>(effects.tireFeedback.Get()),
                                  static_cast<ColorFeedbackDriver*>(effects.downforceFeedback.Get())})
     if (d) d->SetVisible(false);
+}
+
+// The guide line is made once, whoever asks again; the track's edges come with the track.
+void CarVisualization::InitializeRoadGuides(bool hideLine) {
+  if (!driveline) driveline = GenerateDriveline(OwnerRef());
+  driveline->Initialize(hideLine);
+}
+
+void CarVisualization::RefreshRoadGuides(const RoadGuideReadings& r) {
+  if (driveline && driveline->Enabled()) {
+    driveline->SetVisible(r.lineShown);
+    driveline->Refresh(r.drifting, r.inCorner, r.nitro, r.touching, r.lateral);
+  }
+  if (VisualTrackEdges::HasInstance()) VisualTrackEdges::Instance()->Refresh(r.splinePosition, r.lane);
 }
 
 std::vector<Vec3> CarVisualization::ColliderPoints() const {

@@ -24,6 +24,8 @@
 
 namespace dravik {
 
+class VisualDriveline;
+
 class CarVisualization : public Component, public CarView {
  public:
   struct Racer {
@@ -74,6 +76,9 @@ class CarVisualization : public Component, public CarView {
   int WheelCount() const override { return 4; }
   Ref<Object> RigTransform() const override { return rigTransform; }
   std::vector<Vec3> ColliderPoints() const override;
+  void InitializeRoadGuides(bool hideLine) override;
+  void RefreshRoadGuides(const RoadGuideReadings& readings) override;
+  Ref<VisualDriveline> Driveline() const { return driveline; }
 
   static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
   // A wheel's mark in the mud: the brush at a twelfth of its size, about a tread wide.
@@ -120,6 +125,7 @@ class CarVisualization : public Component, public CarView {
   float shader_DirtMax = 0, shader_DirtValue = 0;
   std::shared_ptr<Material> ghostMatInstance;
   Ref<CarAudio> carAudio;
+  Ref<VisualDriveline> driveline;
   std::array<int, 4> tyreIndexes{-1, -1, -1, -1};
   bool initialized = false, customizersBound = false;
   std::optional<std::string> streamingError;

@@ -31,6 +31,9 @@ class DriverVisualization : public Component {
   static constexpr const char* ANIM_STEER_RIGHT = "turn_right";
   static constexpr const char* ANIM_GEARTAB = "GearSelectionAnimation";
   static constexpr const char* ANIM_MATCHMAKING = "Matchmaking";
+  // The pieces every driver wears; an avatar without one takes it from the first initial set.
+  static constexpr std::array<TargetType, 6> REQUIRED_SLOTS = {TargetType::Helmet, TargetType::Jacket, TargetType::Shirt,
+                                                               TargetType::Pants,  TargetType::Gloves, TargetType::Boots};
   static constexpr std::array<const char*, 4> ANIM_RESULTS = {"result_1stPlace", "result_1stPlace", "result_3rdPlace",
                                                               "result_3rdPlace"};
 

@@ -5,6 +5,10 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/core/scene.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 
 namespace dravik {
 
@@ -13,7 +17,41 @@ void CollectTagged(Object& o, std::string_view tag, std::vector<Ref<Object>>& ou
   if (o.Tag() == tag) out.push_back(Ref<Object>(&o));
   for (auto& c : o.Children()) CollectTagged(*c, tag, out);
 }
+// A repeating pattern of the guide line: u across the line (0..1), v along it (one repeat every 8 m
+// of road, as the road strips lay v); the function gives the opacity.
+std::shared_ptr<Texture> LineTexture(const char* name, float (*alpha)(float u, float v)) {
+  constexpr int W = 16, H = 64;
+  Image image(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / W, v = (static_cast<float>(y) + 0.5f) / H;
+      image.SetPixel(x, y, {1, 1, 1, Clamp01(alpha(u, v))});
+    }
+  auto t = std::make_shared<Texture>(std::move(image), name);
+  t->wrap = TextureWrap::Repeat;
+  return t;
+}
+
 }  // namespace
+
+Ref<VisualDriveline> GenerateDriveline(Ref<Object> parent) {
+  auto line = Object::Create("Driveline", parent)->Add<VisualDriveline>();
+  auto m = std::make_shared<Material>(Shader::Find("guide_line"), "Driveline");
+  m->blend = BlendMode::Alpha;
+  m->depthWrite = false;
+  line->sourceMaterial = m;
+  // Driving: a plain band with a soft core. Drifting: chevrons that race along. Nitro: thin streaks.
+  line->defaultTexture = LineTexture("driveline", [](float u, float) { return 0.7f + 0.3f * (1 - std::abs(u - 0.5f) * 2); });
+  line->driftTexture = LineTexture("driveline_drift", [](float u, float v) {
+    float chevron = v * 4 + std::abs(u - 0.5f) * 1.5f;
+    return chevron - std::floor(chevron) < 0.45f ? 1.0f : 0.15f;
+  });
+  line->boostTexture = LineTexture("driveline_boost", [](float u, float) {
+    float streak = std::abs(u * 3 - std::round(u * 3));
+    return streak < 0.12f ? 1.0f : 0.1f;
+  });
+  return line;
+}
 
 // ---- guide line ----
 

@@ -40,6 +40,10 @@ class VisualDriveline : public Component {
   std::shared_ptr<dravik::Material> feedbackMat;
 };
 
+// The local player's guide line as the game ships it: the road line's material and its three textures,
+// on a new child of the parent. Initialize it once the track's road meshes are in the scene.
+Ref<VisualDriveline> GenerateDriveline(Ref<Object> parent);
+
 class VisualTrackEdges : public Singleton<VisualTrackEdges> {
  public:
   static constexpr float LANE_LIMIT = 0.7f;

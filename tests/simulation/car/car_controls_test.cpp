@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/car/player_car_logic.h"
+#include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
 
 namespace dravik::testing {
@@ -116,6 +117,57 @@ TEST(JoystickSteering, DeflectionGrowsWithTheFingersDistanceAndStopsAtFullLock) 
   for (const auto& c : cases)
     EXPECT_NEAR(PlayerCarLogic::JoystickDeflection(c.offset, c.sensitivity, 200), c.deflection, 1e-5f)
         << c.offset << " px at " << c.sensitivity;
+}
+
+// A view that keeps what the car asks of its road overlays.
+class GuideView final : public Component, public CarView {
+ public:
+  void SetUpdateData(const VisualizationPacket&) override {}
+  void OnLand(float) override {}
+  void ResetVisualization() override {}
+  int WheelCount() const override { return 4; }
+  Ref<Object> RigTransform() const override { return {}; }
+  std::vector<Vec3> ColliderPoints() const override { return {}; }
+  void InitializeRoadGuides(bool hideLine) override {
+    ++made;
+    hidden = hideLine;
+  }
+  void RefreshRoadGuides(const RoadGuideReadings& readings) override {
+    ++refreshes;
+    last = readings;
+  }
+
+  int made = 0, refreshes = 0;
+  bool hidden = false;
+  RoadGuideReadings last;
+};
+
+// The guide line and the edges are made once, hidden by default, and follow the car every frame: the
+// lane as a share of the usable half width (6 m of road and 1.5 m of lane range here).
+TEST_F(PlayerControls, TheRoadGuidesFollowTheCarEveryFrame) {
+  auto view = Object::Create("View")->Add<GuideView>();
+  player->SharedLogic()->SetView(Ref<CarView>(view.Get()));
+  Step(3, 1.0 / 60);
+  EXPECT_EQ(view->made, 1);
+  EXPECT_TRUE(view->hidden) << "the line shows only with the development switch";
+  EXPECT_EQ(view->refreshes, 3);
+  EXPECT_TRUE(view->last.lineShown);
+
+  Drive(5);
+  player->OnTouchDown({500, 900});
+  player->OnTouchHeld({550, 900}, {50, 0});
+  Drive(2);
+  const auto& r = view->last;
+  EXPECT_EQ(view->made, 1);
+  EXPECT_TRUE(r.touching);
+  EXPECT_GT(r.lane, 0.15f) << "the car moves right";
+  EXPECT_NEAR(r.lane, player->LaneOffset() / 7.5f, 1e-5f);
+  EXPECT_NEAR(r.lateral, -0.5f * r.lane, 1e-6f);
+  EXPECT_EQ(r.splinePosition, player->RelativeSplinePosition());
+  EXPECT_GT(r.splinePosition, 0);
+  player->OnTouchUp({550, 900});
+  Step(1, 1.0 / 45);
+  EXPECT_FALSE(view->last.touching);
 }
 
 // The developer switches in a preferences file, read by the car at set-up.
