@@ -12,7 +12,7 @@ in vec2 v_uv;
 out vec4 fragColor;
 void main() {
   float scale = _Scale.x == 0.0 ? 1.0 : _Scale.x;
-  vec2 uv = vec2(v_uv.x - _Offset.y, v_uv.y * scale + _Offset.x);
+  vec2 uv = vec2(v_uv.x + _Offset.y, v_uv.y * scale + _Offset.x);
   float across = 1.0 - abs(uv.x - 0.5) * 2.0;
   vec4 t = texture(_BaseMap, uv);
   float band = smoothstep(0.0, 0.35, across) * (0.6 + 0.4 * step(0.5, fract(uv.y)));
