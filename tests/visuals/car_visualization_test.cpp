@@ -6,15 +6,14 @@
 #include <fstream>
 #include <set>
 
-#include "engine/host/asset_loaders.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_component.h"
 #include "engine/render/shader.h"
 #include "simulation/track/track_root.h"
+#include "support/assets_fixture.h"
 #include "support/world_fixture.h"
-#include "toolbox/assets/addressables_manager.h"
 #include "visuals/car/car_material_config.h"
 #include "visuals/car/car_visualization.h"
 #include "visuals/driver/driver_visualization.h"
@@ -69,17 +68,11 @@ class CarLife : public testing::WorldTest {
       "cars/test/wheel": {"path": "wheel.gltf", "kind": "model"},
       "drivers/male/rig": {"path": "driver.gltf", "kind": "model"}}})",
                                            root);
-    assets = std::make_unique<Assets>(std::move(catalogue).Value(), &world.Scenes());
-    RegisterEngineAssetLoaders(*assets);
-    world.AddSystem(assets.get());
-    Object::Create("Managers")->Add<AddressablesManager>(*assets);
-    AssetPackLoader::CheckPacks({}, {});
+    assets.Open(world, std::move(catalogue).Value(), {.keepAcrossLoads = false});  // the cars hold theirs to the end
     VisualRaceContext::SetCurrent(&player);
   }
   ~CarLife() override {
     VisualRaceContext::SetCurrent(nullptr);
-    AssetPackLoader::Reset();
-    world.RemoveSystem(assets.get());
     fs::remove_all(root);
   }
   Ref<CarVisualization> Stream(CarVisualization::Racer racer, std::string combiner = "cars/test/combiner", bool wheels = false) {
@@ -112,7 +105,7 @@ class CarLife : public testing::WorldTest {
   }
 
   fs::path root;
-  std::unique_ptr<Assets> assets;
+  testing::WorldAssets assets;
   Player player;
 };
 

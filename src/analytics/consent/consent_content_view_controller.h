@@ -114,6 +114,11 @@ class ConsentContentViewController : public Component {
   Task task_Later(float seconds, std::function<void()> step);
   Task task_SdkCall(std::function<void()> call);
   void Async(std::function<void()> call);
+  // The purpose groups and their colours again, `seconds` after a page has gone back to them.
+  void ResendGroupsLater(float seconds);
+  // The vendors' unsaved choices as page calls, the general list's then the ad network's, where
+  // there are any.
+  std::vector<std::string> VendorStateScripts() const;
 
   // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
   void processBannerCommands(const std::vector<std::string>& args);

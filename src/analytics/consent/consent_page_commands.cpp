@@ -52,6 +52,22 @@ Task ConsentContentViewController::task_SdkCall(std::function<void()> call) {
 
 void ConsentContentViewController::Async(std::function<void()> call) { StartTask(task_SdkCall(std::move(call))); }
 
+void ConsentContentViewController::ResendGroupsLater(float seconds) {
+  StartTask(task_Later(seconds, [this] {
+    Eval("groupsChanged(" + groupsData.Dump() + ")");
+    if (!pcColors.IsNull()) Eval("pcColorsChanged(" + pcColors.Dump() + ")");
+  }));
+}
+
+std::vector<std::string> ConsentContentViewController::VendorStateScripts() const {
+  std::vector<std::string> scripts;
+  if (!setup.sdk) return scripts;
+  if (auto s = setup.sdk->VendorStateForUi(); s.Size() > 0) scripts.push_back("reflectUnsavedChanges(" + s.Dump() + ")");
+  if (auto s = setup.sdk->GoogleVendorStateForUi(); s.Size() > 0)
+    scripts.push_back("reflectUnsavedChangesGoogle(" + s.Dump() + ")");
+  return scripts;
+}
+
 void ConsentContentViewController::processConsentCommands(const std::string& command) {
   if (command.find('|') == std::string::npos) return;
   auto parts = Split(command);
@@ -155,11 +171,7 @@ void ConsentContentViewController::processPurposeDetailCommands(const std::vecto
   } else if (action == "back") {
     lastKnownScrollPositionPCDetails = 0;
     if (webViewObject) webViewObject->GoBack();
-    if (!groupsData.IsNull())
-      StartTask(task_Later(0.4f, [this] {
-        Eval("groupsChanged(" + groupsData.Dump() + ")");
-        if (!pcColors.IsNull()) Eval("pcColorsChanged(" + pcColors.Dump() + ")");
-      }));
+    if (!groupsData.IsNull()) ResendGroupsLater(0.4f);
   } else if (action == "close") {
     CMUI_OnClose();
   }
@@ -192,10 +204,7 @@ void ConsentContentViewController::processSDKListCommands(const std::vector<std:
     if (setup.sdk) setup.sdk->UpdateSdksConsent(Arg(args, 1), BoolArg(args, 2));
   } else if (action == "back") {
     if (webViewObject) webViewObject->GoBack();
-    StartTask(task_Later(0.3f, [this] {
-      Eval("groupsChanged(" + groupsData.Dump() + ")");
-      if (!pcColors.IsNull()) Eval("pcColorsChanged(" + pcColors.Dump() + ")");
-    }));
+    ResendGroupsLater(0.3f);
   } else if (action == "close") {
     CMUI_OnClose();
   }
@@ -209,9 +218,7 @@ void ConsentContentViewController::processVendorListCommands(const std::vector<s
   } else if (action == "didloaddata") {
     CMUI_OnShowingOther();
     if (!setup.sdk) return;
-    if (auto s = setup.sdk->VendorStateForUi(); s.Size() > 0) CallPage("reflectUnsavedChanges(" + s.Dump() + ")");
-    if (auto s = setup.sdk->GoogleVendorStateForUi(); s.Size() > 0)
-      CallPage("reflectUnsavedChangesGoogle(" + s.Dump() + ")");
+    for (auto& script : VendorStateScripts()) CallPage(std::move(script));
     if (!vendorColors.IsNull()) CallPage("vendorColorsChanged(" + vendorColors.Dump() + ")");
   } else if (action == "updateconsentvalueforvendor") {
     if (setup.sdk) setup.sdk->UpdateVendorConsent(Arg(args, 1), BoolArg(args, 2));
@@ -249,10 +256,7 @@ void ConsentContentViewController::processVendorDetailsCommands(const std::vecto
   } else if (action == "accept" || action == "close" || action == "back" || action == "reject") {
     if (webViewObject) webViewObject->GoBack();
     StartTask(task_Later(0.3f, [this] {
-      if (!setup.sdk) return;
-      if (auto s = setup.sdk->VendorStateForUi(); s.Size() > 0) Eval("reflectUnsavedChanges(" + s.Dump() + ")");
-      if (auto s = setup.sdk->GoogleVendorStateForUi(); s.Size() > 0)
-        Eval("reflectUnsavedChangesGoogle(" + s.Dump() + ")");
+      for (const auto& script : VendorStateScripts()) Eval(script);
     }));
   }
 }

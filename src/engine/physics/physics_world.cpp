@@ -599,7 +599,7 @@ void PhysicsWorld::GatherPairs() {
     }
     pair.reported = true;
     if (ended) continue;
-    if (kept != i) pairs[kept] = std::move(pair);
+    if (kept != i) pairs[kept] = pair;
     ++kept;
   }
   pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
@@ -612,7 +612,7 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
   for (size_t i = 0; i < pairs.size(); ++i) {
     PhysicsNative::Pair& pair = pairs[i];
     if (pair.first != c.id && pair.second != c.id) {
-      if (kept != i) pairs[kept] = std::move(pair);
+      if (kept != i) pairs[kept] = pair;
       ++kept;
       continue;
     }

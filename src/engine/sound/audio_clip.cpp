@@ -98,7 +98,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string address, std::span<
   return Make(std::move(address), std::move(samples), info.channels, info.samplerate);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string address, std::vector<float> samples, int channels,
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string address, const std::vector<float>& samples, int channels,
                                                   int sampleRate) {
   return Make(std::move(address), ToPcm(samples), channels, sampleRate);
 }
@@ -117,7 +117,7 @@ std::shared_ptr<AudioClip> AudioClip::Tone(std::string address, float hertz, flo
   std::vector<float> samples(frames);
   for (size_t i = 0; i < frames; ++i)
     samples[i] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hertz * static_cast<double>(i) / sampleRate));
-  return FromSamples(std::move(address), std::move(samples), 1, sampleRate);
+  return FromSamples(std::move(address), samples, 1, sampleRate);
 }
 
 }  // namespace dravik

@@ -24,7 +24,7 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromFile(std::string address, const std::string& path);
   static std::shared_ptr<AudioClip> FromMemory(std::string address, std::span<const uint8_t> bytes);
   // Interleaved samples; channels is 1 or 2.
-  static std::shared_ptr<AudioClip> FromSamples(std::string address, std::vector<float> samples, int channels,
+  static std::shared_ptr<AudioClip> FromSamples(std::string address, const std::vector<float>& samples, int channels,
                                                 int sampleRate);
   // A mono sine tone.
   static std::shared_ptr<AudioClip> Tone(std::string address, float hertz, float seconds, float amplitude = 0.5f,

@@ -30,7 +30,7 @@ std::shared_ptr<const AudioClip> LayerClip(int layer) {
                0.1 * std::sin(0.5 * phase) * std::sin(7 * phase);
     samples[i] = static_cast<float>(0.6 * std::tanh(1.5 * v));
   }
-  clip = AudioClip::FromSamples(fmt::format("generated/engine-loop-{}", layer), std::move(samples), 1, SAMPLE_RATE);
+  clip = AudioClip::FromSamples(fmt::format("generated/engine-loop-{}", layer), samples, 1, SAMPLE_RATE);
   return clip;
 }
 

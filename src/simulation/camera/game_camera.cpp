@@ -80,8 +80,10 @@ void GameCamera::SetCameraLayerOverride(std::optional<std::vector<std::string_vi
 }
 
 void GameCamera::SetCameraLayer(std::string_view layerName, bool active) {
-  if (!HasInstance() || !Instance()->defaultCullingMask) return;
-  uint32_t mask = cameraLayerOverride.value_or(*Instance()->defaultCullingMask);
+  if (!HasInstance()) return;
+  auto defaultMask = Instance()->defaultCullingMask;
+  if (!defaultMask) return;
+  uint32_t mask = cameraLayerOverride.value_or(*defaultMask);
   uint32_t bit = Layers::GetMask({layerName});
   cameraLayerOverride = active ? mask | bit : mask & ~bit;
   Instance()->ApplyCullingMask();

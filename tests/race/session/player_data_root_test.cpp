@@ -6,10 +6,9 @@
 #include <fstream>
 
 #include "data/static/static_data_blob.h"
-#include "engine/host/asset_loaders.h"
 #include "race/session/player_data_root.h"
+#include "support/assets_fixture.h"
 #include "support/world_fixture.h"
-#include "toolbox/assets/addressables_manager.h"
 
 namespace dravik {
 namespace {
@@ -29,20 +28,12 @@ class RacerRoot : public testing::WorldTest {
     std::ofstream(folder / "rig.gltf") << RIG;
     auto catalogue =
         AssetCatalogue::Parse(R"({"entries": {"cars/test/combiner": {"path": "rig.gltf", "kind": "model"}}})", folder);
-    assets = std::make_unique<Assets>(std::move(catalogue).Value(), &world.Scenes());
-    RegisterEngineAssetLoaders(*assets);
-    world.AddSystem(assets.get());
-    Object::Create("Managers")->Add<AddressablesManager>(*assets);
-    AssetPackLoader::CheckPacks({}, {});
+    assets.Open(world, std::move(catalogue).Value(), {.keepAcrossLoads = false});  // the car holds its to the end
   }
-  ~RacerRoot() override {
-    AssetPackLoader::Reset();
-    world.RemoveSystem(assets.get());
-    fs::remove_all(folder);
-  }
+  ~RacerRoot() override { fs::remove_all(folder); }
 
   fs::path folder;
-  std::unique_ptr<Assets> assets;
+  testing::WorldAssets assets;
 };
 
 // A body part that is missing ends the car's streaming some frames in with an error: until then the

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/assets_fixture.h"
 #include "support/world_fixture.h"
 #include "toolbox/assets/addressables_manager.h"
 
@@ -22,22 +23,13 @@ class AddressablesTest : public testing::WorldTest {
       "texts/hello": {"path": "hello.txt", "kind": "text"},
       "texts/gone": {"path": "gone.txt", "kind": "text"}}})",
                                            root);
-    assets = std::make_unique<Assets>(std::move(catalogue).Value(), &world.Scenes());
-    world.AddSystem(assets.get());
     world.Scenes().Register("Next", [](Scene&) {});
-    auto holder = Object::Create("Managers");
-    world.Scenes().KeepAcrossLoads(holder);
-    holder->Add<AddressablesManager>(*assets);
-    AssetPackLoader::CheckPacks({}, {});
+    assets.Open(world, std::move(catalogue).Value(), {.engineLoaders = false});
   }
-  ~AddressablesTest() override {
-    AssetPackLoader::Reset();
-    world.RemoveSystem(assets.get());
-    fs::remove_all(root);
-  }
+  ~AddressablesTest() override { fs::remove_all(root); }
 
   fs::path root;
-  std::unique_ptr<Assets> assets;
+  testing::WorldAssets assets;
 };
 
 using Text = AssetInstance<std::string>;

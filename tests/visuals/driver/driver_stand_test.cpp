@@ -2,10 +2,8 @@
 // under the hips and hands at its sides, for either rig.
 #include <gtest/gtest.h>
 
-#include "engine/host/asset_loaders.h"
+#include "support/assets_fixture.h"
 #include "support/world_fixture.h"
-#include "toolbox/assets/addressables_manager.h"
-#include "toolbox/assets/asset_pack_loader.h"
 #include "visuals/driver/driver_animations.h"
 #include "visuals/driver/driver_visualization.h"
 
@@ -17,19 +15,9 @@ class DriverStand : public testing::WorldTest {
   DriverStand() {
     auto content = AssetCatalogue::Open(DRAVIK_CONTENT_DIR);
     EXPECT_TRUE(content) << content.Error();
-    assets = std::make_unique<Assets>(std::move(content).Value(), &world.Scenes());
-    RegisterEngineAssetLoaders(*assets);
-    world.AddSystem(assets.get());
-    auto holder = Object::Create("Managers");
-    world.Scenes().KeepAcrossLoads(holder);
-    holder->Add<AddressablesManager>(*assets);
-    AssetPackLoader::CheckPacks({}, {});
+    assets.Open(world, std::move(content).Value());
   }
-  ~DriverStand() override {
-    AssetPackLoader::Reset();
-    world.RemoveSystem(assets.get());
-  }
-  std::unique_ptr<Assets> assets;
+  testing::WorldAssets assets;
 };
 
 TEST_F(DriverStand, TheMatchmakingPoseStandsTheRigOnItsFeet) {

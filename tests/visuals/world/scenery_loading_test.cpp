@@ -7,10 +7,9 @@
 #include <filesystem>
 
 #include "engine/core/files.h"
-#include "engine/host/asset_loaders.h"
 #include "simulation/authoring/track_generator.h"
+#include "support/assets_fixture.h"
 #include "support/physics_fixture.h"
-#include "toolbox/assets/addressables_manager.h"
 #include "visuals/world/quality_tiers.h"
 #include "visuals/world/scenery.h"
 #include "visuals/world/world_dressing.h"
@@ -30,17 +29,7 @@ class SceneryLoadingTest : public testing::PhysicsTest {
       if (entry->address != without) catalogue.Add(*entry);
     auto rooted = AssetCatalogue::Parse(catalogue.ToJson(), DRAVIK_CONTENT_DIR);
     ASSERT_TRUE(rooted);
-    assets = std::make_unique<Assets>(std::move(rooted).Value(), &world.Scenes());
-    RegisterEngineAssetLoaders(*assets);
-    world.AddSystem(assets.get());
-    auto holder = Object::Create("Managers");
-    world.Scenes().KeepAcrossLoads(holder);
-    holder->Add<AddressablesManager>(*assets);
-    AssetPackLoader::CheckPacks({}, {});
-  }
-  ~SceneryLoadingTest() override {
-    AssetPackLoader::Reset();
-    if (assets) world.RemoveSystem(assets.get());
+    assets.Open(world, std::move(rooted).Value());
   }
   Ref<Object> Dress(const char* track) {
     auto text = files::Read(fs::path(DRAVIK_TESTS_DIR) / "../content/tracks" / (std::string(track) + ".track"));
@@ -52,7 +41,7 @@ class SceneryLoadingTest : public testing::PhysicsTest {
     return root;
   }
   TrackPlan plan;
-  std::unique_ptr<Assets> assets;
+  testing::WorldAssets assets;
 };
 
 TEST_F(SceneryLoadingTest, EveryPlacedRendererGetsItsModelWithBoundsAroundIt) {

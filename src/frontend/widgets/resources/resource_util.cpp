@@ -249,25 +249,27 @@ bool ResourceUtil::TryParseLootbox(const ResourceValue& resource, LootboxParse& 
   return true;
 }
 
-bool ResourceUtil::TryParseImportPart(const ResourceValue& resource, DataImportPart& importPart) {
-  importPart = {};
-  if (resource.ID() != ImportPart) return false;
-  importPart = json::Parse<DataImportPart>(resource.value, false).value_or(DataImportPart{});
+namespace {
+// The record a resource of one type carries as JSON; a value that does not parse leaves it empty.
+template <class T>
+bool TryParseRecord(const ResourceValue& resource, ResourceType expected, T& out) {
+  out = {};
+  if (resource.ID() != expected) return false;
+  out = json::Parse<T>(resource.value, false).value_or(T{});
   return true;
+}
+}  // namespace
+
+bool ResourceUtil::TryParseImportPart(const ResourceValue& resource, DataImportPart& importPart) {
+  return TryParseRecord(resource, ImportPart, importPart);
 }
 
 bool ResourceUtil::TryParseCustomization(const ResourceValue& resource, DataCustomization& customization) {
-  customization = {};
-  if (resource.ID() != Customization) return false;
-  customization = json::Parse<DataCustomization>(resource.value, false).value_or(DataCustomization{});
-  return true;
+  return TryParseRecord(resource, Customization, customization);
 }
 
 bool ResourceUtil::TryParseRandom(const ResourceValue& resource, ResourceValue& inner) {
-  inner = {};
-  if (resource.ID() != RandomResource) return false;
-  inner = json::Parse<ResourceValue>(resource.value, false).value_or(ResourceValue{});
-  return true;
+  return TryParseRecord(resource, RandomResource, inner);
 }
 
 void ResourceUtil::SetNull(ResourceDisplay& out) {
