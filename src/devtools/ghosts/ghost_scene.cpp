@@ -64,7 +64,10 @@ class GhostStage : public Component, public VisualRaceContext {
   State RaceState() const override { return race && race->Launched() ? State::Race : State::Countdown; }
   bool ThrottleEngaged() const override { return true; }
   void ReportNormalizedRpm(float) override {}
-  std::optional<Vec3> LocalCarPosition() const override { return std::nullopt; }
+  // No player races here: the ghosts fade as they come near the eye instead, and show fully further away.
+  std::optional<Vec3> LocalCarPosition() const override {
+    return eye ? std::optional<Vec3>(eye->Position()) : std::nullopt;
+  }
   void Awake() override { VisualRaceContext::SetCurrent(this); }
   void OnDestroy() override {
     if (VisualRaceContext::Current() == this) VisualRaceContext::SetCurrent(nullptr);
