@@ -1187,7 +1187,7 @@ void BuildAmbience(const TrackPlan& plan, Landscape land, Ref<Object> root) {
 }
 
 // A camera drone hovering behind the grid, filming the cars at the start: its frame is one mesh, each
-// rotor another.
+// rotor and the camera another.
 void BuildDrone(const TrackPlan& plan, Ref<Object> root) {
   Frame f = FrameAt(plan, std::max(plan.gridAt - 12, 1.0f));
   Vec3 flatRight = Normalize(Vec3{f.right.x, 0, f.right.z});
@@ -1208,7 +1208,6 @@ void BuildDrone(const TrackPlan& plan, Ref<Object> root) {
   };
   add({0.46f, 0.16f, 0.56f}, 0x2a2e34, Mat4(1));
   add({0.3f, 0.08f, 0.36f}, 0xff7a1a, Trs({0, 0.11f, 0}, IDENTITY, Vec3(1)));
-  add({0.16f, 0.16f, 0.16f}, 0x15171a, Trs({0, -0.15f, 0.2f}, IDENTITY, Vec3(1)));
   for (int k = 0; k < 4; ++k) {
     float x = k % 2 ? 0.45f : -0.45f, z = k < 2 ? 0.45f : -0.45f;
     add({0.06f, 0.05f, 0.64f}, 0x3a3f47, Trs({x * 0.5f, 0, z * 0.5f}, AngleAxis(x * z > 0 ? 45 : -45, axis::UP), Vec3(1)));
@@ -1224,6 +1223,18 @@ void BuildDrone(const TrackPlan& plan, Ref<Object> root) {
   }
   frame->Changed();
   drone->Add<MeshRenderer>(frame, mat);
+  // The camera under its nose pans slowly to and fro across the grid.
+  auto gimbal = Object::Create("Gimbal", drone);
+  gimbal->SetLocalPosition({0, -0.15f, 0.2f});
+  auto lens = shapes::Box({0.16f, 0.16f, 0.2f});
+  lens->colors.assign(lens->positions.size(), Color::Rgb(0x15171a));
+  lens->Changed();
+  gimbal->Add<MeshRenderer>(lens, mat)->castShadows = false;
+  auto pan = gimbal->Add<ObjectRotator>();
+  pan->axis = {0, 1, 0};
+  pan->sine = true;
+  pan->amplitude = 25;
+  pan->speed = 0.7f;
   // It drifts about its spot, dipping into each move and level again at its end.
   auto hover = drone->Add<AirVehicleFloat>();
   hover->frequency = 0.4f;
