@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "frontend/menuscene/main_menu_diorama.h"
+#include "frontend/menuscene/main_menu_manager.h"
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/menuscene/touch_orbit.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/tabs/main_tabs.h"
 #include "frontend_fixture.h"
 #include "support/world_fixture.h"
+#include "visuals/world/weather.h"
 
 namespace dravik::testing {
 namespace {
@@ -115,6 +118,16 @@ TEST_F(WorldTest, TheBlurBlendEndsOnItsTargetEvenAfterOneLongFrame) {
   StepSeconds(0.6);
   EXPECT_FLOAT_EQ(overlay->alpha, 0);
   EXPECT_TRUE(controller->CameraSceneVisible());
+}
+
+// Back from a race, the menu takes the diorama's close shadow fades again.
+TEST_F(WorldTest, TheMenuSelectsTheDioramaShadowFades) {
+  Weather::SetShadowDistance(false);
+  ASSERT_EQ(ShaderGlobals::GetFloat("_ShadowFadeStart"), Weather::SHADOW_FADE_START_INGAME);
+  Object::Create("MainMenuManager")->Add<MainMenuManager>();
+  EXPECT_EQ(Weather::CurrentShadowDistanceMode(), Weather::ShadowDistanceMode::Diorama);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ShadowFadeStart"), 20);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ShadowFadeDistance"), 10);
 }
 
 class TabsTest : public FrontendTest {

@@ -2,8 +2,12 @@
 
 #include "audio/audio_system.h"
 #include "audio/music_player.h"
+#include "visuals/world/weather.h"
 
 namespace dravik {
+
+// A race leaves its far shadow fades behind; the podium is seen from close by.
+void MainMenuManager::Awake() { Weather::SetShadowDistance(true); }
 
 void MainMenuManager::Start() { StartTask(task_PlayMenuMusic()); }
 

@@ -56,7 +56,7 @@ RadialBlurFeature::Plan RadialBlurFeature::PlanFor(Vec2i screen) const {
 void RadialBlurFeature::ApplyTo(Camera& camera) const {
   Plan plan = PlanFor(Camera::ScreenSize());
   bool copyOnly = plan.blits.size() == 1 && plan.blits[0].materialPass == -1;
-  if (copyOnly || !BlursCamera(camera.Owner().Name())) {
+  if (copyOnly || !active || !BlursCamera(camera.Owner().Name())) {
     RemoveFrom(camera);
     return;
   }

@@ -38,6 +38,10 @@ class RadialBlurFeature {
 
   // The first feature created; none before.
   static RadialBlurFeature* Instance() { return instance; }
+  // Whether the pipeline's radial blur pass runs at all (the lowest graphics quality switches it off).
+  // It outlives the features, as the pipeline does.
+  static void SetActive(bool on) { active = on; }
+  static bool Active() { return active; }
   RadialBlurFeature();
   ~RadialBlurFeature();
   RadialBlurFeature(const RadialBlurFeature&) = delete;
@@ -54,7 +58,7 @@ class RadialBlurFeature {
   // How far towards the screen's centre the smear of one blur stage reaches at full strength.
   static constexpr float STAGE_REACH = 0.035f;
   // Switches the renderer's radial blur on this camera for the current settings: off for a plain copy
-  // (no strength, a stage count outside 1..5, an authoring view), else on with a reach that grows with
+  // (no strength, a stage count outside 1..5, an authoring view) or while the pass is inactive, else on with a reach that grows with
   // the strength and the stages.
   void ApplyTo(Camera& camera) const;
   // The camera stops blurring (its race is over).
@@ -62,6 +66,7 @@ class RadialBlurFeature {
 
  private:
   static inline RadialBlurFeature* instance = nullptr;
+  static inline bool active = true;
   Settings settings;
 };
 

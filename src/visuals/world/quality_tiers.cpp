@@ -58,8 +58,9 @@ void GraphicsDetailSettings::ApplyTier(const Tier& tier) {
   ShaderGlobals::SetFloat("_BaseMapDistance", tier.baseMapDistance);
 }
 
+// The nitro blur's pass: off at Low, where it costs too much; switched on, it starts from no strength.
 void GraphicsDetailSettings::SetRadialBlur(bool on) {
-  radialBlurOn = on;
+  RadialBlurFeature::SetActive(on);
   if (!on) return;
   if (auto* blur = RadialBlurFeature::Instance()) blur->SetBlurAmount(0);
 }

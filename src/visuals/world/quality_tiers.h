@@ -29,14 +29,11 @@ class GraphicsDetailSettings : public AsyncAwakeBehavior {
   // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   float alpha_distance = 500;
 
-  // Whether the radial blur's pass may run (off at Low).
-  static bool RadialBlurOn() { return radialBlurOn; }
   bool AsyncAwake() override;
 
  private:
   void ApplyTier(const Tier& tier);
   void SetRadialBlur(bool on);
-  static inline bool radialBlurOn = true;
 };
 
 class DisableByQualityLevel : public AsyncAwakeBehavior {

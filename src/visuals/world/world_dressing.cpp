@@ -1114,6 +1114,136 @@ void BuildProps(Landscape land, Ref<Object> track, WorldDressing& out) {
   }
 }
 
+// ---- ambience ----
+
+// What the air carries over the start and the finish: blown sand, falling snow, drifting seeds or
+// insects. The scene's quality thins it out (to a tenth at Low).
+void BuildAmbience(const TrackPlan& plan, Landscape land, Ref<Object> root) {
+  float goal = plan.length - 30;
+  for (auto& f : plan.features)
+    if (f.type == TrackFeature::Type::Goal && !f.flag) goal = f.start * plan.length;
+  auto holder = Object::Create("Ambience", root);
+  std::vector<Ref<ParticleSystem>> emitters;
+  for (float metres : {plan.gridAt + 12, goal}) {
+    if (InGap(plan, metres)) continue;
+    Frame f = FrameAt(plan, metres);
+    Vec3 flatRight = Normalize(Vec3{f.right.x, 0, f.right.z});
+    auto o = Object::Create("Drift", holder);
+    auto p = o->Add<ParticleSystem>();
+    p->playOnAwake = false;
+    p->space = SimulationSpace::World;
+    p->shape = EmitShape::Cone;
+    p->startRotation = {0, 360};
+    p->additive = false;
+    switch (land) {
+      case Landscape::Arctic:
+        // Snow falling across the whole width, a little wind-blown.
+        o->SetPositionAndRotation(f.p + Vec3(0, 11, 0), LookRotation(Normalize(Vec3(0, -1, 0) + flatRight * 0.25f), f.dir));
+        p->shapeRadius = 20;
+        p->shapeAngle = 10;
+        p->startLifetime = {7, 9};
+        p->startSpeed = {1.1f, 1.6f};
+        p->startSize = {0.12f, 0.22f};
+        p->startColor = ColorRange(Color{1, 1, 1, 0.9f});
+        p->colorOverLifetime = ColorGradient({{0, Color{1, 1, 1, 0}}, {0.1f, Color::White()}, {0.9f, Color::White()}, {1, Color{1, 1, 1, 0}}});
+        p->rate = 36;
+        p->SetMaxParticles(360);
+        break;
+      case Landscape::Desert:
+        // Dust blown across the road, low over the ground.
+        o->SetPositionAndRotation(f.p - flatRight * 16.0f + Vec3(0, 1.2f, 0), LookRotation(flatRight, axis::UP));
+        p->shapeRadius = 3;
+        p->shapeAngle = 14;
+        p->startLifetime = {6, 8};
+        p->startSpeed = {3, 5};
+        p->startSize = {0.3f, 0.6f};
+        p->startColor = ColorRange(Color::Rgb(0xf0d8a8, 0.35f), Color::Rgb(0xd8b07a, 0.45f));
+        p->sizeOverLifetime = Curve::Linear(0, 0.6f, 1, 1.8f);
+        p->colorOverLifetime = ColorGradient({{0, Color{1, 1, 1, 0}}, {0.15f, Color::White()}, {0.85f, Color::White()}, {1, Color{1, 1, 1, 0}}});
+        p->rate = 14;
+        p->SetMaxParticles(120);
+        break;
+      case Landscape::Forest:
+      case Landscape::Jungle:
+      default:
+        // Seeds or insects catching the light as they drift up beside the road.
+        o->SetPositionAndRotation(f.p + Vec3(0, 0.5f, 0), LookRotation(axis::UP, f.dir));
+        p->shapeRadius = 14;
+        p->shapeAngle = 40;
+        p->startLifetime = {5, 7};
+        p->startSpeed = {0.2f, 0.6f};
+        p->startSize = {0.14f, 0.24f};
+        p->additive = true;
+        p->startColor = land == Landscape::Jungle ? ColorRange(Color::Rgb(0xd8ff70, 0.8f), Color::Rgb(0xfff0a0, 0.9f))
+                                                  : ColorRange(Color::Rgb(0xfff4d0, 0.7f), Color::Rgb(0xffffff, 0.8f));
+        p->colorOverLifetime = ColorGradient({{0, Color{1, 1, 1, 0}}, {0.2f, Color::White()}, {0.8f, Color::White()}, {1, Color{1, 1, 1, 0}}});
+        p->rate = 10;
+        p->SetMaxParticles(80);
+        break;
+    }
+    emitters.push_back(p);
+  }
+  holder->Add<ParticleQualityThrottle>()->emitters = std::move(emitters);
+}
+
+// A camera drone hovering behind the grid, filming the cars at the start: its frame is one mesh, each
+// rotor and the camera another.
+void BuildDrone(const TrackPlan& plan, Ref<Object> root) {
+  Frame f = FrameAt(plan, std::max(plan.gridAt - 12, 1.0f));
+  Vec3 flatRight = Normalize(Vec3{f.right.x, 0, f.right.z});
+  Vec3 flatDir = Normalize(Vec3{f.dir.x, 0, f.dir.z});
+  auto drone = Object::Create("Drone", root);
+  drone->SetPositionAndRotation(f.p + flatRight * 4.0f + Vec3(0, 5.5f, 0), LookRotation(flatDir));
+  auto mat = MaterialOf("lit", "Drone");
+  auto frame = std::make_shared<Mesh>("DroneFrame");
+  auto add = [&](Vec3 size, uint32_t rgb, const Mat4& pose) {
+    auto box = shapes::Box(size);
+    auto base = static_cast<uint32_t>(frame->positions.size());
+    for (size_t i = 0; i < box->positions.size(); ++i) {
+      frame->positions.push_back(Vec3(pose * Vec4(box->positions[i], 1)));
+      frame->normals.push_back(Normalize(Vec3(pose * Vec4(box->normals[i], 0))));
+      frame->colors.push_back(Color::Rgb(rgb));
+    }
+    for (uint32_t index : box->indices) frame->indices.push_back(base + index);
+  };
+  add({0.46f, 0.16f, 0.56f}, 0x2a2e34, Mat4(1));
+  add({0.3f, 0.08f, 0.36f}, 0xff7a1a, Trs({0, 0.11f, 0}, IDENTITY, Vec3(1)));
+  for (int k = 0; k < 4; ++k) {
+    float x = k % 2 ? 0.45f : -0.45f, z = k < 2 ? 0.45f : -0.45f;
+    add({0.06f, 0.05f, 0.64f}, 0x3a3f47, Trs({x * 0.5f, 0, z * 0.5f}, AngleAxis(x * z > 0 ? 45 : -45, axis::UP), Vec3(1)));
+    auto hub = Object::Create("Rotor", drone);
+    hub->SetLocalPosition({x, 0.07f, z});
+    auto spin = hub->Add<RotateConstantSpeed>();
+    spin->rotationAxis = {0, 1, 0};
+    spin->speed = k == 0 || k == 3 ? 1300 : -1300;  // degrees a second; neighbours turn the other way
+    auto blade = shapes::Box({0.56f, 0.012f, 0.06f});
+    blade->colors.assign(blade->positions.size(), Color::Rgb(0xd8dde3));
+    blade->Changed();
+    hub->Add<MeshRenderer>(blade, mat)->castShadows = false;
+  }
+  frame->Changed();
+  drone->Add<MeshRenderer>(frame, mat);
+  // The camera under its nose pans slowly to and fro across the grid.
+  auto gimbal = Object::Create("Gimbal", drone);
+  gimbal->SetLocalPosition({0, -0.15f, 0.2f});
+  auto lens = shapes::Box({0.16f, 0.16f, 0.2f});
+  lens->colors.assign(lens->positions.size(), Color::Rgb(0x15171a));
+  lens->Changed();
+  gimbal->Add<MeshRenderer>(lens, mat)->castShadows = false;
+  auto pan = gimbal->Add<ObjectRotator>();
+  pan->axis = {0, 1, 0};
+  pan->sine = true;
+  pan->amplitude = 25;
+  pan->speed = 0.7f;
+  // It drifts about its spot, dipping into each move and level again at its end.
+  auto hover = drone->Add<AirVehicleFloat>();
+  hover->frequency = 0.4f;
+  hover->movementRange = 0.8f;
+  hover->rotateIntoMovement = 0;
+  hover->dipIntoMovement = 7;
+  hover->dipCurve = Curve({{0, 0}, {0.5f, 1}, {1, 0}});
+}
+
 // ---- water at fords ----
 
 void BuildWater(const TrackPlan& plan, Ref<Object> root) {
@@ -1305,6 +1435,8 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
   BuildFurniture(plan, land, out.root, out);
   BuildProps(land, track, out);
   BuildWater(plan, out.root);
+  BuildAmbience(plan, land, out.root);
+  BuildDrone(plan, out.root);
   out.root->Add<GraphicsDetailSettings>();
   // Cars gather the ruts' colour on their sills as they drive, faster in deep ground.
   if (!CarMaterialConfig::HasInstance()) {

@@ -93,6 +93,22 @@ TEST_F(RaceCamera, NitroBlursTheViewAndTheBlurEndsAtExactlyZero) {
   EXPECT_EQ(blur.BlurAmount(), 0.0f);
 }
 
+// The lowest graphics quality switches the pass off: nitro then leaves the picture unblurred.
+TEST_F(RaceCamera, AnInactiveBlurPassNeverBlursTheView) {
+  Build(false);
+  RadialBlurFeature::SetActive(false);
+  Launch();
+  Drive(2);
+  car->GiveNitro(3);
+  car->RequestNitroStart();
+  Drive(1);
+  ASSERT_TRUE(car->IsNitroing());
+  EXPECT_FALSE(camera->SceneCamera()->HasFeature(RenderFeatures::RADIAL_BLUR));
+  RadialBlurFeature::SetActive(true);
+  Drive(0.1);
+  EXPECT_TRUE(camera->SceneCamera()->HasFeature(RenderFeatures::RADIAL_BLUR)) << "back on at once";
+}
+
 TEST_F(RaceCamera, ChaseRigSitsBehindAndAboveTheCar) {
   Build(false);
   Launch();

@@ -119,6 +119,35 @@ TEST_F(WorldPartsTest, ObjectRotatorSwingsWithGameTime) {
   EXPECT_GT(seen, 15);  // it really swings, not a fixed offset
 }
 
+// A hovering drone stays within its range of where it started, and each move's dip is gone by its
+// end, so the heading never creeps however long it hovers.
+TEST_F(WorldPartsTest, AHoveringVehicleStaysInRangeAndLevelsOutAfterEachMove) {
+  auto o = Object::Create("Drone");
+  o->SetPositionAndRotation({3, 5, 1}, AngleAxis(30, axis::UP));
+  Quat heading = o->Rotation();
+  auto hover = o->Add<AirVehicleFloat>();
+  hover->frequency = 2;
+  hover->movementRange = 0.8f;
+  hover->rotateIntoMovement = 0;
+  hover->dipIntoMovement = 10;
+  hover->dipCurve = Curve({{0, 0}, {0.5f, 1}, {1, 0}});
+  float tilt = 0;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    Step(1);
+    Vec3 off = o->Position() - Vec3{3, 5, 1};
+    for (int k = 0; k < 3; ++k) ASSERT_LE(std::abs(off[k]), 0.8f + 1e-4f) << frame;
+    tilt = std::max(tilt, Angle(o->Rotation(), heading));
+  }
+  EXPECT_GT(tilt, 3) << "it dips into its moves";
+  // Between two moves it is level with its heading again, after forty moves as after the first.
+  float level = 180;
+  for (int frame = 0; frame < 30; ++frame) {
+    Step(1);
+    level = std::min(level, Angle(o->Rotation(), heading));
+  }
+  EXPECT_LT(level, 1.0f);
+}
+
 // The ground's detail sways about the value its material had, on the ground's own copy: the shared
 // material, which other objects may draw with, holds still.
 TEST_F(WorldPartsTest, TerrainDetailSwaysOnItsOwnCopyOfTheMaterial) {
