@@ -80,7 +80,8 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&triangles, lo, hi);
+    // The tree alone: the ray's own test is cheaper than a closer look at each triangle's place.
+    static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape())->btBvhTriangleMeshShape::processAllTriangles(&triangles, lo, hi);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

@@ -403,6 +403,9 @@ void PhysicsWorld::ConfigureBody(Rigidbody& b, Collider* shape) {
   body.updateInertiaTensor();
   body.setDamping(0, 0);  // drag is ours: the solver's law differs and stops at 1
   body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+  // A body that never turns has no gyroscopic torque to work out each step.
+  int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(b.freezeRotation ? body.getFlags() & ~gyroscopic : body.getFlags() | gyroscopic);
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (shape && shape->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
