@@ -559,7 +559,8 @@ void PhysicsWorld::SyncMovedColliders() {
                                   btCollisionObject::CF_KINEMATIC_OBJECT);
       n.object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    native->world->updateSingleAabb(n.object.get());
+    // The step about to run brings every active object's bounds up to date before it looks for pairs.
+    if (!n.object->isActive()) native->world->updateSingleAabb(n.object.get());
   }
 }
 
