@@ -40,11 +40,13 @@ bool TriangleMeetsBox(const btVector3* triangle, const btVector3& centre, const 
   const Edge edges[3] = {{bx - ax, by - ay, bz - az, ax, ay, az, cx, cy, cz},
                          {cx - bx, cy - by, cz - bz, bx, by, bz, ax, ay, az},
                          {ax - cx, ay - cy, az - cz, cx, cy, cz, bx, by, bz}};
+  // Up crossed with each edge first, (z, 0, -x): seen from above, a long triangle on the ground
+  // passes beside a box mostly there.
+  for (const Edge& e : edges)
+    if (apart(e.z * e.px - e.x * e.pz, e.z * e.ox - e.x * e.oz, hx * std::abs(e.z) + hz * std::abs(e.x))) return false;
   for (const Edge& e : edges) {
     // x crossed with the edge: (0, -z, y).
     if (apart(e.y * e.pz - e.z * e.py, e.y * e.oz - e.z * e.oy, hy * std::abs(e.z) + hz * std::abs(e.y))) return false;
-    // y crossed with it: (z, 0, -x).
-    if (apart(e.z * e.px - e.x * e.pz, e.z * e.ox - e.x * e.oz, hx * std::abs(e.z) + hz * std::abs(e.x))) return false;
     // z crossed with it: (-y, x, 0).
     if (apart(e.x * e.py - e.y * e.px, e.x * e.oy - e.y * e.ox, hx * std::abs(e.y) + hy * std::abs(e.x))) return false;
   }
