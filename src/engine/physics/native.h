@@ -60,6 +60,10 @@ struct BodyNative {
   ColliderLink link;
   float sweepRadius = 0;   // continuous collision: the shape's bounding radius
   int layer = -1;
+  // The pose last written to the body's object, and the object's transform version just after.
+  Pose shown;
+  uint64_t shownVersion = 0;
+  bool hasShown = false;
 };
 
 struct PhysicsNative {
@@ -115,6 +119,9 @@ class ShapeBuilder {
  private:
   ColliderNative& target;
 };
+
+// Whether a triangle (three corners) meets a box given by its centre and half extents.
+bool TriangleMeetsBox(const btVector3* triangle, const btVector3& centre, const btVector3& half);
 
 btVector3 ToBt(Vec3 v);
 btQuaternion ToBt(Quat q);

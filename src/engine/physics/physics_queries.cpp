@@ -30,7 +30,58 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   RayCollector(uint32_t mask, bool triggers, bool nearestOnly) : mask(mask), triggers(triggers), nearestOnly(nearestOnly) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Wanted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!Wanted(o, mask, triggers)) return false;
+    if (!nearestOnly || !ray || o->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
+    // The solver is called for every other object; called from its walk, the collector is its own.
+    const_cast<RayCollector*>(this)->MeshRay(o);
+    return false;
+  }
+
+  // The nearest-hit ray meets a mesh here. The solver walks a mesh's tree against the ray's line, node
+  // by node, and a road's triangles are so wide that their bounds crowd any line across the road;
+  // the tree's walk against the ray's bounds finds the same triangles in the same order at a fraction
+  // of the cost. Each is then tested as the solver tests it.
+  void MeshRay(const btCollisionObject* o) {
+    const btTransform& world = o->getWorldTransform();
+    btTransform toLocal = world.inverse();
+    btVector3 from = toLocal * ray->first, to = toLocal * ray->second;
+    struct Triangles final : btTriangleCallback {
+      Triangles(RayCollector& collector, const btCollisionObject* o, const btVector3& from, const btVector3& to)
+          : collector(collector), o(o), from(from), to(to) {}
+      void processTriangle(btVector3* triangle, int part, int index) override {
+        const btVector3& a = triangle[0];
+        const btVector3& b = triangle[1];
+        const btVector3& c = triangle[2];
+        btVector3 normal = (b - a).cross(c - a);
+        const btScalar plane = a.dot(normal);
+        btScalar distFrom = normal.dot(from) - plane;
+        btScalar distTo = normal.dot(to) - plane;
+        if (distFrom * distTo >= btScalar(0)) return;  // both on one side
+        const btScalar fraction = distFrom / (distFrom - distTo);
+        if (!(fraction < collector.m_closestHitFraction)) return;
+        btScalar tolerance = normal.length2() * btScalar(-0.0001);
+        btVector3 point;
+        point.setInterpolate3(from, to, fraction);
+        btVector3 ap = a - point, bp = b - point, cp = c - point;
+        if (!(ap.cross(bp).dot(normal) >= tolerance) || !(bp.cross(cp).dot(normal) >= tolerance) ||
+            !(cp.cross(ap).dot(normal) >= tolerance))
+          return;
+        normal.normalize();
+        if (distFrom <= btScalar(0)) normal = -normal;  // the face turned from the ray's origin
+        btCollisionWorld::LocalShapeInfo shape{part, index};
+        btCollisionWorld::LocalRayResult result(o, &shape, o->getWorldTransform().getBasis() * normal, fraction);
+        collector.addSingleResult(result, true);
+      }
+      RayCollector& collector;
+      const btCollisionObject* o;
+      btVector3 from, to;
+    } triangles(*this, o, from, to);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    // The tree alone: the ray's own test is cheaper than a closer look at each triangle's place.
+    static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape())->btBvhTriangleMeshShape::processAllTriangles(&triangles, lo, hi);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -53,6 +104,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   uint32_t mask;
   bool triggers;
   bool nearestOnly;
+  std::optional<std::pair<btVector3, btVector3>> ray;  // world ends, for the meshes met here
   std::vector<Hit> hits;
   std::optional<Hit> nearest;  // in nearest-only mode, without touching the heap
 };
@@ -124,7 +176,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   float length = std::min(maxDistance, Physics::MAX_RAY_DISTANCE);
   if (SqrMagnitude(dir) == 0 || !(length > 0)) return std::nullopt;
   RayCollector collector(layerMask, includeTriggers, true);
-  native->world->rayTest(ToBt(origin), ToBt(origin + dir * length), collector);
+  collector.ray = std::pair(ToBt(origin), ToBt(origin + dir * length));
+  native->world->rayTest(collector.ray->first, collector.ray->second, collector);
   if (!collector.nearest) return std::nullopt;
   const auto& h = *collector.nearest;
   float distance = h.fraction * length;

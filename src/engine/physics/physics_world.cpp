@@ -117,6 +117,84 @@ struct ContinuousSweep final : btCollisionWorld::ClosestConvexResultCallback {
   btScalar deepLimit;
 };
 
+// Whether a sphere swept from one place to another could meet anything the sweep tests. Only mesh
+// triangles are looked at, one by one: a triangle counts when it meets the swept sphere's bounds and
+// the sphere, at one end or the other, comes within reach of its plane. Anything else near the path
+// counts as met. The check never says no where the sweep would find something, and most steps it
+// spares the sweep, whose every triangle costs a search for the time of impact.
+constexpr btScalar REACH_SLACK = 0.05f;  // metres, far more than the sweep's own tolerance
+
+struct PathCheck final : btBroadphaseAabbCallback, btTriangleCallback {
+  PathCheck(const btCollisionWorld::ConvexResultCallback& sweep, const btVector3& from, const btVector3& to,
+            btScalar radius)
+      : sweep(sweep), from(from), to(to), reach(radius + REACH_SLACK) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (met || !sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return !met;
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      met = true;
+      return false;
+    }
+    // The triangles come in the mesh's own space.
+    const btTransform& t = other->getWorldTransform();
+    localFrom = t.invXform(from);
+    localTo = t.invXform(to);
+    btVector3 lo = localFrom, hi = localFrom;
+    lo.setMin(localTo);
+    hi.setMax(localTo);
+    btVector3 r(reach, reach, reach);
+    lo -= r;
+    hi += r;
+    centre = (lo + hi) * btScalar(0.5);
+    half = (hi - lo) * btScalar(0.5);
+    static_cast<const btConcaveShape*>(other->getCollisionShape())->processAllTriangles(this, lo, hi);
+    return !met;
+  }
+
+  void processTriangle(btVector3* triangle, int, int) override {
+    if (met || !TriangleMeetsBox(triangle, centre, half)) return;
+    btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+    btScalar length = normal.length();
+    if (length > SIMD_EPSILON) {
+      normal /= length;
+      btScalar a = normal.dot(localFrom - triangle[0]), b = normal.dot(localTo - triangle[0]);
+      if ((a > reach && b > reach) || (a < -reach && b < -reach)) return;
+    }
+    met = true;
+  }
+
+  const btCollisionWorld::ConvexResultCallback& sweep;
+  btVector3 from, to, localFrom{0, 0, 0}, localTo{0, 0, 0}, centre{0, 0, 0}, half{0, 0, 0};
+  btScalar reach;
+  bool met = false;
+};
+
+bool SweepMayMeet(btCollisionWorld& world, const btCollisionWorld::ConvexResultCallback& sweep, const btVector3& from,
+                  const btVector3& to, btScalar radius) {
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  btVector3 r(radius + REACH_SLACK, radius + REACH_SLACK, radius + REACH_SLACK);
+  PathCheck check(sweep, from, to, radius);
+  world.getBroadphase()->aabbTest(lo - r, hi + r, check);
+  return check.met;
+}
+
+// Puts a body's object at a pose. Most bodies on a track are props at rest, whose objects already
+// stand where the last write put them (nothing has moved them or their parents since): those are
+// left as they are.
+void ShowPose(Rigidbody& b, BodyNative& n, const Pose& pose) {
+  Object& o = b.Owner();
+  if (n.hasShown && n.shown.position == pose.position && n.shown.rotation == pose.rotation &&
+      o.TransformVersion() == n.shownVersion)
+    return;
+  o.SetPositionAndRotation(pose.position, pose.rotation);
+  n.shown = pose;
+  n.shownVersion = o.TransformVersion();
+  n.hasShown = true;
+}
+
 Vec3 LinearVelocityOf(const ColliderLink* link) {
   return link && link->body ? PhysicsInternals::VelocityBeforeSolve(*link->body) : Vec3(0);
 }
@@ -325,6 +403,9 @@ void PhysicsWorld::ConfigureBody(Rigidbody& b, Collider* shape) {
   body.updateInertiaTensor();
   body.setDamping(0, 0);  // drag is ours: the solver's law differs and stops at 1
   body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+  // A body that never turns has no gyroscopic torque to work out each step.
+  int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(b.freezeRotation ? body.getFlags() & ~gyroscopic : body.getFlags() | gyroscopic);
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (shape && shape->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -365,8 +446,7 @@ void PhysicsWorld::MovedBetweenSteps(Rigidbody& b) {
 void PhysicsWorld::BeginFrame() {
   // Between drawing and the next steps, objects show their bodies' physics poses.
   for (auto& ref : bodies)
-    if (Rigidbody* b = ref.Get(); b && b->interpolate)
-      b->Owner().SetPositionAndRotation(b->currentPose.position, b->currentPose.rotation);
+    if (Rigidbody* b = ref.Get(); b && b->interpolate) ShowPose(*b, *b->native, b->currentPose);
 }
 
 void PhysicsWorld::AfterFixedSteps() {
@@ -374,9 +454,13 @@ void PhysicsWorld::AfterFixedSteps() {
   for (auto& ref : bodies) {
     Rigidbody* b = ref.Get();
     if (!b || !b->interpolate) continue;
-    Vec3 p = glm::mix(b->previousPose.position, b->currentPose.position, alpha);
-    Quat r = Slerp(b->previousPose.rotation, b->currentPose.rotation, alpha);
-    b->Owner().SetPositionAndRotation(p, r);
+    const Pose& from = b->previousPose;
+    const Pose& to = b->currentPose;
+    if (from.position == to.position && from.rotation == to.rotation) {
+      ShowPose(*b, *b->native, to);  // at rest: nothing to blend
+      continue;
+    }
+    ShowPose(*b, *b->native, {glm::mix(from.position, to.position, alpha), Slerp(from.rotation, to.rotation, alpha)});
   }
 }
 
@@ -475,7 +559,8 @@ void PhysicsWorld::SyncMovedColliders() {
                                   btCollisionObject::CF_KINEMATIC_OBJECT);
       n.object->forceActivationState(DISABLE_DEACTIVATION);
     }
-    native->world->updateSingleAabb(n.object.get());
+    // The step about to run brings every active object's bounds up to date before it looks for pairs.
+    if (!n.object->isActive()) native->world->updateSingleAabb(n.object.get());
   }
 }
 
@@ -494,7 +579,8 @@ void PhysicsWorld::FinishBodies(float dt) {
       // agree exactly), so the road a rolling sphere grazes never enters it and the common step is cheap.
       ContinuousSweep core(body, from, to, 0);
       btSphereShape coreSphere(radius * (SWEEP_SCALE - SWEEP_DEEP) + CORE_SLACK * radius);
-      native->world->convexSweepTest(&coreSphere, btTransform(none, from), btTransform(none, to), core);
+      if (SweepMayMeet(*native->world, core, from, to, coreSphere.getRadius()))
+        native->world->convexSweepTest(&coreSphere, btTransform(none, from), btTransform(none, to), core);
       ContinuousSweep sweep(body, from, to, radius * SWEEP_DEEP);
       if (core.hasHit()) {
         btSphereShape sphere(radius * SWEEP_SCALE);
@@ -516,7 +602,7 @@ void PhysicsWorld::FinishBodies(float dt) {
       b->lastVelocityChange = v - b->velocityBeforeSolve;
       b->lastPushOut = (b->currentPose.position - b->positionBeforeStep) - v * dt;
     }
-    b->Owner().SetPositionAndRotation(b->currentPose.position, b->currentPose.rotation);
+    ShowPose(*b, *b->native, b->currentPose);
   }
 }
 

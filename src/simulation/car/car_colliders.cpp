@@ -125,10 +125,9 @@ void CarColliderBody::FixedUpdate() {
   // chassis (its tilt on slopes and landings) or, headless, the heading of the car.
   TakeViewShape();
   if (rigidbody->Mass() != sphere->Mass()) rigidbody->SetMass(sphere->Mass());
-  rigidbody->SetPosition(sphere->Position());
   auto view = owner->View();
   auto rig = view ? view->RigTransform() : Ref<Object>();
-  rigidbody->SetRotation(rig ? rig->Rotation() * RigToBody() : owner->Logic()->Owner().Rotation());
+  rigidbody->SetPose(sphere->Position(), rig ? rig->Rotation() * RigToBody() : owner->Logic()->Owner().Rotation());
   if (!rigidbody->IsKinematic()) rigidbody->SetVelocity(sphere->Velocity());
 }
 

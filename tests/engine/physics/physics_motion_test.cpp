@@ -153,16 +153,27 @@ TEST_F(PhysicsMotion, FastSphereStaysOnHillyMesh) {
 
 TEST_F(PhysicsMotion, ContinuousCollisionStopsAFastSphereAtAThinWall) {
   Physics::SetGravity(Vec3(0));
-  Box({10, 0, 0}, {0.05f, 10, 10}, false, "Wall");
-  for (bool continuous : {true, false}) {
-    auto body = Ball({0, 0, 0});
-    body->SetContinuousCollision(continuous);
-    body->SetVelocity({60, 0, 0});
-    Steps(20);
-    if (continuous) EXPECT_LT(body->Position().x, 10) << "passed through with continuous collision";
-    else EXPECT_GT(body->Position().x, 10) << "the wall is thin enough to be passed without it";
-    Object::Destroy(body->OwnerRef());
-    Steps(1);
+  // A box, and a mesh of two triangles: the sweep looks at a mesh's triangles before it runs.
+  auto box = Box({10, 0, 0}, {0.05f, 10, 10}, false, "Wall");
+  MeshShape quad;
+  quad.vertices = {{10, -5, -5}, {10, 5, -5}, {10, 5, 5}, {10, -5, 5}};
+  quad.indices = {0, 1, 2, 0, 2, 3};
+  for (bool mesh : {false, true}) {
+    SCOPED_TRACE(mesh ? "mesh" : "box");
+    if (mesh) {
+      Object::Destroy(box);
+      Object::Create("MeshWall")->Add<MeshCollider>()->SetMesh(quad);
+    }
+    for (bool continuous : {true, false}) {
+      auto body = Ball({0, 0.7f, 0.4f});
+      body->SetContinuousCollision(continuous);
+      body->SetVelocity({60, 0, 0});
+      Steps(20);
+      if (continuous) EXPECT_LT(body->Position().x, 10) << "passed through with continuous collision";
+      else EXPECT_GT(body->Position().x, 10) << "the wall is thin enough to be passed without it";
+      Object::Destroy(body->OwnerRef());
+      Steps(1);
+    }
   }
 }
 

@@ -63,6 +63,55 @@ TEST_F(PhysicsQueries, RayOnAMeshReportsSecondTextureCoordinates) {
   EXPECT_THROW(ground->Get<MeshCollider>()->SetMesh(bad), EngineError);
 }
 
+// A strip like the road's collider: 18 m wide, cross-sections a metre apart, each pair of triangles
+// spanning the whole width, laid along a diagonal with a bank and a rise, so that every triangle's
+// bounds cover metres of strip beside it.
+MeshShape DiagonalStrip(int sections) {
+  MeshShape mesh;
+  Vec3 along = Normalize(Vec3{1, 0.08f, 1}), across = Normalize(Vec3{1, 0.15f, -1});
+  for (int k = 0; k <= sections; ++k) {
+    Vec3 centre = along * static_cast<float>(k) + Vec3{0, 0.3f * std::sin(k * 0.2f), 0};
+    Vec3 bank = across * 9.0f + Vec3{0, 0.02f * k, 0};
+    mesh.vertices.push_back(centre - bank);
+    mesh.vertices.push_back(centre + bank);
+  }
+  for (uint32_t v = 0; v + 3 < mesh.vertices.size(); v += 2)
+    mesh.indices.insert(mesh.indices.end(), {v, v + 3, v + 1, v, v + 2, v + 3});
+  return mesh;
+}
+
+// The nearest hit on a mesh is found by a path of its own; the list of hits takes the solver's.
+TEST_F(PhysicsQueries, NearestHitOnAMeshAgreesWithTheListOfHits) {
+  auto strip = Object::Create("Strip");
+  strip->SetPositionAndRotation({3, 1, -2}, AngleAxis(10, axis::UP));
+  strip->Add<MeshCollider>()->SetMesh(DiagonalStrip(60));
+  Steps(1);
+  int hits = 0;
+  for (float a = 2; a < 40; a += 1.7f)
+    for (float b = -8; b < 8; b += 1.3f)
+      for (float dy : {-1.0f, 1.0f}) {
+        // Straight down from above and up from below (the face turned away), and slanted.
+        Vec3 target = strip->TransformPoint(Normalize(Vec3{1, 0.08f, 1}) * a + Normalize(Vec3{1, 0.15f, -1}) * b);
+        Vec3 origin = target + Vec3{0.3f * b, 2.0f * dy, 0.2f * a - 4};
+        Vec3 direction = target - origin;
+        auto nearest = Physics::Raycast(origin, direction, 10);
+        auto all = Physics::RaycastAll(origin, direction, 10, Layers::ALL, 3);
+        ASSERT_EQ(nearest.has_value(), !all.empty()) << a << ", " << b;
+        if (!nearest) continue;
+        ++hits;
+        EXPECT_EQ(nearest->point, all[0].point);
+        EXPECT_EQ(nearest->normal, all[0].normal);
+        EXPECT_EQ(nearest->distance, all[0].distance);
+        EXPECT_EQ(nearest->triangleIndex, all[0].triangleIndex);
+        EXPECT_GT(glm::dot(nearest->normal, -direction), 0) << "the normal faces the ray's origin";
+      }
+  EXPECT_GT(hits, 300);
+  // Short rays that stop above the strip find nothing.
+  Vec3 onStrip = strip->TransformPoint(Normalize(Vec3{1, 0.08f, 1}) * 20.0f);
+  EXPECT_FALSE(Physics::Raycast(onStrip + Vec3{0, 3, 0}, -axis::UP, 2.5f));
+  EXPECT_TRUE(Physics::Raycast(onStrip + Vec3{0, 3, 0}, -axis::UP, 3.5f));
+}
+
 TEST_F(PhysicsQueries, LayerMatrixFiltersAndLayersChangeAtRunTime) {
   Box({0, -0.5f, 0}, {20, 1, 20}, false, "Ground");
   auto ball = Ball({0, 2, 0});
