@@ -2,10 +2,15 @@
 
 #include "audio/audio_system.h"
 #include "audio/music_player.h"
+#include "visuals/world/weather.h"
 
 namespace dravik {
 
-void MainMenuManager::Start() { StartTask(task_PlayMenuMusic()); }
+// The diorama is seen from close by: its shadow fades and, at High, the close-up shadow set.
+void MainMenuManager::Start() {
+  Weather::SetShadowDistance(true);
+  StartTask(task_PlayMenuMusic());
+}
 
 Task MainMenuManager::task_PlayMenuMusic() {
   co_await Until{[] { return MusicPlayer::Initialized(); }};

@@ -1,4 +1,5 @@
-// The main-menu scene's manager: it starts the menu music once the music player is up.
+// The main-menu scene's manager: it selects the diorama's close-view shadows and starts the menu
+// music once the music player is up.
 #pragma once
 
 #include "toolbox/core/singleton.h"
