@@ -462,7 +462,7 @@ void CarVisualization::FaceCamera() {
     tag.SetLocalPosition(NAME_TAG_POSITION);
     float distance = turn(tag);
     if (distance < 10) tag.SetLocalScale(nameTagSize * std::min(distance / 9, 1.0f) * 1.1f);
-    auto placed = LabelOnScreen(camera, tag.Position(), nameTag->Size() * tag.LossyScale().x);
+    auto placed = LabelOnScreen(camera, tag.Position(), nameTag->Size() * tag.LossyScale().x, tag.Right(), tag.Up());
     nameTag->SetEnabled(placed.has_value());
     if (placed) {
       tag.SetPosition(*placed);

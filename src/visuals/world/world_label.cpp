@@ -18,11 +18,12 @@ void StyleWorldLabel(TextMesh& text, float size, float outlineWidth, float metre
   text.castShadows = text.receiveShadows = false;
 }
 
-std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size) {
+std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size, Vec3 right, Vec3 up) {
   Vec3 at = camera.WorldToViewportPoint(anchor);
   if (at.z <= camera.nearClip || at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1) return std::nullopt;
-  // Metres to move along a camera axis so that the label's extent along it lies inside the screen;
-  // one wider than the screen is centred.
+  // Metres to move along one of the label's axes so that its extent along it lies inside the screen;
+  // one wider than the screen is centred. A label turned to face the eye reaches nearer the camera on
+  // the side away from the middle of the screen, which its own axes take into account.
   auto slide = [&](Vec3 along, float half, int component) {
     float lo = camera.WorldToViewportPoint(anchor - along * half)[component];
     float hi = camera.WorldToViewportPoint(anchor + along * half)[component];
@@ -34,7 +35,6 @@ std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size) 
     else if (hi > 1 - EDGE) move = 1 - EDGE - hi;
     return move / span * 2 * half;
   };
-  Vec3 right = camera.Owner().Right(), up = camera.Owner().Up();
   return anchor + right * slide(right, size.x * 0.5f, 0) + up * slide(up, size.y * 0.5f, 1);
 }
 
