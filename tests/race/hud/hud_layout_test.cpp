@@ -4,6 +4,8 @@
 // the star rows: it steps back, smaller, while they show.)
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/identity/locked_player_state.h"
 #include "engine/ui/rect.h"
 #include "race/hud/hud_fixture.h"
@@ -97,7 +99,10 @@ TEST_P(HudLayoutTest, NothingCoversAnythingElse) {
       EXPECT_FALSE(Overlap(parts[i].second, parts[j].second)) << parts[i].first << " covers " << parts[j].first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(Vec2(1080, 1920), Vec2(1920, 1080), Vec2(1440, 1920)));
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(Vec2(1080, 1920), Vec2(1920, 1080), Vec2(1440, 1920)),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                           return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace dravik
