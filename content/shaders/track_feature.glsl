@@ -3,7 +3,7 @@
 // above 1 washes the marking to white (a pad's flash). Bands run along v, repeated _Scale.y times and
 // scrolled by _FaderOffset; with FADER, _FaderMap's red gives the bands' brightness (a pad swaps it
 // for its landing map once taken). _OutlineAlpha lights the marking's side edges. With MUD, only the
-// tyre tracks painted into _SplatMap show.
+// tyre tracks painted into _SplatMap show, as dark wet grooves.
 #include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
@@ -23,10 +23,14 @@ in vec4 v_color;
 out vec4 fragColor;
 void main() {
 #ifdef MUD
+  // Tyres press the mud into dark wet grooves: even a light pass darkens it, and the tracks of many
+  // passes grow darker still. The map's soft edges keep the grooves from looking stamped on.
   float tracks = clamp(texture(_SplatMap, v_uv).r, 0.0, 1.0);
-  float a = tracks * clamp(_BaseColor.a, 0.0, 1.0) * v_color.a;
+  float groove = smoothstep(0.03, 0.6, tracks);
+  vec3 c = _BaseColor.rgb * v_color.rgb * mix(0.9, 0.55, groove);
+  float a = groove * clamp(_BaseColor.a, 0.0, 1.0) * v_color.a;
   if (a < 0.004) discard;
-  fragColor = vec4(ApplyFog(_BaseColor.rgb * v_color.rgb, v_worldPos), a);
+  fragColor = vec4(ApplyFog(c, v_worldPos), a);
 #else
   float repeat = _Scale.y == 0.0 ? 1.0 : _Scale.y;
 #ifdef FADER

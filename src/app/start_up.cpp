@@ -1,6 +1,8 @@
 #include "app/start_up.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "analytics/cache/analytics_cache.h"
 #include "audio/audio_assets.h"
@@ -38,6 +40,7 @@
 #include "toolbox/storage/secure_storage.h"
 #include "toolbox/text/random_name.h"
 #include "toolbox/ui/android_back_listener.h"
+#include "visuals/world/weather.h"
 
 namespace dravik {
 namespace {
@@ -46,20 +49,52 @@ namespace {
 constexpr float DISPLAY_REFRESH_RATE = 60;
 
 // What the graphics detail asks of the renderer: no post pass, no sun shadows and nearer levels of
-// detail at Low. Told again after every scene load, so the lights of a new scene follow too.
+// detail at Low; at High, in close views (menus, garage), the close-up shadow set: the sun's map
+// filtered soft and spread over no more than the close views' shadow reach, so a car's shadow is
+// sharp and smooth. Leaving the close-up set gives the sun back the set its scene gave it. Told again
+// after every scene load, so the lights of a new scene follow too.
 class RenderDetailApplier final : public IDetailChangeListener {
  public:
   void Apply(const RenderDetail& detail) {
     RenderComponent::SetLodBias(detail.lodBias);
     if (!Renderer::Exists()) return;
     Renderer::Get().post.enabled = detail.level != DetailLevel::Low;
-    if (detail.shadows) return;
-    for (auto& light : Light::All())
-      if (light->type == LightType::Directional) light->shadows = ShadowMode::None;
+    if (!detail.shadows) {
+      closeup.clear();
+      for (auto& light : Light::All())
+        if (light->type == LightType::Directional) light->shadows = ShadowMode::None;
+      return;
+    }
+    if (!detail.closeupShadows) {
+      for (auto& kept : closeup)
+        if (kept.light) kept.light->shadows = kept.shadows, kept.light->shadowDistance = kept.distance;
+      closeup.clear();
+      return;
+    }
+    std::erase_if(closeup, [](const Kept& k) { return !k.light; });
+    for (auto& light : Light::All()) {
+      if (light->type != LightType::Directional || light->shadows == ShadowMode::None) continue;
+      bool known = std::any_of(closeup.begin(), closeup.end(), [&](const Kept& k) { return k.light == light; });
+      if (!known) closeup.push_back({light, light->shadows, light->shadowDistance});
+      light->shadows = ShadowMode::Soft;
+      light->shadowDistance = std::min(light->shadowDistance, CLOSEUP_SHADOW_REACH);
+    }
   }
   void OnGraphicsDetailChanged(DetailLevel) override {
     if (GraphicsDetailManager::HasInstance()) Apply(GraphicsDetailManager::Instance()->Detail());
   }
+
+ private:
+  // Metres: past this close views fade their shadows out (Weather's diorama fade), so the map need
+  // cover no more.
+  static constexpr float CLOSEUP_SHADOW_REACH = Weather::SHADOW_FADE_START_DIORAMA + Weather::SHADOW_FADE_DISTANCE_DIORAMA;
+  // A sun switched to the close-up set, with the set its scene gave it.
+  struct Kept {
+    Ref<Light> light;
+    ShadowMode shadows;
+    float distance;
+  };
+  std::vector<Kept> closeup;
 };
 
 // The settings' graphics choices, applied by the detail and frame-rate managers.

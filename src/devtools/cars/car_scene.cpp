@@ -83,7 +83,8 @@ class CarStage : public Component, public VisualRaceContext {
     auto root = BuildTrackScene(plan);
     // Road dirt builds up on the paint.
     Object::Create("CarLook", root)->Add<CarMaterialConfig>()->dirtMaximum = 1;
-    dravik::DressTrack(plan);
+    // Dressed as a race dresses it, with the markings of its features (boost pads, mud pits).
+    DressTrackScene(plan, root);
     Weather::SetShadowDistance(false);  // the race's shadow fades
     auto trackRoot = root->Get<TrackRoot>();
     race = std::make_shared<HeadlessRace>(PrepareFullRace(trackRoot));

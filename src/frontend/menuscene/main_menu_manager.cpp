@@ -6,7 +6,8 @@
 
 namespace dravik {
 
-// A race leaves its far shadow fades behind; the podium is seen from close by.
+// A race leaves its far shadow fades behind; the diorama is seen from close by: its shadow fades and, at
+// High, the close-up shadow set.
 void MainMenuManager::Awake() { Weather::SetShadowDistance(true); }
 
 void MainMenuManager::Start() { StartTask(task_PlayMenuMusic()); }

@@ -1,5 +1,5 @@
-// The main-menu scene's manager: it selects the diorama's close shadow fades when the menu opens and
-// starts the menu music once the music player is up.
+// The main-menu scene's manager: it selects the diorama's close-view shadows and starts the menu
+// music once the music player is up.
 #pragma once
 
 #include "toolbox/core/singleton.h"

@@ -37,6 +37,8 @@ class UISplitTimeItem : public Component {
 class SplitTimesHUD : public Component {
  public:
   static constexpr float DISPLAY_DURATION = 4.0f, ITEM_SPACING_DELAY = 0.15f;  // seconds
+  // Canvas units: narrow enough to leave the top right corner to the star messages in portrait.
+  static constexpr float WIDTH = 560;
   struct CheckpointTime {
     PlayerDetails playerDetails;
     float time = 0;

@@ -19,7 +19,7 @@ TextStyle RowStyle(HAlign align, bool bold) {
 
 Ref<UISplitTimeItem> UISplitTimeItem::Create(ui::Node parent, std::string name) {
   auto row = theme::Card(parent, std::move(name), Color::Rgb(0x161c26, 0.82f));
-  row.Size(600, 68);
+  row.Size(SplitTimesHUD::WIDTH, 68);
   row.With<ui::CanvasGroup>()->blocksRaycasts = false;
   row.With<HudPop>()->holdSeconds = 1e9f;
   auto item = row.With<UISplitTimeItem>();
@@ -31,8 +31,10 @@ Ref<UISplitTimeItem> UISplitTimeItem::Create(ui::Node parent, std::string name) 
   line.Fill();
   item->textPlacement = line.Literal("Placement", "", RowStyle(HAlign::Center, true));
   ui::Node(item->textPlacement->OwnerRef()).Size(44, 68);
-  auto nameText = line.Literal("Name", "", RowStyle(HAlign::Left, false));
-  ui::Node(nameText->OwnerRef()).Size(300, 68).Flex(1);
+  auto nameStyle = RowStyle(HAlign::Left, false);
+  nameStyle.ellipsis = true;  // a long name ends in "…" before the time
+  auto nameText = line.Literal("Name", "", nameStyle);
+  ui::Node(nameText->OwnerRef()).Size(SplitTimesHUD::WIDTH - 300, 68).Flex(1);
   item->textName = nameText->Owner().Add<TextLocalized>();
   item->textTime = line.Literal("Time", "", RowStyle(HAlign::Right, true));
   ui::Node(item->textTime->OwnerRef()).Size(190, 68);
@@ -45,15 +47,15 @@ Ref<SplitTimesHUD> SplitTimesHUD::Create(ui::Node parent) {
   auto hud = panel.With<SplitTimesHUD>();
   panel.With<ui::CanvasGroup>()->blocksRaycasts = false;
   auto header = panel.Row("Header", {.gap = 20, .align = ui::Align::Left, .stretch = false});
-  header.Size(600, 70);
+  header.Size(WIDTH, 70);
   auto checkpoint = header.Literal("Checkpoint", "", RowStyle(HAlign::Left, false));
-  ui::Node(checkpoint->OwnerRef()).Size(330, 70);
+  ui::Node(checkpoint->OwnerRef()).Size(WIDTH - 260, 70);
   hud->textCheckpointCount = checkpoint->Owner().Add<TextLocalized>();
   auto gapStyle = RowStyle(HAlign::Right, true);
   gapStyle.size = gapStyle.maxSize = 52;
   gapStyle.color = theme::palette::ACCENT;
   hud->textTimeDifference = header.Literal("Difference", "", gapStyle);
-  ui::Node(hud->textTimeDifference->OwnerRef()).Size(250, 70);
+  ui::Node(hud->textTimeDifference->OwnerRef()).Size(240, 70);
   auto rows = panel.Column("Rows", {.gap = 8, .stretch = false});
   hud->rowsRoot = rows.Obj();
   hud->SetVisible(false);

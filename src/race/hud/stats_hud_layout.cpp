@@ -34,7 +34,7 @@ Ref<StatsHUD> StatsHUD::Create(ui::Node parent, bool landscape) {
   time->Owner().Add<ui::Slant>(0.15f);
   hud->timeText = time;
   auto split = SplitTimesHUD::Create(node);
-  ui::Node(split->OwnerRef()).Free().Anchor(ui::Align::TopLeft).Size(600, 500).At(m, -m - 130);
+  ui::Node(split->OwnerRef()).Free().Anchor(ui::Align::TopLeft).Size(SplitTimesHUD::WIDTH, 500).At(m, -m - 130);
   hud->splitTimesHUD = split;
 
   // Top right, beside the pause button: the placement with its suffix.

@@ -28,30 +28,45 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
   root.Obj()->SetLocalScale(Vec3(landscape ? 0.6f : 1.0f));
   auto self = root.With<FeedbackRoot>();
 
-  // The star message rows, under the top of the screen.
+  // The star message rows. Portrait: in the top right corner under the placement, clear of the split
+  // times down the left; landscape: across the top middle, where the wide screen leaves room.
+  const float rowWidth = landscape ? 600 : PORTRAIT_ROW_WIDTH;
   auto area = root.Child("StarMessages");
-  area.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(640, 2 * self->rowHeight).At(0, landscape ? -150 : -200);
+  if (landscape)
+    area.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight).At(0, -150);
+  else
+    area.Free().Anchor({1, 1}, {1, 1}).Pivot(1, 1).Size(rowWidth, 2 * self->rowHeight).At(-theme::MARGIN, -200);
   self->starArea = area.Obj();
   for (int i = 0; i < MAX_ROWS; ++i) {
     auto& row = self->rows[static_cast<size_t>(i)];
     auto panel = area.Panel("Message" + std::to_string(i), Color::Rgb(0x161c26, 0.78f), theme::RoundedSprite(40));
-    panel.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(600, self->rowHeight - 12).At(0, 0);
-    auto line = panel.Row("Line", {.gap = 16, .padding = ui::Padding::All(12), .align = ui::Align::Center, .stretch = false});
+    panel.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, self->rowHeight - 12).At(0, 0);
+    auto line = panel.Row("Line", {.gap = 12, .padding = ui::Padding::All(12), .align = ui::Align::Center, .stretch = false});
     line.Free().Fill();
+    // A long word shrinks to fit beside the three stars rather than pushing them out of the row.
     auto style = theme::HeadingStyle();
     style.size = 46;
+    style.align = HAlign::Center;
+    style.verticalAlign = VAlign::Middle;
+    style.wrap = false;
+    style.autoSize = true;
+    style.minSize = 28;
+    style.maxSize = 46;
     row.text = line.Text("Text", "", style);
+    ui::Node(row.text->OwnerRef()).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
     for (size_t s = 0; s < row.stars.size(); ++s) {
-      row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(52));
-      ui::Node(row.stars[s]->OwnerRef()).Size(60, 60);
+      row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48));
+      ui::Node(row.stars[s]->OwnerRef()).Size(STAR_BOX, STAR_BOX);
     }
     row.object = panel.Obj();
     row.object->SetActive(false);
   }
 
-  // The large message: a splash behind two bold lines and a row of stars, in the upper middle.
+  // The large message: a splash behind two bold lines and a row of stars, in the upper middle. In
+  // portrait it sits under the split times and above the horizon, and leaves the progress bar and the
+  // nitro meter at the sides in view.
   auto large = root.Child("LargeMessage");
-  large.Free().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).Size(900, 420).At(0, 380);
+  large.Free().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).Size(LARGE_WIDTH, LARGE_HEIGHT).At(0, landscape ? 380 : 210);
   auto splashNode = large.Panel("Splash", theme::palette::ACCENT, theme::RoundedSprite(90));
   splashNode.Free().Fill();
   self->splash = splashNode.Obj();

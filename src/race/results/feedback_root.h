@@ -71,6 +71,9 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
     float timer = 0;
   };
   static constexpr float BACKGROUND_SCALE = 0.75f;
+  // Canvas units: a portrait star row fits beside the split times; a star's box; the large message.
+  static constexpr float PORTRAIT_ROW_WIDTH = 400, STAR_BOX = 52;
+  static constexpr float LARGE_WIDTH = 720, LARGE_HEIGHT = 380;
   void LayOut(Row& row);
   void Draw();
 

@@ -39,12 +39,15 @@ void GraphicsDetailManager::SetQuality(Settings::Quality quality) {
   detail.level = LevelFor(quality);
   detail.shadows = detail.level != DetailLevel::Low;
   detail.lodBias = detail.level == DetailLevel::Low ? LOW_LOD_BIAS : 1;
-  if (detail.level != DetailLevel::High) detail.closeupShadows = false;
+  // A close view asked for before High was chosen (the menu, switched to High in its settings) gets
+  // its shadow set now.
+  detail.closeupShadows = detail.level == DetailLevel::High && closeupWanted;
   if (renderer) renderer(detail);
   Notify();
 }
 
 void GraphicsDetailManager::SetCloseupShadows(bool on) {
+  closeupWanted = on;
   if (detail.level != DetailLevel::High || detail.closeupShadows == on) return;
   detail.closeupShadows = on;
   if (renderer) renderer(detail);

@@ -41,7 +41,8 @@ class GraphicsDetailManager : public Singleton<GraphicsDetailManager> {
 
   // Sets the level from the quality and tells the renderer and every listener, in registration order.
   void SetQuality(Settings::Quality quality);
-  // At High only: the renderer switches to or from the close-up shadow set. No listener is told.
+  // At High only: the renderer switches to or from the close-up shadow set. No listener is told. The
+  // wish is kept, so that choosing High later in the same view switches to the set.
   void SetCloseupShadows(bool on);
   const RenderDetail& Detail() const { return detail; }
 
@@ -50,6 +51,7 @@ class GraphicsDetailManager : public Singleton<GraphicsDetailManager> {
  private:
   void Notify();
   RenderDetail detail;
+  bool closeupWanted = false;
   static inline std::vector<IDetailChangeListener*> listeners;
   static inline std::function<void(const RenderDetail&)> renderer;
 };

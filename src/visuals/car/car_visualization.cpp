@@ -52,7 +52,7 @@ void CarVisualization::Awake() {
   effects = AddCarEffects(OwnerRef());
   // The name over an opponent, always upright.
   auto tag = Object::Create("NameTag", OwnerRef());
-  tag->SetLocalPosition({0, 2.6f, 0});
+  tag->SetLocalPosition(NAME_TAG_POSITION);
   nameTag = tag->Add<TextMesh>();
   StyleWorldLabel(*nameTag, 40, 3, 0.012f);
   nameTagSize = tag->LocalScale();
@@ -447,17 +447,28 @@ void CarVisualization::UpdateGhostAlpha() {
   ghostMatInstance->SetFloat("_Alpha", Clamp01((d - 1.5f) * 0.25f));
 }
 
+// The name tag, scaled down when near, slides in from a screen edge it would cross and hides while
+// its car is off the screen.
 void CarVisualization::FaceCamera() {
   if (!GameCamera::HasInstance() || !GameCamera::Instance()->SceneCamera()) return;
-  Vec3 eye = GameCamera::Instance()->SceneCamera()->Owner().Position();
+  const Camera& camera = *GameCamera::Instance()->SceneCamera();
+  Vec3 eye = camera.Owner().Position();
   auto turn = [&](Object& o) {
     Vec3 along = o.Position() - eye;
     if (glm::length(along) > 1e-4f) o.SetRotation(LookRotation(along, axis::UP));
     return glm::length(along);
   };
   if (nameTag && nameTag->Owner().ActiveSelf()) {
-    float distance = turn(nameTag->Owner());
-    if (distance < 10) nameTag->Owner().SetLocalScale(nameTagSize * std::min(distance / 9, 1.0f) * 1.1f);
+    auto& tag = nameTag->Owner();
+    tag.SetLocalPosition(NAME_TAG_POSITION);
+    float distance = turn(tag);
+    if (distance < 10) tag.SetLocalScale(nameTagSize * std::min(distance / 9, 1.0f) * 1.1f);
+    auto placed = LabelOnScreen(camera, tag.Position(), nameTag->Size() * tag.LossyScale().x, tag.Right(), tag.Up());
+    nameTag->SetEnabled(placed.has_value());
+    if (placed) {
+      tag.SetPosition(*placed);
+      turn(tag);
+    }
   }
   if (effectHolder) turn(*effectHolder);
 }

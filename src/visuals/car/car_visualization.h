@@ -81,6 +81,8 @@ class CarVisualization : public Component, public CarView {
   Ref<VisualDriveline> Driveline() const { return driveline; }
 
   static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
+  // Where an opponent's name stands over its car, before it is kept on screen.
+  static constexpr Vec3 NAME_TAG_POSITION{0, 2.6f, 0};
   // A wheel's mark in the mud: the brush at a twelfth of its size, about a tread wide.
   static constexpr float MUD_BRUSH_SIZE = 12;
   const CarEffects& Effects() const { return effects; }

@@ -1,6 +1,12 @@
 #include "visuals/world/world_label.h"
 
+#include "engine/render/camera.h"
+
 namespace dravik {
+namespace {
+// The share of the screen kept clear at each edge, so a label never touches it.
+constexpr float EDGE = 0.01f;
+}  // namespace
 
 void StyleWorldLabel(TextMesh& text, float size, float outlineWidth, float metresPerPixel) {
   text.style.size = size;
@@ -10,6 +16,26 @@ void StyleWorldLabel(TextMesh& text, float size, float outlineWidth, float metre
   text.style.outlineWidth = outlineWidth;
   text.metresPerPixel = metresPerPixel;
   text.castShadows = text.receiveShadows = false;
+}
+
+std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size, Vec3 right, Vec3 up) {
+  Vec3 at = camera.WorldToViewportPoint(anchor);
+  if (at.z <= camera.nearClip || at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1) return std::nullopt;
+  // Metres to move along one of the label's axes so that its extent along it lies inside the screen;
+  // one wider than the screen is centred. A label turned to face the eye reaches nearer the camera on
+  // the side away from the middle of the screen, which its own axes take into account.
+  auto slide = [&](Vec3 along, float half, int component) {
+    float lo = camera.WorldToViewportPoint(anchor - along * half)[component];
+    float hi = camera.WorldToViewportPoint(anchor + along * half)[component];
+    float span = hi - lo;
+    if (span <= 1e-6f) return 0.0f;
+    float move = 0;
+    if (span > 1 - 2 * EDGE) move = 0.5f - (lo + hi) * 0.5f;
+    else if (lo < EDGE) move = EDGE - lo;
+    else if (hi > 1 - EDGE) move = 1 - EDGE - hi;
+    return move / span * 2 * half;
+  };
+  return anchor + right * slide(right, size.x * 0.5f, 0) + up * slide(up, size.y * 0.5f, 1);
 }
 
 }  // namespace dravik

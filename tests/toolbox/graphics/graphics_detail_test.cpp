@@ -53,6 +53,14 @@ TEST_F(GraphicsDetailTest, QualityMapsToDetailAndCloseupShadowsStayQuiet) {
   world.Scenes().LoadNow("Next");
   EXPECT_EQ(listener.heard.back(), DetailLevel::Medium);  // told again after a scene load
   EXPECT_EQ(listener.heard.size(), 8u);
+
+  // The close view's wish outlasts Medium: choosing High in it brings the close-up set.
+  manager->SetQuality(Q::High);
+  EXPECT_TRUE(rendered.back().closeupShadows);
+  manager->SetCloseupShadows(false);
+  manager->SetQuality(Q::Medium);
+  manager->SetQuality(Q::High);
+  EXPECT_FALSE(rendered.back().closeupShadows);
   GraphicsDetailManager::RemoveChangeListener(&listener);
   GraphicsDetailManager::PlugRenderer({});
 }

@@ -1,0 +1,57 @@
+// A label kept whole on the screen: one in the middle stays put, one across an edge slides in by just
+// enough, and one whose anchor is off the screen or behind the camera hides.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "support/world_fixture.h"
+#include "visuals/world/world_label.h"
+
+namespace dravik {
+namespace {
+
+class WorldLabelTest : public testing::WorldTest {
+ protected:
+  WorldLabelTest() {
+    auto o = Object::Create("Camera");
+    camera = o->Add<Camera>();
+  }
+  // The label's horizontal extent on the screen, 0..1.
+  std::pair<float, float> Extent(Vec3 at, float width) const {
+    return {camera->WorldToViewportPoint(at - camera->Owner().Right() * width * 0.5f).x,
+            camera->WorldToViewportPoint(at + camera->Owner().Right() * width * 0.5f).x};
+  }
+  // A label parallel to the screen.
+  Vec3 Right() const { return camera->Owner().Right(); }
+  Vec3 Up() const { return camera->Owner().Up(); }
+  Ref<Camera> camera;
+};
+
+TEST_F(WorldLabelTest, LabelsSlideInFromTheEdgesAndHideOffScreen) {
+  const Vec2 size{3, 0.5f};
+  Vec3 middle{0, 0, 20};
+  auto kept = LabelOnScreen(*camera, middle, size, Right(), Up());
+  ASSERT_TRUE(kept);
+  EXPECT_LT(glm::distance(*kept, middle), 1e-4f) << "a label well inside stays where it is";
+
+  // Just inside each side edge, so that half of the label would be cut.
+  for (float side : {-1.0f, 1.0f}) {
+    Vec3 anchor = camera->ViewportToWorldPoint({0.5f + side * 0.49f, 0.5f, 20});
+    auto placed = LabelOnScreen(*camera, anchor, size, Right(), Up());
+    ASSERT_TRUE(placed) << side;
+    auto [lo, hi] = Extent(*placed, size.x);
+    EXPECT_GE(lo, 0.0f) << side;
+    EXPECT_LE(hi, 1.0f) << side;
+    EXPECT_NEAR(side < 0 ? lo : 1 - hi, 0.01f, 1e-3f) << "it moves no further than needed";
+  }
+  // And under the top edge: it comes down.
+  Vec3 top = camera->ViewportToWorldPoint({0.5f, 0.995f, 20});
+  auto lowered = LabelOnScreen(*camera, top, size, Right(), Up());
+  ASSERT_TRUE(lowered);
+  EXPECT_LE(camera->WorldToViewportPoint(*lowered + camera->Owner().Up() * size.y * 0.5f).y, 1.0f);
+
+  EXPECT_FALSE(LabelOnScreen(*camera, camera->ViewportToWorldPoint({1.2f, 0.5f, 20}), size, Right(), Up())) << "its car is off screen";
+  EXPECT_FALSE(LabelOnScreen(*camera, {0, 0, -20}, size, Right(), Up())) << "behind the camera";
+}
+
+}  // namespace
+}  // namespace dravik
