@@ -129,6 +129,18 @@ TEST_F(OneShots, ThePoolIsUsedInTurnAndAFifthSoundCutsTheFirst) {
   }
 }
 
+// Every race makes its cars' sounds afresh; their clips stay loaded, but the race must not add claims.
+TEST_F(OneShots, ClipsAskedForAgainAndAgainHoldOneClaim) {
+  std::string address = DefaultAddresses().front();
+  for (int race = 0; race < 5; ++race) {
+    ClipRef clip(address);
+    clip.Load();
+    Step();
+    EXPECT_NE(clip.Get(), nullptr);
+  }
+  EXPECT_EQ(assets.References(address), 1);
+}
+
 class CarSounds : public AudioTest {
  protected:
   // Gravel and tarmac with one impact each (light on tarmac), landing limits 2/6/11.

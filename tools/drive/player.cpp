@@ -410,14 +410,17 @@ void Player::Tree() {
 }
 
 void Player::Memory() {
+  // In use means the chunks of every arena and the blocks that have pages of their own (4 MB and more):
+  // without the latter, a big block that moves from one kind to the other swings the figure by its size.
   struct mallinfo2 heap = mallinfo2();
+  size_t inUse = heap.uordblks + heap.hblkhd;
   long pages = 0, resident = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(statm);
   }
   double mb = 1024.0 * 1024.0;
-  std::printf("memory: heap %.1f MB in use, resident %.1f MB\n", static_cast<double>(heap.uordblks) / mb,
+  std::printf("memory: heap %.1f MB in use, resident %.1f MB\n", static_cast<double>(inUse) / mb,
               static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / mb);
   // What a scene that is unloaded should give back; any of these growing race after race is a leak.
   std::printf("live: objects %zu (%zu with their components), meshes %zu (%zu on the device), textures %zu, materials %zu\n",

@@ -31,7 +31,10 @@ script="$root/soak.drive"
     printf 'wait page MAIN\nwait 1\ntap RaceButton\nwait page OVERLAY_MATCHMAKE\nend\n'
     printf 'wait text MENU_MATCHMAKE_LAUNCHING\n'
     printf 'wait 4\ndown 0.5 0.5\nup\ndrive\nwait 7\ntap ToRewards\nwait 1\ntap ReturnToMenu\n'
-    printf 'wait scene scene_MainMenu\nwait page MAIN\nmemory\n'
+    # The menu settles and is drawn, as on a player's screen, before its memory is read: off screen
+    # nothing is drawn unless asked, so the reading would hang on whether the garage car had loaded
+    # before the menu's one drawing of its own (the sky's reflection).
+    printf 'wait scene scene_MainMenu\nwait page MAIN\nwait 2\nshot %s\nmemory\n' "$root/menu.png"
   done
 } >"$script"
 log="$root/soak.log"

@@ -13,6 +13,8 @@ void DesktopEngagementSdk::Start(const std::string& userId, std::function<void(b
 
 void DesktopEngagementSdk::Track(const std::string& name, std::optional<double> value,
                                  const std::optional<std::string>& text, const SdkParams* params) {
+  // The latest events only: a long session would otherwise pile up every event it ever sent.
+  if (tracked.size() >= TRACKED_LIMIT) tracked.erase(tracked.begin());
   tracked.push_back({name, value, text, params ? std::optional<SdkParams>(*params) : std::nullopt});
 }
 

@@ -1,9 +1,10 @@
 // The marketing-automation service: it takes every event and the player's attributes, and can ask the
 // game to act on a server-defined action ("Request App Rating"). The desktop stand-in sends nothing:
-// it records what it was given, reports itself started at once and lets a test or the development
-// menu fire an action.
+// it records what it was given (the latest events), reports itself started at once and lets a test or
+// the development menu fire an action.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,6 +40,7 @@ class EngagementSdk {
 
 class DesktopEngagementSdk final : public EngagementSdk {
  public:
+  static constexpr size_t TRACKED_LIMIT = 500;
   struct Tracked {
     std::string name;
     std::optional<double> value;

@@ -1,8 +1,10 @@
 // The mobile analytics and push-messaging service: events with typed parameters, collection switched
 // on or off, and push messaging that starts when its callbacks are subscribed. The desktop stand-in
-// records what it was given; its dependency check answers at once with the status it is told.
+// records what it was given (the latest events); its dependency check answers at once with the
+// status it is told.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +34,7 @@ class MobileAnalyticsSdk {
 
 class DesktopMobileAnalyticsSdk final : public MobileAnalyticsSdk {
  public:
+  static constexpr size_t LOGGED_LIMIT = 500;
   struct Logged {
     std::string name;
     std::vector<MobileParam> params;
@@ -44,6 +47,8 @@ class DesktopMobileAnalyticsSdk final : public MobileAnalyticsSdk {
   void SetUserId(const std::string& id) override { userId = id; }
   void SetCollectionEnabled(bool enabled) override { collection = enabled; }
   void LogEvent(const std::string& name, const std::vector<MobileParam>& params) override {
+    // The latest events only: a long session would otherwise pile up every event it ever sent.
+    if (logged.size() >= LOGGED_LIMIT) logged.erase(logged.begin());
     logged.push_back({name, params});
   }
   void SubscribeMessaging() override { ++subscriptions, messaging = true; }
