@@ -125,6 +125,10 @@ GameHost::ReturnFreedMemory::ReturnFreedMemory() {
   // so far, after which such blocks land in the heap, where the holes they leave stay resident and add
   // to the peak of the next race.
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  // Fixing that bar also fixes the heap's trim bar at its small default, and the graphics driver's
+  // per-draw buffers then shrink the heap and grow it again every frame, each time touching fresh
+  // pages. Twice the bar above is what the allocator would choose itself.
+  mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
 }
 

@@ -22,7 +22,9 @@ class Light : public Component {
   ShadowMode shadows = ShadowMode::None;
   float shadowStrength = 0.8f;
   float shadowDistance = 60;  // metres from the camera that the sun's shadows cover
-  int shadowResolution = 2048;
+  // Texels a side of the sun's shadow map: over the race's 75 m a texel is 7 cm, finer than a
+  // phone's pixel past the nearest car, and a software rasteriser pays for every texel each frame.
+  int shadowResolution = 1024;
   float shadowBias = 0.002f;
   // How far a receiving point moves along its normal before the map is read, in texels of the map:
   // keeps slopes facing away from the sun from shadowing themselves.

@@ -143,20 +143,23 @@ void InstancedMeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   const Mat4& parent = Owner().LocalToWorld();
   world.resize(instances.size());
   for (size_t i = 0; i < instances.size(); ++i) world[i] = parent * instances[i];
-  if (!out.ForShadows()) {
-    // Each instance's box, as a ball around its middle, against the sides of the camera's view.
-    auto planes = FrustumPlanes(camera.ViewProjection());
+  // Each instance's box, as a ball around its middle, against the sides of the camera's view, or for
+  // the shadow map against the sun's box: a shadow may fall in view from beside the camera.
+  std::optional<std::array<Vec4, 6>> planes;
+  if (!out.ForShadows())
+    planes = FrustumPlanes(camera.ViewProjection());
+  else if (out.ShadowView())
+    planes = FrustumPlanes(*out.ShadowView());
+  if (planes) {
     Vec3 middle = mesh->LocalBounds().center;
     float radius = glm::length(mesh->LocalBounds().extents);
-    if (planes) {
-      std::erase_if(world, [&](const Mat4& m) {
-        float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-        Vec3 c = Vec3(m * Vec4(middle, 1));
-        for (auto& p : *planes)
-          if (glm::dot(Vec3(p), c) + p.w < -radius * scale) return true;
-        return false;
-      });
-    }
+    std::erase_if(world, [&](const Mat4& m) {
+      float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+      Vec3 c = Vec3(m * Vec4(middle, 1));
+      for (auto& p : *planes)
+        if (glm::dot(Vec3(p), c) + p.w < -radius * scale) return true;
+      return false;
+    });
   }
   farWorld.clear();
   if (farMesh && farMesh != mesh) {

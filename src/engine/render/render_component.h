@@ -41,11 +41,17 @@ class DrawList {
   // Whether the list is filled for the sun's shadow map: a renderer must then not leave out what the
   // camera does not see, since its shadow may still fall in view.
   bool ForShadows() const { return forShadows; }
-  void SetForShadows(bool value) { forShadows = value; }
+  // sunView, when known, is the shadow map's view-projection: what lies outside it casts nothing there.
+  void SetForShadows(bool value, std::optional<Mat4> sunView = std::nullopt) {
+    forShadows = value;
+    shadowView = value ? sunView : std::nullopt;
+  }
+  const std::optional<Mat4>& ShadowView() const { return shadowView; }
 
  private:
   std::vector<DrawItem> items;
   bool forShadows = false;
+  std::optional<Mat4> shadowView;
 };
 
 class RenderComponent : public Component {

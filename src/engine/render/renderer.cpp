@@ -694,7 +694,7 @@ void Renderer::Impl::Fullscreen(const GlProgram&) {
 
 void Renderer::Impl::Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows) {
   list.Clear();
-  list.SetForShadows(forShadows);
+  list.SetForShadows(forShadows, forShadows ? std::optional<Mat4>(pass.viewProj) : std::nullopt);
   Vec3 eye = cam.Owner().Position();
   for (auto& r : RenderComponent::All()) {
     const RenderComponent* rc = r.Get();

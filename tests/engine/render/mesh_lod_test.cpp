@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_lod.h"
@@ -210,9 +211,9 @@ TEST_F(MeshLevels, TheCamerasViewLeavesOutInstancesBesideItButTheShadowMapKeepsT
   // The last one is scaled: its ball grows with it.
   r->instances.back() = glm::scale(r->instances.back(), Vec3(2));
   r->Changed();
-  auto drawnX = [&](bool forShadows) {
+  auto drawnX = [&](bool forShadows, std::optional<Mat4> sunView = std::nullopt) {
     DrawList list;
-    list.SetForShadows(forShadows);
+    list.SetForShadows(forShadows, sunView);
     r->Submit(list, *camera);
     std::vector<float> xs;
     for (auto& item : list.Items())
@@ -222,6 +223,13 @@ TEST_F(MeshLevels, TheCamerasViewLeavesOutInstancesBesideItButTheShadowMapKeepsT
   };
   EXPECT_EQ(drawnX(false), (std::vector<float>{20000, edge + 1.5f + 20000}));
   EXPECT_EQ(drawnX(true).size(), 4u);
+  // A sun straight overhead whose map spans x and z from -30 to 30 m: the one far to the side falls
+  // outside it, the one behind the camera still casts.
+  Mat4 overhead = glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, -50.0f, 50.0f) *
+                  glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), Vec3(1, 0, 0)));
+  std::vector<float> cast = drawnX(true, overhead);
+  EXPECT_EQ(cast.size(), 3u);
+  EXPECT_TRUE(std::none_of(cast.begin(), cast.end(), [](float x) { return x == 60 + 20000; }));
 }
 
 }  // namespace
