@@ -115,9 +115,11 @@ void StraightOption(const std::string& key, const std::vector<std::string>& v, f
   };
   TrackPlan::Trigger t{};
   if (key == "boost") {
-    float a = at(0);
-    check(a, a + 8);
-    d.features.push_back({FType::Boost, base + a, base + a + 8});
+    // A pad is 8 m unless its length is given.
+    float a = at(0), l = v.size() > 1 ? at(1) : 8;
+    if (l <= 0) throw FailedToLoadException("track description line " + std::to_string(line) + ": a boost pad needs a length above 0");
+    check(a, a + l);
+    d.features.push_back({FType::Boost, base + a, base + a + l});
   } else if (key == "checkpoint") {
     d.features.push_back({FType::Checkpoint, base + at(0), base + at(0) + 2});
   } else if (key == "nitro") {

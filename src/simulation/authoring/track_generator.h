@@ -5,7 +5,7 @@
 //
 // The description has one command a line, `#` starts a comment:
 //   name N | biome B | sun PITCH | range METRES | segment METRES
-//   straight LENGTH [boost=AT] [nitro=AT:LANE] [mud=AT:LENGTH:left|right] [water=AT:LENGTH]
+//   straight LENGTH [boost=AT[:LENGTH]] [nitro=AT:LANE] [mud=AT:LENGTH:left|right] [water=AT:LENGTH]
 //            [surface=AT:LENGTH] [checkpoint=AT] [enabler=AT] [marker=AT] [noise=AT:LENGTH]
 //            [shaper=AT:LENGTH] [slowmo=AT:FINISH:HINT[:START]]   (AT in metres from the piece start)
 //   left|right RADIUS DEGREES | crest LENGTH HEIGHT | hill LENGTH RISE | jump GAP | shortgoal

@@ -57,6 +57,7 @@ float SharedCarLogic::RelativeSplinePosition() const { return carLogic ? carLogi
 Vec3 SharedCarLogic::Position() const { return physicsSphere ? physicsSphere->Position() : Owner().Position(); }
 bool SharedCarLogic::IsLocalGhost() const { return carLogic && carLogic->Details().IsLocalGhost(); }
 bool SharedCarLogic::IsBoosting() const { return carLogic && carLogic->IsBoosting(); }
+bool SharedCarLogic::IsOnFreshTrackBoost() const { return carLogic && carLogic->IsOnFreshTrackBoost(); }
 bool SharedCarLogic::IsUsingNitro() const { return carLogic && carLogic->IsNitroing(); }
 bool SharedCarLogic::IsDrifting() const { return carLogic && carLogic->IsDrifting(); }
 bool SharedCarLogic::IsAirControlEngaged() const { return carLogic && carLogic->IsAirControlling(); }

@@ -60,6 +60,7 @@ class SharedCarLogic final : public Component, public TriggerCar {
   bool IsLocalGhost() const override;
   Vec3 Position() const override;
   bool IsBoosting() const override;
+  bool IsOnFreshTrackBoost() const override;
   bool IsUsingNitro() const override;
   bool IsDrifting() const override;
   bool IsAirControlEngaged() const override;

@@ -34,6 +34,8 @@ class TriggerCar {
 
   // What tutorial pauses test.
   virtual bool IsBoosting() const = 0;
+  // On a boost pad section the car has not taken yet: a touch now would take it.
+  virtual bool IsOnFreshTrackBoost() const = 0;
   virtual bool IsUsingNitro() const = 0;
   virtual bool IsDrifting() const = 0;
   virtual bool IsAirControlEngaged() const = 0;

@@ -41,6 +41,17 @@ void TriggerSlowmo::Restore() {
   dim = 1;
   state = State::Inactive;
   triggeredTimer = deactivatedTimer = 0;
+  boostTaken = padSeen = padMissed = false;
+}
+
+void TriggerSlowmo::WatchPad() {
+  auto* car = target ? dynamic_cast<TriggerCar*>(target.Get()) : nullptr;
+  if (finishCondition != Condition::Boost || !car) return;
+  if (car->IsBoosting()) boostTaken = true;
+  if (car->IsOnFreshTrackBoost())
+    padSeen = true;
+  else if (padSeen && !boostTaken)
+    padMissed = true;
 }
 
 bool TriggerSlowmo::Holds(Condition c, bool finishing) const {
@@ -50,7 +61,7 @@ bool TriggerSlowmo::Holds(Condition c, bool finishing) const {
       return isTouching;
     case Condition::Boost:
       if (!car) return false;
-      return car->IsBoosting() || (finishing && car->IsUsingNitro() && isTouching);
+      return car->IsBoosting() || (finishing && (boostTaken || padMissed || (car->IsUsingNitro() && isTouching)));
     case Condition::Nitro:
       return car && car->IsUsingNitro();
     case Condition::Drift:
@@ -134,11 +145,16 @@ void TriggerSlowmo::LateUpdate() {
       if (finishCondition == Condition::Nitro)
         if (auto* car = target ? dynamic_cast<TriggerCar*>(target.Get()) : nullptr) car->FillTutorialNitro();
       host->ShowFingerHint(fingerMode);
+      // The hint asks for the control now: it works from now, not only once time has settled.
+      CheckFeatureLocks(*host);
+      boostTaken = padSeen = padMissed = false;
+      WatchPad();
       state = State::Activating;
       break;
     }
     case State::Activating: {
       host->HideFeedbackMessages();
+      WatchPad();
       triggeredTimer += dt;
       float t = Clamp01(triggeredTimer / SLOWMO_START_LERP_TIME);
       SetSlowdown(1 - (1 - SLOWMO_TARGET) * t);
@@ -149,6 +165,7 @@ void TriggerSlowmo::LateUpdate() {
     }
     case State::Activated:
       CheckFeatureLocks(*host);
+      WatchPad();
       triggeredTimer += dt;
       if (triggeredTimer > FULL_STOP_TIME) Time::SetScale(0.001f);
       if (Holds(finishCondition, true)) state = State::Deactivate;
@@ -157,7 +174,7 @@ void TriggerSlowmo::LateUpdate() {
       host->SetSlowMotionMix(false, 0.2f);
       host->PlaySound(RaceSound::TutorialContinue);
       deactivatedTimer = 0;
-      if (checkFeedback)
+      if (checkFeedback && !padMissed)
         host->MarkFingerHintCorrect();
       else
         host->HideFingerHint();

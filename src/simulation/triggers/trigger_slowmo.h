@@ -1,6 +1,7 @@
 // The tutorial's pause: when the local player's car enters, time slows to 1 % over a second, a
 // finger hint shows the gesture, and the game waits until the player performs the asked control;
-// then time returns over half a second. While it waits it unlocks the control it teaches.
+// then time returns over half a second. From the moment the hint shows it unlocks the control it
+// teaches. A boost lesson whose pad the car has left untaken ends without the check mark.
 // Time scale and fixed step are always put back: when the pause ends, when its trigger is destroyed
 // (reload, abort, finish) and when the race leaves its running phase.
 #pragma once
@@ -51,6 +52,7 @@ class TriggerSlowmo : public TriggerBase, public TouchListener {
   void SetSlowdown(float amount);
   void Restore();
   void CheckFeatureLocks(RaceHost& host);
+  void WatchPad();
   void Unlock(RaceHost& host, RaceFeature feature);
 
   State state = State::Inactive;
@@ -61,6 +63,11 @@ class TriggerSlowmo : public TriggerBase, public TouchListener {
   Ref<Component> target;  // the car that started the pause
   bool isTouching = false;
   bool touchStartedAfterActive = false;
+  // The boost lesson: a pad boost is shorter than the slowdown, so one taken while time falls is
+  // remembered; a car that has left its pad untaken can no longer boost, and the lesson lets it go.
+  bool boostTaken = false;
+  bool padSeen = false;
+  bool padMissed = false;
   float triggeredTimer = 0;
   float deactivatedTimer = 0;
   RaceHost* listeningTo = nullptr;

@@ -192,21 +192,22 @@ TEST(TrackGenerator, EveryTrackKeepsTheRules) {
   EXPECT_EQ(propKinds.size(), 5u);
 }
 
-TEST(TrackGenerator, TutorialPausesComeJustBeforeTheirLesson) {
+// The boost lesson's hint asks for a tap the moment it shows, and the pause waits for a tap on the
+// pad: the pad lies under the car from the start of the pause and reaches past where the car can
+// get while time falls and holds at 1 % (0.6 s of travel at 50 m/s, and a margin for the crawl).
+TEST(TrackGenerator, TheBoostLessonsPauseLiesOnItsPad) {
   TrackPlan plan = Load("track_TutorialB");
-  std::vector<float> pads;
-  for (auto& f : plan.features)
-    if (f.type == FType::Boost) pads.push_back(f.start * plan.length);
   int checked = 0;
   for (auto& t : plan.triggers) {
     if (t.kind != Kind::Slowmo || t.finish != static_cast<int>(TriggerSlowmo::Condition::Boost)) continue;
-    float centre = (t.start + t.end) / 2;
-    for (float pad : pads)
-      if (pad > centre && pad - centre < 40) {
-        EXPECT_GE(pad - centre, 15);
-        EXPECT_LE(pad - centre, 22);
-        ++checked;
-      }
+    for (auto& f : plan.features) {
+      if (f.type != FType::Boost) continue;
+      float start = f.start * plan.length, end = f.end * plan.length;
+      if (start > t.start || end < t.start) continue;
+      EXPECT_LE(start, t.start - 2);
+      EXPECT_GE(end - t.start, 36);
+      ++checked;
+    }
   }
   EXPECT_EQ(checked, 1);
 }
@@ -216,6 +217,8 @@ TEST(TrackGenerator, RefusesBrokenDescriptions) {
   EXPECT_THROW(GenerateTrack("straight 200\njump 12\n"), FailedToLoadException);      // gap too wide
   EXPECT_THROW(GenerateTrack("straight abc\n"), FailedToLoadException);
   EXPECT_THROW(GenerateTrack("straight 100 mud=90:30:left\n"), FailedToLoadException);  // past its straight
+  EXPECT_THROW(GenerateTrack("straight 100 boost=70:40\n"), FailedToLoadException);     // pad past its straight
+  EXPECT_THROW(GenerateTrack("straight 100 boost=70:0\n"), FailedToLoadException);
   EXPECT_THROW(GenerateTrack("fly 100\n"), FailedToLoadException);
   EXPECT_THROW(GenerateTrack("stats player 0.5 0.5 1.2 0.5\nstraight 200\n"), FailedToLoadException);  // above 1
   EXPECT_THROW(GenerateTrack("stats pilot 0.5 0.5 0.5 0.5\nstraight 200\n"), FailedToLoadException);  // no such racer

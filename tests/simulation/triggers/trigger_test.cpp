@@ -32,7 +32,9 @@ class FakeCar : public Component, public TriggerCar {
   void OnTrigger_Mudpit(Ref<TriggerMudpit>) override {}
   bool IsLocalGhost() const override { return false; }
   Vec3 Position() const override { return Owner().Position(); }
-  bool IsBoosting() const override { return false; }
+  bool boosting = false, onPad = false;
+  bool IsBoosting() const override { return boosting; }
+  bool IsOnFreshTrackBoost() const override { return onPad; }
   bool IsUsingNitro() const override { return false; }
   bool IsDrifting() const override { return false; }
   bool IsAirControlEngaged() const override { return false; }
@@ -167,6 +169,46 @@ TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheL
   Object::Destroy(car);
   Object::Destroy(volume);
   Step();
+}
+
+// The boost lesson waits for a pad boost, but never for one that can no longer come: a boost taken
+// while time falls (shorter than the fall) passes it, a car that leaves its pad untaken ends it, and a
+// car still on its pad keeps it waiting.
+TEST_F(TriggerTest, BoostLessonPassesOnAnEarlyBoostAndLetsGoOfAMissedPad) {
+  testing::StubRaceHost host;
+  enum class Play { BoostDuringFall, LeavePad, StayOnPad };
+  for (Play play : {Play::BoostDuringFall, Play::LeavePad, Play::StayOnPad}) {
+    auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
+    auto pause = volume->Add<TriggerSlowmo>();
+    pause->finishCondition = TriggerSlowmo::Condition::Boost;
+    pause->minimumDisplayTime = 0;
+    auto car = Car({0, 0, 0}, 1);
+    auto logic = car->Get<FakeCar>();
+    logic->onPad = true;
+    double t = 0;
+    auto run = [&](double until) {
+      for (; t < until; t += 1.0 / 60) Step(1, 1.0 / 60);
+    };
+    run(0.1);
+    ASSERT_NE(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+    if (play == Play::BoostDuringFall) {
+      logic->boosting = true;  // a tap the moment the hint shows
+      logic->onPad = false;    // the pad is used up
+      run(0.4);
+      logic->boosting = false;  // over before time has settled
+    }
+    run(3);
+    if (play == Play::LeavePad) logic->onPad = false;
+    run(6);
+    if (play == Play::StayOnPad)
+      EXPECT_EQ(pause->CurrentState(), TriggerSlowmo::State::Activated);
+    else
+      EXPECT_EQ(pause->CurrentState(), TriggerSlowmo::State::Inactive) << static_cast<int>(play);
+    Object::Destroy(car);
+    Object::Destroy(volume);
+    Step();
+  }
+  EXPECT_FLOAT_EQ(Time::Scale(), 1);
 }
 
 TEST(SplineEditing, InsertionKeepsOneChannelValuePerKey) {
