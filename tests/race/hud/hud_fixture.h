@@ -2,6 +2,11 @@
 // pause menu asked to leave.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "data/identity/locked_player_state.h"
+#include "data/identity/player_details.h"
 #include "race/hud/hud_race.h"
 #include "support/ui_fixture.h"
 
@@ -20,7 +25,9 @@ class FakeHudRace : public HudRace {
   State SessionState() const override { return state; }
   float RaceTime() const override { return raceTime; }
   std::optional<GameMode> ActiveMode() const override { return mode; }
-  bool HasFeature(RaceFeature f) const override { return std::find(features.begin(), features.end(), f) != features.end(); }
+  bool HasFeature(RaceFeature f) const override {
+    return std::find(features.begin(), features.end(), f) != features.end();
+  }
   std::vector<Ref<CarLogic>> Racers() const override { return racers; }
   Ref<CarLogic> LocalCar() const override { return {}; }
   int32_t PlayerCount() const override { return 3; }
@@ -28,6 +35,14 @@ class FakeHudRace : public HudRace {
   void AddMinigameResult(float result) override { minigameResults.push_back(result); }
   void AbortSession() override { ++aborted; }
 };
+
+// A racer in a dummy buggy: the local player, or a bot.
+inline PlayerDetails HudRacer(const std::string& name, bool local, int slot) {
+  auto state = std::make_shared<LockedPlayerState>(
+      LockedPlayerState::Create_Dynamic(name, {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
+  return local ? PlayerDetails::Create_LocalPlayer(state, slot)
+               : PlayerDetails::Create_Bot(false, state, slot, nullptr);
+}
 
 class HudTest : public UiTest {
  protected:

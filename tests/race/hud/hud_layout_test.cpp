@@ -1,12 +1,11 @@
 // The race HUD laid out at once, in portrait (phone and tablet) and in landscape, with everything
 // showing that can show together: the split times of four racers, two star rows, the large message,
-// the progress bar and the nitro meter. None covers another, and all stay on the screen. (The large message may lie over
-// the star rows: it steps back, smaller, while they show.)
+// the progress bar and the nitro meter. None covers another, and all stay on the screen. (The large message may lie
+// over the star rows: it steps back, smaller, while they show.)
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "data/identity/locked_player_state.h"
 #include "engine/ui/rect.h"
 #include "race/hud/hud_fixture.h"
 #include "race/hud/nitro_meter.h"
@@ -17,12 +16,6 @@
 
 namespace dravik {
 namespace {
-
-PlayerDetails Racer(const std::string& name, bool local, int slot) {
-  auto state = std::make_shared<LockedPlayerState>(
-      LockedPlayerState::Create_Dynamic(name, {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
-  return local ? PlayerDetails::Create_LocalPlayer(state, slot) : PlayerDetails::Create_Bot(false, state, slot, nullptr);
-}
 
 bool Overlap(const ui::Rectangle& a, const ui::Rectangle& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -58,8 +51,8 @@ TEST_P(HudLayoutTest, NothingCoversAnythingElse) {
   auto split = stats->Owner().GetInChildren<SplitTimesHUD>();
   ASSERT_TRUE(split);
   split->Initialize(4, 2);
-  std::vector<PlayerDetails> racers{Racer("Teo Brandt", false, 1), Racer("Juno Kask", false, 2),
-                                    Racer("Idris Okafor", false, 3), Racer("Veteran", true, 0)};
+  std::vector<PlayerDetails> racers{testing::HudRacer("Teo Brandt", false, 1), testing::HudRacer("Juno Kask", false, 2),
+                                    testing::HudRacer("Idris Okafor", false, 3), testing::HudRacer("Veteran", true, 0)};
   for (size_t i = 0; i < racers.size(); ++i) split->RecordTime(0, racers[i], 20.0f + static_cast<float>(i));
   ASSERT_TRUE(feedback->CreateStarMessage(1, "FEEDBACK_DRIFT"));
   ASSERT_TRUE(feedback->CreateStarMessage(2, "FEEDBACK_LANDING"));
@@ -99,9 +92,11 @@ TEST_P(HudLayoutTest, NothingCoversAnythingElse) {
       EXPECT_FALSE(Overlap(parts[i].second, parts[j].second)) << parts[i].first << " covers " << parts[j].first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::Values(Vec2(1080, 1920), Vec2(1920, 1080), Vec2(1440, 1920)),
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
+                         ::testing::Values(Vec2(1080, 1920), Vec2(1920, 1080), Vec2(1440, 1920)),
                          [](const ::testing::TestParamInfo<Vec2>& info) {
-                           return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+                           return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.y));
                          });
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the panel going away.
 #include <gtest/gtest.h>
 
-#include "data/identity/locked_player_state.h"
 #include "race/hud/hud_fixture.h"
 #include "race/hud/split_times_hud.h"
 #include "toolbox/localization/localization_helper.h"
@@ -10,18 +9,15 @@
 namespace dravik {
 namespace {
 
-PlayerDetails Racer(const std::string& name, bool local, int slot) {
-  auto state = std::make_shared<LockedPlayerState>(
-      LockedPlayerState::Create_Dynamic(name, {}, {}, LockedCarState::Create_DummyFromCarId("buggy")));
-  return local ? PlayerDetails::Create_LocalPlayer(state, slot) : PlayerDetails::Create_Bot(false, state, slot, nullptr);
-}
-
 class SplitTimesTest : public testing::HudTest {
  protected:
-  SplitTimesTest() { LocalizationHelper::LoadTable(Language::English, "INGAME_CHECKPOINT_FORMAT,Checkpoint {0}/{1}\nFORMAT_EMPTY,{0}\n"); }
+  SplitTimesTest() {
+    LocalizationHelper::LoadTable(Language::English, "INGAME_CHECKPOINT_FORMAT,Checkpoint {0}/{1}\nFORMAT_EMPTY,{0}\n");
+  }
   ~SplitTimesTest() override { LocalizationHelper::Clear(); }
   Ref<SplitTimesHUD> panel = SplitTimesHUD::Create(ui::Node(root));
-  PlayerDetails leader = Racer("Ava", false, 1), me = Racer("Me", true, 0), third = Racer("Bo", false, 2);
+  PlayerDetails leader = testing::HudRacer("Ava", false, 1), me = testing::HudRacer("Me", true, 0),
+                third = testing::HudRacer("Bo", false, 2);
 
   std::string RowName(size_t i) { return panel->Items()[i]->textName->LocalizedString(); }
   std::string RowTime(size_t i) { return panel->Items()[i]->textTime->GetText(); }

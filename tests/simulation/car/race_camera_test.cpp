@@ -1,13 +1,12 @@
-#include "simulation/camera/game_camera.h"
-
 #include <gtest/gtest.h>
 
+#include "car_fixture.h"
 #include "engine/render/render_features.h"
+#include "simulation/camera/game_camera.h"
 #include "simulation/camera/radial_blur.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/shared_car_logic.h"
 #include "toolbox/core/layers.h"
-#include "car_fixture.h"
 
 namespace dravik::testing {
 namespace {
@@ -25,6 +24,15 @@ class RaceCamera : public CarTest {
     camera->SetState(GameCamera::State::Race);
   }
   void Drive(double seconds) { Step(static_cast<int>(seconds * 45 + 0.5), 1.0 / 45); }
+  // Off the line, then a second into a full tank of nitro.
+  void LaunchIntoNitro() {
+    Launch();
+    Drive(2);
+    car->GiveNitro(3);
+    car->RequestNitroStart();
+    Drive(1);
+    ASSERT_TRUE(car->IsNitroing());
+  }
 
   Ref<CarLogic> car;
   Ref<GameCamera> camera;
@@ -63,12 +71,7 @@ TEST_F(RaceCamera, ExtrasAreCappedAndAPortraitHoodViewStaysBelow180) {
 
 TEST_F(RaceCamera, NitroBlursTheViewAndTheBlurEndsAtExactlyZero) {
   Build(false);
-  Launch();
-  Drive(2);
-  car->GiveNitro(3);
-  car->RequestNitroStart();
-  Drive(1);
-  ASSERT_TRUE(car->IsNitroing());
+  LaunchIntoNitro();
   EXPECT_GT(blur.BlurAmount(), 0.9f);
   // The renderer blurs the race camera's picture by that strength.
   auto scene = camera->SceneCamera();
@@ -97,12 +100,7 @@ TEST_F(RaceCamera, NitroBlursTheViewAndTheBlurEndsAtExactlyZero) {
 TEST_F(RaceCamera, AnInactiveBlurPassNeverBlursTheView) {
   Build(false);
   RadialBlurFeature::SetActive(false);
-  Launch();
-  Drive(2);
-  car->GiveNitro(3);
-  car->RequestNitroStart();
-  Drive(1);
-  ASSERT_TRUE(car->IsNitroing());
+  LaunchIntoNitro();
   EXPECT_FALSE(camera->SceneCamera()->HasFeature(RenderFeatures::RADIAL_BLUR));
   RadialBlurFeature::SetActive(true);
   Drive(0.1);
