@@ -351,7 +351,9 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
       }
       case TrackFeature::Type::Boost:
         if (liveFeatures) break;
-        for (float m = a + 1; m < b; m += 2.2f) chevron(m, 0, 2.4f, Color::Rgb(0xffc21a), 1);
+        // Across all the drivable width, as the live pads are drawn.
+        for (float m = a + 1; m < b; m += 2.2f)
+          for (float lateral : {-0.75f, -0.25f, 0.25f, 0.75f}) chevron(m, lateral * HALF_DRIVABLE, HALF_DRIVABLE * 0.25f, Color::Rgb(0xffc21a), 1);
         break;
       case TrackFeature::Type::Downhill:
         for (float m = a + 4; m < b - 2; m += 9) {
@@ -499,25 +501,32 @@ std::shared_ptr<Mesh> RoadBand(const TrackPlan& plan, const char* name, float a,
   return m;
 }
 
-// Chevrons pointing along the road, one every `spacing` metres; u runs across each arm, v along the pad.
-std::shared_ptr<Mesh> Chevrons(const TrackPlan& plan, const char* name, float a, float b, float size, float spacing, Color c) {
+// Chevrons pointing along the road, one row every `spacing` metres, side by side across `halfSpan`
+// metres each way of the middle with arms of about `size`; u runs across each arm, v along the pad.
+std::shared_ptr<Mesh> Chevrons(const TrackPlan& plan, const char* name, float a, float b, float size, float halfSpan,
+                               float spacing, Color c) {
   auto m = std::make_shared<Mesh>(name);
+  const int columns = std::max(1, static_cast<int>(std::lround(halfSpan / size)));
+  const float width = 2 * halfSpan / static_cast<float>(columns), arm = width * 0.5f;
   for (float x = a + 1; x < b; x += spacing) {
     Frame f = FrameAt(plan, x);
-    for (float side : {-1.0f, 1.0f}) {
-      Vec3 o = f.p + f.right * (side * size * 0.5f) + f.up * 0.05f;
-      float halfW = size * 0.5f, halfL = 0.35f * size, skew = -side * size * 0.8f;
-      auto base = static_cast<uint32_t>(m->positions.size());
-      // Each arm leans forward toward the middle, as the road's own chevrons do.
-      m->positions.insert(m->positions.end(), {o - f.right * halfW - f.dir * halfL, o + f.right * halfW - f.dir * halfL + f.dir * skew,
-                                               o - f.right * halfW + f.dir * halfL, o + f.right * halfW + f.dir * halfL + f.dir * skew});
-      float v0 = (x - halfL - a) / std::max(1.0f, b - a), v1 = (x + halfL - a) / std::max(1.0f, b - a);
-      for (Vec2 uv : {Vec2{0, v0}, Vec2{1, v0}, Vec2{0, v1}, Vec2{1, v1}}) {
-        m->normals.push_back(f.up);
-        m->uv.push_back(uv);
-        m->colors.push_back(c);
+    for (int column = 0; column < columns; ++column) {
+      float middle = -halfSpan + width * (static_cast<float>(column) + 0.5f);
+      for (float side : {-1.0f, 1.0f}) {
+        Vec3 o = f.p + f.right * (middle + side * arm * 0.5f) + f.up * 0.05f;
+        float halfW = arm * 0.5f, halfL = 0.35f * arm, skew = -side * arm * 0.8f;
+        auto base = static_cast<uint32_t>(m->positions.size());
+        // Each arm leans forward toward the middle of its chevron, as the road's own chevrons do.
+        m->positions.insert(m->positions.end(), {o - f.right * halfW - f.dir * halfL, o + f.right * halfW - f.dir * halfL + f.dir * skew,
+                                                 o - f.right * halfW + f.dir * halfL, o + f.right * halfW + f.dir * halfL + f.dir * skew});
+        float v0 = (x - halfL - a) / std::max(1.0f, b - a), v1 = (x + halfL - a) / std::max(1.0f, b - a);
+        for (Vec2 uv : {Vec2{0, v0}, Vec2{1, v0}, Vec2{0, v1}, Vec2{1, v1}}) {
+          m->normals.push_back(f.up);
+          m->uv.push_back(uv);
+          m->colors.push_back(c);
+        }
+        m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
       }
-      m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     }
   }
   m->Changed();
@@ -593,7 +602,8 @@ void BuildFeatureVisuals(const TrackPlan& plan, Ref<Object> track) {
         mat->EnableKeyword("FADER");
         mat->SetTexture("_FaderMap", fader);
         mat->SetTexture("_LandingFader", landingFader);
-        AttachRenderer(o, Chevrons(plan, "BoostPad", a, b, 2.4f, 2.2f, Color::Rgb(0xffc21a)), mat);
+        // A pad boosts wherever the car crosses it, so it is drawn across all the drivable width.
+        AttachRenderer(o, Chevrons(plan, "BoostPad", a, b, 2.4f, HALF_DRIVABLE, 2.2f, Color::Rgb(0xffc21a)), mat);
         break;
       }
       case TrackFeature::Type::Corner: {
