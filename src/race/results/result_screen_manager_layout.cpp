@@ -35,14 +35,6 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->trackName = top.Text("Track", "", HeadingStyle());
   ui::Node(self->trackName->OwnerRef()).Free().Fill(16);
   self->trackName->SetAlign(HAlign::Center);
-  // Which podium place is in view, on a pill that reads over the scene.
-  auto pagesRow = results.Row("PagesRow", {.align = ui::Align::Center, .stretch = false});
-  pagesRow.Size(-1, 56).Flex(-1, 0);
-  auto pill = pagesRow.Panel("Pages", palette::SUNKEN.WithAlpha(0.8f), RoundedSprite(28));
-  pill.Size(150, 56);
-  self->pageDots = pill.Literal("Text", "", CaptionStyle());
-  ui::Node(self->pageDots->OwnerRef()).Free().Fill();
-  self->pageDots->SetAlign(HAlign::Center);
   auto space = results.Child("Space");
   space.Flex(1, 1);
   // The podium's places under a finger: a clear strip many pages wide, which the pager slides a page
@@ -53,6 +45,15 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->pager = strip.With<PageSwiper>();
   self->pager->dragSpeed = PODIUM_PAGE_WIDTH;
   self->pager->onSwipePosition = self->Bind(&ResultScreenManager::SetSwipePosition);
+  // Which podium place is in view, on a pill that reads over the scene: under the podium, clear of
+  // the car on it.
+  auto pagesRow = results.Row("PagesRow", {.align = ui::Align::Center, .stretch = false});
+  pagesRow.Size(-1, 56).Flex(-1, 0);
+  auto pill = pagesRow.Panel("Pages", palette::SUNKEN.WithAlpha(0.8f), RoundedSprite(28));
+  pill.Size(150, 56);
+  self->pageDots = pill.Literal("Text", "", CaptionStyle());
+  ui::Node(self->pageDots->OwnerRef()).Free().Fill();
+  self->pageDots->SetAlign(HAlign::Center);
   auto list = results.Column("Rows", {.gap = 12, .stretch = true});
   self->rowsRoot = list.Obj();
   PrimaryButton(results, "ToRewards", "GENERAL_CONTINUE", self->Bind(&ResultScreenManager::OnClick_ToRewards));

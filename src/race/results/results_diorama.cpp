@@ -97,7 +97,7 @@ constexpr PlaceLayout PLACES[] = {
     {{6.6f, 0, -0.6f}, 0.1f, Color::Rgb(0x6a7686)},
 };
 constexpr float BLOCK_SIZE = 3.0f;
-constexpr float AIM_DROP = 2.6f;   // m the cameras aim below a car
+constexpr float AIM_DROP = 1.6f;   // m the cameras aim below a car
 constexpr float EYE_SCALE = 1.35f;  // how far back the cameras stand, against a close framing
 
 std::shared_ptr<Material> Lit(Color color) {
