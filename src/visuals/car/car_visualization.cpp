@@ -44,6 +44,16 @@ struct CarPart : IAssembly {
   std::vector<TargetType> ExcludeSlots() const override { return {}; }
 };
 
+// The opponents' names: where cars bunch up, the nearest name reads and the others give way.
+LabelCrowd& NameTags() {
+  static LabelCrowd crowd(CarVisualization::NAME_TAG_MAX_DISTANCE);
+  return crowd;
+}
+uint64_t NewNameTagId() {
+  static uint64_t next = 1;
+  return next++;
+}
+
 }  // namespace
 
 void CarVisualization::Awake() {
@@ -56,6 +66,7 @@ void CarVisualization::Awake() {
   nameTag = tag->Add<TextMesh>();
   StyleWorldLabel(*nameTag, 40, 3, 0.012f);
   nameTagSize = tag->LocalScale();
+  nameTagId = NewNameTagId();
   SetNameTag(std::nullopt);
   effectHolder = Object::Create("EffectHolder", OwnerRef());
   effectHolder->SetLocalPosition({0, 3.3f, 0});
@@ -108,6 +119,7 @@ Task CarVisualization::task_ShowEffect(float delay, int value) {
 }
 
 void CarVisualization::OnDestroy() {
+  NameTags().Remove(nameTagId);
   if (loadedCombiner) loadedCombiner->Release();
   // Detached into world space: it goes with the car.
   if (effects.tyreTrailController) Object::Destroy(effects.tyreTrailController->OwnerRef());
@@ -463,12 +475,22 @@ void CarVisualization::FaceCamera() {
     tag.SetLocalPosition(NAME_TAG_POSITION);
     float distance = turn(tag);
     if (distance < 10) tag.SetLocalScale(nameTagSize * std::min(distance / 9, 1.0f) * 1.1f);
-    auto placed = LabelOnScreen(camera, tag.Position(), nameTag->Size() * tag.LossyScale().x, tag.Right(), tag.Up());
-    nameTag->SetEnabled(placed.has_value());
+    Vec2 size = nameTag->Size() * tag.LossyScale().x;
+    auto placed = LabelOnScreen(camera, tag.Position(), size, tag.Right(), tag.Up());
+    bool shown = false;
     if (placed) {
       tag.SetPosition(*placed);
       turn(tag);
+      // Its extent on the screen, from two opposite corners: the tag faces the eye and stands upright.
+      Vec3 a = camera.WorldToViewportPoint(*placed - tag.Right() * size.x * 0.5f - tag.Up() * size.y * 0.5f);
+      Vec3 b = camera.WorldToViewportPoint(*placed + tag.Right() * size.x * 0.5f + tag.Up() * size.y * 0.5f);
+      shown = NameTags().Place(nameTagId, glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a), Vec2(b)), distance, Time::FrameCount());
+    } else {
+      NameTags().Remove(nameTagId);
     }
+    nameTag->SetEnabled(shown);
+  } else {
+    NameTags().Remove(nameTagId);
   }
   if (effectHolder) turn(*effectHolder);
 }

@@ -83,6 +83,8 @@ class CarVisualization : public Component, public CarView {
   static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
   // Where an opponent's name stands over its car, before it is kept on screen.
   static constexpr Vec3 NAME_TAG_POSITION{0, 2.6f, 0};
+  // Metres from the eye beyond which an opponent's name is too small to read and is not shown.
+  static constexpr float NAME_TAG_MAX_DISTANCE = 45;
   // A wheel's mark in the mud: the brush at a twelfth of its size, about a tread wide.
   static constexpr float MUD_BRUSH_SIZE = 12;
   const CarEffects& Effects() const { return effects; }
@@ -119,6 +121,7 @@ class CarVisualization : public Component, public CarView {
   Ref<CarSensor> sphereSensor;
   Ref<TextMesh> nameTag;
   Vec3 nameTagSize{1};
+  uint64_t nameTagId = 0;  // this car's place among the name tags on screen
   Ref<Object> effectHolder;
   std::vector<Ref<CarEffectItem>> effectPool;
   double effectTimestamp = -1;

@@ -1,5 +1,7 @@
 #include "visuals/world/world_label.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 
 namespace dravik {
@@ -36,6 +38,23 @@ std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size, 
     return move / span * 2 * half;
   };
   return anchor + right * slide(right, size.x * 0.5f, 0) + up * slide(up, size.y * 0.5f, 1);
+}
+
+bool LabelCrowd::Place(uint64_t id, Vec2 min, Vec2 max, float distance, uint64_t frame) {
+  // What asked two frames ago or earlier has gone from the screen.
+  std::erase_if(shown, [&](const Entry& e) { return e.id == id || e.frame + 1 < frame; });
+  if (distance > maxDistance) return false;
+  for (auto& e : shown) {
+    bool nearer = e.distance < distance || (e.distance == distance && e.id < id);
+    bool overlaps = e.min.x < max.x && min.x < e.max.x && e.min.y < max.y && min.y < e.max.y;
+    if (nearer && overlaps) return false;
+  }
+  shown.push_back({id, frame, min, max, distance});
+  return true;
+}
+
+void LabelCrowd::Remove(uint64_t id) {
+  std::erase_if(shown, [&](const Entry& e) { return e.id == id; });
 }
 
 }  // namespace dravik

@@ -2,7 +2,9 @@
 // hint sign over the road: bold white with a dark rim, casting and taking no shadows.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/text/text_mesh.h"
 
@@ -16,5 +18,29 @@ void StyleWorldLabel(TextMesh& text, float size, float outlineWidth, float metre
 // would cross. None while the anchor itself is behind the camera or off the screen, where what the
 // label names is out of view.
 std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size, Vec3 right, Vec3 up);
+
+// Labels of one kind that must not pile up where what they name bunches together: of labels that
+// overlap on the screen only the nearest shows, and none shows beyond `maxDistance` metres, where it
+// is too small to read. Each label asks every frame; it is weighed against what the others asked this
+// frame or the one before, so the order in which they ask does not matter.
+class LabelCrowd {
+ public:
+  explicit LabelCrowd(float maxDistance) : maxDistance(maxDistance) {}
+
+  // Whether label `id` shows, covering `min`..`max` on the screen (viewport units) at `distance`
+  // metres from the eye.
+  bool Place(uint64_t id, Vec2 min, Vec2 max, float distance, uint64_t frame);
+  // Label `id` shows no more, and takes no room from others.
+  void Remove(uint64_t id);
+
+ private:
+  struct Entry {
+    uint64_t id, frame;
+    Vec2 min, max;
+    float distance;
+  };
+  float maxDistance;
+  std::vector<Entry> shown;
+};
 
 }  // namespace dravik

@@ -1,5 +1,6 @@
 // A label kept whole on the screen: one in the middle stays put, one across an edge slides in by just
-// enough, and one whose anchor is off the screen or behind the camera hides.
+// enough, and one whose anchor is off the screen or behind the camera hides. Where labels crowd, the
+// nearest shows.
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
@@ -51,6 +52,36 @@ TEST_F(WorldLabelTest, LabelsSlideInFromTheEdgesAndHideOffScreen) {
 
   EXPECT_FALSE(LabelOnScreen(*camera, camera->ViewportToWorldPoint({1.2f, 0.5f, 20}), size, Right(), Up())) << "its car is off screen";
   EXPECT_FALSE(LabelOnScreen(*camera, {0, 0, -20}, size, Right(), Up())) << "behind the camera";
+}
+
+TEST(LabelCrowdTest, OfOverlappingLabelsTheNearestShowsWhateverAsksFirst) {
+  const Vec2 lo{0.4f, 0.5f}, hi{0.6f, 0.55f};
+  const Vec2 shift{0.15f, 0.02f};  // still overlapping
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst);
+    LabelCrowd crowd(45);
+    std::optional<bool> nearShown, farShown;
+    for (uint64_t frame = 1; frame <= 3; ++frame) {
+      auto near = [&] { nearShown = crowd.Place(1, lo, hi, 20, frame); };
+      auto far = [&] { farShown = crowd.Place(2, lo + shift, hi + shift, 30, frame); };
+      if (nearFirst) {
+        near();
+        far();
+      } else {
+        far();
+        near();
+      }
+      if (frame >= 2) {  // the first frame of all may show both
+        EXPECT_TRUE(*nearShown) << frame;
+        EXPECT_FALSE(*farShown) << frame;
+      }
+    }
+    EXPECT_TRUE(crowd.Place(3, {0.0f, 0.1f}, {0.2f, 0.15f}, 35, 3)) << "a label clear of the others shows";
+    EXPECT_FALSE(crowd.Place(4, {0.7f, 0.1f}, {0.9f, 0.15f}, 50, 3)) << "too far to read";
+    crowd.Remove(1);
+    EXPECT_TRUE(crowd.Place(2, lo + shift, hi + shift, 30, 4)) << "the nearer one gone, the farther shows";
+    EXPECT_TRUE(crowd.Place(1, lo, hi, 20, 6)) << "what asked two frames ago takes no room";
+  }
 }
 
 }  // namespace
