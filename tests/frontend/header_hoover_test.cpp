@@ -25,9 +25,9 @@ class HeaderHooverTest : public FrontendTest {
     return false;
   }
 
-  void SetCoins(int64_t soft, int64_t reputation = 0) {
+  void SetCoins(int64_t soft, int64_t reputation = 0, std::string name = "Mara") {
     PlayerIdentity identity;
-    identity.playerName = "Mara";
+    identity.playerName = std::move(name);
     identity.ftueState = EnumText(FtueState::X_Complete);
     identity.inventory = {ResourceValue::Create(ResourceType::SoftCurrency, std::to_string(soft)),
                                     ResourceValue::Create(ResourceType::Reputation, std::to_string(reputation))};
@@ -115,6 +115,16 @@ TEST_F(HeaderHooverTest, FailedRefreshesKeepOneRetryAndOneTeamSubscription) {
   EXPECT_EQ(header->Teams(), MenuHeader::TeamsState::Initialized);
   EXPECT_EQ(header->textTeamName->Key(), "MENU_TEAMS_NO_TEAM");
   MenuHeader::forcedNetworkErrors = false;
+}
+
+TEST_F(HeaderHooverTest, APlayerWithoutANameYetIsYou) {
+  SetCoins(10, 0, "");
+  auto header = MenuHeader::Create();
+  Step();
+  EXPECT_EQ(header->textPlayerName->LocalizedString(), "You");
+  SetCoins(10, 0, "Mara");
+  Step();
+  EXPECT_EQ(header->textPlayerName->LocalizedString(), "Mara");
 }
 
 TEST_F(HeaderHooverTest, GainsFlyNormalisedCountsAndWaitUnderABlockingPage) {

@@ -70,8 +70,12 @@ void MenuHeader::OnIdentityRefreshed(const PlayerIdentity* identity) {
     StartRetry();
     return;
   }
-  if (textPlayerName)
-    textPlayerName->SetFormat("FORMAT_EMPTY", {identity->PlayerName(LocalizationHelper::Find("GENERAL_YOU"))});
+  if (textPlayerName) {
+    // A player who has not chosen a name yet is "you", as before the first-time flow reaches the cars.
+    std::string you = LocalizationHelper::Find("GENERAL_YOU");
+    std::string name = identity->PlayerName(you);
+    textPlayerName->SetFormat("FORMAT_EMPTY", {name.empty() ? you : name});
+  }
   if (playerIconWidget) playerIconWidget->SetIcon(identity->playerIcon);
   if (teamsState != TeamsState::Uninitialized) return;
   teamsState = TeamsState::Initializing;
