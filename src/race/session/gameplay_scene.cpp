@@ -144,6 +144,7 @@ void AddDriftHelp(Ref<TrackRoot> trackRoot) {
     auto text = sign->Add<TextMesh>();
     StyleWorldLabel(*text, 64, 4, 0.02f);
     text->faceCamera = true;
+    sign->Add<WorldLabelFit>();
     signs[side] = sign->Add<TextLocalized3D>();
   }
   helper->SetTexts(signs[0], signs[1]);

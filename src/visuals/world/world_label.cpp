@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "simulation/camera/game_camera.h"
 
 namespace dravik {
 namespace {
@@ -38,6 +39,30 @@ std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size, 
     return move / span * 2 * half;
   };
   return anchor + right * slide(right, size.x * 0.5f, 0) + up * slide(up, size.y * 0.5f, 1);
+}
+
+float LabelFitScale(const Camera& camera, Vec3 anchor, float width, float maxShare) {
+  Vec3 at = camera.WorldToViewportPoint(anchor);
+  if (at.z <= camera.nearClip || width <= 0) return 1;
+  Vec3 right = camera.Owner().Right();
+  float span = camera.WorldToViewportPoint(anchor + right * width * 0.5f).x - camera.WorldToViewportPoint(anchor - right * width * 0.5f).x;
+  return span > maxShare ? maxShare / span : 1.0f;
+}
+
+void WorldLabelFit::LateUpdate() {
+  auto text = Owner().Get<TextMesh>();
+  if (!text || !GameCamera::HasInstance() || !GameCamera::Instance()->SceneCamera()) return;
+  const Camera& camera = *GameCamera::Instance()->SceneCamera();
+  if (!restScale) restScale = Owner().LocalScale();
+  if (!restPosition) restPosition = Owner().LocalPosition();
+  Owner().SetLocalScale(*restScale);
+  Owner().SetLocalPosition(*restPosition);
+  Vec3 anchor = Owner().Position();
+  Vec2 size = text->Size() * Owner().LossyScale().x;
+  float scale = LabelFitScale(camera, anchor, size.x, MAX_SCREEN_SHARE);
+  Owner().SetLocalScale(*restScale * scale);
+  if (auto placed = LabelOnScreen(camera, anchor, size * scale, camera.Owner().Right(), camera.Owner().Up()))
+    Owner().SetPosition(*placed);
 }
 
 bool LabelCrowd::Place(uint64_t id, Vec2 min, Vec2 max, float distance, uint64_t frame) {

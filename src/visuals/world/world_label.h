@@ -19,6 +19,22 @@ void StyleWorldLabel(TextMesh& text, float size, float outlineWidth, float metre
 // label names is out of view.
 std::optional<Vec3> LabelOnScreen(const Camera& camera, Vec3 anchor, Vec2 size, Vec3 right, Vec3 up);
 
+// The scale, at most 1, at which a label centred at `anchor`, `width` metres wide along the camera's
+// right, spans no more than `maxShare` of the screen's width: a sign the eye comes close to shrinks
+// rather than runs off both edges.
+float LabelFitScale(const Camera& camera, Vec3 anchor, float width, float maxShare);
+
+// Keeps the camera-facing text on its object (a sign over the road) whole on the race camera's screen:
+// shrunk when near, slid in from an edge it would cross.
+class WorldLabelFit : public Component {
+ public:
+  static constexpr float MAX_SCREEN_SHARE = 0.8f;  // clear of the HUD at the sides
+  void LateUpdate() override;
+
+ private:
+  std::optional<Vec3> restScale, restPosition;
+};
+
 // Labels of one kind that must not pile up where what they name bunches together: of labels that
 // overlap on the screen only the nearest shows, and none shows beyond `maxDistance` metres, where it
 // is too small to read. Each label asks every frame; it is weighed against what the others asked this

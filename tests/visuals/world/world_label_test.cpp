@@ -54,6 +54,16 @@ TEST_F(WorldLabelTest, LabelsSlideInFromTheEdgesAndHideOffScreen) {
   EXPECT_FALSE(LabelOnScreen(*camera, {0, 0, -20}, size, Right(), Up())) << "behind the camera";
 }
 
+TEST_F(WorldLabelTest, ASignTheEyeComesCloseToShrinksToTheScreen) {
+  const float width = 15;
+  EXPECT_EQ(LabelFitScale(*camera, {0, 0, 200}, width, 0.8f), 1.0f) << "far off it keeps its size";
+  Vec3 near{0, 0, 8};
+  float scale = LabelFitScale(*camera, near, width, 0.8f);
+  ASSERT_LT(scale, 1.0f);
+  auto [lo, hi] = Extent(near, width * scale);
+  EXPECT_NEAR(hi - lo, 0.8f, 1e-3f);
+}
+
 TEST(LabelCrowdTest, OfOverlappingLabelsTheNearestShowsWhateverAsksFirst) {
   const Vec2 lo{0.4f, 0.5f}, hi{0.6f, 0.55f};
   const Vec2 shift{0.15f, 0.02f};  // still overlapping
