@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "simulation/track/track_root.h"
 
 namespace dravik {
 
@@ -122,6 +123,22 @@ void VisualDriveline::Refresh(bool drifting, bool inCorner, bool nitro, bool tou
   feedbackMat->SetVector("_Scale", {feedbackScaleY.Value(), 1, 0, 0});
   feedbackMat->SetVector("_Offset", {feedbackOffsetY, Clamp(feedbackOffsetX.Value(), -0.49f, 0.49f), 0, 0});
   feedbackMat->SetColor("_BaseColor", {c.r, c.g, c.b, c.a + f * 0.4f});
+}
+
+// ---- track heading ----
+
+std::optional<Quat> AnglesResolver::DerivateTrackSpline(Vec3 worldPosition, float step) {
+  if (!TrackRoot::HasInstance() || !TrackRoot::Instance()->Spline()) return std::nullopt;
+  auto heading = [&](float dx) -> std::optional<Quat> {
+    auto read = TrackRoot::Instance()->SlowRead(worldPosition + Vec3(dx, 0, 0));
+    if (!read.Valid()) return std::nullopt;
+    Vec3 flat{read.direction.x, 0, read.direction.z};
+    float length = glm::length(flat);
+    return length < 1e-5f ? Quat(IDENTITY) : LookRotation(flat / length);
+  };
+  auto a = heading(-step * 0.5f), b = heading(step * 0.5f);
+  if (!a || !b) return std::nullopt;
+  return Slerp(*a, *b, 0.5f);
 }
 
 // ---- edges ----

@@ -1193,7 +1193,9 @@ void BuildDrone(const TrackPlan& plan, Ref<Object> root) {
   Vec3 flatRight = Normalize(Vec3{f.right.x, 0, f.right.z});
   Vec3 flatDir = Normalize(Vec3{f.dir.x, 0, f.dir.z});
   auto drone = Object::Create("Drone", root);
-  drone->SetPositionAndRotation(f.p + flatRight * 4.0f + Vec3(0, 5.5f, 0), LookRotation(flatDir));
+  Vec3 at = f.p + flatRight * 4.0f + Vec3(0, 5.5f, 0);
+  // It faces along the road where it hovers; the plan's frame serves before the track is built.
+  drone->SetPositionAndRotation(at, AnglesResolver::DerivateTrackSpline(at, 2).value_or(LookRotation(flatDir)));
   auto mat = MaterialOf("lit", "Drone");
   auto frame = std::make_shared<Mesh>("DroneFrame");
   auto add = [&](Vec3 size, uint32_t rgb, const Mat4& pose) {

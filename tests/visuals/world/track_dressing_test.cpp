@@ -10,12 +10,38 @@
 #include "simulation/track/track_root.h"
 #include "support/physics_fixture.h"
 #include "visuals/world/quality_tiers.h"
+#include "visuals/world/road_guides.h"
 #include "visuals/world/world_dressing.h"
 
 namespace dravik {
 namespace {
 
 using TrackDressingTest = testing::PhysicsTest;
+
+// The road's heading near a world point: none without a track; on the track, the flattened direction
+// there; and the grid's drone hovers facing along it.
+TEST_F(TrackDressingTest, TheRoadsHeadingNearAPointLinesTheDroneUp) {
+  EXPECT_EQ(AnglesResolver::DerivateTrackSpline(Vec3(0), 2), std::nullopt);
+  TrackPlan plan = GenerateTrack("straight 120\nleft 90 60\nhill 80 8\nstraight 120\n");
+  auto track = BuildTrackScene(plan);
+  DressTrackScene(plan, track);
+  Step();
+  auto root = track->Get<TrackRoot>();
+  for (float t : {0.1f, 0.45f, 0.8f}) {
+    auto read = root->Read(t);
+    auto heading = AnglesResolver::DerivateTrackSpline(read.point + Vec3(0, 3, 0), 0.5f);
+    ASSERT_TRUE(heading) << t;
+    Vec3 forward = *heading * axis::FORWARD;
+    Vec3 flat = Normalize(Vec3{read.direction.x, 0, read.direction.z});
+    EXPECT_NEAR(forward.y, 0, 1e-4f) << t;
+    EXPECT_GT(glm::dot(forward, flat), 0.99f) << t;
+  }
+  auto drone = world.FindByName("Drone");
+  ASSERT_TRUE(drone);
+  auto heading = AnglesResolver::DerivateTrackSpline(drone->Position(), 2);
+  ASSERT_TRUE(heading);
+  EXPECT_GT(glm::dot(drone->Rotation() * axis::FORWARD, *heading * axis::FORWARD), 0.999f);
+}
 
 // The dressing draws boost pads, corners, downhill landing lines and mud tracks on the features' own
 // objects, so that what the features do in the race is what the player sees.
