@@ -18,7 +18,7 @@ class DriverClothing : public testing::WorldTest {
   DriverClothing() {
     auto content = AssetCatalogue::Open(DRAVIK_CONTENT_DIR);
     EXPECT_TRUE(content) << content.Error();
-    assets.Open(world, std::move(content).Value());
+    assets.Open(world, std::move(content).Value(), {.keepAcrossLoads = false});  // the drivers hold theirs to the end
     auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data/static_data.json");
     EXPECT_TRUE(text);
     if (text) {
