@@ -97,7 +97,7 @@ Task DriverVisualization::task_Stream(dravik::Gender gender, AvatarSet::Items cl
   skin = options.skinColor;
   if (skin) ApplySkinColor(*skin);
   co_await NextFrame();
-  co_await Until([this] { return !avatarSet || !avatarSet->IsStreaming(); });
+  co_await Until([this] { return !IsStreaming(); });
   SetState(options.inactive ? State::Inactive : State::Driving);
   initialized = true;
   if (deferredClothing) {
@@ -215,7 +215,7 @@ void DriverVisualization::PrepareForStaticDisplay(int resultIndex) {
 
 void DriverVisualization::LateUpdate() {
   // Clothes swapped in later take the driver's look too.
-  bool streaming = avatarSet && avatarSet->IsStreaming();
+  bool streaming = IsStreaming();
   if (initialized && wasStreaming && !streaming) {
     DressMaterials();
     if (skin) ApplySkinColor(*skin);

@@ -439,7 +439,10 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
   guideMat->blend = BlendMode::Alpha;
   guideMat->depthWrite = false;
   guideMat->SetColor("_BaseColor", {1, 0.95f, 0.2f, 0});
-  auto guide = AddMesh(root, "GuideLine", strip("GuideLine", -1.4f, 1.4f, false), guideMat);
+  // The strip spans the car's whole lane range: the line, drawn at its middle, is shifted across by
+  // the car's lane as a texture offset, half a strip for a car at either limit, so it runs under the car.
+  float laneRange = HALF_ROAD + plan.dravikRange;
+  auto guide = AddMesh(root, "GuideLine", strip("GuideLine", -laneRange, laneRange, false), guideMat);
   guide->castShadows = false;
   // Fully transparent until the player's guide line shows it (VisualDriveline::SetVisible): drawing
   // it before would cost a blended pass over the whole road for nothing.
