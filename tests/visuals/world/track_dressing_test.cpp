@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/render/image.h"
 #include "engine/render/render_component.h"
+#include "engine/render/texture.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
@@ -45,6 +48,34 @@ TEST_F(TrackDressingTest, TheRoadsHeadingNearAPointLinesTheDroneUp) {
 
 // The dressing draws boost pads, corners, downhill landing lines and mud tracks on the features' own
 // objects, so that what the features do in the race is what the player sees.
+// The guide line is drawn in the middle of its texture, shifted across the road strip by the car's
+// lateral reading: the strip spans the car's lane range, so the line lies under the car wherever it
+// drives.
+TEST_F(TrackDressingTest, TheGuideLineLiesUnderTheCarAcrossTheLane) {
+  TrackPlan plan = GenerateTrack("range 2\nstraight 200\n");
+  auto track = BuildTrackScene(plan);
+  DressTrackScene(plan, track);
+  Step();
+  auto guide = world.FindWithTag("RoadFeedback");
+  ASSERT_TRUE(guide);
+  const auto& mesh = *guide->Get<MeshRenderer>()->mesh;
+  ASSERT_GE(mesh.positions.size(), 40u);
+  // One row across the road, away from the ends.
+  Vec3 left = mesh.positions[20], right = mesh.positions[21];
+  Vec3 centre = (left + right) * 0.5f, across = Normalize(right - left);
+  float usable = TrackPlan::WIDTH * 0.5f + plan.dravikRange;  // what the car's lane is measured against
+  for (float offset : {-usable, -3.0f, 0.0f, 2.5f, usable * 0.97f}) {
+    float lateral = -0.5f * offset / usable;
+    float u = 0.5f - std::clamp(lateral, -0.49f, 0.49f);  // where the shifted texture's middle falls
+    Vec3 line = left + (right - left) * u;
+    EXPECT_NEAR(glm::dot(line - centre, across), std::clamp(offset, -usable * 0.98f, usable * 0.98f), 0.05f) << offset;
+  }
+  auto texture = GenerateDriveline(Object::Create("Car"))->defaultTexture;
+  const auto& picture = texture->Picture();
+  EXPECT_GT(picture.GetPixel(picture.width / 2, 0).a, 0.9f) << "the line in the middle";
+  EXPECT_EQ(picture.GetPixel(picture.width / 4, 0).a, 0) << "clear beside it";
+}
+
 TEST_F(TrackDressingTest, FeaturesDriveTheMarkingsTheDressingGivesThem) {
   TrackPlan plan = GenerateTrack("straight 200 mud=80:30:left\nleft 70 90\nstraight 150 boost=60\nstraight 100\njump 6\nstraight 200\n");
   auto track = BuildTrackScene(plan);
