@@ -23,7 +23,7 @@ void DriverVisualization::PlugStaticData(std::function<const ServerStaticData*()
 }
 
 void DriverVisualization::InitializeDriver(Ref<Object> seat, dravik::Gender gender, const AvatarSet::Items& clothing,
-                                           Options options) {
+                                           const Options& options) {
   if (!options.playerName.empty()) Owner().SetName("Driver_" + options.playerName);
   if (!seat) {
     // Nowhere to sit: done, with the reason, so the race does not wait for this driver.

@@ -48,7 +48,8 @@ class DriverVisualization : public Component {
   // Where clothing ids are looked up (the logged-in session's static data); the start-up plugs it.
   static void PlugStaticData(std::function<const ServerStaticData*()> source);
 
-  void InitializeDriver(Ref<Object> seat, dravik::Gender gender, const AvatarSet::Items& clothing, Options options = {});
+  void InitializeDriver(Ref<Object> seat, dravik::Gender gender, const AvatarSet::Items& clothing,
+                        const Options& options = {});
   // A figure standing on its own, out of any car (a menu's line-up): streamed at the object's parent,
   // then put in the state, playing the animation, with every part on the layer (none keeps its own).
   void InitializeStandalone(dravik::Gender gender, const AvatarSet::Items& clothing, std::optional<Color> skinColor,

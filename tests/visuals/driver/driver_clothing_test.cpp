@@ -23,7 +23,8 @@ class DriverClothing : public testing::WorldTest {
     EXPECT_TRUE(text);
     if (text) {
       std::string error;
-      EXPECT_TRUE(staticData.Accept({"http://local/static", "static", ServerStaticData::Checksum(*text)}, *text, &error))
+      EXPECT_TRUE(
+          staticData.Accept({"http://local/static", "static", ServerStaticData::Checksum(*text)}, *text, &error))
           << error;
     }
     DriverVisualization::PlugStaticData([this] { return ready ? &staticData : nullptr; });
@@ -97,7 +98,8 @@ TEST_F(DriverClothing, ClothingBendsWithTheRigsBonesAndCastsNoShadowUntilThePodi
   auto seat = Object::Create("Seat");
   auto driver = Object::Create("Driver", seat)->Add<DriverVisualization>();
   const auto& blob = staticData.Blob();
-  driver->InitializeDriver(seat, Gender::Female, FetchClothing(blob.clothing, blob.clothing.GetSetItems("SET_WEEKEND")));
+  driver->InitializeDriver(seat, Gender::Female,
+                           FetchClothing(blob.clothing, blob.clothing.GetSetItems("SET_WEEKEND")));
   Settle(driver);
   auto rig = driver->Avatar()->Rig();
   Ref<Object> activeRig;
