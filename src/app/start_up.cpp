@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "platform/launch_options.h"
 #include "frontend/pages/messages/messages_manager.h"
+#include "online/login_manager.h"
 #include "frontend/widgets/video_manager.h"
 #include "race/ghosts/ghost_recorder.h"
 #include "race/ghosts/ghosts_manager.h"
@@ -40,6 +41,7 @@
 #include "toolbox/storage/secure_storage.h"
 #include "toolbox/text/random_name.h"
 #include "toolbox/ui/android_back_listener.h"
+#include "visuals/driver/driver_visualization.h"
 #include "visuals/world/weather.h"
 
 namespace dravik {
@@ -151,6 +153,9 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   AnalyticsCache::SetDataFolder(data);
   // Development builds keep the player's runs as local ghosts under the data folder.
   GhostsManager::SetDataFolder(data);
+  // Drivers look clothing up in the logged-in session's static data.
+  DriverVisualization::PlugStaticData(
+      [] { return LoginManager::HasInstance() ? &LoginManager::Instance()->StaticData() : nullptr; });
 
   // The game's names for the engine's layers, before any scene makes objects on them.
   Layers::DefineGameLayers();
@@ -227,6 +232,7 @@ void UnwireToolbox(StartUpState& state) {
   Settings::Plug(nullptr, nullptr, nullptr, nullptr);
   AnalyticsCache::Reset();
   AnalyticsCache::SetDataFolder({});
+  DriverVisualization::PlugStaticData(nullptr);
   SecureStorage::Shutdown();
   Logs::CloseLog();
   UsePreferences(nullptr);

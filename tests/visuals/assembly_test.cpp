@@ -1,6 +1,8 @@
 // Merging assembly items into slots (exclusions, removal) and the stream request's settling.
 #include <gtest/gtest.h>
 
+#include "engine/core/layers.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "support/world_fixture.h"
 #include "visuals/car/combine_info.h"
 
@@ -79,6 +81,49 @@ TEST_F(Assembly, MissingPartReportsItsAddressAndKeepsTheOldParts) {
   request.Stream({{TargetType::Body, std::nullopt}});
   EXPECT_FALSE(rig->HasBoundTarget(TargetType::Body));
   EXPECT_EQ(request.EntryCount(), 0u);
+}
+
+// A rig's layer moves from the previous override to the new one; objects on other layers stay.
+TEST_F(Assembly, SetLayerMovesOnlyWhatLayOnThePreviousOne) {
+  Layers::Define(3, "Menu");
+  Layers::Define(4, "Marks");
+  auto rig = Object::Create("Rig")->Add<CombineInfo>();
+  auto bone = Object::Create("Bone", rig->OwnerRef());
+  auto marker = Object::Create("Marker", bone);
+  marker->SetLayer(4);
+  rig->SetLayer("Menu");
+  EXPECT_EQ(rig->Owner().Layer(), 3);
+  EXPECT_EQ(bone->Layer(), 3);
+  EXPECT_EQ(marker->Layer(), 4);
+  marker->SetLayer(0);  // one object set back by hand keeps its layer while the override stays
+  rig->SetLayer("Menu");
+  EXPECT_EQ(marker->Layer(), 0);
+  rig->SetLayer(std::nullopt);
+  EXPECT_EQ(bone->Layer(), 0);
+  EXPECT_EQ(marker->Layer(), 0);
+  EXPECT_EQ(rig->LayerOverride(), std::nullopt);
+}
+
+// Bones by name from the tagged active rig: the last node of a name wins, a name without a node
+// leaves its bone empty, and an untagged rig changes nothing.
+TEST_F(Assembly, ActiveRigBonesAreFoundByName) {
+  auto rig = Object::Create("Skeleton");
+  auto hips = Object::Create("Hips", rig);
+  auto spine = Object::Create("Spine", hips);
+  auto second = Object::Create("Spine", spine);
+  auto hidden = Object::Create("Head", spine);
+  hidden->SetActive(false);
+  auto part = Object::Create("Part")->Add<SkinnedMeshRenderer>();
+  std::vector<Ref<Object>> bones(3);
+  combiner::ProcessActiveRig(*part, rig, bones, "Hips", {"Spine", "Head", "Hips"});
+  EXPECT_TRUE(part->bones.empty()) << "not tagged";
+  rig->SetTag(combiner::ROOT_BONE_TAG);
+  combiner::ProcessActiveRig(*part, rig, bones, "Hips", {"Spine", "Head", "Hips"});
+  ASSERT_EQ(part->bones.size(), 3u);
+  EXPECT_EQ(part->bones[0], second);
+  EXPECT_FALSE(part->bones[1]) << "inactive nodes are not searched";
+  EXPECT_EQ(part->bones[2], hips);
+  EXPECT_EQ(part->rootBone, hips);
 }
 
 }  // namespace

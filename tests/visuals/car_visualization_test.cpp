@@ -14,6 +14,7 @@
 #include "simulation/track/track_root.h"
 #include "support/assets_fixture.h"
 #include "support/world_fixture.h"
+#include "toolbox/core/layers.h"
 #include "visuals/car/car_material_config.h"
 #include "visuals/car/car_visualization.h"
 #include "visuals/driver/driver_visualization.h"
@@ -301,6 +302,10 @@ TEST_F(CarLife, PaintGathersDirtOnTheRoadAndWaterWashesItOff) {
 
 TEST_F(CarLife, APodiumCarStopsItsSprayTrailsAndFlames) {
   auto car = Stream({});
+  ASSERT_TRUE(car->GetChassis() && car->GetChassis()->vfxBinder);
+  const auto& sparks = car->GetChassis()->vfxBinder->VfxParticles();
+  ASSERT_EQ(sparks.size(), 1u) << "one exhaust, one spark system";
+  EXPECT_FALSE(sparks[0]->IsPlaying());
   VisualizationPacket p;
   p.common.physicsVelocity = {20, 0, 0};
   p.common.driftEngaged = p.common.boostEngaged = true;
@@ -309,7 +314,9 @@ TEST_F(CarLife, APodiumCarStopsItsSprayTrailsAndFlames) {
   const auto& fx = car->Effects();
   ASSERT_TRUE(fx.tireFeedback->Visible());
   EXPECT_TRUE(fx.boostFeedback->Active());
+  EXPECT_TRUE(sparks[0]->IsPlaying()) << "the boost sparks with its flames";
   car->PrepareForStaticDisplay();
+  EXPECT_FALSE(sparks[0]->IsPlaying());
   EXPECT_FALSE(fx.tireFeedback->Visible());
   EXPECT_FALSE(fx.downforceFeedback->Visible());
   EXPECT_FALSE(fx.boostFeedback->Active());
@@ -399,9 +406,10 @@ TEST_F(CarLife, TheDriverFollowsTheSeatSteersForThePlayerAndPosesOnThePodium) {
 TEST_F(CarLife, AStandingFigureWaitsAtItsSlotInItsPoseOnItsLayer) {
   auto slot = Object::Create("Slot");
   slot->SetPosition({4, 0, 1});
+  Layers::DefineGameLayers();
   auto driver = Object::Create("Driver", slot)->Add<DriverVisualization>();
   driver->InitializeStandalone(Gender::Male, {}, Color::Rgb(0x8d5524), DriverVisualization::State::GearTab,
-                               DriverVisualization::ANIM_MATCHMAKING, 12);
+                               DriverVisualization::ANIM_MATCHMAKING, "3D UI");
   for (int i = 0; i < 20 && !driver->Initialized(); ++i) Step(1);
   ASSERT_TRUE(driver->Initialized());
   Step(2);
@@ -411,9 +419,12 @@ TEST_F(CarLife, AStandingFigureWaitsAtItsSlotInItsPoseOnItsLayer) {
   EXPECT_EQ(driver->Animation()->CurrentStateName(), DriverVisualization::ANIM_MATCHMAKING);
   EXPECT_TRUE(driver->Owner().ActiveSelf());
   EXPECT_EQ(driver->Owner().Position(), Vec3(4, 0, 1));
-  EXPECT_EQ(driver->Owner().Layer(), 12);
   ASSERT_TRUE(driver->Avatar());
-  EXPECT_EQ(driver->Avatar()->Owner().Layer(), 12) << "the rig too";
+  EXPECT_EQ(driver->Avatar()->Owner().Layer(), 12) << "the rig is on the layer";
+  EXPECT_EQ(driver->Avatar()->Rig()->LayerOverride(), std::optional<std::string>("3D UI"));
+  auto hips = driver->Avatar()->Owner().FindDeep("Hips");
+  ASSERT_TRUE(hips);
+  EXPECT_EQ(hips->Layer(), 12) << "with its bones";
 }
 
 }  // namespace

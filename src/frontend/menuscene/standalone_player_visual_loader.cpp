@@ -71,7 +71,7 @@ Task StandalonePlayerVisualLoader::task_RefreshIdentity(std::optional<PlayerIden
   // Same car and driver: dress and paint in place.
   if (!visualization) co_return;
   if (auto driver = visualization->Driver())
-    driver->SetItems(AvatarClothing(Blob()->clothing, identity->avatarState, Blob()->sharedConfig.initialClothingSets));
+    driver->ApplyClothing(identity->avatarState.Clothing());
   if (auto car = visualization->Visualization())
     car->SetCustomizations(identity->GetActiveCarState().CurrentCustomizationsMapped());
 }

@@ -30,7 +30,7 @@ void MatchmakeDriverView::LoadDriver(int32_t playerId, const DataAvatarState& av
   std::optional<Color> skin;
   if (!avatar.skinTone.empty()) skin = avatar.SkinTone();
   info.visualization->InitializeStandalone(avatar.GetGender(), clothing, skin, DriverVisualization::State::GearTab,
-                                           DriverVisualization::ANIM_MATCHMAKING, Layers::NameToLayer(LAYER));
+                                           DriverVisualization::ANIM_MATCHMAKING, std::string(LAYER));
 }
 
 void MatchmakeDriverView::ClearDriver(int32_t playerId) {

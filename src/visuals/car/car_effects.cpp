@@ -236,12 +236,37 @@ void AddRigEffects(Chassis& chassis, Ref<Object> joint, Vec3 half, float radius,
   headlights->castShadows = headlights->receiveShadows = false;
   chassis.blobLights.push_back(lights);
   lights->SetActive(false);
+  // While boosting, each exhaust also spits hot sparks that the car leaves behind; the binder finds
+  // them under the boost effect and keeps them stopped until a boost.
+  auto boostEffect = exhausts.empty() ? Ref<Object>() : Object::Create("BoostEffect", joint);
   for (Vec3 e : exhausts) {
     auto anchor = Object::Create("BoostEmitter", joint);
     anchor->SetLocalPosition(e - Vec3(0, radius, 0));
     chassis.boostEmitters.push_back(anchor);
+    auto sparksObject = Object::Create("BoostSparks", boostEffect);
+    sparksObject->SetLocalPosition(e - Vec3(0, radius, 0));
+    sparksObject->SetLocalRotation(AngleAxis(180, axis::UP));  // out of the pipe, backwards
+    auto sparks = sparksObject->Add<ParticleSystem>();
+    sparks->playOnAwake = false;
+    sparks->space = SimulationSpace::World;
+    sparks->shape = EmitShape::Cone;
+    sparks->shapeAngle = 14;
+    sparks->shapeRadius = 0.04f;
+    sparks->rate = 36;
+    sparks->startLifetime = {0.18f, 0.4f};
+    sparks->startSpeed = {3, 6.5f};
+    sparks->startSize = {0.05f, 0.11f};
+    sparks->startColor = ColorRange(Color::Rgb(0xffe6a0, 1), Color::Rgb(0xff8a2a, 1));
+    sparks->gravity = 0.8f;
+    sparks->drag = 1.5f;
+    sparks->additive = true;
+    sparks->sizeOverLifetime = Curve::Linear(0, 1, 1, 0.3f);
+    sparks->colorOverLifetime = ColorGradient({{0, Color::White()}, {0.6f, Color{1, 0.8f, 0.6f, 0.8f}}, {1, Color{1, 0.5f, 0.3f, 0}}});
+    sparks->castShadows = sparks->receiveShadows = false;
+    sparks->SetMaxParticles(20);
   }
   chassis.vfxBinder = joint->Add<VfxBinder>();
+  chassis.vfxBinder->boostEffect = boostEffect;
 }
 
 }  // namespace dravik

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_lod.h"
 #include "engine/render/render_component.h"
@@ -11,19 +13,27 @@ namespace dravik {
 
 namespace {
 
-// The bone of that name under the rig's root, searched breadth first.
-Ref<Object> FindBone(const Ref<Object>& root, const std::string& name) {
-  std::vector<Ref<Object>> open{root};
-  for (size_t i = 0; i < open.size(); ++i) {
-    for (auto& child : open[i]->Children()) {
-      if (child->Name() == name) return child;
-      open.push_back(child);
-    }
-  }
-  return {};
+// The object and its descendants in hierarchy order, active objects only.
+void CollectActive(const Ref<Object>& node, std::vector<Ref<Object>>& out) {
+  if (!node || !node->ActiveSelf()) return;
+  out.push_back(node);
+  for (auto& child : node->Children()) CollectActive(child, out);
+}
+
+void MoveLayer(Object& node, int from, int to) {
+  if (node.Layer() == from) node.SetLayer(to);
+  for (auto& child : node.Children()) MoveLayer(*child, from, to);
 }
 
 }  // namespace
+
+void BoneData::Bake() {
+  if (!skinnedMesh) return;
+  Log::Debug("Combiner", "Baking bone data to {}", skinnedMesh->Name());
+  bones.clear();
+  for (auto& b : skinnedMesh->bones) bones.push_back(b ? b->Name() : std::string());
+  rootBone = skinnedMesh->rootBone ? skinnedMesh->rootBone->Name() : std::string();
+}
 
 bool ColorOptions::Supports(ColorType type) const {
   return std::find(supported.begin(), supported.end(), type) != supported.end();
@@ -60,9 +70,24 @@ void CombineInfo::InitializeSuspension() {
   for (auto& r : suspensionRenderers) r->SetEnabled(false);
 }
 
-std::map<TargetType, Ref<Object>> CombineInfo::Skeleton() const {
-  std::map<TargetType, Ref<Object>> bones;
-  for (auto& t : combinerTargets) bones.emplace(t.type, t.rootBone);
+void CombineInfo::SetLayer(const std::optional<std::string>& layerName) {
+  if (layerName == layerOverride) return;
+  int from = Layers::NameToLayer(layerOverride.value_or("Default"));
+  int to = Layers::NameToLayer(layerName.value_or("Default"));
+  layerOverride = layerName;
+  if (from < 0 || to < 0) return;  // an unnamed layer holds nothing to move, or takes nothing
+  MoveLayer(Owner(), from, to);
+}
+
+std::map<TargetType, CombinerBone> CombineInfo::Skeleton() const {
+  std::map<TargetType, CombinerBone> bones;
+  for (auto& t : combinerTargets) {
+    CombinerBone bone{t.rootBone, {}};
+    if (auto skinned = t.referenceRenderer ? Ref<SkinnedMeshRenderer>(dynamic_cast<SkinnedMeshRenderer*>(t.referenceRenderer.Get()))
+                                           : Ref<SkinnedMeshRenderer>())
+      bone.hierarchy = skinned->bones;
+    bones.emplace(t.type, std::move(bone));
+  }
   return bones;
 }
 
@@ -151,7 +176,7 @@ void StreamRequest::Stream(const std::map<TargetType, std::optional<std::string>
       }
       continue;
     }
-    auto skeleton = combineTarget ? combineTarget->Skeleton() : std::map<TargetType, Ref<Object>>{};
+    auto skeleton = combineTarget ? combineTarget->Skeleton() : std::map<TargetType, Bone>{};
     auto bone = skeleton.find(slot);
     if (bone == skeleton.end()) continue;  // the rig has no target for this slot
     auto old = current != streamedResources.end() ? current->second : nullptr;
@@ -180,7 +205,7 @@ void StreamRequest::FinalizeStreaming() {
   for (auto& [slot, entry] : streamedResources) {
     combineTarget->ClearTarget(slot);
     entry->ReleaseOldEntry();
-    if (auto prefab = entry->Prefab()) Bind(*prefab, entry->Bone(), slot);
+    if (auto prefab = entry->Prefab()) Bind(*prefab, entry->SlotBone(), slot);
   }
   combineTarget->PostStreamAction();
 }
@@ -236,7 +261,20 @@ std::vector<MeshRenderer::Lod> WheelLods(const Model& model, const std::shared_p
 }
 }  // namespace
 
-void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot) {
+void ProcessActiveRig(SkinnedMeshRenderer& renderer, const Ref<Object>& activeRig, std::vector<Ref<Object>>& bones,
+                      const std::string& rootBoneName, const std::vector<std::string>& boneNames) {
+  if (!activeRig || activeRig->Tag() != ROOT_BONE_TAG) return;
+  std::vector<Ref<Object>> nodes;
+  CollectActive(activeRig, nodes);
+  for (size_t i = 0; i < bones.size() && i < boneNames.size(); ++i)
+    for (auto& node : nodes)
+      if (node->Name() == boneNames[i]) bones[i] = node;
+  for (auto& node : nodes)
+    if (node->Name() == rootBoneName) renderer.rootBone = node;
+  renderer.bones = bones;
+}
+
+void StreamRequest::Bind(const Model& prefab, const Bone& bone, TargetType slot) {
   auto rig = combineTarget->OwnerRef();
   auto instance = Instantiate(prefab, rig);
   instance->SetLayerRecursively(rig->Layer());
@@ -246,17 +284,45 @@ void StreamRequest::Bind(const Model& prefab, Ref<Object> bone, TargetType slot)
   if (slot == TargetType::Body)
     for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
       r->lods = {{SharedClusteredMesh(r->mesh, BODY_FAR_CELL), BODY_FAR_DISTANCE}};
-  // Skinned parts carry a copy of the skeleton: they deform with the rig's own bones of those names.
-  for (auto& skinned : instance->GetAllInChildren<SkinnedMeshRenderer>(true)) {
-    for (auto& b : skinned->bones)
-      if (b)
-        if (auto own = FindBone(rig, b->Name())) b = own;
-    skinned->lods = {{SharedClusteredMesh(skinned->mesh, CLOTHING_FAR_CELL), CLOTHING_FAR_DISTANCE}};
+  auto skinnedRenderers = instance->GetAllInChildren<SkinnedMeshRenderer>(true);
+  if (skinnedRenderers.empty()) {
+    // Rigid parts follow their node.
+    if (bone.transform) instance->SetParent(bone.transform, false);
+    instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
+    instance->SetLocalScale(Vec3(1));
+  } else {
+    // Parts come as models with a copy of the skeleton they were made on, under the mesh's node: the
+    // part's bone names are baked as it is instantiated, as a part template would carry them, and its
+    // renderer then deforms with the rig's own bones of those names.
+    instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
+    instance->SetLocalScale(Vec3(1));
+    Ref<Object> activeRig;
+    for (auto& child : rig->Children())
+      if (child->Tag() == ROOT_BONE_TAG) {
+        activeRig = child;
+        break;
+      }
+    for (auto& skinned : skinnedRenderers) {
+      if (!skinned->Owner().Get<BoneData>()) {
+        auto data = skinned->Owner().Add<BoneData>();
+        data->skinnedMesh = skinned;
+        data->Bake();
+      }
+    }
+    auto boneData = instance->GetInChildren<BoneData>();
+    for (auto& skinned : skinnedRenderers) {
+      auto data = skinned->Owner().Get<BoneData>();
+      if (!data) data = boneData;
+      if (!data || data->UseTargetBones()) {
+        skinned->bones = bone.hierarchy;
+      } else if (activeRig) {
+        std::vector<Ref<Object>> bones(data->GetBones().size());
+        ProcessActiveRig(*skinned, activeRig, bones, data->GetRootBone(), data->GetBones());
+      }
+      skinned->castShadows = false;
+      skinned->lods = {{SharedClusteredMesh(skinned->mesh, CLOTHING_FAR_CELL), CLOTHING_FAR_DISTANCE}};
+    }
   }
-  // Rigid parts follow their node.
-  if (bone) instance->SetParent(bone, false);
-  instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
-  instance->SetLocalScale(Vec3(1));
   combineTarget->BindTarget(slot, instance).SetVisible(false);
 }
 

@@ -20,6 +20,7 @@
 namespace dravik {
 
 class RenderComponent;
+class SkinnedMeshRenderer;
 
 enum class ColorType { Primary = 0, Secondary = 1, Skin = 2 };
 
@@ -34,11 +35,36 @@ class ColorOptions : public Component {
   std::vector<ColorType> supported;
 };
 
+// The bone names a skinned part was made for, baked from its own skeleton: at binding, the part's
+// renderer takes the rig's bones of those names. With useTargetBones the part takes the slot's bone
+// list instead.
+class BoneData : public Component {
+ public:
+  bool useTargetBones = false;
+  Ref<SkinnedMeshRenderer> skinnedMesh;
+  std::vector<std::string> bones;  // in the renderer's bone order
+  std::string rootBone;
+
+  // Stores the names of the skinned mesh's bones and of its root bone.
+  void Bake();
+  const std::vector<std::string>& GetBones() const { return bones; }
+  const std::string& GetRootBone() const { return rootBone; }
+  bool UseTargetBones() const { return useTargetBones; }
+};
+
+// One slot's place on a rig: the node its rigid parts follow and, from the slot's reference skinned
+// renderer, the bones its skinned parts deform with.
+struct CombinerBone {
+  Ref<Object> transform;
+  std::vector<Ref<Object>> hierarchy;  // empty without a skinned reference renderer
+};
+
 class CombineInfo : public Component {
  public:
   struct Target {
     TargetType type = TargetType::Undefined;
-    Ref<Object> rootBone;  // rigid parts of the slot are attached here
+    Ref<Object> rootBone;                   // rigid parts of the slot are attached here
+    Ref<RenderComponent> referenceRenderer;  // a skinned one gives the slot's bone list
   };
   struct BoundTarget {
     TargetType target = TargetType::Undefined;
@@ -60,8 +86,12 @@ class CombineInfo : public Component {
 
   // Collects the renderers under the suspension root and hides them until the rig is shown.
   void InitializeSuspension();
-  // Slot type to the node its parts attach to.
-  std::map<TargetType, Ref<Object>> Skeleton() const;
+  // Moves every object of the rig on the previous override's layer ("Default" when none) to the named
+  // layer ("Default" for none); nothing when the name is the current override.
+  void SetLayer(const std::optional<std::string>& layerName);
+  const std::optional<std::string>& LayerOverride() const { return layerOverride; }
+  // Slot type to its bone, built on every call.
+  std::map<TargetType, CombinerBone> Skeleton() const;
   std::vector<Ref<RenderComponent>> BoundRenderers() const;
   BoundTarget& BindTarget(TargetType type, Ref<Object> part);
   bool HasBoundTarget(TargetType type) const;
@@ -78,6 +108,7 @@ class CombineInfo : public Component {
   std::vector<Ref<RenderComponent>> suspensionRenderers;
   std::vector<BoundTarget> boundTargets;
   std::map<ColorType, Color> boundColors;
+  std::optional<std::string> layerOverride;
   bool isVisible = true;
 };
 
@@ -85,23 +116,31 @@ namespace combiner {
 
 inline constexpr const char* ROOT_BONE_TAG = "RootBone";
 
+using Bone = CombinerBone;
+
+// Gives the renderer the bones of the active rig (a node tagged "RootBone") named as boneNames, and
+// its root bone by rootBoneName; the last node of a name wins, a name without a node leaves its bone
+// empty. Nothing when the active rig is not tagged.
+void ProcessActiveRig(SkinnedMeshRenderer& renderer, const Ref<Object>& activeRig, std::vector<Ref<Object>>& bones,
+                      const std::string& rootBoneName, const std::vector<std::string>& boneNames);
+
 // One load of one slot; it keeps the entry it replaces (and so that part's template) until the swap.
 class StreamEntry {
  public:
-  StreamEntry(std::string address, Ref<Object> bone, std::shared_ptr<StreamEntry> oldEntry)
-      : address(std::move(address)), bone(bone), oldEntry(std::move(oldEntry)) {}
+  StreamEntry(std::string address, Bone bone, std::shared_ptr<StreamEntry> oldEntry)
+      : address(std::move(address)), bone(std::move(bone)), oldEntry(std::move(oldEntry)) {}
   void Stream();
   void Release();
   void ReleaseOldEntry();
   const std::string& Address() const { return address; }
-  Ref<Object> Bone() const { return bone; }
+  const combiner::Bone& SlotBone() const { return bone; }
   std::shared_ptr<const Model> Prefab() const { return asset ? asset->GetAsset() : nullptr; }
   bool IsDone() const { return asset && asset->IsDone(); }
   bool IsAssetValid() const { return asset && asset->IsAssetValid(); }
 
  private:
   std::string address;
-  Ref<Object> bone;
+  combiner::Bone bone;
   std::optional<AssetInstance<Model>> asset;
   std::shared_ptr<StreamEntry> oldEntry;
   bool released = false;
@@ -123,7 +162,7 @@ class StreamRequest {
   size_t EntryCount() const { return streamedResources.size(); }
 
  private:
-  void Bind(const Model& prefab, Ref<Object> bone, TargetType slot);
+  void Bind(const Model& prefab, const Bone& bone, TargetType slot);
   Ref<CombineInfo> combineTarget;
   std::map<TargetType, std::shared_ptr<StreamEntry>> streamedResources;
   bool finalized = false;

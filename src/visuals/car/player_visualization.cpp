@@ -8,10 +8,10 @@ void PlayerVisualization::Initialize(const DataCarAssembly& assembly, const CarV
   car = Object::Create("Car", OwnerRef())->Add<CarVisualization>();
   car->StartTask(car->task_Initialize(assembly, racer));
   // Ghosts race driverless.
-  StartTask(task_InitializeDriver(racer.ghost ? Gender::Undefined : gender, std::move(clothing)));
+  StartTask(task_InitializeDriver(racer.ghost ? Gender::Undefined : gender, std::move(clothing), racer.name));
 }
 
-Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items clothing) {
+Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items clothing, std::string playerName) {
   if (gender == Gender::Undefined) co_return;
   driver = Object::Create("Driver", OwnerRef())->Add<DriverVisualization>();
   co_await Until([this] { return !car || car->Initialized(); });
@@ -24,6 +24,7 @@ Task PlayerVisualization::task_InitializeDriver(Gender gender, AvatarSet::Items 
   DriverVisualization::Options options;
   options.animateDriving = car->IsLocalPlayer();
   options.skinColor = skinColor;
+  options.playerName = std::move(playerName);
   driver->InitializeDriver(car->Combiner()->DriverJoint(), gender, clothing, options);
 }
 

@@ -32,7 +32,7 @@ class PlayerVisualization : public Component {
   void OnDestroy() override;
 
  private:
-  Task task_InitializeDriver(Gender gender, AvatarSet::Items clothing);
+  Task task_InitializeDriver(Gender gender, AvatarSet::Items clothing, std::string playerName);
   Ref<CarVisualization> car;
   Ref<DriverVisualization> driver;
   VisualizationPacket lastUpdateData;

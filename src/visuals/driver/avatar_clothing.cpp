@@ -15,6 +15,10 @@ AvatarSet::Items AvatarClothing(const DataClothing& wardrobe, const DataAvatarSt
     auto initial = wardrobe.GetSetItems(initialSets.front());
     if (auto found = initial.find(slot); found != initial.end()) ids.emplace(slot, found->second);
   }
+  return FetchClothing(wardrobe, ids);
+}
+
+AvatarSet::Items FetchClothing(const DataClothing& wardrobe, const std::map<TargetType, std::string>& ids) {
   AvatarSet::Items items;
   for (const auto& [slot, id] : ids) {
     const auto* item = id.empty() ? nullptr : wardrobe.GetItem(id);

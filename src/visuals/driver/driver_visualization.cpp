@@ -6,11 +6,25 @@
 #include "engine/render/material.h"
 #include "engine/render/render_component.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "visuals/driver/avatar_clothing.h"
 #include "visuals/driver/driver_animations.h"
 
 namespace dravik {
 
-void DriverVisualization::InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing, Options options) {
+namespace {
+std::function<const ServerStaticData*()>& StaticDataSource() {
+  static std::function<const ServerStaticData*()> source;
+  return source;
+}
+}  // namespace
+
+void DriverVisualization::PlugStaticData(std::function<const ServerStaticData*()> source) {
+  StaticDataSource() = std::move(source);
+}
+
+void DriverVisualization::InitializeDriver(Ref<Object> seat, dravik::Gender gender, const AvatarSet::Items& clothing,
+                                           const Options& options) {
+  if (!options.playerName.empty()) Owner().SetName("Driver_" + options.playerName);
   if (!seat) {
     // Nowhere to sit: done, with the reason, so the race does not wait for this driver.
     initialized = true;
@@ -19,28 +33,35 @@ void DriverVisualization::InitializeDriver(Ref<Object> seat, Gender gender, cons
   }
   driverJoint = seat;
   animateDriving = options.animateDriving;
-  StartTask(task_Stream(gender, clothing, options));
+  StartTask(task_Stream(gender, clothing, options, std::nullopt));
 }
 
-void DriverVisualization::InitializeStandalone(Gender gender, const AvatarSet::Items& clothing,
+void DriverVisualization::InitializeStandalone(dravik::Gender gender, const AvatarSet::Items& clothing,
                                                std::optional<Color> skinColor, State standState, std::string animation,
-                                               int layer) {
+                                               std::optional<std::string> layer) {
   Options options;
   options.skinColor = skinColor;
-  InitializeDriver(Owner().Parent(), gender, clothing, options);
-  StartTask(task_Stand(standState, std::move(animation), layer));
+  driverJoint = Owner().Parent();
+  if (!driverJoint) {
+    initialized = true;
+    streamingError = "Driver has no seat";
+    return;
+  }
+  StartTask(task_Stream(gender, clothing, options, std::move(layer)));
+  StartTask(task_Stand(standState, std::move(animation)));
 }
 
-Task DriverVisualization::task_Stand(State standState, std::string animation, int layer) {
+Task DriverVisualization::task_Stand(State standState, std::string animation) {
   co_await Until([this] { return initialized; });
   if (streamingError) co_return;
   Owner().SetLocalPose(Vec3(0), Quat(IDENTITY));
   SetState(standState);
-  if (layer >= 0) Owner().SetLayerRecursively(layer);
   PlayAnimation(std::move(animation));
 }
 
-Task DriverVisualization::task_Stream(Gender gender, AvatarSet::Items clothing, Options options) {
+Task DriverVisualization::task_Stream(dravik::Gender gender, AvatarSet::Items clothing, Options options,
+                                      std::optional<std::string> layer) {
+  avatarGender = gender;
   std::string address = gender == Gender::Female ? combinerFemale : combinerMale;
   auto handle = AddressablesManager::LoadAsset<Model>(address, AssetLoadMode::Scene);
   loadedRig = handle;
@@ -57,25 +78,26 @@ Task DriverVisualization::task_Stream(Gender gender, AvatarSet::Items clothing, 
   }
   auto root = Instantiate(*model, OwnerRef());
   root->SetLocalPose(Vec3(0), Quat(IDENTITY));
-  root->SetTag(combiner::ROOT_BONE_TAG);
   rig = root->Add<CombineInfo>();
   for (auto slot : {TargetType::Helmet, TargetType::Jacket, TargetType::Pants, TargetType::Gloves, TargetType::Arms,
                     TargetType::Boots, TargetType::Head, TargetType::Shirt})
-    rig->combinerTargets.push_back({slot, root});
+    rig->combinerTargets.push_back({slot, root, {}});
+  // The moves name bones from the skeleton's top ("Hips/..."), which the model wraps in a node of its
+  // own: the animator sits on that node, and it is the active rig whose bones the clothing takes.
+  auto hips = root->FindDeep("Hips", true);
+  auto skeleton = hips && hips->Parent() ? hips->Parent() : root;
+  if (skeleton->Parent() == root) skeleton->SetTag(combiner::ROOT_BONE_TAG);
+  rig->SetLayer(layer);
   rig->SetVisible(false);
   root->SetActive(true);
   for (auto& r : Owner().GetAllInChildren<RenderComponent>(true)) r->SetEnabled(false);
-  // The moves name bones from the skeleton's top ("Hips/..."), which a model may wrap in a node of
-  // its own: the animator sits on the skeleton's parent.
-  auto hips = root->FindDeep("Hips", true);
-  auto skeleton = hips && hips->Parent() ? hips->Parent() : root;
   animator = skeleton->Add<Animator>(DriverAnimations());
   avatarSet = root->Add<AvatarSet>();
   avatarSet->InitializeAsDriver(rig, gender, clothing);
   skin = options.skinColor;
   if (skin) ApplySkinColor(*skin);
   co_await NextFrame();
-  co_await Until([this] { return !avatarSet || !avatarSet->IsStreaming(); });
+  co_await Until([this] { return !IsStreaming(); });
   SetState(options.inactive ? State::Inactive : State::Driving);
   initialized = true;
   if (deferredClothing) {
@@ -94,7 +116,34 @@ std::optional<std::string> DriverVisualization::StreamingError() const {
   return avatarSet ? avatarSet->StreamingError() : std::nullopt;
 }
 
-void DriverVisualization::SetItems(const AvatarSet::Items& clothing) {
+void DriverVisualization::ApplyClothing(const DataClothingItem& item) {
+  StartTask(task_ReplaceClothing({{item.AttachSlot(), item.id}}));
+}
+
+void DriverVisualization::ApplyClothing(const std::map<TargetType, std::string>& itemIds) {
+  StartTask(task_ReplaceClothing(itemIds));
+}
+
+void DriverVisualization::ApplyClothing(TargetType slot, const std::string& itemId) {
+  StartTask(task_ReplaceClothing({{slot, itemId}}));
+}
+
+void DriverVisualization::ClearClothing(TargetType slot) {
+  if (avatarSet) avatarSet->ClearItem(slot);
+}
+
+Task DriverVisualization::task_ReplaceClothing(std::map<TargetType, std::string> itemIds) {
+  auto ready = [] {
+    auto& source = StaticDataSource();
+    const ServerStaticData* data = source ? source() : nullptr;
+    return data && data->Initialized() ? data : nullptr;
+  };
+  co_await Until([&] { return ready() != nullptr; });
+  PutOn(FetchClothing(ready()->Blob().clothing, itemIds));
+}
+
+// Fits the items now, or keeps them for right after the driver has streamed.
+void DriverVisualization::PutOn(const AvatarSet::Items& clothing) {
   if (initialized && avatarSet)
     avatarSet->SetItems(clothing);
   else if (!initialized) {
@@ -166,7 +215,7 @@ void DriverVisualization::PrepareForStaticDisplay(int resultIndex) {
 
 void DriverVisualization::LateUpdate() {
   // Clothes swapped in later take the driver's look too.
-  bool streaming = avatarSet && avatarSet->IsStreaming();
+  bool streaming = IsStreaming();
   if (initialized && wasStreaming && !streaming) {
     DressMaterials();
     if (skin) ApplySkinColor(*skin);

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "data/store/server_static_data.h"
 #include "engine/animation/animator.h"
 #include "engine/core/curve.h"
 #include "simulation/packets/data_packets.h"
@@ -20,6 +23,7 @@ struct DriverOptions {
   bool animateDriving = false;  // the local player's steering
   bool inactive = false;        // kept hidden
   std::optional<Color> skinColor;
+  std::string playerName;  // the driver's object is named "Driver_" and this
 };
 
 class DriverVisualization : public Component {
@@ -41,15 +45,28 @@ class DriverVisualization : public Component {
   int maximumRandomVictoryPose = 7, maximumMatchmakingPose = 7;
   Curve steerCurve = Curve::Linear(0, 0, 1, 1);
 
-  void InitializeDriver(Ref<Object> seat, Gender gender, const AvatarSet::Items& clothing, Options options = {});
+  // Where clothing ids are looked up (the logged-in session's static data); the start-up plugs it.
+  static void PlugStaticData(std::function<const ServerStaticData*()> source);
+
+  void InitializeDriver(Ref<Object> seat, dravik::Gender gender, const AvatarSet::Items& clothing,
+                        const Options& options = {});
   // A figure standing on its own, out of any car (a menu's line-up): streamed at the object's parent,
-  // then put in the state, playing the animation, with every part on the layer.
-  void InitializeStandalone(Gender gender, const AvatarSet::Items& clothing, std::optional<Color> skinColor,
-                            State standState, std::string animation, int layer);
+  // then put in the state, playing the animation, with every part on the layer (none keeps its own).
+  void InitializeStandalone(dravik::Gender gender, const AvatarSet::Items& clothing, std::optional<Color> skinColor,
+                            State standState, std::string animation, std::optional<std::string> layer);
   bool Initialized() const { return initialized; }
+  bool IsStreaming() const { return avatarSet && avatarSet->IsStreaming(); }
+  dravik::Gender Gender() const { return avatarGender; }
   // "Not initialized yet!" while streaming; the rig's or a part's load error once done.
   std::optional<std::string> StreamingError() const;
-  void SetItems(const AvatarSet::Items& clothing);
+  // Dresses the driver in clothing items by id, once the static data is there: each item goes to its
+  // own slot, ids the data lacks are skipped. Before the driver is streamed the items wait and are put
+  // on right after.
+  void ApplyClothing(const DataClothingItem& item);
+  void ApplyClothing(const std::map<TargetType, std::string>& itemIds);
+  void ApplyClothing(TargetType slot, const std::string& itemId);
+  // Takes off the item fitted under that slot, emptying its slots.
+  void ClearClothing(TargetType slot);
   void SetUpdateData(const VisualizationPacket& packet) { latestData = packet; }
   void SetState(State value);
   State CurrentState() const { return state; }
@@ -66,8 +83,10 @@ class DriverVisualization : public Component {
   void OnDestroy() override;
 
  private:
-  Task task_Stream(Gender gender, AvatarSet::Items clothing, Options options);
-  Task task_Stand(State standState, std::string animation, int layer);
+  Task task_Stream(dravik::Gender gender, AvatarSet::Items clothing, Options options, std::optional<std::string> layer);
+  Task task_Stand(State standState, std::string animation);
+  Task task_ReplaceClothing(std::map<TargetType, std::string> itemIds);
+  void PutOn(const AvatarSet::Items& clothing);
   void DressMaterials();
   Ref<Object> driverJoint;
   Ref<CombineInfo> rig;
@@ -79,6 +98,7 @@ class DriverVisualization : public Component {
   SmoothFloat steeringAngle{0.1f, 0};
   std::string activeAnimation;
   State state = State::Undefined;
+  dravik::Gender avatarGender = dravik::Gender::Undefined;
   bool animateDriving = false, initialized = false, wasStreaming = false;
   std::optional<std::string> streamingError;
   std::optional<Color> skin;

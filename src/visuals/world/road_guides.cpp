@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "simulation/track/track_root.h"
 
 namespace dravik {
 
@@ -17,10 +18,13 @@ void CollectTagged(Object& o, std::string_view tag, std::vector<Ref<Object>>& ou
   if (o.Tag() == tag) out.push_back(Ref<Object>(&o));
   for (auto& c : o.Children()) CollectTagged(*c, tag, out);
 }
-// A repeating pattern of the guide line: u across the line (0..1), v along it (one repeat every 8 m
-// of road, as the road strips lay v); the function gives the opacity.
+// A repeating pattern of the guide line: u across the road strip (0..1, the car's whole lane range),
+// v along it (one repeat every 8 m of road, as the road strips lay v); the function gives the opacity.
+// The line itself keeps to the middle LINE_HALF_WIDTH of u either side; the rest stays clear, so that
+// shifted across, the line sits over the car.
+constexpr float LINE_HALF_WIDTH = 0.06f;
 std::shared_ptr<Texture> LineTexture(const char* name, float (*alpha)(float u, float v)) {
-  constexpr int W = 16, H = 64;
+  constexpr int W = 128, H = 64;
   Image image(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
@@ -41,13 +45,21 @@ Ref<VisualDriveline> GenerateDriveline(Ref<Object> parent) {
   m->depthWrite = false;
   line->sourceMaterial = m;
   // Driving: a plain band with a soft core. Drifting: chevrons that race along. Nitro: thin streaks.
-  line->defaultTexture = LineTexture("driveline", [](float u, float) { return 0.7f + 0.3f * (1 - std::abs(u - 0.5f) * 2); });
+  // x runs 0..1 across the line, outside it nothing shows.
+  line->defaultTexture = LineTexture("driveline", [](float u, float) {
+    float x = std::abs(u - 0.5f) / LINE_HALF_WIDTH;
+    return x > 1 ? 0.0f : (0.7f + 0.3f * (1 - x)) * Clamp01((1 - x) * 4);
+  });
   line->driftTexture = LineTexture("driveline_drift", [](float u, float v) {
-    float chevron = v * 4 + std::abs(u - 0.5f) * 1.5f;
-    return chevron - std::floor(chevron) < 0.45f ? 1.0f : 0.15f;
+    float x = std::abs(u - 0.5f) / LINE_HALF_WIDTH;
+    if (x > 1) return 0.0f;
+    float chevron = v * 4 + x * 0.75f;
+    return (chevron - std::floor(chevron) < 0.45f ? 1.0f : 0.15f) * Clamp01((1 - x) * 4);
   });
   line->boostTexture = LineTexture("driveline_boost", [](float u, float) {
-    float streak = std::abs(u * 3 - std::round(u * 3));
+    float x = (u - 0.5f) / LINE_HALF_WIDTH * 0.5f + 0.5f;
+    if (x < 0 || x > 1) return 0.0f;
+    float streak = std::abs(x * 3 - std::round(x * 3));
     return streak < 0.12f ? 1.0f : 0.1f;
   });
   return line;
@@ -122,6 +134,22 @@ void VisualDriveline::Refresh(bool drifting, bool inCorner, bool nitro, bool tou
   feedbackMat->SetVector("_Scale", {feedbackScaleY.Value(), 1, 0, 0});
   feedbackMat->SetVector("_Offset", {feedbackOffsetY, Clamp(feedbackOffsetX.Value(), -0.49f, 0.49f), 0, 0});
   feedbackMat->SetColor("_BaseColor", {c.r, c.g, c.b, c.a + f * 0.4f});
+}
+
+// ---- track heading ----
+
+std::optional<Quat> AnglesResolver::DerivateTrackSpline(Vec3 worldPosition, float step) {
+  if (!TrackRoot::HasInstance() || !TrackRoot::Instance()->Spline()) return std::nullopt;
+  auto heading = [&](float dx) -> std::optional<Quat> {
+    auto read = TrackRoot::Instance()->SlowRead(worldPosition + Vec3(dx, 0, 0));
+    if (!read.Valid()) return std::nullopt;
+    Vec3 flat{read.direction.x, 0, read.direction.z};
+    float length = glm::length(flat);
+    return length < 1e-5f ? Quat(IDENTITY) : LookRotation(flat / length);
+  };
+  auto a = heading(-step * 0.5f), b = heading(step * 0.5f);
+  if (!a || !b) return std::nullopt;
+  return Slerp(*a, *b, 0.5f);
 }
 
 // ---- edges ----

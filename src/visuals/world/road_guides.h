@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/curve.h"
@@ -63,6 +64,14 @@ class VisualTrackEdges : public Singleton<VisualTrackEdges> {
  private:
   std::shared_ptr<dravik::Material> targetMaterial;
   Ref<MeshRenderer> leftRenderer, rightRenderer;
+};
+
+// The road's heading near a world point, for things placed by position that should line up with it.
+struct AnglesResolver {
+  // The track read at the point moved by -step/2 and +step/2 along world x, each direction flattened
+  // to the ground plane, and the rotation halfway between the two headings. None without a track or
+  // where a read is not valid.
+  static std::optional<Quat> DerivateTrackSpline(Vec3 worldPosition, float step);
 };
 
 }  // namespace dravik

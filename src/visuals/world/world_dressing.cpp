@@ -441,7 +441,10 @@ void BuildRoad(const TrackPlan& plan, const Palette& pal, Ref<Object> root, bool
   guideMat->blend = BlendMode::Alpha;
   guideMat->depthWrite = false;
   guideMat->SetColor("_BaseColor", {1, 0.95f, 0.2f, 0});
-  auto guide = AddMesh(root, "GuideLine", strip("GuideLine", -1.4f, 1.4f, false), guideMat);
+  // The strip spans the car's whole lane range: the line, drawn at its middle, is shifted across by
+  // the car's lane as a texture offset, half a strip for a car at either limit, so it runs under the car.
+  float laneRange = HALF_ROAD + plan.dravikRange;
+  auto guide = AddMesh(root, "GuideLine", strip("GuideLine", -laneRange, laneRange, false), guideMat);
   guide->castShadows = false;
   // Fully transparent until the player's guide line shows it (VisualDriveline::SetVisible): drawing
   // it before would cost a blended pass over the whole road for nothing.
@@ -1203,7 +1206,9 @@ void BuildDrone(const TrackPlan& plan, Ref<Object> root) {
   Vec3 flatRight = Normalize(Vec3{f.right.x, 0, f.right.z});
   Vec3 flatDir = Normalize(Vec3{f.dir.x, 0, f.dir.z});
   auto drone = Object::Create("Drone", root);
-  drone->SetPositionAndRotation(f.p + flatRight * 4.0f + Vec3(0, 5.5f, 0), LookRotation(flatDir));
+  Vec3 at = f.p + flatRight * 4.0f + Vec3(0, 5.5f, 0);
+  // It faces along the road where it hovers; the plan's frame serves before the track is built.
+  drone->SetPositionAndRotation(at, AnglesResolver::DerivateTrackSpline(at, 2).value_or(LookRotation(flatDir)));
   auto mat = MaterialOf("lit", "Drone");
   auto frame = std::make_shared<Mesh>("DroneFrame");
   auto add = [&](Vec3 size, uint32_t rgb, const Mat4& pose) {

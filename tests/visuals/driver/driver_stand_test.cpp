@@ -26,7 +26,7 @@ TEST_F(DriverStand, TheMatchmakingPoseStandsTheRigOnItsFeet) {
     slot->SetPosition({0, STANDING_HIP_HEIGHT, 0});
     auto driver = Object::Create("Driver", slot)->Add<DriverVisualization>();
     driver->InitializeStandalone(gender, {}, std::nullopt, DriverVisualization::State::GearTab,
-                                 DriverVisualization::ANIM_MATCHMAKING, 0);
+                                 DriverVisualization::ANIM_MATCHMAKING, std::nullopt);
     for (int i = 0; i < 200 && !driver->Initialized(); ++i) Step(1);
     ASSERT_TRUE(driver->Initialized());
     EXPECT_EQ(driver->StreamingError(), std::nullopt);

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/render/image.h"
 #include "engine/render/render_component.h"
+#include "engine/render/texture.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
 #include "simulation/track/track_root.h"
 #include "support/physics_fixture.h"
 #include "visuals/world/quality_tiers.h"
+#include "visuals/world/road_guides.h"
 #include "visuals/world/world_dressing.h"
 
 namespace dravik {
@@ -17,8 +21,61 @@ namespace {
 
 using TrackDressingTest = testing::PhysicsTest;
 
+// The road's heading near a world point: none without a track; on the track, the flattened direction
+// there; and the grid's drone hovers facing along it.
+TEST_F(TrackDressingTest, TheRoadsHeadingNearAPointLinesTheDroneUp) {
+  EXPECT_EQ(AnglesResolver::DerivateTrackSpline(Vec3(0), 2), std::nullopt);
+  TrackPlan plan = GenerateTrack("straight 120\nleft 90 60\nhill 80 8\nstraight 120\n");
+  auto track = BuildTrackScene(plan);
+  DressTrackScene(plan, track);
+  Step();
+  auto root = track->Get<TrackRoot>();
+  for (float t : {0.1f, 0.45f, 0.8f}) {
+    auto read = root->Read(t);
+    auto heading = AnglesResolver::DerivateTrackSpline(read.point + Vec3(0, 3, 0), 0.5f);
+    ASSERT_TRUE(heading) << t;
+    Vec3 forward = *heading * axis::FORWARD;
+    Vec3 flat = Normalize(Vec3{read.direction.x, 0, read.direction.z});
+    EXPECT_NEAR(forward.y, 0, 1e-4f) << t;
+    EXPECT_GT(glm::dot(forward, flat), 0.99f) << t;
+  }
+  auto drone = world.FindByName("Drone");
+  ASSERT_TRUE(drone);
+  auto heading = AnglesResolver::DerivateTrackSpline(drone->Position(), 2);
+  ASSERT_TRUE(heading);
+  EXPECT_GT(glm::dot(drone->Rotation() * axis::FORWARD, *heading * axis::FORWARD), 0.999f);
+}
+
 // The dressing draws boost pads, corners, downhill landing lines and mud tracks on the features' own
 // objects, so that what the features do in the race is what the player sees.
+// The guide line is drawn in the middle of its texture, shifted across the road strip by the car's
+// lateral reading: the strip spans the car's lane range, so the line lies under the car wherever it
+// drives.
+TEST_F(TrackDressingTest, TheGuideLineLiesUnderTheCarAcrossTheLane) {
+  TrackPlan plan = GenerateTrack("range 2\nstraight 200\n");
+  auto track = BuildTrackScene(plan);
+  DressTrackScene(plan, track);
+  Step();
+  auto guide = world.FindWithTag("RoadFeedback");
+  ASSERT_TRUE(guide);
+  const auto& mesh = *guide->Get<MeshRenderer>()->mesh;
+  ASSERT_GE(mesh.positions.size(), 40u);
+  // One row across the road, away from the ends.
+  Vec3 left = mesh.positions[20], right = mesh.positions[21];
+  Vec3 centre = (left + right) * 0.5f, across = Normalize(right - left);
+  float usable = TrackPlan::WIDTH * 0.5f + plan.dravikRange;  // what the car's lane is measured against
+  for (float offset : {-usable, -3.0f, 0.0f, 2.5f, usable * 0.97f}) {
+    float lateral = -0.5f * offset / usable;
+    float u = 0.5f - std::clamp(lateral, -0.49f, 0.49f);  // where the shifted texture's middle falls
+    Vec3 line = left + (right - left) * u;
+    EXPECT_NEAR(glm::dot(line - centre, across), std::clamp(offset, -usable * 0.98f, usable * 0.98f), 0.05f) << offset;
+  }
+  auto texture = GenerateDriveline(Object::Create("Car"))->defaultTexture;
+  const auto& picture = texture->Picture();
+  EXPECT_GT(picture.GetPixel(picture.width / 2, 0).a, 0.9f) << "the line in the middle";
+  EXPECT_EQ(picture.GetPixel(picture.width / 4, 0).a, 0) << "clear beside it";
+}
+
 TEST_F(TrackDressingTest, FeaturesDriveTheMarkingsTheDressingGivesThem) {
   TrackPlan plan = GenerateTrack("straight 200 mud=80:30:left\nleft 70 90\nstraight 150 boost=60\nstraight 100\njump 6\nstraight 200\n");
   auto track = BuildTrackScene(plan);
