@@ -1,5 +1,7 @@
 // Effects drawn from vertex colours: particles, trails and lines. Colour times texture times vertex
-// colour. Keywords: ADDITIVE fades the light away with fog instead of tinting it.
+// colour, fading out towards the quality's alpha distance. Keywords: ADDITIVE fades the light away
+// with fog instead of tinting it.
+#define ALPHA_DISTANCE_FADE
 #include "effect_vertex.glsl"
 
 #ifdef FRAGMENT
