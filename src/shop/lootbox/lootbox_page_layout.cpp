@@ -1,5 +1,7 @@
+#include "audio/audio_system.h"
 #include "engine/ui/theme.h"
 #include "shop/lootbox/lootbox_page.h"
+#include "visuals/world/scene_scripts.h"
 
 namespace dravik {
 namespace {
@@ -95,6 +97,22 @@ void LootBoxPage::Build(ui::Node content) {
   }
   boxParticles = sparks.Obj();
   boxParticles->SetActive(false);
+  // While the crate waits the music makes way for its jingle.
+  auto jingleMix = sparks.Obj()->Add<SnapshotSwitcher>();
+  jingleMix->mixerToTransitionToOnEnable = std::string(MixerSnapshots::JINGLE_LOOTBOX);
+  jingleMix->delay = 0.25f;
+
+  // The burst of sparks as the lid flies off, shown by the opening's clip events.
+  auto burst = stage.Child("Burst");
+  burst.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(500, 500);
+  for (int i = 0; i < 10; ++i) {
+    auto s = IconLabel(burst, "Spark" + std::to_string(i), Icon::Star, 34 + 8 * static_cast<float>(i % 2),
+                       Color::Rgb(i % 2 ? 0xffe27a : 0xffffff, 0.9f));
+    float angle = glm::radians(36.0f * static_cast<float>(i));
+    ui::Node(s->OwnerRef()).Free().Anchor(ui::Align::Center).At(230 * std::cos(angle), 230 * std::sin(angle)).Size(50, 50);
+  }
+  burst.Obj()->SetActive(false);
+  content.Obj()->Add<LootboxParticleActivator>()->activatedObject = burst.Obj();
 
   // The card.
   auto cardNode = stage.Panel("Card", palette::RAISED, RoundedSprite(44));
