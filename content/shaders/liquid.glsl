@@ -9,9 +9,10 @@ out vec4 v_color;
 void main() {
   mat4 model = ModelMatrix();
   vec3 p = a_position;
-  // Only the top ring moves: up on one side, down on the other, by the slosh times its distance out.
+  // Only the top ring moves: up on one side, down on the other, by the slosh times its distance out,
+  // never past a third of the way to the brim or the floor.
   float top = step(0.0, p.y);
-  p.y += top * (p.x * _WobbleX + p.z * _WobbleZ) * 8.0;
+  p.y += top * clamp((p.x * _WobbleX + p.z * _WobbleZ) * 2.0, -0.15, 0.15);
   vec4 world = model * vec4(p, 1.0);
   v_worldPos = world.xyz;
   v_normal = WorldNormal(model, a_normal);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr float DOME_SCALE = 250;      // inside the menu camera's far plane
 constexpr float STAR_DISTANCE = 140;   // metres from the dome's middle; nearer than the night's haze
-constexpr int STAR_COUNT = 420;
+constexpr int STAR_COUNT = 700;
 
 std::shared_ptr<Material> Lit(Color color) {
   auto m = std::make_shared<Material>(Shader::Find("lit"), "diorama");
@@ -44,6 +44,16 @@ Ref<Object> Part(const char* name, Ref<Object> parent, std::shared_ptr<Mesh> mes
   return o;
 }
 
+std::shared_ptr<Texture> SoftDisc(const char* name) {
+  Image image(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      float d = glm::length(Vec2((static_cast<float>(x) - 15.5f) / 15.5f, (static_cast<float>(y) - 15.5f) / 15.5f));
+      image.SetPixel(x, y, Color{1, 1, 1, Clamp01(1 - d) * Clamp01(1 - d) * 1.6f});
+    }
+  return std::make_shared<Texture>(std::move(image), name);
+}
+
 // Fills the night's star container once the weather has set a night: small points on a sphere, a
 // few brighter, in the container's axes so that they turn with the hour.
 class StarField final : public Component, public IWeatherChangeListener {
@@ -58,13 +68,13 @@ class StarField final : public Component, public IWeatherChangeListener {
     auto mesh = std::make_shared<Mesh>("Stars");
     Random random(71);
     for (int i = 0; i < STAR_COUNT; ++i) {
-      // Evenly over the upper sphere, a little below the horizon too for a turned sky.
-      float y = random.Range(-0.2f, 1.0f), a = random.Range(0.0f, 2 * PI);
+      // Half of them low over the hills, where a menu's view meets the sky; the rest over the dome.
+      float y = i % 2 ? random.Range(0.03f, 0.25f) : random.Range(0.25f, 1.0f), a = random.Range(0.0f, 2 * PI);
       float r = std::sqrt(std::max(0.0f, 1 - y * y));
       Vec3 dir{r * std::cos(a), y, r * std::sin(a)};
       Vec3 side = Normalize(glm::cross(dir, std::abs(dir.y) > 0.9f ? axis::RIGHT : axis::UP));
       Vec3 up = glm::cross(side, dir);
-      float size = random.Chance(0.1f) ? 0.75f : random.Range(0.3f, 0.5f);
+      float size = random.Chance(0.1f) ? 0.5f : random.Range(0.2f, 0.32f);
       float brightness = random.Range(0.5f, 1.0f);
       Color c{brightness, brightness, std::min(1.0f, brightness * 1.1f), 1};
       Vec3 centre = dir * STAR_DISTANCE;
@@ -79,6 +89,7 @@ class StarField final : public Component, public IWeatherChangeListener {
     }
     mesh->Changed();
     auto material = std::make_shared<Material>(Shader::Find("unlit"), "Stars");
+    material->SetTexture("mainTex", SoftDisc("Star"));
     material->blend = BlendMode::Additive;
     material->depthWrite = false;
     material->cull = CullMode::Off;
@@ -104,16 +115,6 @@ struct Variant {
   bool night;
 };
 
-std::shared_ptr<Texture> SoftDisc(const char* name) {
-  Image image(32, 32);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      float d = glm::length(Vec2((static_cast<float>(x) - 15.5f) / 15.5f, (static_cast<float>(y) - 15.5f) / 15.5f));
-      image.SetPixel(x, y, Color{1, 1, 1, Clamp01(1 - d) * Clamp01(1 - d) * 1.6f});
-    }
-  return std::make_shared<Texture>(std::move(image), name);
-}
-
 }  // namespace
 
 Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
@@ -130,10 +131,8 @@ Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
   domeRenderer->receiveShadows = false;
   skyObject->Add<Sky>();
 
-  auto probe = Object::Create("ReflectionProbe", root);
-  probe->SetTag("ReflectionProbe");
-  probe->SetPosition({0, 2, 0});
-  probe->Add<ReflectionHelper>();
+  // No reflection probe: nothing in a diorama mirrors the scene, and a bake on every visit to the menu
+  // would hold capture targets for nothing.
 
   auto weatherObject = Object::CreateInactive("Weather", root);
   auto sun = Object::Create("Sun", weatherObject)->Add<Light>();
@@ -260,7 +259,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
 
   // A plane circling high above, a banner on a line behind it.
   auto plane = Object::Create("Plane", life);
-  plane->SetPositionAndRotation({30, 16, 0}, LookRotation({0, 0, -1}));
+  plane->SetPositionAndRotation({26, 8.5f, 0}, LookRotation({0, 0, -1}));  // just over the hills in the menu's views
   Part("Fuselage", plane, Painted(shapes::Box({0.5f, 0.5f, 2.6f}), pale), white, Vec3(0));
   Part("Wing", plane, Painted(shapes::Box({4.2f, 0.08f, 0.7f}), accent), white, {0, 0.1f, 0.2f});
   Part("Tail", plane, Painted(shapes::Box({1.4f, 0.5f, 0.4f}), accent), white, {0, 0.25f, -1.2f});
@@ -285,7 +284,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
 
   // A drone hovering by the podium with a see-through water tank that sloshes as it drifts.
   auto drone = Object::Create("TankDrone", life);
-  drone->SetPosition(ground(-4, 6) + Vec3(0, 3.2f, 0));
+  drone->SetPosition(ground(4, 7) + Vec3(0, 3.4f, 0));
   Part("Body", drone, Painted(shapes::Box({0.8f, 0.16f, 0.8f}), Color::Rgb(0x2a2e34)), white, Vec3(0));
   for (int k = 0; k < 4; ++k) {
     auto rotor = Part("Rotor", drone, Painted(shapes::Box({0.7f, 0.02f, 0.08f}), pale), white,
@@ -316,7 +315,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
     float angle = static_cast<float>(i) * 40 + random.Range(-12.0f, 12.0f);
     float r = random.Range(70.0f, 95.0f);
     auto holder = Object::Create("Cloud", life);
-    holder->SetPosition({std::cos(angle * DEG2RAD) * r, random.Range(24.0f, 36.0f), std::sin(angle * DEG2RAD) * r});
+    holder->SetPosition({std::cos(angle * DEG2RAD) * r, random.Range(20.0f, 30.0f), std::sin(angle * DEG2RAD) * r});
     auto spot = holder->Add<MeshRenderer>(bounds, nullptr);  // draws nothing: it only tells when the spot is seen
     spot->castShadows = false;
     auto quad = Object::Create("Quad", holder);
@@ -325,6 +324,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
     sprite->texture = cloudTex;
     sprite->size = {random.Range(16.0f, 24.0f), random.Range(6.0f, 9.0f)};
     sprite->color = Color{1, 1, 1, 0.8f};
+    sprite->lit = true;  // grey at night
     sprite->castShadows = false;
     sprite->receiveShadows = false;
     quad->Add<Billboard>();
