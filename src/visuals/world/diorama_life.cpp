@@ -186,6 +186,8 @@ Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
   return weatherObject;
 }
 
+// Everything stands beyond the tab cameras' orbits (up to 22 m out), so that nothing comes between a
+// camera and the podium.
 void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object> root) {
   auto life = Object::Create("Life", root);
   auto white = Lit(Color::White());
@@ -193,7 +195,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
   Color steel = Color::Rgb(0x5a6270), pale = Color::Rgb(0xe8ecf0);
 
   // A sign turning on its mast, the lamp on top swinging round with it.
-  auto mast = Part("SignMast", life, Painted(shapes::Cylinder(0.09f, 4.4f, 8), steel), white, ground(-9, 7) + Vec3(0, 2.2f, 0));
+  auto mast = Part("SignMast", life, Painted(shapes::Cylinder(0.09f, 4.4f, 8), steel), white, ground(-20, 16) + Vec3(0, 2.2f, 0));
   auto sign = Part("Sign", mast, Painted(shapes::Box({2.6f, 0.8f, 0.12f}), accent), white, {0, 2.0f, 0});
   sign->Add<class Rotate>();
   auto lamp = Part("SignLamp", mast, Painted(shapes::Box({0.5f, 0.22f, 0.22f}), Color::Rgb(0xfff2b0)), white, {0, 2.6f, 0});
@@ -202,7 +204,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
   copy->pos = false;
 
   // A string of pennants between two poles.
-  Vec3 a = ground(7, -9), b = ground(13, -2);
+  Vec3 a = ground(15, 19), b = ground(24, 9);
   auto poleA = Part("FlagPole", life, Painted(shapes::Cylinder(0.06f, 3.4f, 6), pale), white, a + Vec3(0, 1.7f, 0));
   auto poleB = Part("FlagPole", life, Painted(shapes::Cylinder(0.06f, 3.4f, 6), pale), white, b + Vec3(0, 1.7f, 0));
   auto topA = Object::Create("Top", poleA), topB = Object::Create("Top", poleB);
@@ -232,11 +234,11 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
   life->Add<MeshRenderer>(pennants, flagMat)->castShadows = false;
 
   // A round board on a post that keeps its face to the camera.
-  Part("BoardPost", life, Painted(shapes::Cylinder(0.06f, 2.0f, 6), steel), white, ground(-6, -11) + Vec3(0, 1, 0));
-  auto board = Part("Board", life, Painted(shapes::Cylinder(0.7f, 0.08f, 16), pale), white, ground(-6, -11) + Vec3(0, 2.5f, 0));
+  Part("BoardPost", life, Painted(shapes::Cylinder(0.06f, 2.0f, 6), steel), white, ground(-18, -16) + Vec3(0, 1, 0));
+  auto board = Part("Board", life, Painted(shapes::Cylinder(0.7f, 0.08f, 16), pale), white, ground(-18, -16) + Vec3(0, 2.5f, 0));
   board->SetLocalEulerAngles({90, 0, 0});
   auto face = Object::Create("Face", life);
-  face->SetPosition(ground(-6, -11) + Vec3(0, 2.5f, 0));
+  face->SetPosition(ground(-18, -16) + Vec3(0, 2.5f, 0));
   board->SetParent(face, true);
   face->Add<LookAtCamera>();
 
@@ -249,7 +251,7 @@ void BuildDioramaLife(Color accent, float (*groundAt)(float, float), Ref<Object>
   tickerMat->SetTexture("mainTex", stripeTex);
   tickerMat->SetVector("mainTexScale", {3, 1, 0, 0});
   tickerMat->SetColor("emissionColor", Color{0.15f, 0.08f, 0.02f, 1});
-  Vec3 tickerAt = ground(9, 7);
+  Vec3 tickerAt = ground(21, -11);
   for (float side : {-1.4f, 1.4f})
     Part("TickerLeg", life, Painted(shapes::Box({0.1f, 1.2f, 0.1f}), steel), white, tickerAt + Vec3(side, 0.6f, 0));
   auto ticker = Part("Ticker", life, Painted(shapes::Box({3.2f, 0.6f, 0.06f}), Color::White()), tickerMat,
