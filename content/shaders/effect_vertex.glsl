@@ -2,15 +2,10 @@
 // and effects and flat surfaces (flames, particles, skid marks, sprites, unlit meshes, ghosts,
 // spectators, the guide line and the track edges). The world position, uv, vertex colour and world
 // normal go to the fragment stage, which reads those it needs; a shader that defines OBJECT_SPACE
-// before including this also gets the position and normal in the mesh's own axes. One that defines
-// ALPHA_DISTANCE_FADE fades its vertex alpha out over the last fifth of the quality's alpha distance;
-// the keyword TREE_DISTANCE folds away instances beyond the quality's tree distance. Both cost a vertex
-// a few operations and a pixel nothing.
+// before including this also gets the position and normal in the mesh's own axes. Instanced scenery
+// (trees, rocks, fences) beyond the quality's tree distance is folded away, at a vertex's cost.
 #ifdef VERTEX
-#ifdef ALPHA_DISTANCE_FADE
-uniform float _alphaDistance;
-#endif
-#ifdef TREE_DISTANCE
+#ifdef INSTANCED
 uniform float _TreeDistance;
 #endif
 out vec3 v_worldPos;
@@ -28,17 +23,13 @@ void main() {
   v_normal = WorldNormal(model, a_normal);
   v_uv = a_uv;
   v_color = a_color;
-#ifdef ALPHA_DISTANCE_FADE
-  if (_alphaDistance > 0.0)
-    v_color.a *= clamp((_alphaDistance - distance(world.xyz, u_cameraPos)) / (0.2 * _alphaDistance), 0.0, 1.0);
-#endif
 #ifdef OBJECT_SPACE
   v_objPos = a_position;
   v_objNormal = a_normal;
 #endif
   gl_Position = u_viewProj * world;
-#ifdef TREE_DISTANCE
-  // Behind the far plane: the whole tree is clipped.
+#ifdef INSTANCED
+  // Behind the far plane: the whole instance is clipped.
   if (_TreeDistance > 0.0 && distance(model[3].xyz, u_cameraPos) > _TreeDistance) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
 #endif
 }

@@ -894,11 +894,8 @@ void BuildScatter(const TrackPlan& plan, Landscape land, Ref<Object> track, Ref<
   Placer place{plan, TerrainGrid(plan), Random(std::hash<std::string>{}(plan.name) | 1)};
   ScatterGroups groups(plan, track, root, land);
   auto lit = MaterialOf("lit", "Scenery");
-  // Trees are drawn out to the quality's tree distance.
-  auto trees = MaterialOf("lit", "Trees");
-  trees->EnableKeyword("TREE_DISTANCE");
   auto put = [&](std::string_view kind, int tier, Vec3 p, float sink, Vec3 scale) {
-    groups.Renderer(p, tier, kind, kind.starts_with("tree") ? trees : lit)
+    groups.Renderer(p, tier, kind, lit)
         ->instances.push_back(Trs(p - Vec3(0, sink, 0), AngleAxis(place.random.Range(0.0f, 360.0f), axis::UP), scale));
     ++out.props;
   };

@@ -172,9 +172,6 @@ TEST_F(TrackDressingTest, ScatterStandsClearOfTheRoadUnderEachStretchInThreeTier
     }
     EXPECT_GE(stretchesWithScatter, static_cast<int>(scenery->Children().size()) - 1) << name;
     EXPECT_GT(placed, 100u) << name;
-    // Trees are drawn out to the quality's tree distance, other scatter without a limit.
-    for (auto& r : track->GetAllInChildren<InstancedMeshRenderer>(true))
-      if (r->material) EXPECT_EQ(r->material->IsKeywordEnabled("TREE_DISTANCE"), r->Owner().Name().starts_with("tree")) << r->Owner().Name();
     // Grass casts its sun rays from points baked beside it; each tuft reads the two nearest.
     auto patches = track->GetAllInChildren<GrassPatch>(true);
     ASSERT_FALSE(patches.empty()) << name;
