@@ -1,6 +1,22 @@
 // Effects drawn from vertex colours: particles, trails and lines. Colour times texture times vertex
-// colour. Keywords: ADDITIVE fades the light away with fog instead of tinting it.
-#include "effect_vertex.glsl"
+// colour, fading out towards the quality's alpha distance. Keywords: ADDITIVE fades the light away
+// with fog instead of tinting it.
+#ifdef VERTEX
+uniform float _alphaDistance;
+out vec3 v_worldPos;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 world = ModelMatrix() * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_uv = a_uv;
+  v_color = a_color;
+  // Gone over the last fifth of the alpha distance: a vertex's work, none for a pixel.
+  if (_alphaDistance > 0.0)
+    v_color.a *= clamp((_alphaDistance - distance(world.xyz, u_cameraPos)) / (0.2 * _alphaDistance), 0.0, 1.0);
+  gl_Position = u_viewProj * world;
+}
+#endif
 
 #ifdef FRAGMENT
 uniform vec4 color;

@@ -6,6 +6,9 @@
 uniform vec4 color;
 uniform float _Detail;
 uniform float _MediumDetailUV;  // shifts the grain, in units of 4 m along x and 2.5 m along z
+uniform float _BaseMapDistance;
+uniform float _TerrainFullDetailFadeStart;
+uniform float _TerrainFullDetailFadeDistance;
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
@@ -24,12 +27,20 @@ float Noise(vec2 p) {
 }
 void main() {
   vec3 n = normalize(v_normal);
-  float near = clamp(1.0 - distance(v_worldPos, u_cameraPos) / 60.0, 0.0, 1.0);
   float grain = 0.0;
 #ifndef LOW_QUALITY_ON  // the Low tier has no grain
+  // The grain is gone by 60 m on a phone's screen, and never reaches past the quality's base-map
+  // distance; its fine half ends with the weather's full-detail fade.
+  float d = distance(v_worldPos, u_cameraPos);
+  float near = clamp(1.0 - d / min(60.0, _BaseMapDistance > 0.0 ? _BaseMapDistance : 60.0), 0.0, 1.0);
   if (near > 0.0) {
     vec2 q = v_worldPos.xz + vec2(4.0, 2.5) * _MediumDetailUV;
-    grain = ((Noise(q * 0.8) - 0.5) * 0.6 + (Noise(q * 3.3) - 0.5) * 0.4) * 0.09 * (0.4 + _Detail) * near;
+    float fine = _TerrainFullDetailFadeDistance > 0.0
+                     ? clamp((_TerrainFullDetailFadeStart + _TerrainFullDetailFadeDistance - d) / _TerrainFullDetailFadeDistance, 0.0, 1.0)
+                     : 1.0;
+    float g = (Noise(q * 0.8) - 0.5) * 0.6;
+    if (fine > 0.0) g += (Noise(q * 3.3) - 0.5) * 0.4 * fine;
+    grain = g * 0.09 * (0.4 + _Detail) * near;
   }
 #endif
   vec3 albedo = color.rgb * v_color.rgb * (1.0 + grain);

@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_component.h"
+#include "visuals/world/diorama_life.h"
 
 namespace dravik::menus {
 namespace {
@@ -164,6 +165,8 @@ void BuildDiorama(Biome biome) {
   BuildGround(look, root);
   BuildPodium(look, root);
   BuildProps(look, biome, root);
+  BuildDioramaLife(Color::Rgb(0xff7a1a), &DioramaGround, root);
+  BuildDioramaWeather({look.name, look.sky.skyTop, look.sky.skyHorizon, look.sky.skyBottom, look.sky.fogColor}, root);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "race/ftue/ftue_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
 #include "toolbox/ui/android_back_listener.h"
+#include "visuals/world/scene_scripts.h"
 
 namespace dravik::menus {
 namespace {
@@ -142,6 +143,7 @@ void BuildMainMenu() {
   auto camera = cameraObject->Add<Camera>();
   camera->farClip = 300;
   camera->fieldOfView = 50;
+  cameraObject->Add<BillboardRendererBatcher>()->updatesPerBatch = 3;  // the diorama's clouds
   auto orbit = cameraObject->Add<TouchOrbit>();
   orbit->target = cameraObject;
   orbit->distance = 15;

@@ -13,6 +13,7 @@
 #include "engine/ui/theme.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/track/track_lod.h"
+#include "visuals/world/scene_scripts.h"
 #include "visuals/world/sky.h"
 #include "visuals/world/weather.h"
 #include "visuals/world/world_dressing.h"
@@ -56,6 +57,28 @@ class WorldViewCamera : public Component {
     Owner().LookAt(plan.spline.GetPoint(ahead) + Vec3(0, 0.5f, 0));
   }
 };
+
+// Flies the camera along the road from where it stands: a path of points above it, each looked at
+// from the one before, ending where the path ends.
+void Fly(const Ref<WorldViewCamera>& view) {
+  if (!view) return;
+  auto& camera = view->Owner();
+  view->SetEnabled(false);
+  auto follow = camera.Get<CameraPathFollow>();
+  if (!follow) follow = camera.Add<CameraPathFollow>();
+  follow->speed = 18;
+  follow->damping = 2;
+  follow->distance = 4;
+  auto path = Object::CreateInactive("FlightPath");
+  const auto& plan = view->plan;
+  for (int i = 0; i < 9; ++i) {
+    float t = plan.T(std::fmod(view->metres + static_cast<float>(i) * 30, std::max(plan.length - 1, 1.0f)));
+    auto point = Object::Create("Point", path);
+    point->SetPosition(plan.spline.GetPoint(t) + Vec3(0, 9 - static_cast<float>(i) * 0.6f, 0));
+  }
+  path->Add<CameraPathContainer>();
+  path->SetActive(true);
+}
 
 void Label(const Ref<ui::Button>& button, std::string value) {
   button->Owner().Find("Label")->Get<ui::Text>()->SetText(std::move(value));
@@ -104,6 +127,8 @@ void RegisterWorldScene(SceneManager& scenes) {
                                      if (view) view->Next();
                                    }));
     Label(next, "Next");
+    auto fly = theme::QuietButton(bar, "Fly", "", Bind(root.Obj().Get(), [view] { Fly(view); }));
+    Label(fly, "Fly");
   });
 }
 

@@ -29,6 +29,8 @@ class Light : public Component {
   // How far a receiving point moves along its normal before the map is read, in texels of the map:
   // keeps slopes facing away from the sun from shadowing themselves.
   float shadowNormalBias = 0;
+  // Metres from where the sun's shadow box starts (towards the sun) within which nothing casts.
+  float shadowNearPlane = 0.2f;
 
   // Every enabled light.
   static std::vector<Ref<Light>> All();

@@ -945,7 +945,8 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   float depth = glm::dot(centre, dir);
-  Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - radius * 3, depth + radius);
+  float nearPlane = std::clamp(sun->shadowNearPlane, 0.0f, radius);
+  Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - radius * 3 + nearPlane, depth + radius);
   Mat4 lightViewProj = proj * view;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);

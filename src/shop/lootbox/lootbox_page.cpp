@@ -92,6 +92,10 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   // The glow flares as the lid goes and settles behind the cards.
   open->Track("Stage/Glow", Channel::ScaleX, Curve({{0, 1}, {0.15f, 1}, {0.45f, 1.8f}, {0.7f, 1.25f}}));
   open->Track("Stage/Glow", Channel::ScaleY, Curve({{0, 1}, {0.15f, 1}, {0.45f, 1.8f}, {0.7f, 1.25f}}));
+  // A ring of sparks bursts out as the lid goes.
+  open->AddEvent(0.2f, "ActivateParticleEffect");
+  open->Scale("Stage/Burst", {0.3f, 0.3f, 1}, {1.7f, 1.7f, 1}, 0.2f, 0.6f);
+  open->AddEvent(0.62f, "DeactivateParticleEffect");
   // A card flips up from small with an overshoot; its gain starts part-way.
   auto cardIn = clip("CardIn", 0.55f);
   cardIn->Track("Stage/Card", Channel::ScaleX, Curve({{0, 0}, {0.18f, 1.12f}, {0.3f, 1}}));

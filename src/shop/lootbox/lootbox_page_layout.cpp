@@ -1,8 +1,30 @@
+#include "audio/audio_system.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/ui/theme.h"
 #include "shop/lootbox/lootbox_page.h"
+#include "visuals/world/scene_scripts.h"
 
 namespace dravik {
 namespace {
+
+// A white four-pointed glint whose arms reach `reach` (0..1) of the way to the picture's edge.
+ui::Sprite GlintSprite(float reach) {
+  constexpr int SIZE = 64;
+  Image picture(SIZE, SIZE);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      float u = std::abs((static_cast<float>(x) + 0.5f) / SIZE * 2 - 1), v = std::abs((static_cast<float>(y) + 0.5f) / SIZE * 2 - 1);
+      // Thin along each axis, thinner towards the tips, and a round core.
+      float arm = std::max(Clamp01(1 - u / reach) * Clamp01(1 - v * 9 / std::max(1 - u / reach, 0.05f)),
+                           Clamp01(1 - v / reach) * Clamp01(1 - u * 9 / std::max(1 - v / reach, 0.05f)));
+      float core = Clamp01(1 - std::sqrt(u * u + v * v) * 4);
+      picture.SetPixel(x, y, Color{1, 0.97f, 0.85f, std::max(arm, core)});
+    }
+  ui::Sprite sprite;
+  sprite.texture = std::make_shared<Texture>(std::move(picture), "Glint");
+  return sprite;
+}
 
 TextStyle Sized(TextStyle style, float size, Color color = theme::palette::TEXT, HAlign align = HAlign::Center) {
   style.size = size;
@@ -95,6 +117,30 @@ void LootBoxPage::Build(ui::Node content) {
   }
   boxParticles = sparks.Obj();
   boxParticles->SetActive(false);
+  // While the crate waits the music makes way for its jingle.
+  auto jingleMix = sparks.Obj()->Add<SnapshotSwitcher>();
+  jingleMix->mixerToTransitionToOnEnable = std::string(MixerSnapshots::JINGLE_LOOTBOX);
+  jingleMix->delay = 0.25f;
+
+  // The burst of sparks as the lid flies off, shown by the opening's clip events.
+  auto burst = stage.Child("Burst");
+  burst.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(500, 500);
+  for (int i = 0; i < 10; ++i) {
+    auto s = IconLabel(burst, "Spark" + std::to_string(i), Icon::Star, 34 + 8 * static_cast<float>(i % 2),
+                       Color::Rgb(i % 2 ? 0xffe27a : 0xffffff, 0.9f));
+    float angle = glm::radians(36.0f * static_cast<float>(i));
+    ui::Node(s->OwnerRef()).Free().Anchor(ui::Align::Center).At(230 * std::cos(angle), 230 * std::sin(angle)).Size(50, 50);
+  }
+  // At its heart a four-pointed glint flickers through its sizes.
+  auto glint = burst.Child("Glint");
+  glint.Free().Anchor(ui::Align::Center).Size(260, 260);
+  auto glintImage = glint.With<ui::Image>();
+  glintImage->SetRaycastTarget(false);
+  auto twinkle = glint.Obj()->Add<LoopSprites>();
+  twinkle->image = glintImage;
+  for (float reach : {0.55f, 0.8f, 1.0f, 0.7f}) twinkle->sprites.push_back(GlintSprite(reach));
+  burst.Obj()->SetActive(false);
+  content.Obj()->Add<LootboxParticleActivator>()->activatedObject = burst.Obj();
 
   // The card.
   auto cardNode = stage.Panel("Card", palette::RAISED, RoundedSprite(44));

@@ -48,7 +48,9 @@ void GraphicsDetailManager::SetQuality(Settings::Quality quality) {
 
 void GraphicsDetailManager::SetCloseupShadows(bool on) {
   closeupWanted = on;
-  if (detail.level != DetailLevel::High || detail.closeupShadows == on) return;
+  if (detail.level != DetailLevel::High || (!on && !detail.closeupShadows)) return;
+  // Asked again while on, the renderer hears it again: a sun that has been given shadows since (the
+  // weather sets up its sun after the scene has loaded) joins the set.
   detail.closeupShadows = on;
   if (renderer) renderer(detail);
 }

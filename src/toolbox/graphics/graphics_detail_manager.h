@@ -41,8 +41,9 @@ class GraphicsDetailManager : public Singleton<GraphicsDetailManager> {
 
   // Sets the level from the quality and tells the renderer and every listener, in registration order.
   void SetQuality(Settings::Quality quality);
-  // At High only: the renderer switches to or from the close-up shadow set. No listener is told. The
-  // wish is kept, so that choosing High later in the same view switches to the set.
+  // At High only: the renderer switches to or from the close-up shadow set, and hears it again when
+  // asked for the set while it is on, so that lights given shadows since join it. No listener is told.
+  // The wish is kept, so that choosing High later in the same view switches to the set.
   void SetCloseupShadows(bool on);
   const RenderDetail& Detail() const { return detail; }
 

@@ -1,7 +1,11 @@
 #include "visuals/world/scene_scripts.h"
 
+#include <cmath>
+
+#include "audio/audio_system.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace dravik {
 
@@ -175,6 +179,186 @@ void Velmora_UVScroller::Update() {
   Vec4 s = m->GetVector("mainTexScale");
   if (s.x == 0 && s.y == 0) s = {1, 1, 0, 0};
   m->SetVector("mainTexScale", {s.x, s.y, timeWentX, timeWentY});
+}
+
+void Rotate::Start() { angle = Owner().EulerAnglesWorld(); }
+
+void Rotate::Update() {
+  angle.y += 100 * Time::Delta();
+  Owner().SetRotation(Euler(angle));
+}
+
+void CopyTransform::Update() {
+  if (!copyFromTransform) return;
+  auto& from = *copyFromTransform;
+  if (pos) Owner().SetPosition(from.Position());
+  if (rot) Owner().SetRotation(from.Rotation());
+  if (scale) Owner().SetLocalScale(from.LocalScale());
+}
+
+// ---- billboards ----
+
+Ref<Camera> Billboard::Target() {
+  static Ref<Camera> target;
+  if (!target) target = Camera::Main();  // the scene's camera, looked up again once it is gone
+  return target;
+}
+
+void Billboard::TurnToTarget() {
+  auto camera = Target();
+  if (!camera) return;
+  Owner().SetRotation(FaceCamera(*camera, Owner().Position(), upright));
+}
+
+void Billboard::LateUpdate() {
+  if (update) TurnToTarget();
+}
+
+void BillboardRendererBatcher::Start() {
+  for (auto& b : Owner().GetAllInChildren<Billboard>(true)) Add(b);
+}
+
+void BillboardRendererBatcher::Add(Ref<Billboard> b) {
+  if (b && std::find(billboards.begin(), billboards.end(), b) == billboards.end()) billboards.push_back(std::move(b));
+}
+
+void BillboardRendererBatcher::Remove(const Ref<Billboard>& b) { std::erase(billboards, b); }
+
+void BillboardRendererBatcher::LateUpdate() {
+  std::erase_if(billboards, [](const Ref<Billboard>& b) { return !b; });
+  int count = static_cast<int>(billboards.size());
+  if (count == 0 || updatesPerBatch <= 0) return;
+  if (_start >= count) _start = 0;
+  for (int i = _start; i < std::min(count, _start + updatesPerBatch); ++i) billboards[static_cast<size_t>(i)]->TurnToTarget();
+  _start += updatesPerBatch;
+  if (_start > count - 1) _start = 0;
+}
+
+void BillboardContainer::Awake() {
+  if (!billboard) billboard = Owner().GetInChildren<Billboard>(true);
+  if (billboard) billboard->Owner().SetActive(false);
+}
+
+void BillboardContainer::Start() {
+  // The holder's own renderer tells when the spot comes into view.
+  if (auto own = Get<RenderComponent>())
+    own->onVisibilityChanged.Add(Bind([this](bool seen) { visible = seen; }));
+}
+
+void BillboardContainer::Update() {
+  if (!billboard) return;
+  if (!cameraFound) {
+    auto target = Billboard::Target();
+    if (!target) return;
+    targetCamera = target;
+    cameraFound = true;
+    batcher = target->Get<BillboardRendererBatcher>();
+    batcherFound = static_cast<bool>(batcher);
+    if (batcher) billboard->update = false;
+  }
+  auto& quad = billboard->Owner();
+  if (quad.ActiveSelf() == visible) return;
+  if (batcher) {
+    if (quad.ActiveSelf())
+      batcher->Remove(billboard);
+    else
+      batcher->Add(billboard);
+  }
+  quad.SetActive(visible);
+}
+
+// ---- liquid ----
+
+void LiquidWobble::Start() {
+  rend = Get<MeshRenderer>();
+  lastPos = Owner().Position();
+  lastRot = Owner().EulerAnglesWorld();
+}
+
+void LiquidWobble::Update() {
+  float u = Time::UnscaledDelta();
+  if (u <= 0) return;
+  time += u;
+  wobbleAmountToAddX = Lerp(wobbleAmountToAddX, 0.0f, Clamp01(u * Recovery));
+  wobbleAmountToAddZ = Lerp(wobbleAmountToAddZ, 0.0f, Clamp01(u * Recovery));
+  pulse = 2 * PI * WobbleSpeed;
+  wobbleAmountX = wobbleAmountToAddX * std::sin(pulse * time);
+  wobbleAmountZ = wobbleAmountToAddZ * std::sin(pulse * time);
+  if (rend) {
+    auto& m = rend->Material();
+    m->SetFloat("_WobbleX", wobbleAmountX);
+    m->SetFloat("_WobbleZ", wobbleAmountZ);
+  }
+  Vec3 rot = Owner().EulerAnglesWorld();
+  velocity = (lastPos - Owner().Position()) / u;
+  angularVelocity = rot - lastRot;
+  wobbleAmountToAddX += std::clamp((velocity.x + angularVelocity.z * 0.2f) * MaxWobble, -MaxWobble, MaxWobble);
+  wobbleAmountToAddZ += std::clamp((velocity.z + angularVelocity.x * 0.2f) * MaxWobble, -MaxWobble, MaxWobble);
+  lastPos = Owner().Position();
+  lastRot = rot;
+}
+
+// ---- sprites, materials, sound, switches ----
+
+void LoopSprites::Update() {
+  if (sprites.empty()) return;
+  int count = static_cast<int>(sprites.size());
+  if (image && counter >= 0 && counter < count) image->SetSprite(sprites[static_cast<size_t>(counter)]);
+  if (counter >= count - 1)
+    counter = 0;
+  else if (everyOther)
+    everyOther = false;
+  else {
+    ++counter;
+    everyOther = true;
+  }
+}
+
+void ApplyProceduralTextureProperties::SyncMatWithProceduralTextureAsset() {
+  if (!m_Material) return;
+  auto apply = [&](const std::shared_ptr<const ProceduralTexture2D>& asset, const std::string& suffix, bool colorSpace) {
+    if (!asset) return;
+    m_Material->SetTexture("_Tinput" + suffix, asset->Tinput);
+    m_Material->SetTexture("_invT" + suffix, asset->invT);
+    float w = asset->Tinput ? static_cast<float>(asset->Tinput->Width()) : 0;
+    float h = asset->Tinput ? static_cast<float>(asset->Tinput->Height()) : 0;
+    float invH = asset->invT && asset->invT->Height() > 0 ? 1.0f / static_cast<float>(asset->invT->Height()) : 0;
+    m_Material->SetVector("_InputSize" + suffix, {w, h, invH, 0});
+    m_Material->SetVector("_CompressionScalars" + suffix, asset->compressionScalers);
+    if (!colorSpace) return;
+    m_Material->SetVector("_ColorSpaceOrigin" + suffix, Vec4(asset->colorSpaceOrigin, 0));
+    m_Material->SetVector("_ColorSpaceVector1" + suffix, Vec4(asset->colorSpaceVector1, 0));
+    m_Material->SetVector("_ColorSpaceVector2" + suffix, Vec4(asset->colorSpaceVector2, 0));
+    m_Material->SetVector("_ColorSpaceVector3" + suffix, Vec4(asset->colorSpaceVector3, 0));
+  };
+  apply(proceduralTexAssetAlbedo, "_Albedo", true);
+  apply(proceduralTexAssetNormal, "_Normal", false);
+  apply(proceduralTexAssetMask, "_Mask", true);
+}
+
+void SnapshotSwitcher::OnEnable() {
+  if (mixerToTransitionToOnDisable.empty()) mixerToTransitionToOnDisable = AudioSystem::CurrentMixerSnapshot();
+  AudioSystem::TransitionToMixerSnapshot(mixerToTransitionToOnEnable, delay);
+}
+
+void SnapshotSwitcher::OnDisable() { AudioSystem::TransitionToMixerSnapshot(mixerToTransitionToOnDisable, delay); }
+
+void LootboxParticleActivator::OnAnimationEvent(std::string_view name) {
+  if (name == "ActivateParticleEffect") ActivateParticleEffect();
+  if (name == "DeactivateParticleEffect") DeactivateParticleEffect();
+  if (name == "ActivateParticleEffect2") ActivateParticleEffect2();
+  if (name == "DeactivateParticleEffect2") DeactivateParticleEffect2();
+}
+
+Ref<Object> MoreBalls::createBall() {
+  if (!ball) return {};
+  auto& random = World::Get().Rng();
+  float x = random.Range(0.0f, xPos), z = random.Range(0.0f, yPos);
+  auto copy = ball(Owner().Parent());
+  if (!copy) return {};
+  copy->SetPositionAndRotation({x, 0.1f, z}, IDENTITY);
+  copy->SetActive(true);
+  return copy;
 }
 
 }  // namespace dravik

@@ -259,8 +259,11 @@ void Weather::SetupShadows() {
     if (sun) {
       sun->shadows = ShadowMode::Hard;
       sun->shadowDistance = MaxShadowDistance();
-      sun->shadowBias = SUN_SHADOW_BIAS;
+      // The bias is given in texels of the shadow map; the light takes tenths of its depth range, which
+      // is twice the shadow distance, and a texel is the distance over the map's resolution.
+      sun->shadowBias = SUN_SHADOW_BIAS * 10 / (2 * static_cast<float>(std::max(sun->shadowResolution, 1)));
       sun->shadowNormalBias = SUN_SHADOW_NORMAL_BIAS;
+      sun->shadowNearPlane = SUN_SHADOW_NEAR_PLANE;
     }
     ApplyShadowDistance();
     useShadows = true;

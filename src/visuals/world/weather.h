@@ -91,6 +91,7 @@ class Weather : public Component, public IDetailChangeListener {
   };
 
   static constexpr float SUN_SHADOW_BIAS = 0.04f, SUN_SHADOW_NORMAL_BIAS = 0.03f;  // normal bias in shadow-map texels
+  static constexpr float SUN_SHADOW_NEAR_PLANE = 2;                                // metres
   static constexpr float SHADOW_FADE_START_DIORAMA = 20;
   static constexpr float SHADOW_FADE_DISTANCE_DIORAMA = 10;
   static constexpr float SHADOW_FADE_START_INGAME = 50;
@@ -131,6 +132,12 @@ class Weather : public Component, public IDetailChangeListener {
   static Ref<Object> SkyDome();
   static constexpr float MaxShadowDistance() { return 75; }
   static constexpr float MaxSmallFoliageDistance() { return 95; }
+  // Where the scene's small details (first level) and its small whole things (second level) are left
+  // out, in metres from the camera.
+  // NOLINTBEGIN(readability-identifier-naming): named as the game's data and its peers spell them
+  static constexpr float MaxDistance_LodLevel_1() { return 40; }
+  static constexpr float MaxDistance_LodLevel_2() { return 250; }
+  // NOLINTEND(readability-identifier-naming)
   static Ref<Object> FindTaggedObject(std::string_view tag);
   // The weather of the previous chance pick, carried into the next scene.
   static const std::string& LastWeather() { return lastWeather; }

@@ -42,8 +42,6 @@ constexpr float GROUND_CELL = 60;  // metres a side of the cells the ground and 
 // draw a coarse copy.
 constexpr float SCATTER_FAR_DISTANCE = 110;  // metres from the camera
 constexpr float ARCH_SPAN = 20.4f;  // between the centres of the arch model's pillars
-// From here on a spectator's glasses and beard are a pixel or two.
-constexpr float SPECTATOR_DETAIL_DISTANCE = 50;  // metres from the camera
 
 // The colours the dressing paints itself: the ground and the road's bands. Everything standing beside
 // the road is scenery content with colours of its own.
@@ -883,6 +881,28 @@ class ScatterGroups {
   std::map<std::pair<const Object*, std::string>, Ref<InstancedMeshRenderer>> renderers;
 };
 
+// Points a hand above the grass band every 5 m of the patch, where the sun's rays are cast from;
+// each tuft takes the two nearest, weighted by nearness.
+void BakeShadowProbes(GrassPatch& patch, const Placer& place, float metres, int side) {
+  constexpr float ABOVE = 0.3f;
+  for (float m = metres; m <= metres + 20.01f; m += 5) {
+    Frame f = FrameAt(place.plan, m);
+    Vec3 p = f.p + Normalize(Vec3{f.right.x, 0, f.right.z}) * (HALF_DRIVABLE + 6.0f) * static_cast<float>(side);
+    p.y = place.grid.At(p.x, p.z) + ABOVE;
+    patch.shadowProbePoints.push_back(p);
+  }
+  auto& points = patch.shadowProbePoints;
+  for (auto& g : patch.grass) {
+    Vec3 at(g.matrix[3]);
+    std::vector<std::pair<float, int>> near;
+    for (size_t i = 0; i < points.size(); ++i) near.emplace_back(glm::distance(at, points[i]), static_cast<int>(i));
+    std::partial_sort(near.begin(), near.begin() + 2, near.end());
+    float wa = 1 / std::max(near[0].first, 0.1f), wb = 1 / std::max(near[1].first, 0.1f);
+    g.settings.shadowPoints = {near[0].second, near[1].second};
+    g.settings.shadowPointWeights = {wa / (wa + wb), wb / (wa + wb)};
+  }
+}
+
 void BuildScatter(const TrackPlan& plan, Landscape land, Ref<Object> track, Ref<Object> root, WorldDressing& out) {
   Placer place{plan, TerrainGrid(plan), Random(std::hash<std::string>{}(plan.name) | 1)};
   ScatterGroups groups(plan, track, root, land);
@@ -947,6 +967,7 @@ void BuildScatter(const TrackPlan& plan, Landscape land, Ref<Object> track, Ref<
         g.settings.terrainNormal = {0, 1, 0};
         patch->grass.push_back(g);
       }
+      BakeShadowProbes(*patch, place, m, side);
       patches->push_back(patch);
     }
   // The tuft is shared by every patch; it arrives once for all of them.
@@ -974,13 +995,15 @@ Ref<Object> PlaceSpectator(Ref<Object> parent, Vec3 at, Vec3 facing, bool winter
     if (!o) return;
     auto figure = Instantiate(model, o, Shader::Find("spectator"));
     // The small things a figure wears cast no shadow of their own (the figure's covers theirs), and
-    // the smallest are left out far away.
+    // the smallest are left out from the scene's first level-of-detail distance, the whole figure from
+    // its second.
+    for (auto& r : figure->GetAllInChildren<MeshRenderer>(true)) r->lods = {{nullptr, Weather::MaxDistance_LodLevel_2()}};
     for (const char* name : {"Cap", "Hat", "Beanie", "Hoodie", "HairTop", "HairBack", "Beard", "Glasses"})
       if (auto p = figure->Find(name))
         if (auto r = p->Get<MeshRenderer>()) {
           r->castShadows = false;
           if (name == std::string_view("Beard") || name == std::string_view("Glasses"))
-            r->lods = {{nullptr, SPECTATOR_DETAIL_DISTANCE}};
+            r->lods = {{nullptr, Weather::MaxDistance_LodLevel_1()}};
         }
     auto part = [&](const char* name) {
       auto p = figure->Find(name);
@@ -1292,29 +1315,6 @@ void BuildWater(const TrackPlan& plan, Ref<Object> root) {
 
 // ---- weather, sky and light ----
 
-// The sky by height: a bright horizon band that opens within a few degrees into a light sky and
-// deepens to the zenith colour overhead; below the horizon, the ground's haze. The light sky is the
-// zenith colour lifted towards white, so a warm horizon never mixes with it into grey.
-std::shared_ptr<Texture> SkyGradient(Color top, Color horizon, Color bottom) {
-  auto ease = [](float a, float b, float x) { return SmoothStep(0, 1, (x - a) / (b - a)); };
-  Image image(1, 128);
-  Color light = Lerp(top, Color::White(), 0.45f);
-  for (int y = 0; y < 128; ++y) {
-    float v = static_cast<float>(y) / 127;  // 0 bottom .. 1 top; the horizon at the middle
-    Color c;
-    if (v >= 0.5f) {
-      float up = (v - 0.5f) * 2;  // the sine of the elevation
-      float band = ease(0.0f, 0.16f, up);
-      c = Lerp(Lerp(horizon, Color::White(), 0.25f * (1 - band)), light, band);
-      c = Lerp(c, top, ease(0.1f, 0.75f, up));
-    } else {
-      c = Lerp(horizon, bottom, std::pow((0.5f - v) * 2, 0.5f));
-    }
-    image.SetPixel(0, y, c);
-  }
-  return std::make_shared<Texture>(std::move(image), "SkyGradient");
-}
-
 struct WeatherLook {
   std::string name;
   float altitude, azimuth;
@@ -1423,6 +1423,29 @@ Ref<Object> BuildWeather(const TrackPlan& plan, Landscape land, Ref<Object> root
 }
 
 }  // namespace
+
+// The sky by height: a bright horizon band that opens within a few degrees into a light sky and
+// deepens to the zenith colour overhead; below the horizon, the ground's haze. The light sky is the
+// zenith colour lifted towards white, so a warm horizon never mixes with it into grey.
+std::shared_ptr<Texture> SkyGradient(Color top, Color horizon, Color bottom) {
+  auto ease = [](float a, float b, float x) { return SmoothStep(0, 1, (x - a) / (b - a)); };
+  Image image(1, 128);
+  Color light = Lerp(top, Color::White(), 0.45f);
+  for (int y = 0; y < 128; ++y) {
+    float v = static_cast<float>(y) / 127;  // 0 bottom .. 1 top; the horizon at the middle
+    Color c;
+    if (v >= 0.5f) {
+      float up = (v - 0.5f) * 2;  // the sine of the elevation
+      float band = ease(0.0f, 0.16f, up);
+      c = Lerp(Lerp(horizon, Color::White(), 0.25f * (1 - band)), light, band);
+      c = Lerp(c, top, ease(0.1f, 0.75f, up));
+    } else {
+      c = Lerp(horizon, bottom, std::pow((0.5f - v) * 2, 0.5f));
+    }
+    image.SetPixel(0, y, c);
+  }
+  return std::make_shared<Texture>(std::move(image), "SkyGradient");
+}
 
 Landscape LandscapeOf(const std::string& biome) {
   if (biome == "forest") return Landscape::Forest;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/render/texture.h"
 #include "simulation/authoring/track_generator.h"
 
 namespace dravik {
@@ -27,6 +28,10 @@ Landscape LandscapeOf(const std::string& biome);
 
 // The ground's height under a point, from the plan's terrain grid (the road's height on the road).
 float GroundHeightAt(const TrackPlan& plan, float x, float z);
+
+// A sky dome's picture, bottom to top: the ground's haze below the horizon, a bright band at it, and
+// the zenith colour overhead.
+std::shared_ptr<Texture> SkyGradient(Color top, Color horizon, Color bottom);
 
 WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent = {});
 // The same for a track built with BuildTrackScene: its props are drawn under their own objects.

@@ -44,6 +44,9 @@ TEST_F(GraphicsDetailTest, QualityMapsToDetailAndCloseupShadowsStayQuiet) {
   manager->SetCloseupShadows(true);
   EXPECT_TRUE(rendered.back().closeupShadows);
   EXPECT_EQ(listener.heard.size(), 6u);  // the renderer switched, no listener was told
+  size_t switched = rendered.size();
+  manager->SetCloseupShadows(true);  // again: the renderer re-applies the set for lights lit since
+  EXPECT_EQ(rendered.size(), switched + 1);
   manager->SetQuality(Q::Medium);
   size_t before = rendered.size();
   manager->SetCloseupShadows(true);  // not at High: nothing

@@ -12,6 +12,7 @@
 #include "simulation/track/track_props.h"
 #include "simulation/track/track_root.h"
 #include "support/physics_fixture.h"
+#include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
 #include "visuals/world/road_guides.h"
 #include "visuals/world/world_dressing.h"
@@ -228,6 +229,18 @@ TEST_F(TrackDressingTest, ScatterStandsClearOfTheRoadUnderEachStretchInThreeTier
     }
     EXPECT_GE(stretchesWithScatter, static_cast<int>(scenery->Children().size()) - 1) << name;
     EXPECT_GT(placed, 100u) << name;
+    // Grass casts its sun rays from points baked beside it; each tuft reads the two nearest.
+    auto patches = track->GetAllInChildren<GrassPatch>(true);
+    ASSERT_FALSE(patches.empty()) << name;
+    for (auto& patch : patches) {
+      ASSERT_GE(patch->shadowProbePoints.size(), 5u);
+      for (auto& g : patch->grass) {
+        ASSERT_EQ(g.settings.shadowPoints.size(), 2u);
+        EXPECT_NEAR(g.settings.shadowPointWeights[0] + g.settings.shadowPointWeights[1], 1, 1e-5f);
+        Vec3 nearest = patch->shadowProbePoints[static_cast<size_t>(g.settings.shadowPoints[0])];
+        EXPECT_LT(glm::distance(Vec2(nearest.x, nearest.z), Vec2(g.matrix[3].x, g.matrix[3].z)), 16);
+      }
+    }
   }
 }
 

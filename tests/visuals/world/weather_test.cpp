@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "support/world_fixture.h"
+#include "visuals/world/diorama_life.h"
 #include "visuals/world/sky.h"
 #include "visuals/world/weather.h"
 
@@ -134,6 +135,8 @@ TEST_F(WeatherTest, StartUpAppliesTheVariantAndTellsListenersEvenWhenOneFails) {
   EXPECT_EQ(Camera::Main()->backgroundColor, Color::Rgb(0x123456));
   EXPECT_NEAR(Weather::SunlightDirection().x, 0.866f, 1e-3f);
   EXPECT_NEAR(LensFlareHelper::TemporaryFlare()->fadeSpeed, 15, 1e-4f);
+  EXPECT_EQ(w->sun->shadows, ShadowMode::Hard);
+  EXPECT_EQ(w->sun->shadowNearPlane, 2);
 
   // One flare on show; a change of detail switches that one, never the template.
   EXPECT_FALSE(templateFlare->Enabled());
@@ -174,6 +177,37 @@ TEST_F(WeatherTest, StarsNeedADomeAndTurnWithTheLocalHour) {
   EXPECT_LT(Angle(container->Rotation(), AngleAxis(367.5f, axis::UP)), 0.1f);
   stars->viewLatitude = -30;
   EXPECT_LT(Angle(stars->Zenith(), AngleAxis(-60, axis::RIGHT)), 0.1f);
+}
+
+// A menu diorama's weather follows the player's clock, and its night sky fills with stars that turn
+// with the hour.
+TEST_F(WeatherTest, ADioramaShowsTheWeatherOfTheHourWithStarsAtNight) {
+  Object::Create("Camera")->Add<Camera>();
+  struct Case {
+    double hour;
+    int variant;
+    bool night;
+  };
+  for (Case c : {Case{3, 2, true}, Case{6, 0, false}, Case{12, 0, false}, Case{19, 1, false}, Case{22.5, 2, true}}) {
+    clock.SetUtc(c.hour * 3600);
+    auto root = Object::Create("Diorama");
+    auto weather = BuildDioramaWeather({"Test", Color::Rgb(0x3a78c8), Color::Rgb(0xc8dcea), Color::Rgb(0x8a8678), Color::Rgb(0xb8c8d8)}, root);
+    Step(3);
+    auto w = weather->Get<Weather>();
+    ASSERT_TRUE(w->Initialized());
+    EXPECT_EQ(w->ActiveVariant(), c.variant) << c.hour;
+    EXPECT_EQ(Weather::NightTime(), c.night) << c.hour;
+    auto container = root->Find("SkyDome")->Find("StarsContainer");
+    EXPECT_EQ(static_cast<bool>(container), c.night) << c.hour;
+    if (container) {
+      auto stars = container->Find("Stars");
+      ASSERT_TRUE(stars);
+      EXPECT_GT(stars->Get<MeshRenderer>()->mesh->positions.size(), 1000u);
+    }
+    Object::Destroy(root);
+    Step();
+    SkyLibrary::Clear();
+  }
 }
 
 }  // namespace
