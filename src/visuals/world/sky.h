@@ -104,6 +104,8 @@ class ReflectionHelper : public Component {
   bool baked = false;
 
   void BakeReflection(Ref<Camera> probeCamera, Color background);
+  // Takes six face colours captured before (+x, -x, +y, -y, +z, -z) as the bake.
+  void UseFaces(const std::array<Color, 6>& faces);
   // The bake as a picture of its six face colours (+x, -x, +y, -y, +z, -z); none before the first bake.
   std::shared_ptr<Texture> Cubemap() const { return baked ? cubemap : nullptr; }
   // Writes "_EnvColor_posX" ... "_EnvColor_negZ".
