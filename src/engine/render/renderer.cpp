@@ -195,7 +195,7 @@ struct Renderer::Impl {
   std::vector<Requested> requested;
   Ref<Object> probe;  // the hidden camera of cubemap captures
   // The capture's cube, depth and framebuffer, kept from one capture to the next at the size last
-  // asked for: made afresh each time, the driver's bookkeeping for them grew with every capture.
+  // asked for rather than made and freed at every capture.
   GLuint captureCube = 0, captureDepth = 0, captureFramebuffer = 0;
   int captureSize = 0;
   void EnsureCaptureTargets(int size);

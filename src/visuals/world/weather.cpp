@@ -348,9 +348,8 @@ void Weather::BakeReflectionProbe() {
     std::rotate(keptReflections.begin(), kept, kept + 1);
   } else {
     helper->BakeReflection(probeCamera, primaryFogColor);
-    auto faces = helper->Cubemap() ? ReflectionHelper::FacesOf(*helper->Cubemap()) : std::nullopt;
-    if (!key.empty() && faces) {
-      keptReflections.insert(keptReflections.begin(), {std::move(key), *faces});
+    if (!key.empty() && helper->Cubemap()) {
+      keptReflections.insert(keptReflections.begin(), {std::move(key), helper->Faces()});
       if (keptReflections.size() > MAX_KEPT_REFLECTIONS) keptReflections.pop_back();
     }
   }
