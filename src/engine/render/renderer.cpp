@@ -194,6 +194,12 @@ struct Renderer::Impl {
   };
   std::vector<Requested> requested;
   Ref<Object> probe;  // the hidden camera of cubemap captures
+  // The capture's cube, depth and framebuffer, kept from one capture to the next at the size last
+  // asked for rather than made and freed at every capture.
+  GLuint captureCube = 0, captureDepth = 0, captureFramebuffer = 0;
+  int captureSize = 0;
+  void EnsureCaptureTargets(int size);
+  void ReleaseCaptureTargets();
   bool blurWanted = false;
   GLuint emptyVao = 0, instanceBuffer = 0, canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
@@ -366,6 +372,7 @@ void Renderer::Impl::Shutdown() {
   glDeleteBuffers(1, &canvasIbo);
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+  ReleaseCaptureTargets();
   for (auto* s :
        {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(),
         stampShader.get()})
@@ -1079,6 +1086,32 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
   }
 }
 
+void Renderer::Impl::EnsureCaptureTargets(int size) {
+  if (captureFramebuffer && captureSize == size) return;
+  ReleaseCaptureTargets();
+  glGenTextures(1, &captureCube);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, captureCube);
+  for (GLenum f = 0; f < 6; ++f)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  glGenRenderbuffers(1, &captureDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, captureDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glGenFramebuffers(1, &captureFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, captureFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, captureDepth);
+  captureSize = size;
+}
+
+void Renderer::Impl::ReleaseCaptureTargets() {
+  if (captureFramebuffer) glDeleteFramebuffers(1, &captureFramebuffer);
+  if (captureDepth) glDeleteRenderbuffers(1, &captureDepth);
+  if (captureCube) glDeleteTextures(1, &captureCube);
+  captureFramebuffer = captureDepth = captureCube = 0;
+  captureSize = 0;
+}
+
 CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   if (!World::Exists()) throw EngineError("a cubemap capture needs a running world");
   int size = std::clamp(o.size, 1, 1024);
@@ -1097,18 +1130,8 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
     cam->targetTexture = Texture::RenderTarget(size, size, PixelFormat::Rgba8, true, "cubemap face");
   probe->SetPosition(position);
 
-  GLuint cube = 0, fbo = 0, depth = 0;
-  glGenTextures(1, &cube);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-  for (GLenum f = 0; f < 6; ++f)
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  EnsureCaptureTargets(size);
+  GLuint cube = captureCube, fbo = captureFramebuffer;
 
   // Face order and looks of the cubemap; the up of the sides is the world's.
   const std::array<std::pair<Vec3, Vec3>, 6> looks = {{{axis::RIGHT, axis::UP},
@@ -1153,9 +1176,6 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
     out.faces[f] = Color{sum.x, sum.y, sum.z, 1};
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteRenderbuffers(1, &depth);
-  glDeleteTextures(1, &cube);
   pass = saved;
   ++passStamp;
   ResetStateCache();

@@ -184,7 +184,9 @@ void RegisterTrackScenes(SceneManager& scenes, const std::filesystem::path& trac
       }
       ConfigureCarLayerCollisions();
       auto track = BuildTrackScene(plan);
-      DressTrackScene(plan, track);
+      auto dressing = DressTrackScene(plan, track);
+      // A track loads from its file the same way every time: its reflections are captured once.
+      if (auto weather = dressing.weather ? dressing.weather->Get<Weather>() : Ref<Weather>()) weather->reflectionKey = id;
       Weather::SetShadowDistance(false);
       BuildGameplay(track->Get<TrackRoot>());
       if (plan.driftHints) AddDriftHelp(track->Get<TrackRoot>());

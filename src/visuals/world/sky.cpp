@@ -161,6 +161,11 @@ void ReflectionHelper::BakeReflection(Ref<Camera> probeCamera, Color background)
     faces = Renderer::Get().RenderCubemap(Owner().Position(), options).faces;
   }
   cam.SetPositionAndRotation(oldPosition, oldRotation);
+  UseFaces(faces);
+}
+
+void ReflectionHelper::UseFaces(const std::array<Color, 6>& faces) {
+  bakedFaces = faces;
   Image picture(6, 1);
   for (int i = 0; i < 6; ++i) picture.SetPixel(i, 0, faces[static_cast<size_t>(i)]);
   cubemap = std::make_shared<Texture>(std::move(picture), "ReflectionProbe");

@@ -104,6 +104,10 @@ class ReflectionHelper : public Component {
   bool baked = false;
 
   void BakeReflection(Ref<Camera> probeCamera, Color background);
+  // Takes six face colours captured before (+x, -x, +y, -y, +z, -z) as the bake.
+  void UseFaces(const std::array<Color, 6>& faces);
+  // The face colours of the last bake, as captured (the picture holds them in 8 bits).
+  const std::array<Color, 6>& Faces() const { return bakedFaces; }
   // The bake as a picture of its six face colours (+x, -x, +y, -y, +z, -z); none before the first bake.
   std::shared_ptr<Texture> Cubemap() const { return baked ? cubemap : nullptr; }
   // Writes "_EnvColor_posX" ... "_EnvColor_negZ".
@@ -113,6 +117,7 @@ class ReflectionHelper : public Component {
 
  private:
   std::shared_ptr<Texture> cubemap;
+  std::array<Color, 6> bakedFaces{};
 };
 
 // A studio-light set that stands in for the weather's lighting (the garage's lights).

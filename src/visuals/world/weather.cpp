@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "toolbox/core/layers.h"
 
 namespace dravik {
@@ -127,6 +130,7 @@ Ref<Object> Weather::SkyDome() { return FindTaggedObject("Sky"); }
 
 void Weather::ResetStatics() {
   lastWeather.clear();
+  keptReflections.clear();
   delete changeListeners;
   changeListeners = nullptr;
   useShadows = false;
@@ -328,7 +332,30 @@ void Weather::BakeReflectionProbe() {
   if (!tagged) return;
   auto helper = tagged->Get<ReflectionHelper>();
   if (!helper) return;
-  helper->BakeReflection(probeCamera, primaryFogColor);
+  std::string key;
+  if (!reflectionKey.empty() && activeVariant >= 0 && Renderer::Exists()) {
+    // Everything the capture sees besides the scene itself: the weather, the quality the scene was
+    // dressed for, and where and how the probe looks.
+    const auto& config = weatherVariants[static_cast<size_t>(activeVariant)];
+    Vec3 at = tagged->Position();
+    Color fog = primaryFogColor;
+    key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", reflectionKey, config.settings->name, config.sunAltitude,
+                      config.sunAzimuth, static_cast<int>(GraphicsDetailManager::CurrentDetailLevel()), at.x, at.y,
+                      at.z, helper->resolution, helper->cullingMask, fog.r, fog.g, fog.b);
+  }
+  auto kept = key.empty() ? keptReflections.end()
+                          : std::find_if(keptReflections.begin(), keptReflections.end(),
+                                         [&](const auto& entry) { return entry.first == key; });
+  if (kept != keptReflections.end()) {
+    helper->UseFaces(kept->second);
+    std::rotate(keptReflections.begin(), kept, kept + 1);
+  } else {
+    helper->BakeReflection(probeCamera, primaryFogColor);
+    if (!key.empty() && helper->Cubemap()) {
+      keptReflections.insert(keptReflections.begin(), {std::move(key), helper->Faces()});
+      if (keptReflections.size() > MAX_KEPT_REFLECTIONS) keptReflections.pop_back();
+    }
+  }
   ShaderGlobals::SetTexture("_ReflectionProbe", helper->Cubemap());
 }
 

@@ -5,9 +5,11 @@
 // weather listeners (grass, water). It also serves static readings to other parts of the scene.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -111,6 +113,11 @@ class Weather : public Component, public IDetailChangeListener {
   std::vector<WeatherConfig> weatherVariants;
   Ref<Camera> probeCamera;
   Ref<Light> sun;
+  // What the scene is built from when it is built the same way at every load (a track's id). The
+  // reflection of each weather over it is then captured at the first load and reused at the next:
+  // a capture draws the whole scene six times, and each time the graphics driver keeps state of its
+  // own for the capture's drawing. Empty: captured at every load.
+  std::string reflectionKey;
 
   // Static readings and listeners; they outlive scenes.
   static void AddChangeListener(IWeatherChangeListener* listener);
@@ -200,6 +207,9 @@ class Weather : public Component, public IDetailChangeListener {
   StoredWeatherSettings storedWeatherSettings;
 
   static inline std::string lastWeather;
+  // Reflections captured for keyed scenes, the most recently used first; a few dozen at most.
+  static constexpr size_t MAX_KEPT_REFLECTIONS = 32;
+  static inline std::vector<std::pair<std::string, std::array<Color, 6>>> keptReflections;
   static inline std::vector<IWeatherChangeListener*>* changeListeners = nullptr;
   static inline bool useShadows = false;
   static inline bool nightTime = false;

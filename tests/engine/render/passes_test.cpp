@@ -166,6 +166,12 @@ TEST_F(Passes, CubemapCaptureReadsEachFaceFromAMip) {
   CubemapColors sky = app.GetRenderer().RenderCubemap({0, 60, 0}, options);
   EXPECT_GT(sky.faces[2].b, sky.faces[2].r + 0.2f);
   EXPECT_GT(sky.faces[2].g, 0.2f);
+  // The capture's targets are kept between captures: one of another size after them reads as well.
+  options.sky = false;
+  options.size = 16;
+  CubemapColors smaller = app.GetRenderer().RenderCubemap({0, 0, 0}, options);
+  EXPECT_TRUE(Near(smaller.faces[0], Color::Rgb(0xff0000), 0.05f));
+  EXPECT_TRUE(Near(smaller.faces[1], Color::Rgb(0x0000ff), 0.05f));
   // The main camera still draws as before.
   EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black()));
 }

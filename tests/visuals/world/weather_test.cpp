@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/material.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_fixture.h"
 #include "support/world_fixture.h"
 #include "visuals/world/diorama_life.h"
 #include "visuals/world/sky.h"
@@ -208,6 +210,56 @@ TEST_F(WeatherTest, ADioramaShowsTheWeatherOfTheHourWithStarsAtNight) {
     Step();
     SkyLibrary::Clear();
   }
+}
+
+// Drawn for real: a track's reflection is captured at its first load and reused at the next, since a
+// capture per load kept adding to what the graphics driver holds; a scene without a key captures anew.
+class WeatherCaptureTest : public testing::RenderTest {
+ protected:
+  WeatherCaptureTest() {
+    Weather::ResetStatics();
+    SkyLibrary::Add("Skies/Test", std::make_shared<SkyTexture>());
+  }
+  ~WeatherCaptureTest() override {
+    Weather::ResetStatics();
+    SkyLibrary::Clear();
+  }
+  // One load of a scene with a wall of the given colour east of the probe; the east face it reflects.
+  Color Load(const std::string& key, Color wall) {
+    auto shown = Place("Wall", shapes::Box(Vec3(1, 40, 40)), Colored("unlit", wall), {6, 0, 0});
+    auto probe = Object::Create("Probe");
+    probe->SetTag("ReflectionProbe");
+    probe->Add<ReflectionHelper>();
+    auto o = Object::CreateInactive("Weather");
+    auto w = o->Add<Weather>();
+    w->sun = Object::Create("Sun", o)->Add<Light>();
+    w->probeCamera = Object::Create("ProbeCamera", o)->Add<Camera>();
+    w->probeCamera->SetEnabled(false);
+    auto settings = std::make_shared<WeatherSettings>();
+    settings->name = "Noon";
+    settings->skyAssetPath = "Resources/Skies/Test";
+    w->weatherVariants = {{settings, 30, 90, 1}};
+    w->reflectionKey = key;
+    o->SetActive(true);
+    for (int i = 0; i < 3; ++i) Shot();
+    Color east = ShaderGlobals::GetColor("_EnvColor_posX");
+    EXPECT_TRUE(Weather::ReflectionProbe());
+    for (auto& gone : {shown, probe, o}) Object::Destroy(gone);
+    Shot();
+    return east;
+  }
+};
+
+TEST_F(WeatherCaptureTest, AKeyedSceneIsCapturedOnceAndReusedAtItsNextLoad) {
+  PlainCamera();
+  Color first = Load("Track", Color::Rgb(0xff0000));
+  EXPECT_GT(first.r, first.b + 0.5f);
+  Color again = Load("Track", Color::Rgb(0x0000ff));
+  EXPECT_TRUE(Near(again, first));
+  Color unkeyed = Load("", Color::Rgb(0x0000ff));
+  EXPECT_GT(unkeyed.b, unkeyed.r + 0.5f);
+  Color other = Load("OtherTrack", Color::Rgb(0x0000ff));
+  EXPECT_GT(other.b, other.r + 0.5f);
 }
 
 }  // namespace
