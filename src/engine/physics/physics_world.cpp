@@ -199,6 +199,23 @@ Vec3 LinearVelocityOf(const ColliderLink* link) {
   return link && link->body ? PhysicsInternals::VelocityBeforeSolve(*link->body) : Vec3(0);
 }
 
+// The solver's world. Bodies at rest are left out of the motion prediction: asleep, a body has no
+// velocity, and the predicted pose only feeds the bounds of bodies that move.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(dt);
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 PhysicsNative::PhysicsNative()
@@ -206,7 +223,7 @@ PhysicsNative::PhysicsNative()
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+      world(std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())),
       filter(std::make_unique<PairFilter>()),
       emptyShape(std::make_unique<btEmptyShape>()) {
