@@ -2,11 +2,13 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/errors.h"
 #include "engine/physics/native.h"
@@ -58,6 +60,43 @@ bool TriangleMeetsBox(const btVector3* triangle, const btVector3& centre, const 
   return std::abs(d) <= hx * std::abs(nx) + hy * std::abs(ny) + hz * std::abs(nz);
 }
 
+// By the region of the triangle's plane the point's foot falls in: a corner, an edge or the face.
+btScalar SquaredDistanceToTriangle(const btVector3& p, const btVector3* triangle) {
+  const btVector3& a = triangle[0];
+  const btVector3& b = triangle[1];
+  const btVector3& c = triangle[2];
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return ap.length2();
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return bp.length2();
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return (ap - ab * (d1 / (d1 - d3))).length2();
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return cp.length2();
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return (ap - ac * (d2 / (d2 - d6))).length2();
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) {
+    const btScalar w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+    return (bp - (c - b) * w).length2();
+  }
+  const btScalar sum = va + vb + vc;
+  if (!(std::abs(sum) > SIMD_EPSILON)) {
+    // No area: the nearest of the three edges.
+    auto segment = [&](const btVector3& from, const btVector3& to) {
+      btVector3 d = to - from;
+      btScalar t = d.length2() > 0 ? std::clamp((p - from).dot(d) / d.length2(), btScalar(0), btScalar(1)) : 0;
+      return (p - (from + d * t)).length2();
+    };
+    return std::min(segment(a, b), std::min(segment(b, c), segment(c, a)));
+  }
+  const btScalar v = vb / sum, w = vc / sum;
+  return (ap - ab * v - ac * w).length2();
+}
+
 namespace {
 
 // A mesh whose tree hands a contact test only the triangles that come near the other shape. The tree
@@ -83,6 +122,22 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
       btTriangleCallback& inner;
       btVector3 centre, half;
     };
+    if (sphere) {
+      // A sphere's contacts: by each triangle's distance from its centre.
+      struct NearSphere final : btTriangleCallback {
+        NearSphere(btTriangleCallback& inner, const btVector3& centre, btScalar reach)
+            : inner(inner), centre(centre), reachSquared(reach * reach) {}
+        void processTriangle(btVector3* triangle, int part, int index) override {
+          if (SquaredDistanceToTriangle(centre, triangle) <= reachSquared) inner.processTriangle(triangle, part, index);
+        }
+        btTriangleCallback& inner;
+        btVector3 centre;
+        btScalar reachSquared;
+      };
+      NearSphere near(*callback, sphere->centre, sphere->radius * (1 + NEAR_SHARE) + NEAR_SLACK + sphere->extra);
+      btBvhTriangleMeshShape::processAllTriangles(&near, aabbMin, aabbMax);
+      return;
+    }
     btVector3 half = (aabbMax - aabbMin) * btScalar(0.5);
     btScalar widen = NEAR_SLACK + NEAR_SHARE * half.length();
     Near near(*callback, (aabbMin + aabbMax) * btScalar(0.5), half + btVector3(widen, widen, widen));
@@ -92,11 +147,64 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
   // Off while the inner edges are worked out: that walk wants every neighbour the bounds find.
   bool filtering = false;
 
+  // The sphere whose contacts with this mesh are being found, in the mesh's space; set by
+  // SphereMeshAlgorithm around its test.
+  struct Sphere {
+    btVector3 centre;
+    btScalar radius, extra;  // metres; extra: the distance the caller asks about beyond touching
+  };
+  mutable std::optional<Sphere> sphere;
+
  private:
   static constexpr btScalar NEAR_SLACK = 0.05f, NEAR_SHARE = 0.04f;  // metres; share of the box's half diagonal
 };
 
+// Contacts of a sphere with a mesh, as the solver finds them, with the mesh told where the sphere is.
+// It keeps the size of the solver's own algorithm, whose pool is made for that size.
+class SphereMeshAlgorithm final : public btConvexConcaveCollisionAlgorithm {
+ public:
+  using btConvexConcaveCollisionAlgorithm::btConvexConcaveCollisionAlgorithm;
+
+  void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    bool sphereFirst = body0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* ball = sphereFirst ? body0 : body1;
+    const btCollisionObjectWrapper* ground = sphereFirst ? body1 : body0;
+    auto* mesh = dynamic_cast<const NearTriangleMesh*>(ground->getCollisionShape());
+    if (!mesh || !mesh->filtering) {
+      btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+      return;
+    }
+    auto* shape = static_cast<const btSphereShape*>(ball->getCollisionShape());
+    mesh->sphere = NearTriangleMesh::Sphere{ground->getWorldTransform().invXform(ball->getWorldTransform().getOrigin()),
+                                            shape->getRadius(), std::max(btScalar(0), result->m_closestPointDistanceThreshold)};
+    struct Clear {
+      const NearTriangleMesh& mesh;
+      ~Clear() { mesh.sphere.reset(); }
+    } clear{*mesh};
+    btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+  }
+
+  template <bool SWAPPED>
+  struct Create final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+      void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereMeshAlgorithm));
+      return new (memory) SphereMeshAlgorithm(ci, body0, body1, SWAPPED);
+    }
+  };
+};
+static_assert(sizeof(SphereMeshAlgorithm) == sizeof(btConvexConcaveCollisionAlgorithm));
+
 }  // namespace
+
+void UseSphereMeshContacts(btCollisionDispatcher& dispatcher) {
+  static SphereMeshAlgorithm::Create<false> straight;
+  static SphereMeshAlgorithm::Create<true> swapped;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &straight);
+  dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &swapped);
+}
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }

@@ -122,6 +122,10 @@ class ShapeBuilder {
 
 // Whether a triangle (three corners) meets a box given by its centre and half extents.
 bool TriangleMeetsBox(const btVector3* triangle, const btVector3& centre, const btVector3& half);
+// The squared distance from a point to the nearest point of a triangle (three corners).
+float SquaredDistanceToTriangle(const btVector3& point, const btVector3* triangle);
+// Spheres meet meshes through an algorithm that hands them only the triangles within their reach.
+void UseSphereMeshContacts(btCollisionDispatcher& dispatcher);
 
 btVector3 ToBt(Vec3 v);
 btQuaternion ToBt(Quat q);

@@ -227,6 +227,7 @@ PhysicsNative::PhysicsNative()
                                                       configuration.get())),
       filter(std::make_unique<PairFilter>()),
       emptyShape(std::make_unique<btEmptyShape>()) {
+  UseSphereMeshContacts(*dispatcher);
   world->setGravity(btVector3(0, 0, 0));  // gravity is ours, in the velocity law
   world->setForceUpdateAllAabbs(false);   // fixed colliders keep their bounds
   // New pairs are looked for once a step, not each time a moving collider's bounds change.
