@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/physics/native.h"
@@ -124,6 +125,20 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
     };
     if (sphere) {
       // A sphere's contacts: by each triangle's distance from its centre.
+      btScalar reach = sphere->radius * (1 + NEAR_SHARE) + NEAR_SLACK + sphere->extra;
+      if (const Region* region = RegionAround(sphere->owner, aabbMin, aabbMax)) {
+        unsigned short low[3], high[3];
+        Tree()->quantizeWithClamp(low, aabbMin, 0);
+        Tree()->quantizeWithClamp(high, aabbMax, 1);
+        for (const Region::Triangle& t : region->triangles) {
+          // The tree's own test of a leaf, then the distance.
+          if (!testQuantizedAabbAgainstQuantizedAabb(low, high, t.low, t.high)) continue;
+          if (SquaredDistanceToTriangle(sphere->centre, t.corners) > reach * reach) continue;
+          btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
+          callback->processTriangle(corners, t.part, t.index);
+        }
+        return;
+      }
       struct NearSphere final : btTriangleCallback {
         NearSphere(btTriangleCallback& inner, const btVector3& centre, btScalar reach)
             : inner(inner), centre(centre), reachSquared(reach * reach) {}
@@ -134,7 +149,7 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
         btVector3 centre;
         btScalar reachSquared;
       };
-      NearSphere near(*callback, sphere->centre, sphere->radius * (1 + NEAR_SHARE) + NEAR_SLACK + sphere->extra);
+      NearSphere near(*callback, sphere->centre, reach);
       btBvhTriangleMeshShape::processAllTriangles(&near, aabbMin, aabbMax);
       return;
     }
@@ -150,13 +165,117 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
   // The sphere whose contacts with this mesh are being found, in the mesh's space; set by
   // SphereMeshAlgorithm around its test.
   struct Sphere {
+    const void* owner;  // the sphere's solver object
     btVector3 centre;
     btScalar radius, extra;  // metres; extra: the distance the caller asks about beyond touching
   };
   mutable std::optional<Sphere> sphere;
 
+  void setLocalScaling(const btVector3& scaling) override {
+    btBvhTriangleMeshShape::setLocalScaling(scaling);
+    regions.clear();  // the tree may have been rebuilt
+  }
+
  private:
   static constexpr btScalar NEAR_SLACK = 0.05f, NEAR_SHARE = 0.04f;  // metres; share of the box's half diagonal
+  // Metres a region reaches beyond the bounds it was found for: a sphere at top speed stays inside it
+  // for a few steps. How many regions a mesh keeps: one for each sphere on it, and spares.
+  static constexpr btScalar REGION_MARGIN = 3;
+  static constexpr size_t REGION_COUNT = 16;
+  static constexpr size_t REGION_TRIANGLES = 256;  // room a region starts with, more than a road's usually needs
+
+  // The leaves of the tree a walk with a box around a sphere found, in the walk's order, with their
+  // quantized bounds and corners. A walk with any box inside it finds exactly the leaves among these
+  // whose bounds meet its own, in the same order: while a sphere's bounds stay inside its region,
+  // the steps read the region instead of walking the tree again.
+  struct Region {
+    struct Triangle {
+      btVector3 corners[3];
+      unsigned short low[3], high[3];
+      int part, index;
+    };
+    const void* owner = nullptr;
+    btVector3 low{0, 0, 0}, high{0, 0, 0};
+    std::vector<Triangle> triangles;
+  };
+
+  btOptimizedBvh* Tree() const { return const_cast<NearTriangleMesh*>(this)->getOptimizedBvh(); }
+
+  // The region of this sphere that holds the box, found afresh when it does not; none when the tree
+  // cannot be read leaf by leaf.
+  const Region* RegionAround(const void* owner, const btVector3& aabbMin, const btVector3& aabbMax) const {
+    if (!Tree() || !Tree()->isQuantized()) return nullptr;
+    Region* region = nullptr;
+    for (Region& r : regions)
+      if (r.owner == owner) region = &r;
+    if (region && region->low.x() <= aabbMin.x() && region->low.y() <= aabbMin.y() && region->low.z() <= aabbMin.z() &&
+        region->high.x() >= aabbMax.x() && region->high.y() >= aabbMax.y() && region->high.z() >= aabbMax.z())
+      return region;
+    if (!region) {
+      if (regions.size() < REGION_COUNT) regions.emplace_back().triangles.reserve(REGION_TRIANGLES);
+      region = &regions[regions.size() < REGION_COUNT ? regions.size() - 1 : nextRegion++ % REGION_COUNT];
+      region->owner = owner;
+    }
+    btVector3 margin(REGION_MARGIN, REGION_MARGIN, REGION_MARGIN);
+    region->low = aabbMin - margin;
+    region->high = aabbMax + margin;
+    region->triangles.clear();
+    if (!FillRegion(*region)) {
+      region->owner = nullptr;
+      return nullptr;
+    }
+    return region;
+  }
+
+  // The walk the tree's own stackless walk makes, keeping each leaf it reports.
+  bool FillRegion(Region& region) const {
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+    PHY_ScalarType vertexType, indexType;
+    const btVector3& scaling = m_meshInterface->getScaling();
+    auto& nodes = Tree()->getQuantizedNodeArray();
+    if (nodes.size() == 0) return true;
+    int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    unsigned short low[3], high[3];
+    Tree()->quantizeWithClamp(low, region.low, 0);
+    Tree()->quantizeWithClamp(high, region.high, 1);
+    int lockedPart = -1;
+    bool readable = true;
+    for (int i = 0; i < end && readable;) {
+      const btQuantizedBvhNode& node = nodes[i];
+      bool overlap = testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+      bool leaf = node.isLeafNode();
+      if (leaf && overlap) {
+        int part = node.getPartId(), index = node.getTriangleIndex();
+        if (part != lockedPart) {
+          if (lockedPart >= 0) m_meshInterface->unLockReadOnlyVertexBase(lockedPart);
+          m_meshInterface->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase,
+                                                            indexStride, faceCount, indexType, part);
+          lockedPart = part;
+          readable = vertexType == PHY_FLOAT && indexType == PHY_INTEGER;
+          if (!readable) break;
+        }
+        Region::Triangle& t = region.triangles.emplace_back();
+        const auto* corner = reinterpret_cast<const unsigned int*>(indexBase + static_cast<ptrdiff_t>(index) * indexStride);
+        // As the tree's own walk reads them, last corner first.
+        for (int j = 2; j >= 0; --j) {
+          const auto* v = reinterpret_cast<const float*>(vertexBase + static_cast<ptrdiff_t>(corner[j]) * vertexStride);
+          t.corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+        }
+        std::copy_n(node.m_quantizedAabbMin, 3, t.low);
+        std::copy_n(node.m_quantizedAabbMax, 3, t.high);
+        t.part = part;
+        t.index = index;
+      }
+      i += overlap || leaf ? 1 : node.getEscapeIndex();
+    }
+    if (lockedPart >= 0) m_meshInterface->unLockReadOnlyVertexBase(lockedPart);
+    return readable;
+  }
+
+  mutable std::vector<Region> regions;
+  mutable size_t nextRegion = 0;
 };
 
 // Contacts of a sphere with a mesh, as the solver finds them, with the mesh told where the sphere is.
@@ -176,7 +295,8 @@ class SphereMeshAlgorithm final : public btConvexConcaveCollisionAlgorithm {
       return;
     }
     auto* shape = static_cast<const btSphereShape*>(ball->getCollisionShape());
-    mesh->sphere = NearTriangleMesh::Sphere{ground->getWorldTransform().invXform(ball->getWorldTransform().getOrigin()),
+    mesh->sphere = NearTriangleMesh::Sphere{ball->getCollisionObject(),
+                                            ground->getWorldTransform().invXform(ball->getWorldTransform().getOrigin()),
                                             shape->getRadius(), std::max(btScalar(0), result->m_closestPointDistanceThreshold)};
     struct Clear {
       const NearTriangleMesh& mesh;
