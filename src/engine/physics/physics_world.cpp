@@ -200,12 +200,16 @@ Vec3 LinearVelocityOf(const ColliderLink* link) {
 }
 
 // The solver's world. Bodies at rest are left out of the motion prediction: asleep, a body has no
-// velocity, and the predicted pose only feeds the bounds of bodies that move.
+// velocity, and the predicted pose only feeds the bounds of bodies that move. The solver's own
+// continuous collision is off for every body (ours runs after the step), so its predictive contacts,
+// which would work out each moving body's next pose only to find that, are not looked for.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  void createPredictiveContacts(btScalar) override {}
+
   void predictUnconstraintMotion(btScalar dt) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -631,9 +635,10 @@ void PhysicsWorld::GatherPairs() {
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;  // most: props at rest beside the ground
     const ColliderLink* la = LinkOf(m->getBody0());
     const ColliderLink* lb = LinkOf(m->getBody1());
-    if (!la || !lb || !la->collider || !lb->collider || m->getNumContacts() == 0) continue;
+    if (!la || !lb || !la->collider || !lb->collider) continue;
     bool trigger = la->collider->trigger || lb->collider->trigger;
     float tolerance = trigger ? 0.0f : CONTACT_TOLERANCE;
     bool touching = false;
