@@ -127,16 +127,10 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
       // A sphere's contacts: by each triangle's distance from its centre.
       btScalar reach = sphere->radius * (1 + NEAR_SHARE) + NEAR_SLACK + sphere->extra;
       if (const Region* region = RegionAround(sphere->owner, aabbMin, aabbMax)) {
-        unsigned short low[3], high[3];
-        Tree()->quantizeWithClamp(low, aabbMin, 0);
-        Tree()->quantizeWithClamp(high, aabbMax, 1);
-        for (const Region::Triangle& t : region->triangles) {
-          // The tree's own test of a leaf, then the distance.
-          if (!testQuantizedAabbAgainstQuantizedAabb(low, high, t.low, t.high)) continue;
-          if (SquaredDistanceToTriangle(sphere->centre, t.corners) > reach * reach) continue;
-          btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
-          callback->processTriangle(corners, t.part, t.index);
-        }
+        btVector3 centre = sphere->centre;
+        Scan(*region, callback, aabbMin, aabbMax, [&](const btVector3* corners) {
+          return SquaredDistanceToTriangle(centre, corners) <= reach * reach;
+        });
         return;
       }
       struct NearSphere final : btTriangleCallback {
@@ -171,6 +165,17 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
   };
   mutable std::optional<Sphere> sphere;
 
+  // The triangles a walk of the tree with this box finds, in the walk's order: from a region that
+  // holds the box when there is one (a ray or a sweep beside a sphere on the mesh), else by the walk.
+  void ProcessTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const {
+    for (const Region& r : regions)
+      if (r.owner && Holds(r, aabbMin, aabbMax)) {
+        Scan(r, callback, aabbMin, aabbMax, [](const btVector3*) { return true; });
+        return;
+      }
+    btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+  }
+
   void setLocalScaling(const btVector3& scaling) override {
     btBvhTriangleMeshShape::setLocalScaling(scaling);
     regions.clear();  // the tree may have been rebuilt
@@ -201,6 +206,25 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
 
   btOptimizedBvh* Tree() const { return const_cast<NearTriangleMesh*>(this)->getOptimizedBvh(); }
 
+  static bool Holds(const Region& r, const btVector3& aabbMin, const btVector3& aabbMax) {
+    return r.low.x() <= aabbMin.x() && r.low.y() <= aabbMin.y() && r.low.z() <= aabbMin.z() && r.high.x() >= aabbMax.x() &&
+           r.high.y() >= aabbMax.y() && r.high.z() >= aabbMax.z();
+  }
+
+  // Hands on the region's leaves that the tree's own test of a leaf finds for the box, and that keep.
+  template <class Keep>
+  void Scan(const Region& region, btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
+            Keep keep) const {
+    unsigned short low[3], high[3];
+    Tree()->quantizeWithClamp(low, aabbMin, 0);
+    Tree()->quantizeWithClamp(high, aabbMax, 1);
+    for (const Region::Triangle& t : region.triangles) {
+      if (!testQuantizedAabbAgainstQuantizedAabb(low, high, t.low, t.high) || !keep(t.corners)) continue;
+      btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
+      callback->processTriangle(corners, t.part, t.index);
+    }
+  }
+
   // The region of this sphere that holds the box, found afresh when it does not; none when the tree
   // cannot be read leaf by leaf.
   const Region* RegionAround(const void* owner, const btVector3& aabbMin, const btVector3& aabbMax) const {
@@ -208,9 +232,7 @@ class NearTriangleMesh final : public btBvhTriangleMeshShape {
     Region* region = nullptr;
     for (Region& r : regions)
       if (r.owner == owner) region = &r;
-    if (region && region->low.x() <= aabbMin.x() && region->low.y() <= aabbMin.y() && region->low.z() <= aabbMin.z() &&
-        region->high.x() >= aabbMax.x() && region->high.y() >= aabbMax.y() && region->high.z() >= aabbMax.z())
-      return region;
+    if (region && Holds(*region, aabbMin, aabbMax)) return region;
     if (!region) {
       if (regions.size() < REGION_COUNT) regions.emplace_back().triangles.reserve(REGION_TRIANGLES);
       region = &regions[regions.size() < REGION_COUNT ? regions.size() - 1 : nextRegion++ % REGION_COUNT];
@@ -318,6 +340,12 @@ class SphereMeshAlgorithm final : public btConvexConcaveCollisionAlgorithm {
 static_assert(sizeof(SphereMeshAlgorithm) == sizeof(btConvexConcaveCollisionAlgorithm));
 
 }  // namespace
+
+void ProcessMeshTriangles(const btCollisionShape& mesh, btTriangleCallback& callback, const btVector3& aabbMin,
+                          const btVector3& aabbMax) {
+  if (auto* near = dynamic_cast<const NearTriangleMesh*>(&mesh)) near->ProcessTriangles(&callback, aabbMin, aabbMax);
+  else if (mesh.isConcave()) static_cast<const btConcaveShape&>(mesh).processAllTriangles(&callback, aabbMin, aabbMax);
+}
 
 void UseSphereMeshContacts(btCollisionDispatcher& dispatcher) {
   static SphereMeshAlgorithm::Create<false> straight;

@@ -148,7 +148,7 @@ struct PathCheck final : btBroadphaseAabbCallback, btTriangleCallback {
     hi += r;
     centre = (lo + hi) * btScalar(0.5);
     half = (hi - lo) * btScalar(0.5);
-    static_cast<const btConcaveShape*>(other->getCollisionShape())->processAllTriangles(this, lo, hi);
+    ProcessMeshTriangles(*other->getCollisionShape(), *this, lo, hi);
     return !met;
   }
 
