@@ -21,6 +21,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 class btEmptyShape;
+class btTriangleCallback;
 class btVector3;
 class btQuaternion;
 class btTransform;
@@ -122,6 +123,14 @@ class ShapeBuilder {
 
 // Whether a triangle (three corners) meets a box given by its centre and half extents.
 bool TriangleMeetsBox(const btVector3* triangle, const btVector3& centre, const btVector3& half);
+// The squared distance from a point to the nearest point of a triangle (three corners).
+float SquaredDistanceToTriangle(const btVector3& point, const btVector3* triangle);
+// Every triangle of a mesh whose leaf in the mesh's tree meets the box, in the tree's order (no
+// closer look at each triangle's place).
+void ProcessMeshTriangles(const btCollisionShape& mesh, btTriangleCallback& callback, const btVector3& aabbMin,
+                          const btVector3& aabbMax);
+// Spheres meet meshes through an algorithm that hands them only the triangles within their reach.
+void UseSphereMeshContacts(btCollisionDispatcher& dispatcher);
 
 btVector3 ToBt(Vec3 v);
 btQuaternion ToBt(Quat q);

@@ -81,7 +81,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     lo.setMin(to);
     hi.setMax(to);
     // The tree alone: the ray's own test is cheaper than a closer look at each triangle's place.
-    static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape())->btBvhTriangleMeshShape::processAllTriangles(&triangles, lo, hi);
+    ProcessMeshTriangles(*o->getCollisionShape(), triangles, lo, hi);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

@@ -148,7 +148,7 @@ struct PathCheck final : btBroadphaseAabbCallback, btTriangleCallback {
     hi += r;
     centre = (lo + hi) * btScalar(0.5);
     half = (hi - lo) * btScalar(0.5);
-    static_cast<const btConcaveShape*>(other->getCollisionShape())->processAllTriangles(this, lo, hi);
+    ProcessMeshTriangles(*other->getCollisionShape(), *this, lo, hi);
     return !met;
   }
 
@@ -199,6 +199,27 @@ Vec3 LinearVelocityOf(const ColliderLink* link) {
   return link && link->body ? PhysicsInternals::VelocityBeforeSolve(*link->body) : Vec3(0);
 }
 
+// The solver's world. Bodies at rest are left out of the motion prediction: asleep, a body has no
+// velocity, and the predicted pose only feeds the bounds of bodies that move. The solver's own
+// continuous collision is off for every body (ours runs after the step), so its predictive contacts,
+// which would work out each moving body's next pose only to find that, are not looked for.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override {}
+
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(dt);
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 PhysicsNative::PhysicsNative()
@@ -206,10 +227,11 @@ PhysicsNative::PhysicsNative()
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+      world(std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())),
       filter(std::make_unique<PairFilter>()),
       emptyShape(std::make_unique<btEmptyShape>()) {
+  UseSphereMeshContacts(*dispatcher);
   world->setGravity(btVector3(0, 0, 0));  // gravity is ours, in the velocity law
   world->setForceUpdateAllAabbs(false);   // fixed colliders keep their bounds
   // New pairs are looked for once a step, not each time a moving collider's bounds change.
@@ -613,9 +635,10 @@ void PhysicsWorld::GatherPairs() {
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;  // most: props at rest beside the ground
     const ColliderLink* la = LinkOf(m->getBody0());
     const ColliderLink* lb = LinkOf(m->getBody1());
-    if (!la || !lb || !la->collider || !lb->collider || m->getNumContacts() == 0) continue;
+    if (!la || !lb || !la->collider || !lb->collider) continue;
     bool trigger = la->collider->trigger || lb->collider->trigger;
     float tolerance = trigger ? 0.0f : CONTACT_TOLERANCE;
     bool touching = false;

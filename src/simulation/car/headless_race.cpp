@@ -55,11 +55,16 @@ void ConfigureCarLayerCollisions() {
     Physics::SetLayerCollision(body, other, other == body);
     if (other != body) Physics::SetLayerCollision(car, other, (Layers::CarCollisionLayerMask() | Layers::Bit(Layers::LayerObstaclesDynamic())) & Layers::Bit(other));
   }
-  // Sensors: the sphere enters trigger volumes, and the wheels (triggers themselves) meet only them.
-  if (int triggers = Layers::NameToLayer("Triggers"); triggers >= 0) {
+  // Sensors: the sphere enters trigger volumes, and the wheels (triggers themselves, on their own
+  // layer) meet only them: neither their own car's sphere nor other wheels.
+  int triggers = Layers::NameToLayer("Triggers"), sensors = Layers::NameToLayer("Sensors");
+  if (triggers >= 0) {
     for (int other = 0; other < Layers::COUNT; ++other)
-      if (other != car && other != body) Physics::SetLayerCollision(triggers, other, other == triggers);
+      if (other != car && other != body) Physics::SetLayerCollision(triggers, other, other == triggers || other == sensors);
     Physics::SetLayerCollision(car, triggers, true);
+  }
+  if (sensors >= 0) {
+    for (int other = 0; other < Layers::COUNT; ++other) Physics::SetLayerCollision(sensors, other, other == triggers);
   }
 }
 

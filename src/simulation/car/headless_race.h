@@ -19,7 +19,7 @@ namespace dravik {
 DataBaseGameplayValues StandardDrivingValues();
 
 // Car layer meets the ground, obstacles and trigger volumes, never cars; car bodies meet only car
-// bodies; triggers meet the car layer and each other.
+// bodies; triggers meet the car layer, the wheel sensors and each other; wheel sensors meet only triggers.
 void ConfigureCarLayerCollisions();
 
 class SimpleTrack final : public CarTrack {

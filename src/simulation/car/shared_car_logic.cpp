@@ -26,14 +26,14 @@ void SharedCarLogic::Build(const Template& shape) {
   sphereObject->Add<CarSensor>(CarSensor::Type::PhysicsSphere)->Initialize(Ref<Component>(this));
   // The wheels ride on the body, which takes the sphere's place and the car's heading (+x) each step:
   // front and rear along x, left (+z) and right, at the bottom of the sphere.
-  int triggers = Layers::NameToLayer("Triggers");
+  int sensors = Layers::NameToLayer("Sensors");
   float along = shape.hullSize.z * 0.5f - shape.wheelSensorRadius, across = shape.hullSize.x * 0.5f - shape.wheelSensorRadius;
   const Vec3 corners[WHEEL_COUNT] = {{along, 0, across}, {along, 0, -across}, {-along, 0, across}, {-along, 0, -across}};
   const CarSensor::EffectType slots[WHEEL_COUNT] = {CarSensor::EffectType::FrontLeft, CarSensor::EffectType::FrontRight,
                                                     CarSensor::EffectType::RearLeft, CarSensor::EffectType::RearRight};
   for (int i = 0; i < WHEEL_COUNT; ++i) {
     auto wheel = Object::Create("WheelSensor" + std::to_string(i), bodyObject);
-    if (triggers >= 0) wheel->SetLayer(triggers);
+    if (sensors >= 0) wheel->SetLayer(sensors);
     wheel->SetLocalPosition(corners[i] - Vec3(0, shape.sphereRadius, 0));
     auto collider = wheel->Add<SphereCollider>();
     collider->SetRadius(shape.wheelSensorRadius);

@@ -64,8 +64,14 @@ TEST_F(CarTriggers, WheelSensorsRideUnderTheCarAndMeetTriggers) {
   MakeTrack({{600, 0}});
   auto car = Add(PlayerDetails::Type::LocalBot, 0);
   auto shared = car->SharedLogic();
+  // The wheels ride inside the sphere's bounds, and meet neither it nor each other.
+  int sensorOverlaps = 0;
+  shared->PhysicsSphere()->Collider()->onTriggerEnter.Add([&](Ref<Collider>) { ++sensorOverlaps; });
+  for (int i = 0; i < SharedCarLogic::WHEEL_COUNT; ++i)
+    shared->WheelSensor(i)->Get<SphereCollider>()->onTriggerEnter.Add([&](Ref<Collider>) { ++sensorOverlaps; });
   Launch();
   DriveTo(shared, 100);
+  EXPECT_EQ(sensorOverlaps, 0) << "no volume on the road yet";
   for (int i = 0; i < SharedCarLogic::WHEEL_COUNT; ++i) {
     auto wheel = shared->WheelSensor(i);
     ASSERT_TRUE(wheel);
