@@ -485,6 +485,8 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   auto has = [n](size_t count) { return count == n && n > 0; };
   // One buffer, one block per stream.
   std::vector<uint8_t> data;
+  // Reserved whole: meshes that change every frame (marks, trails, text) come through here each time.
+  data.reserve(n * (sizeof(Vec3) * 2 + sizeof(Vec2) * 2 + 4 + sizeof(Vec4) * 2 + sizeof(glm::u16vec4)));
   auto append = [&](const void* src, size_t bytes) {
     size_t at = data.size();
     data.resize(at + bytes);
@@ -497,9 +499,12 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   size_t uv2 = has(m.uv2.size()) ? append(m.uv2.data(), n * sizeof(Vec2)) : SIZE_MAX;
   size_t col = SIZE_MAX;
   if (has(m.colors.size())) {
-    std::vector<uint32_t> packed(n);
-    for (size_t i = 0; i < n; ++i) packed[i] = m.colors[i].ToRgba8();
-    col = append(packed.data(), n * 4);
+    col = data.size();
+    data.resize(col + n * 4);
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t packed = m.colors[i].ToRgba8();
+      std::memcpy(data.data() + col + i * 4, &packed, 4);
+    }
   }
   size_t tan = has(m.tangents.size()) ? append(m.tangents.data(), n * sizeof(Vec4)) : SIZE_MAX;
   bool skinned = has(m.boneWeights.size()) && has(m.boneIndices.size());
