@@ -208,6 +208,10 @@ struct Renderer::Impl {
   std::vector<Requested> requested;
   Ref<Object> probe;  // the hidden camera of cubemap captures
   bool blurWanted = false;
+  // This frame updates the blurred copy: it was asked for and someone still holds it (a canvas
+  // showing it). Once every holder has let it go (its page closed, its scene unloaded) it costs
+  // nothing: a copy and four passes, and a wait for the scene to be filled before it can be read.
+  bool blurring = false;
   GLuint emptyVao = 0, instanceBuffer = 0, canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   int shadowSize = 0;
@@ -1201,7 +1205,7 @@ bool Renderer::Impl::PostIsNeutral() const {
 void Renderer::Impl::PostAndBlur() {
   sceneShown = PostIsNeutral();  // else the pass would copy the picture unchanged
   if (!sceneShown) GradeInto(frameInWindow ? nullptr : frameTarget.get());
-  if (!blurWanted) return;
+  if (!blurring) return;
   Material blit(blitShader);
   BlitInto(*Shown(), blurA.get(), blit);
   const GlProgram* b = ProgramFor(*blurShader, "");
@@ -1411,7 +1415,8 @@ void Renderer::Impl::DrawFrame(bool intoWindow) {
   bool neutral = PostIsNeutral();
   bool features = std::any_of(cameras.begin(), cameras.end(),
                               [](const Ref<Camera>& c) { return c && !c->targetTexture && !c->Features().empty(); });
-  frameInWindow = intoWindow && windowOutput && !blurWanted && (!neutral || (windowHasDepth && !features));
+  blurring = blurWanted && blurA && blurA.use_count() > 1;
+  frameInWindow = intoWindow && windowOutput && !blurring && (!neutral || (windowHasDepth && !features));
   sceneInWindow = frameInWindow && neutral;
   presented = false;
 

@@ -113,7 +113,8 @@ class Renderer final : public EngineSystem {
 
   PostSettings post;
   // A blurred, quarter-size copy of the scene under the canvas. Asking for it once keeps it updated
-  // every frame from then on; ask each frame, as it is replaced when the window's size changes.
+  // every frame for as long as the texture is held; ask each frame, as it is replaced when the
+  // window's size changes.
   std::shared_ptr<Texture> BlurredScene();
 
   // Draws source through the material (its "mainTex" is the source) over the whole target; null

@@ -124,6 +124,22 @@ TEST_F(FrameSavings, AFrameDrawnIntoTheWindowShowsAsOneCopiedThere) {
   }
 }
 
+TEST_F(FrameSavings, TheBlurredCopyIsUpdatedOnlyWhileItIsHeld) {
+  PlainCamera(Color::Rgb(0x3080c0));
+  auto& renderer = app.GetRenderer();
+  Shot();
+  int plain = renderer.Stats().drawCalls;
+  auto blurred = renderer.BlurredScene();
+  Shot();
+  EXPECT_EQ(renderer.Stats().drawCalls, plain + 5) << "a copy and two passes each way";
+  blurred.reset();  // the page that showed it has closed
+  Shot();
+  EXPECT_EQ(renderer.Stats().drawCalls, plain);
+  blurred = renderer.BlurredScene();
+  Shot();
+  EXPECT_EQ(renderer.Stats().drawCalls, plain + 5) << "asked for again";
+}
+
 TEST_F(FrameSavings, ProgramsCompileForEveryFogModeAndTier) {
   PlainCamera();
   auto terrain = Colored("terrain", Color::Rgb(0x808080));
