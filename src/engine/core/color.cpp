@@ -17,7 +17,12 @@ std::optional<int> HexDigit(char c) {
   return std::nullopt;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded to the nearest byte, NaN to 0. Adding a half and truncating rounds a value that is not
+// negative as lround does, without its library call: meshes convert every vertex colour this way.
+uint8_t ToByte(float v) {
+  float clamped = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+  return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+}
 
 struct Named {
   std::string_view name;

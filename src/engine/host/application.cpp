@@ -97,6 +97,7 @@ Application::Application(ApplicationOptions opts) : options(std::move(opts)) {
   input = std::make_unique<Input>();
   renderer = std::make_unique<Renderer>();
   renderer->SetAutoDraw(!options.drawOnDemand);
+  renderer->SetWindowOutput(true);  // every frame drawn is presented, by RunFrame or RenderFrame
   world->AddSystem(input.get());
   world->AddSystem(renderer.get());
   float ddpi = 0;

@@ -182,6 +182,19 @@ struct Renderer::Impl {
   // post pass would change nothing (a full-screen pass costs a software rasteriser as much as a layer
   // of the scene does).
   bool sceneShown = false;
+  // With window output on, the frame's last pass (the cameras, or the post pass after them) draws
+  // straight into the window's framebuffer, and Present() has nothing left to copy. A software
+  // rasteriser pays twice for a copy: its full-screen pass, and a wait for the whole frame to be
+  // filled before it can be read, which stops the next frame's drawing from overlapping this one's.
+  bool windowOutput = false;
+  bool windowHasDepth = false;  // the scene can be drawn into the window only with a depth buffer
+  bool frameInWindow = false;   // the last frame drawn is in the window, not in a texture
+  bool sceneInWindow = false;   // this frame's cameras draw into the window
+  bool presented = false;       // Present() has handed the window's frame over since it was drawn
+  // The fence after the last presented frame. Nothing else holds the drawing back once the copy is
+  // gone, and a rasteriser that queues frames lets the game run frames ahead of the screen (input
+  // lag, and the memory of every frame queued); see Present().
+  GLsync inFlight = nullptr;
   ShaderProperties postValues, featurePass;
   // Meshes code asked to draw this frame, by one camera or all.
   struct Requested {
@@ -201,6 +214,10 @@ struct Renderer::Impl {
   void EnsureCaptureTargets(int size);
   void ReleaseCaptureTargets();
   bool blurWanted = false;
+  // This frame updates the blurred copy: it was asked for and someone still holds it (a canvas
+  // showing it). Once every holder has let it go (its page closed, its scene unloaded) it costs
+  // nothing: a copy and four passes, and a wait for the scene to be filled before it can be read.
+  bool blurring = false;
   GLuint emptyVao = 0, instanceBuffer = 0, canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   int shadowSize = 0;
@@ -281,7 +298,9 @@ struct Renderer::Impl {
   void SetDepth(bool test, bool write);
   void ResetStateCache();
 
-  void DrawFrame();
+  // Into the window when window output allows it, else into the textures.
+  void DrawFrame(bool intoWindow);
+  bool PostIsNeutral() const;  // whether the post pass would leave the picture as it is
   void ShadowPass(const Camera& cam);
   // Into the camera's target, or into the given framebuffer of the given size.
   void DrawCamera(const Camera& cam, GLuint intoFramebuffer = 0, Vec2i intoSize = {});
@@ -294,13 +313,15 @@ struct Renderer::Impl {
   void DrawOne(const DrawItem& item);
   void Fullscreen(const GlProgram& p);
   void PostAndBlur();
-  void GradeInto(const Texture& target);  // the post pass: sceneTarget graded into target
+  void GradeInto(const Texture* target);  // the post pass: sceneTarget graded into target (null: the window)
   void DrawCanvas();
   void DrawSceneCanvases(const Camera& cam);
   // Draws a canvas batch: in screen pixels, or placed in the current camera's pass by toWorld.
   void DrawCanvasBatch(const CanvasBatch& batch, const Mat4* toWorld);
   void BlitInto(const Texture& source, Texture* target, const Material& material);
   Texture* Shown() const { return sceneShown ? sceneTarget.get() : frameTarget.get(); }
+  // The framebuffer that holds the finished picture (0: the window's).
+  GLuint ShownFramebuffer() { return frameInWindow ? 0 : FramebufferOf(*Shown()); }
   bool StampInto(const Texture& target, const BrushStamp& stamp);  // false when its program failed
 };
 
@@ -312,6 +333,11 @@ void Renderer::Impl::Init() {
     std::string_view e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     if (e == "GL_EXT_color_buffer_float" || e == "GL_EXT_color_buffer_half_float") halfFloatTargets = true;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  // As deep as the scene target's, so that what is drawn into the window is what a capture shows.
+  windowHasDepth = glGetError() == GL_NO_ERROR && depthBits >= 24;
   skyShader = Shader::Find("sky");
   casterShader = Shader::Find("shadow_caster");
   postShader = Shader::Find("post");
@@ -373,6 +399,7 @@ void Renderer::Impl::Shutdown() {
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
   ReleaseCaptureTargets();
+  if (inFlight) glDeleteSync(inFlight);
   for (auto* s :
        {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(),
         stampShader.get()})
@@ -469,6 +496,8 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   auto has = [n](size_t count) { return count == n && n > 0; };
   // One buffer, one block per stream.
   std::vector<uint8_t> data;
+  // Reserved whole: meshes that change every frame (marks, trails, text) come through here each time.
+  data.reserve(n * (sizeof(Vec3) * 2 + sizeof(Vec2) * 2 + 4 + sizeof(Vec4) * 2 + sizeof(glm::u16vec4)));
   auto append = [&](const void* src, size_t bytes) {
     size_t at = data.size();
     data.resize(at + bytes);
@@ -481,9 +510,12 @@ GLuint Renderer::Impl::MeshVao(const Mesh& m) {
   size_t uv2 = has(m.uv2.size()) ? append(m.uv2.data(), n * sizeof(Vec2)) : SIZE_MAX;
   size_t col = SIZE_MAX;
   if (has(m.colors.size())) {
-    std::vector<uint32_t> packed(n);
-    for (size_t i = 0; i < n; ++i) packed[i] = m.colors[i].ToRgba8();
-    col = append(packed.data(), n * 4);
+    col = data.size();
+    data.resize(col + n * 4);
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t packed = m.colors[i].ToRgba8();
+      std::memcpy(data.data() + col + i * 4, &packed, 4);
+    }
   }
   size_t tan = has(m.tangents.size()) ? append(m.tangents.data(), n * sizeof(Vec4)) : SIZE_MAX;
   bool skinned = has(m.boneWeights.size()) && has(m.boneIndices.size());
@@ -984,7 +1016,9 @@ void Renderer::Impl::ShadowPass(const Camera& cam) {
 }
 
 void Renderer::Impl::DrawCamera(const Camera& cam, GLuint intoFramebuffer, Vec2i intoSize) {
-  const Texture* target = intoFramebuffer ? nullptr : cam.targetTexture ? cam.targetTexture.get() : sceneTarget.get();
+  bool window = !intoFramebuffer && !cam.targetTexture && sceneInWindow;
+  if (window) intoSize = size;
+  const Texture* target = intoFramebuffer || window ? nullptr : cam.targetTexture ? cam.targetTexture.get() : sceneTarget.get();
   GLuint fbo = target ? FramebufferOf(*target) : intoFramebuffer;
   Vec2 full = target ? Vec2(target->Width(), target->Height()) : Vec2(intoSize);
   auto& vp = cam.viewport;
@@ -1182,14 +1216,17 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   return out;
 }
 
-void Renderer::Impl::PostAndBlur() {
-  auto& s = RenderSettings::Current();
+bool Renderer::Impl::PostIsNeutral() const {
   bool lut = post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
   bool neutral = !post->enabled || (post->contrast == 1 && post->saturation == 1 && post->vignette == 0 &&
                                     post->tint == Color::White() && !lut);
-  sceneShown = neutral && s.exposure == 1;  // else the pass would copy the picture unchanged
-  if (!sceneShown) GradeInto(*frameTarget);
-  if (!blurWanted) return;
+  return neutral && RenderSettings::Current().exposure == 1;
+}
+
+void Renderer::Impl::PostAndBlur() {
+  sceneShown = PostIsNeutral();  // else the pass would copy the picture unchanged
+  if (!sceneShown) GradeInto(frameInWindow ? nullptr : frameTarget.get());
+  if (!blurring) return;
   Material blit(blitShader);
   BlitInto(*Shown(), blurA.get(), blit);
   const GlProgram* b = ProgramFor(*blurShader, "");
@@ -1208,9 +1245,9 @@ void Renderer::Impl::PostAndBlur() {
   }
 }
 
-void Renderer::Impl::GradeInto(const Texture& target) {
+void Renderer::Impl::GradeInto(const Texture* target) {
   auto& s = RenderSettings::Current();
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
   glViewport(0, 0, size.x, size.y);
   bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
   const GlProgram* p = ProgramFor(*postShader, lut ? "LUT " : "");
@@ -1235,9 +1272,13 @@ void Renderer::Impl::BlitInto(const Texture& source, Texture* target, const Mate
   if (!material.GetShader()) return;
   const GlProgram* p = ProgramFor(*material.GetShader(), VariantKey(material, showsPicture, false, false));
   if (!p || p->failed) return;
-  Texture* dest = target ? target : Shown();
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*dest));
-  glViewport(0, 0, dest->Width(), dest->Height());
+  if (target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*target));
+    glViewport(0, 0, target->Width(), target->Height());
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, ShownFramebuffer());
+    glViewport(0, 0, size.x, size.y);
+  }
   glDisable(GL_SCISSOR_TEST);
   UseProgram(p);
   ApplyMaterial(*p, &material, &source);
@@ -1298,7 +1339,7 @@ void Renderer::Impl::DrawCanvas() {
   if (!canvas) return;
   const CanvasBatch& batch = canvas->OverlayBatch();
   if (batch.commands.empty() || batch.vertices.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*Shown()));
+  glBindFramebuffer(GL_FRAMEBUFFER, ShownFramebuffer());
   glViewport(0, 0, size.x, size.y);
   SetDepth(false, false);
   DrawCanvasBatch(batch, nullptr);
@@ -1378,7 +1419,7 @@ void Renderer::Impl::DrawCanvasBatch(const CanvasBatch& batch, const Mat4* toWor
   boundMaterial = nullptr;
 }
 
-void Renderer::Impl::DrawFrame() {
+void Renderer::Impl::DrawFrame(bool intoWindow) {
   stats = {};
   seen.clear();
   programCache.clear();
@@ -1389,14 +1430,24 @@ void Renderer::Impl::DrawFrame() {
   EnsureTargets();
   Camera::SetScreenSize(size);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*sceneTarget));
+  auto cameras = Camera::All();
+  // The blurred copy reads the finished picture back, and render features read the camera's: those
+  // frames are drawn into the textures.
+  bool neutral = PostIsNeutral();
+  bool features = std::any_of(cameras.begin(), cameras.end(),
+                              [](const Ref<Camera>& c) { return c && !c->targetTexture && !c->Features().empty(); });
+  blurring = blurWanted && blurA && blurA.use_count() > 1;
+  frameInWindow = intoWindow && windowOutput && !blurring && (!neutral || (windowHasDepth && !features));
+  sceneInWindow = frameInWindow && neutral;
+  presented = false;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneInWindow ? 0 : FramebufferOf(*sceneTarget));
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
   SetDepth(true, true);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  auto cameras = Camera::All();
   Ref<Camera> main = Camera::Main();
   if (!main && !cameras.empty()) main = cameras.front();
   if (main) ShadowPass(*main);
@@ -1456,25 +1507,49 @@ void Renderer::Render() {
   ReleaseDeadMeshes(&ReleaseMeshCopy);
 }
 
-void Renderer::Draw() { impl->DrawFrame(); }
+void Renderer::Draw() { impl->DrawFrame(true); }
+
+void Renderer::SetWindowOutput(bool on) { impl->windowOutput = on; }
 
 void Renderer::Present() {
   if (!impl->frameTarget) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->FramebufferOf(*impl->Shown()));
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  Vec2i s = impl->size;
-  glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (impl->frameInWindow) {
+    impl->presented = true;  // the host swaps the window next: what it holds is no longer readable
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->FramebufferOf(*impl->Shown()));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Vec2i s = impl->size;
+    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  // One frame is filled while the next is prepared: wait for the one before. A frame with a shadow
+  // map is let finish now instead: the rasteriser holds its casters twice (in the map and in the
+  // view), two such frames queued hold some 20 MB more, and those frames gain little, as they are not
+  // held up by the filling the way a frame without shadows is.
+  auto wait = [&] {
+    constexpr GLuint64 SECOND = 1'000'000'000;  // ns; a frame that takes longer is let go
+    glClientWaitSync(impl->inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND);
+    glDeleteSync(impl->inFlight);
+    impl->inFlight = nullptr;
+  };
+  if (impl->inFlight) wait();
+  impl->inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (impl->pass.shadows) wait();
 }
 
 uint64_t Renderer::FramesDrawn() const { return impl->frames; }
 
-Image Renderer::Capture() const {
+Image Renderer::Capture() {
   if (!impl->frameTarget) return {};
-  const Texture& t = *impl->Shown();
-  Image image(t.Width(), t.Height());
-  glBindFramebuffer(GL_FRAMEBUFFER, impl->FramebufferOf(t));
-  glReadPixels(0, 0, t.Width(), t.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  // A frame handed to the window is drawn again into the textures to be read.
+  if (impl->frameInWindow && impl->presented) {
+    impl->DrawFrame(false);
+    --impl->frames;  // the same frame, once more
+  }
+  Vec2i s = impl->size;
+  Image image(s.x, s.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, impl->ShownFramebuffer());
+  glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;

@@ -99,15 +99,22 @@ class Renderer final : public EngineSystem {
   void Render() override;
   // Draws a frame now into the frame buffer that Capture() reads and Present() shows.
   void Draw();
-  // Copies the last drawn frame to the window's back buffer.
+  // For a host that presents every frame it draws: the frame's last pass then draws into the window's
+  // back buffer itself, rather than into a texture that Present() copies there, when nothing reads
+  // the picture back (no blurred copy, no render feature on a camera drawing to the screen). Off at
+  // first.
+  void SetWindowOutput(bool on);
+  // Copies the last drawn frame to the window's back buffer, unless it was drawn there.
   void Present();
   uint64_t FramesDrawn() const;
-  // The last drawn frame, bottom row first.
-  Image Capture() const;
+  // The last drawn frame, bottom row first. A frame already presented from the window is drawn
+  // again to be read.
+  Image Capture();
 
   PostSettings post;
   // A blurred, quarter-size copy of the scene under the canvas. Asking for it once keeps it updated
-  // every frame from then on; ask each frame, as it is replaced when the window's size changes.
+  // every frame for as long as the texture is held; ask each frame, as it is replaced when the
+  // window's size changes.
   std::shared_ptr<Texture> BlurredScene();
 
   // Draws source through the material (its "mainTex" is the source) over the whole target; null

@@ -1,8 +1,9 @@
 // The work the renderer leaves out of a frame must not show: the gradient sky behind a dome that
-// surrounds the eye, the post pass when its grade is neutral, and the branches compiled out of
-// programs (fog mode, soft shadows, global keywords).
+// surrounds the eye, the post pass when its grade is neutral, the copy into the window of a frame
+// drawn there, and the branches compiled out of programs (fog mode, soft shadows, global keywords).
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/render_features.h"
 #include "engine/render/render_fixture.h"
 
 namespace dravik {
@@ -79,6 +80,64 @@ TEST_F(FrameSavings, TheFrameShowsTheGradeWithOrWithoutThePostPass) {
     app.GetRenderer().Blit(std::make_shared<Texture>(std::move(px), "red"), nullptr, fill);
     EXPECT_TRUE(Near(app.GetRenderer().Capture().GetPixel(100, 100), Color::Rgb(0xff0000), 0.02f));
   }
+}
+
+TEST_F(FrameSavings, AFrameDrawnIntoTheWindowShowsAsOneCopiedThere) {
+  auto cam = Object::Create("Camera")->Add<Camera>();  // the gradient sky, behind the squares by depth
+  auto square = [&](Color c, Vec3 at, float side) {
+    Place("Square", shapes::Plane({side, side}), Colored("unlit", c), at)->SetLocalEulerAngles({-90, 0, 0});
+  };
+  square(Color::Rgb(0xe02010), {-0.4f, 0, 4}, 1);
+  square(Color::Rgb(0x1040e0), {0.5f, 0.3f, 8}, 4);
+  auto& renderer = app.GetRenderer();
+  auto largestDifference = [](const Image& a, const Image& b) {
+    if (a.pixels.size() != b.pixels.size()) return 255;
+    int most = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) most = std::max(most, std::abs(a.pixels[i] - b.pixels[i]));
+    return most;
+  };
+  struct Case {
+    const char* name;
+    float saturation;  // 1 leaves the post pass out
+    bool feature;      // a render feature reads the camera's picture: that frame goes through the textures
+  } cases[] = {
+      {"the cameras into the window", 1, false},
+      {"the post pass into the window", 0.4f, false},
+      {"a render feature on the camera", 1, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.post.saturation = c.saturation;
+    cam->SetFeature(RenderFeatures::RADIAL_BLUR, c.feature);
+    cam->featureSettings.SetFloat("strength", 0.5f);
+    renderer.SetWindowOutput(false);
+    Image copied = Shot();
+    renderer.SetWindowOutput(true);
+    uint64_t frames = renderer.FramesDrawn();
+    Image presented = Shot();  // swapped away, so drawn again to be read
+    EXPECT_EQ(renderer.FramesDrawn(), frames + 1);
+    renderer.Draw();
+    Image unpresented = renderer.Capture();  // read from the window itself
+    EXPECT_LE(largestDifference(copied, presented), 1);
+    EXPECT_LE(largestDifference(copied, unpresented), 1);
+    EXPECT_EQ(renderer.Stats().deviceErrors, 0);
+  }
+}
+
+TEST_F(FrameSavings, TheBlurredCopyIsUpdatedOnlyWhileItIsHeld) {
+  PlainCamera(Color::Rgb(0x3080c0));
+  auto& renderer = app.GetRenderer();
+  Shot();
+  int plain = renderer.Stats().drawCalls;
+  auto blurred = renderer.BlurredScene();
+  Shot();
+  EXPECT_EQ(renderer.Stats().drawCalls, plain + 5) << "a copy and two passes each way";
+  blurred.reset();  // the page that showed it has closed
+  Shot();
+  EXPECT_EQ(renderer.Stats().drawCalls, plain);
+  blurred = renderer.BlurredScene();
+  Shot();
+  EXPECT_EQ(renderer.Stats().drawCalls, plain + 5) << "asked for again";
 }
 
 TEST_F(FrameSavings, ProgramsCompileForEveryFogModeAndTier) {
