@@ -4,10 +4,12 @@
 // kills every Ref to it, and frees it at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/callback.h"
@@ -20,6 +22,11 @@ namespace dravik {
 
 class Object;
 class Scene;
+
+// The hooks the world calls on every live component each step, as bits of a mask.
+enum class StepHook : uint8_t { Fixed, Update, Late };
+inline constexpr int STEP_HOOK_COUNT = 3;
+inline constexpr uint8_t ALL_STEP_HOOKS = (1 << STEP_HOOK_COUNT) - 1;
 
 // Behaviour attached to an object. The engine calls the hooks:
 // Awake when the object is first active, OnEnable/OnDisable as it becomes active and enabled or
@@ -86,7 +93,23 @@ class Component : public Handled {
   bool started = false;
   bool live = false;  // OnEnable has run and OnDisable has not
   bool destroyed = false;
+  uint8_t stepHooks = ALL_STEP_HOOKS;  // the step hooks the world calls (bits of StepHook)
 };
+
+// The step hooks a component class has its own body for; the world skips the empty defaults. One it
+// cannot name from here (private, protected or overloaded) counts as its own.
+template <class T>
+constexpr uint8_t StepHooksOf() {
+  using Default = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Default>; })
+    hooks |= 1 << static_cast<int>(StepHook::Fixed);
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Default>; })
+    hooks |= 1 << static_cast<int>(StepHook::Update);
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Default>; })
+    hooks |= 1 << static_cast<int>(StepHook::Late);
+  return hooks;
+}
 
 class Object final : public Handled, public LiveCounted<Object> {
  public:
@@ -138,6 +161,7 @@ class Object final : public Handled, public LiveCounted<Object> {
   Ref<T> Add(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    c->stepHooks = StepHooksOf<T>();
     Attach(std::move(c));
     return Ref<T>(raw);
   }

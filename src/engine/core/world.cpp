@@ -74,14 +74,26 @@ void World::RequestQuit() {
 }
 
 void World::Register(Component& c) {
-  stepping.push_back({c.ExecutionOrder(), ++sequence, &c});
-  // A sorted list ends with its highest order, even when that entry has since been unregistered.
-  if (stepping.size() > 1 && stepping[stepping.size() - 2].order > c.ExecutionOrder()) steppingSorted = false;
+  Entry entry{c.ExecutionOrder(), ++sequence, &c};
+  for (size_t hook = 0; hook < stepping.size(); ++hook) {
+    if (!(c.stepHooks & (1u << hook))) continue;
+    StepList& list = stepping[hook];
+    // A sorted list ends with its highest order, even when that entry has since been unregistered.
+    if (!list.entries.empty() && list.entries.back().order > entry.order) list.sorted = false;
+    list.entries.push_back(entry);
+  }
 }
 
 void World::Unregister(Component& c) {
-  for (auto& e : stepping)
-    if (e.component == &c) e.component = nullptr;
+  for (size_t hook = 0; hook < stepping.size(); ++hook) {
+    if (!(c.stepHooks & (1u << hook))) continue;
+    StepList& list = stepping[hook];
+    for (auto& e : list.entries)
+      if (e.component == &c) {
+        e.component = nullptr;
+        list.cleared = true;
+      }
+  }
 }
 
 void World::QueueStart(Component& c) { startQueue.emplace_back(&c); }
@@ -100,20 +112,22 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::RunStep(F&& call) {
-  if (!steppingSorted) {
-    std::sort(stepping.begin(), stepping.end(), [](const Entry& a, const Entry& b) {
+void World::RunStep(StepHook hook, F&& call) {
+  StepList& list = stepping[static_cast<size_t>(hook)];
+  if (!list.sorted) {
+    std::sort(list.entries.begin(), list.entries.end(), [](const Entry& a, const Entry& b) {
       return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    steppingSorted = true;
+    list.sorted = true;
   }
   // Components enabled during the step wait for the next one.
-  size_t count = stepping.size();
+  size_t count = list.entries.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = stepping[i].component;
+    Component* c = list.entries[i].component;
     if (c && c->started) CatchAtEdge("step", [&] { call(*c); });
   }
-  std::erase_if(stepping, [](const Entry& e) { return e.component == nullptr; });
+  if (std::exchange(list.cleared, false))
+    std::erase_if(list.entries, [](const Entry& e) { return e.component == nullptr; });
 }
 
 void World::Frame() {
@@ -143,7 +157,7 @@ void World::Frame() {
       time.fixedTime += time.fixedDeltaTime;
       ++time.fixedStepCount;
       RunStarts();
-      RunStep([](Component& c) { c.FixedUpdate(); });
+      RunStep(StepHook::Fixed, [](Component& c) { c.FixedUpdate(); });
       float dt = time.fixedDeltaTime;
       for (auto* s : systems) CatchAtEdge("physics", [&] { s->FixedStep(dt); });
       tasks->RunFixedPass(time.fixedStepCount);
@@ -155,9 +169,9 @@ void World::Frame() {
   for (auto* s : systems) CatchAtEdge("after fixed steps", [&] { s->AfterFixedSteps(); });
 
   RunStarts();
-  RunStep([](Component& c) { c.Update(); });
+  RunStep(StepHook::Update, [](Component& c) { c.Update(); });
   tasks->RunFramePass(time.frameCount, time.time, time.realtime);
-  RunStep([](Component& c) { c.LateUpdate(); });
+  RunStep(StepHook::Late, [](Component& c) { c.LateUpdate(); });
   for (auto* s : systems) CatchAtEdge("late step", [&] { s->LateStep(); });
   for (auto* s : systems) CatchAtEdge("render", [&] { s->Render(); });
   tasks->RunEndOfFramePass(time.frameCount);

@@ -6,20 +6,19 @@
 //   end-of-frame waits -> destruction.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/clock.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 
 namespace dravik {
-
-class Component;
-class Object;
 
 // A part of the engine that takes part in each frame: input, canvas, physics, sound, drawing.
 class EngineSystem {
@@ -94,13 +93,20 @@ class World {
     uint64_t sequence;
     Component* component;
   };
+  // The live components one step hook is called on, in execution order. A component that leaves
+  // is cleared from its entry at once and swept out after the step.
+  struct StepList {
+    std::vector<Entry> entries;
+    bool sorted = true;
+    bool cleared = false;
+  };
 
   void Register(Component& c);
   void Unregister(Component& c);
   void QueueStart(Component& c);
   void RunStarts();
   template <class F>
-  void RunStep(F&& call);
+  void RunStep(StepHook hook, F&& call);
   void Bury(std::unique_ptr<Object> object);
   void Bury(std::unique_ptr<Component> component);
   void Bury(std::unique_ptr<Scene> scene);
@@ -122,8 +128,7 @@ class World {
   std::unique_ptr<TaskScheduler> tasks;
   std::unique_ptr<SceneManager> scenes;
   std::vector<EngineSystem*> systems;
-  std::vector<Entry> stepping;  // live components, in execution order
-  bool steppingSorted = true;
+  std::array<StepList, STEP_HOOK_COUNT> stepping;  // by StepHook
   uint64_t sequence = 0;
   std::vector<Ref<Component>> startQueue;
   std::vector<std::unique_ptr<Object>> buriedObjects;

@@ -84,6 +84,85 @@ TEST_F(WorldFrame, StepsKeepExecutionOrderWhenTheLastComponentLeaves) {
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "d", "b"}));
 }
 
+// Each step calls only the components whose class has that hook, in execution order across all of them:
+// one inherited from a middle class, one that calls the empty default and one the engine cannot see
+// from outside (private) all still run.
+namespace hooks {
+struct Journal {
+  std::vector<std::string> lines;
+  void Add(const std::string& line) { lines.push_back(line); }
+};
+struct Noted : Component {
+  Noted(int order, std::string name, Journal* journal) : order(order), name(std::move(name)), journal(journal) {}
+  int ExecutionOrder() const override { return order; }
+  int order;
+  std::string name;
+  Journal* journal;
+};
+struct Quiet : Noted {
+  using Noted::Noted;
+};
+struct Late : Noted {
+  using Noted::Noted;
+  void LateUpdate() override { journal->Add("late " + name); }
+};
+struct Both : Noted {
+  using Noted::Noted;
+  void Update() override { journal->Add("update " + name); }
+  void LateUpdate() override { journal->Add("late " + name); }
+};
+struct BothHeir : Both {
+  using Both::Both;
+};
+struct CallsDefault : Noted {
+  using Noted::Noted;
+  void FixedUpdate() override {
+    Component::FixedUpdate();
+    journal->Add("fixed " + name);
+  }
+};
+class Private : public Noted {
+ public:
+  using Noted::Noted;
+
+ private:
+  void Update() override { journal->Add("update " + name); }
+};
+static_assert(StepHooksOf<Quiet>() == 0);
+static_assert(StepHooksOf<BothHeir>() == StepHooksOf<Both>());
+}  // namespace hooks
+
+TEST_F(WorldFrame, StepsCallOnlyTheClassesHooksInExecutionOrder) {
+  using namespace hooks;
+  const double frame = 1.0 / 44.0;  // a little over one fixed step, so each frame runs exactly one
+  Journal journal;
+  auto obj = Object::Create("O");
+  obj->Add<Late>(5, "a", &journal);
+  obj->Add<Quiet>(-9, "q", &journal);
+  obj->Add<Both>(0, "b", &journal);
+  auto heir = obj->Add<BothHeir>(5, "c", &journal);
+  obj->Add<CallsDefault>(1, "d", &journal);
+  obj->Add<Private>(-1, "e", &journal);
+  Step(1, frame);  // starts
+  journal.lines.clear();
+  Step(1, frame);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"fixed d", "update e", "update b", "update c", "late b",
+                                                      "late a", "late c"}));
+
+  // One that leaves is skipped in every step from then on; back, it runs after its equals again.
+  heir->SetEnabled(false);
+  journal.lines.clear();
+  Step(1, frame);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"fixed d", "update e", "update b", "late b", "late a"}));
+  heir->SetEnabled(true);
+  obj->Add<Late>(5, "f", &journal);
+  Step(1, frame);  // f starts
+  journal.lines.clear();
+  Step(1, frame);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"fixed d", "update e", "update b", "update c", "late b",
+                                                      "late a", "late c", "late f"}));
+}
+
 // Answers from other threads run on the main thread, in order, at the next frame and not before.
 TEST_F(WorldFrame, ActionsPostedFromOtherThreadsRunInOrderAtTheNextFrame) {
   std::vector<int> ran;
