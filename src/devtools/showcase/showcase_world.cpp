@@ -205,7 +205,7 @@ ShowcaseWorld BuildShowcaseWorld() {
   // A title standing behind the figure; with no letter models it shows as a flat label, in any language.
   auto sign = Object::CreateInactive("Sign");
   sign->SetLocalPosition({FIGURE_AT.x - 1.2f, GroundHeight(FIGURE_AT.x, FIGURE_AT.z + 3) + 2.4f, FIGURE_AT.z + 3});
-  sign->SetLocalEulerAngles({-90, 0, 0});
+  sign->SetLocalEulerAngles({90, 180, 0});
   auto title = sign->Add<TextObject3D>();
   title->boxWidth = 4;
   title->boxHeight = 0.7f;
