@@ -1,6 +1,8 @@
 // A world on a manual clock, for tests that step frames by hand.
 #pragma once
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
@@ -23,7 +25,7 @@ class WorldTest : public ::testing::Test {
       world.Frame();
     }
   }
-  void StepSeconds(double seconds, double frame = 1.0 / 60.0) { Step(static_cast<int>(seconds / frame + 0.5), frame); }
+  void StepSeconds(double seconds, double frame = 1.0 / 60.0) { Step(static_cast<int>(std::lround(seconds / frame)), frame); }
 
   ManualClock clock;
   World world;

@@ -43,6 +43,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   // the tree's walk against the ray's bounds finds the same triangles in the same order at a fraction
   // of the cost. Each is then tested as the solver tests it.
   void MeshRay(const btCollisionObject* o) {
+    if (!ray) return;
     const btTransform& world = o->getWorldTransform();
     btTransform toLocal = world.inverse();
     btVector3 from = toLocal * ray->first, to = toLocal * ray->second;
