@@ -154,12 +154,7 @@ Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
   };
   for (auto& v : variants) {
     std::string name = "Diorama" + day.name + v.suffix;
-    auto sky = std::make_shared<SkyTexture>();
-    sky->skyTexture = SkyGradient(v.top, v.horizon, v.bottom);
-    sky->approximateColor = Lerp(v.top, v.horizon, 0.6f);
-    sky->top = v.top;
-    sky->horizon = v.horizon;
-    sky->bottom = v.bottom;
+    auto sky = GradientSky(v.top, v.horizon, v.bottom);
     SkyLibrary::Add("Skies/" + name, sky);
     auto s = std::make_shared<WeatherSettings>();
     s->name = name;

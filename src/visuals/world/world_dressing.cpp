@@ -1394,12 +1394,7 @@ Ref<Object> BuildWeather(const TrackPlan& plan, Landscape land, Ref<Object> root
   weather->sun = sun;
   weather->probeCamera = cam;
   for (auto& look : LooksOf(land)) {
-    auto sky = std::make_shared<SkyTexture>();
-    sky->skyTexture = SkyGradient(look.top, look.horizon, look.bottom);
-    sky->approximateColor = Lerp(look.top, look.horizon, 0.6f);
-    sky->top = look.top;
-    sky->horizon = look.horizon;
-    sky->bottom = look.bottom;
+    auto sky = GradientSky(look.top, look.horizon, look.bottom);
     sky->lensFlareAltitude = look.altitude;
     sky->lensFlareSettings = SkyTexture::LensFlareSettings{flareAsset, Color::White(), 0.8f, 0.3f};
     SkyLibrary::Add("Skies/" + look.name, sky);
@@ -1445,6 +1440,16 @@ std::shared_ptr<Texture> SkyGradient(Color top, Color horizon, Color bottom) {
     image.SetPixel(0, y, c);
   }
   return std::make_shared<Texture>(std::move(image), "SkyGradient");
+}
+
+std::shared_ptr<SkyTexture> GradientSky(Color top, Color horizon, Color bottom) {
+  auto sky = std::make_shared<SkyTexture>();
+  sky->skyTexture = SkyGradient(top, horizon, bottom);
+  sky->approximateColor = Lerp(top, horizon, 0.6f);
+  sky->top = top;
+  sky->horizon = horizon;
+  sky->bottom = bottom;
+  return sky;
 }
 
 Landscape LandscapeOf(const std::string& biome) {

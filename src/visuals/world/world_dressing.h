@@ -33,6 +33,10 @@ float GroundHeightAt(const TrackPlan& plan, float x, float z);
 // the zenith colour overhead.
 std::shared_ptr<Texture> SkyGradient(Color top, Color horizon, Color bottom);
 
+struct SkyTexture;
+// A sky asset of that gradient: its picture, its background colours and its approximate colour.
+std::shared_ptr<SkyTexture> GradientSky(Color top, Color horizon, Color bottom);
+
 WorldDressing DressTrack(const TrackPlan& plan, Ref<Object> parent = {});
 // The same for a track built with BuildTrackScene: its props are drawn under their own objects.
 WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Object> parent = {});
