@@ -23,7 +23,7 @@ namespace dravik::testing {
 
 class AudioTest : public WorldTest {
  protected:
-  explicit AudioTest(SoundDevice device = SoundDevice::Silent, std::vector<std::string> addresses = DefaultAddresses())
+  explicit AudioTest(SoundDevice device = SoundDevice::Silent, const std::vector<std::string>& addresses = DefaultAddresses())
       : sound({.device = device}), assets(Catalogue(addresses)) {
     world.AddSystem(&sound);
     world.AddSystem(&assets);

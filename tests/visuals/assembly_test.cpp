@@ -20,7 +20,7 @@ struct Item : IAssembly {
 
 std::shared_ptr<Item> Make(std::string id, TargetType slot, std::string address, std::vector<TargetType> exclude = {}) {
   auto item = std::make_shared<Item>();
-  item->id = id;
+  item->id = std::move(id);
   item->slots = {{slot, address}};
   item->exclude = std::move(exclude);
   return item;

@@ -92,7 +92,7 @@ class CarLife : public testing::WorldTest {
         assembly.assemblyPoints.push_back(wheel);
       }
     auto car = Object::Create("Car")->Add<CarVisualization>();
-    car->StartTask(car->task_Initialize(assembly, racer));
+    car->StartTask(car->task_Initialize(assembly, std::move(racer)));
     for (int i = 0; i < 200 && !car->Initialized(); ++i) Step(1);
     Step(2);
     return car;

@@ -21,6 +21,7 @@ std::optional<int> HexDigit(char c) {
 // negative as lround does, without its library call: meshes convert every vertex colour this way.
 uint8_t ToByte(float v) {
   float clamped = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative here, where it rounds as lround does
   return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
 }
 

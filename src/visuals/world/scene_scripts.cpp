@@ -219,7 +219,7 @@ void BillboardRendererBatcher::Start() {
 }
 
 void BillboardRendererBatcher::Add(Ref<Billboard> b) {
-  if (b && std::find(billboards.begin(), billboards.end(), b) == billboards.end()) billboards.push_back(std::move(b));
+  if (b && std::find(billboards.begin(), billboards.end(), b) == billboards.end()) billboards.push_back(b);
 }
 
 void BillboardRendererBatcher::Remove(const Ref<Billboard>& b) { std::erase(billboards, b); }

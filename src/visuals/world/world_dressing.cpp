@@ -895,6 +895,7 @@ void BakeShadowProbes(GrassPatch& patch, const Placer& place, float metres, int 
   for (auto& g : patch.grass) {
     Vec3 at(g.matrix[3]);
     std::vector<std::pair<float, int>> near;
+    near.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) near.emplace_back(glm::distance(at, points[i]), static_cast<int>(i));
     std::partial_sort(near.begin(), near.begin() + 2, near.end());
     float wa = 1 / std::max(near[0].first, 0.1f), wb = 1 / std::max(near[1].first, 0.1f);

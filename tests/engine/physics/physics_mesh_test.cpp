@@ -68,7 +68,8 @@ TEST_F(PhysicsMesh, ManySpheresRestOnOneMeshWhereverTheyAre) {
   ground->Add<MeshCollider>()->SetMesh(HillyMesh(60, 3));
   std::vector<Ref<Rigidbody>> balls;
   for (int i = 0; i < 24; ++i) {
-    float x = -60 + static_cast<float>(i % 6) * 24, z = -50 + static_cast<float>(i / 6) * 30;
+    int column = i % 6, row = i / 6;
+    float x = -60 + static_cast<float>(column) * 24, z = -50 + static_cast<float>(row) * 30;
     auto ball = Ball({x, HillHeight(x, z) + 0.6f, z}, 0.5f, 25);
     ball->SetFreezeRotation(true);
     ball->SetNeverSleep(true);

@@ -14,7 +14,7 @@ namespace {
 
 class CarFaults : public CarTest {
  protected:
-  void Drive(double seconds) { Step(static_cast<int>(seconds * 45 + 0.5), 1.0 / 45); }
+  void Drive(double seconds) { Step(static_cast<int>(std::lround(seconds * 45)), 1.0 / 45); }
   template <class T>
   Ref<T> As(Ref<CarLogic> car) {
     return Ref<T>(dynamic_cast<T*>(car.Get()));

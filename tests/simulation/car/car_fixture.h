@@ -20,8 +20,8 @@ class CarTest : public WorldTest {
  protected:
   CarTest() : physics(world) { ConfigureCarLayerCollisions(); }
 
-  void MakeTrack(std::vector<SimpleTrack::Piece> pieces, Vec3 direction = axis::FORWARD) {
-    auto t = std::make_shared<SimpleTrack>(std::move(pieces), Vec3(0), direction);
+  void MakeTrack(const std::vector<SimpleTrack::Piece>& pieces, Vec3 direction = axis::FORWARD) {
+    auto t = std::make_shared<SimpleTrack>(pieces, Vec3(0), direction);
     t->BuildGround();
     track = t;
     race = std::make_shared<HeadlessRace>(track);

@@ -34,7 +34,7 @@ TEST_F(TrackDressingTest, TheRoadsHeadingNearAPointLinesTheDroneUp) {
   for (float t : {0.1f, 0.45f, 0.8f}) {
     auto read = root->Read(t);
     auto heading = AnglesResolver::DerivateTrackSpline(read.point + Vec3(0, 3, 0), 0.5f);
-    ASSERT_TRUE(heading) << t;
+    if (!heading) FAIL() << t;
     Vec3 forward = *heading * axis::FORWARD;
     Vec3 flat = Normalize(Vec3{read.direction.x, 0, read.direction.z});
     EXPECT_NEAR(forward.y, 0, 1e-4f) << t;
@@ -43,7 +43,7 @@ TEST_F(TrackDressingTest, TheRoadsHeadingNearAPointLinesTheDroneUp) {
   auto drone = world.FindByName("Drone");
   ASSERT_TRUE(drone);
   auto heading = AnglesResolver::DerivateTrackSpline(drone->Position(), 2);
-  ASSERT_TRUE(heading);
+  if (!heading) FAIL();
   EXPECT_GT(glm::dot(drone->Rotation() * axis::FORWARD, *heading * axis::FORWARD), 0.999f);
 }
 
@@ -161,7 +161,7 @@ TEST_F(TrackDressingTest, FeaturesDriveTheMarkingsTheDressingGivesThem) {
 
 TEST_F(TrackDressingTest, PropsAreDrawnUnderTheirOwnObjectsAndTheArchSpansItsPillars) {
   auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/tracks/track_Forest.track");
-  ASSERT_TRUE(text);
+  if (!text) FAIL();
   TrackPlan plan = GenerateTrack(*text);
   auto track = BuildTrackScene(plan);
   WorldDressing dressing = DressTrackScene(plan, track);

@@ -31,14 +31,14 @@ TEST_F(WorldLabelTest, LabelsSlideInFromTheEdgesAndHideOffScreen) {
   const Vec2 size{3, 0.5f};
   Vec3 middle{0, 0, 20};
   auto kept = LabelOnScreen(*camera, middle, size, Right(), Up());
-  ASSERT_TRUE(kept);
+  if (!kept) FAIL();
   EXPECT_LT(glm::distance(*kept, middle), 1e-4f) << "a label well inside stays where it is";
 
   // Just inside each side edge, so that half of the label would be cut.
   for (float side : {-1.0f, 1.0f}) {
     Vec3 anchor = camera->ViewportToWorldPoint({0.5f + side * 0.49f, 0.5f, 20});
     auto placed = LabelOnScreen(*camera, anchor, size, Right(), Up());
-    ASSERT_TRUE(placed) << side;
+    if (!placed) FAIL() << side;
     auto [lo, hi] = Extent(*placed, size.x);
     EXPECT_GE(lo, 0.0f) << side;
     EXPECT_LE(hi, 1.0f) << side;
@@ -47,7 +47,7 @@ TEST_F(WorldLabelTest, LabelsSlideInFromTheEdgesAndHideOffScreen) {
   // And under the top edge: it comes down.
   Vec3 top = camera->ViewportToWorldPoint({0.5f, 0.995f, 20});
   auto lowered = LabelOnScreen(*camera, top, size, Right(), Up());
-  ASSERT_TRUE(lowered);
+  if (!lowered) FAIL();
   EXPECT_LE(camera->WorldToViewportPoint(*lowered + camera->Owner().Up() * size.y * 0.5f).y, 1.0f);
 
   EXPECT_FALSE(LabelOnScreen(*camera, camera->ViewportToWorldPoint({1.2f, 0.5f, 20}), size, Right(), Up())) << "its car is off screen";
@@ -82,8 +82,8 @@ TEST(LabelCrowdTest, OfOverlappingLabelsTheNearestShowsWhateverAsksFirst) {
         near();
       }
       if (frame >= 2) {  // the first frame of all may show both
-        EXPECT_TRUE(*nearShown) << frame;
-        EXPECT_FALSE(*farShown) << frame;
+        EXPECT_EQ(nearShown, true) << frame;
+        EXPECT_EQ(farShown, false) << frame;
       }
     }
     EXPECT_TRUE(crowd.Place(3, {0.0f, 0.1f}, {0.2f, 0.15f}, 35, 3)) << "a label clear of the others shows";
