@@ -148,8 +148,8 @@ void InstancedMeshRenderer::Submit(DrawList& out, const Camera& camera) const {
   std::optional<std::array<Vec4, 6>> planes;
   if (!out.ForShadows())
     planes = FrustumPlanes(camera.ViewProjection());
-  else if (out.ShadowView())
-    planes = FrustumPlanes(*out.ShadowView());
+  else if (const auto& shadowView = out.ShadowView())
+    planes = FrustumPlanes(*shadowView);
   if (planes) {
     Vec3 middle = mesh->LocalBounds().center;
     float radius = glm::length(mesh->LocalBounds().extents);
