@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,21 +55,36 @@ int BoneIndex(const std::vector<Bone>& bones, const std::string& name) {
   throw std::runtime_error("no bone " + name);
 }
 
-// Collects solids by material, each vertex bound to one bone.
+// Collects solids by material, each vertex bound to one bone. A piece is skinned either against the
+// whole skeleton in its own order (the rig's), or to only the bones it uses, in the order it first
+// uses them.
 struct Outfit {
   const std::vector<Bone>& bones;
+  bool ownJoints = false;
+  std::vector<int> joints;  // into bones, in the skin's order
   std::vector<GltfPart> parts;
 
+  Outfit(const std::vector<Bone>& bones, bool ownJoints) : bones(bones), ownJoints(ownJoints) {
+    if (!ownJoints)
+      for (size_t i = 0; i < bones.size(); ++i) joints.push_back(static_cast<int>(i));
+  }
   GltfPart& PartFor(const GltfMaterial& material) {
     for (auto& p : parts)
       if (p.material.name == material.name) return p;
     parts.push_back({{}, material, {}});
     return parts.back();
   }
+  uint16_t Joint(const char* bone) {
+    int b = BoneIndex(bones, bone);
+    auto it = std::find(joints.begin(), joints.end(), b);
+    if (it == joints.end()) it = joints.insert(joints.end(), b);
+    return static_cast<uint16_t>(it - joints.begin());
+  }
   void Add(const char* bone, const Mesh& m, const GltfMaterial& material) {
+    uint16_t joint = Joint(bone);
     auto& part = PartFor(material);
     part.mesh.Append(m);
-    part.joints.resize(part.mesh.positions.size(), static_cast<uint16_t>(BoneIndex(bones, bone)));
+    part.joints.resize(part.mesh.positions.size(), joint);
   }
   glm::vec3 At(const char* bone) const { return bones[static_cast<size_t>(BoneIndex(bones, bone))].at; }
   void Limb(const char* bone, const char* to, float r0, const GltfMaterial& material, float from = 0, float until = 1) {
@@ -178,11 +194,45 @@ void Dress(Outfit& o, const std::string& piece, const Json& item, bool female) {
   }
 }
 
+// The bare body under the clothes, skinned against the whole skeleton: the rig's reference for the
+// bones every slot's clothing takes. Clothing covers it, so the game leaves it hidden.
+void BareBody(Outfit& o, bool female) {
+  auto skin = Cloth(Json::object(), "skin", "#E0AC69", "Skin", 0.7f);
+  float w = female ? 0.9f : 1.0f;
+  glm::vec3 chest = o.At("Chest"), spine = o.At("Spine"), head = o.At("Head");
+  o.Block("Hips", glm::vec3(0, 0.02f, 0), glm::vec3(0.29f * w, 0.13f, 0.18f), 0.05f, skin);
+  o.Block("Spine", spine + glm::vec3(0, 0.02f, 0), glm::vec3(0.26f * w, 0.22f, 0.16f), 0.05f, skin, -6);
+  o.Block("Chest", chest + glm::vec3(0, 0.04f, 0), glm::vec3(0.35f * w, 0.22f, 0.19f), 0.06f, skin, -6);
+  o.Limb("Neck", "Head", 0.045f, skin);
+  o.Block("Head", head + glm::vec3(0, 0.08f, 0.01f), glm::vec3(0.16f, 0.2f, 0.18f), 0.06f, skin);
+  for (const char* side : {"L", "R"}) {
+    std::string up = std::string("UpperArm_") + side, low = std::string("LowerArm_") + side,
+                hand = std::string("Hand_") + side, thigh = std::string("Thigh_") + side,
+                shin = std::string("Shin_") + side, foot = std::string("Foot_") + side;
+    o.Limb(up.c_str(), low.c_str(), 0.045f, skin);
+    o.Limb(low.c_str(), hand.c_str(), 0.04f, skin);
+    o.Block(hand.c_str(), o.At(hand.c_str()), glm::vec3(0.07f, 0.08f, 0.09f), 0.025f, skin);
+    o.Limb(thigh.c_str(), shin.c_str(), 0.07f, skin);
+    o.Limb(shin.c_str(), foot.c_str(), 0.055f, skin);
+    o.Block(foot.c_str(), o.At(foot.c_str()) + glm::vec3(0, 0, 0.05f), glm::vec3(0.09f, 0.08f, 0.22f), 0.03f, skin);
+  }
+}
+
+// A helmet, gloves and boots ride on a few bones each and are skinned to just those; jackets, shirts
+// and pants move with the whole body and are skinned against the rig's own bone order.
+bool RidesOnFewBones(const std::string& piece) {
+  return piece.starts_with("helmet_") || piece.starts_with("gloves_") || piece.starts_with("boots_");
+}
+
 }  // namespace
 
+// A rig is its skeleton under a node named after it, beside its bare body. A piece of clothing is
+// one skinned node carrying its meshes, with a copy of the skeleton it was made on below it; a piece
+// skinned to bones of its own says which by name, in a BoneData in the node's extras.
 void MakeDriverPart(const Json& item, const std::filesystem::path& out) {
   auto address = item.at("address").get<std::string>();
   bool female = item.at("gender").get<std::string>() == "female";
+  bool rig = item.at("builder").get<std::string>() != "clothing";
   auto bones = Skeleton(female);
   GltfScene scene;
   auto name = std::filesystem::path(address).filename().string();
@@ -191,13 +241,23 @@ void MakeDriverPart(const Json& item, const std::filesystem::path& out) {
     int parent = bones[i].parent;
     glm::vec3 parentAt = parent >= 0 ? bones[static_cast<size_t>(parent)].at : glm::vec3(0);
     scene.nodes.push_back({bones[i].name, parent >= 0 ? parent + 1 : 0, bones[i].at - parentAt, {}});
-    scene.skinJoints.push_back(static_cast<int>(i) + 1);
   }
-  if (item.at("builder").get<std::string>() == "clothing") {
-    Outfit outfit{bones, {}};
-    Dress(outfit, item.at("piece").get<std::string>(), item, female);
-    scene.nodes.push_back({name + "_mesh", 0, glm::vec3(0), std::move(outfit.parts)});
+  scene.skinRoot = 1;  // Hips
+  std::string piece = rig ? "" : item.at("piece").get<std::string>();
+  Outfit outfit(bones, !rig && RidesOnFewBones(piece));
+  if (rig) {
+    BareBody(outfit, female);
+    scene.nodes.push_back({"Body", -1, glm::vec3(0), std::move(outfit.parts)});
+  } else {
+    Dress(outfit, piece, item, female);
+    scene.nodes[0].parts = std::move(outfit.parts);
+    if (outfit.ownJoints) {
+      Json names = Json::array();
+      for (int j : outfit.joints) names.push_back(bones[static_cast<size_t>(j)].name);
+      scene.nodes[0].extras = Json{{"BoneData", {{"bones", names}, {"rootBone", bones[0].name}}}}.dump();
+    }
   }
+  for (int j : outfit.joints) scene.skinJoints.push_back(j + 1);
   WriteGltf(out / (address + ".gltf"), scene);
 }
 

@@ -276,6 +276,12 @@ Model Convert(tinygltf::Model& g, std::string_view name) {
     auto& dst = model.nodes[static_cast<size_t>(i)];
     dst.name = src.name.empty() ? fmt::format("Node{}", i) : src.name;
     dst.mesh = src.mesh >= 0 && src.mesh < static_cast<int>(model.meshes.size()) ? src.mesh : -1;
+    if (!src.extras_json_string.empty()) {
+      std::string error;
+      auto extras = Json::Parse(src.extras_json_string, &error);
+      if (!extras) throw ModelError(fmt::format("model '{}' has broken extras on node {}: {}", name, dst.name, error));
+      dst.extras = std::move(*extras);
+    }
     dst.skin = src.skin >= 0 && src.skin < static_cast<int>(model.skins.size()) ? src.skin : -1;
     if (src.matrix.size() == 16) {
       Mat4 mat;
@@ -328,6 +334,7 @@ Model Convert(tinygltf::Model& g, std::string_view name) {
 Model Parse(std::span<const uint8_t> bytes, std::string_view name, const std::filesystem::path& base) {
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(&LoadImageData, nullptr);
+  loader.SetStoreOriginalJSONForExtrasAndExtensions(true);  // the nodes' extras, as text
   tinygltf::Model g;
   std::string err, warn;
   bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
@@ -339,10 +346,10 @@ Model Parse(std::span<const uint8_t> bytes, std::string_view name, const std::fi
   return Convert(g, name);
 }
 
-Ref<Object> Build(const Model& model, int index, Ref<Object> parent,
-                  const std::vector<std::shared_ptr<Material>>& mats, std::vector<Ref<Object>>& built) {
+// Builds the node into `o` (made by the caller) and its children below it.
+void Build(const Model& model, int index, const Ref<Object>& o, const std::vector<std::shared_ptr<Material>>& mats,
+           std::vector<Ref<Object>>& built) {
   const ModelNode& node = model.nodes[static_cast<size_t>(index)];
-  auto o = Object::Create(node.name, parent);
   built[static_cast<size_t>(index)] = o;
   o->SetLocalPose(node.position, node.rotation);
   o->SetLocalScale(node.scale);
@@ -359,8 +366,7 @@ Ref<Object> Build(const Model& model, int index, Ref<Object> parent,
       for (int m : mm.materials) r->materials.push_back(pick(m));
     }
   }
-  for (int c : node.children) Build(model, c, o, mats, built);
-  return o;
+  for (int c : node.children) Build(model, c, Object::Create(model.nodes[static_cast<size_t>(c)].name, o), mats, built);
 }
 
 }  // namespace
@@ -376,7 +382,11 @@ Model LoadModel(std::span<const uint8_t> bytes, std::string_view name, const std
 }
 
 Ref<Object> Instantiate(const Model& model, Ref<Object> parent, std::shared_ptr<Shader> shader) {
-  if (!shader) shader = Shader::Find("lit");
+  return Instantiate(model, parent, InstantiateOptions{.shader = std::move(shader)});
+}
+
+Ref<Object> Instantiate(const Model& model, Ref<Object> parent, const InstantiateOptions& options) {
+  auto shader = options.shader ? options.shader : Shader::Find("lit");
   std::vector<std::shared_ptr<Material>> mats;
   for (auto& m : model.materials) {
     auto mat = std::make_shared<Material>(shader, m.name);
@@ -391,9 +401,16 @@ Ref<Object> Instantiate(const Model& model, Ref<Object> parent, std::shared_ptr<
     mats.push_back(std::move(mat));
   }
   mats.push_back(std::make_shared<Material>(shader, "default"));  // for primitives without a material
-  auto root = Object::CreateInactive(model.name, parent);
   std::vector<Ref<Object>> built(model.nodes.size());
-  for (int r : model.roots) Build(model, r, root, mats, built);
+  Ref<Object> root;
+  if (options.sceneRootIsInstanceRoot && model.roots.size() == 1) {
+    int r = model.roots[0];
+    root = Object::CreateInactive(model.nodes[static_cast<size_t>(r)].name, parent);
+    Build(model, r, root, mats, built);
+  } else {
+    root = Object::CreateInactive(model.name, parent);
+    for (int r : model.roots) Build(model, r, Object::Create(model.nodes[static_cast<size_t>(r)].name, root), mats, built);
+  }
   // Skinned renderers take their skin's joints as bones.
   for (size_t i = 0; i < model.nodes.size(); ++i) {
     const ModelNode& node = model.nodes[i];
@@ -406,6 +423,7 @@ Ref<Object> Instantiate(const Model& model, Ref<Object> parent, std::shared_ptr<
     if (skin.skeleton >= 0 && static_cast<size_t>(skin.skeleton) < built.size())
       r->rootBone = built[static_cast<size_t>(skin.skeleton)];
   }
+  if (options.builtNodes) *options.builtNodes = std::move(built);
   root->SetActive(true);
   return root;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
+#include "engine/io/json.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -53,6 +54,8 @@ struct ModelNode {
   Vec3 scale{1};
   int mesh = -1;  // into Model::meshes
   int skin = -1;  // into Model::skins
+  // What the file's author attached to the node for the game (glTF "extras"); null when nothing.
+  Json extras;
 };
 
 struct Model {
@@ -70,8 +73,20 @@ Model LoadModel(const std::filesystem::path& path, std::string_view name);
 // Reads a model from .glb bytes, or from .gltf text whose buffers are embedded or lie in baseFolder.
 Model LoadModel(std::span<const uint8_t> bytes, std::string_view name, const std::filesystem::path& baseFolder = {});
 
+struct InstantiateOptions {
+  // Each model material becomes one Material on it (default: "lit"), shared by the instance's renderers.
+  std::shared_ptr<Shader> shader;
+  // A model whose scene has one root node is built as that node: the instance's root carries the node's
+  // name, local placement and renderer. Otherwise (and for several roots) a new object named after the
+  // model holds the scene's roots.
+  bool sceneRootIsInstanceRoot = false;
+  // Filled with the object built for each model node, by node index; none for nodes outside the scene.
+  std::vector<Ref<Object>>* builtNodes = nullptr;
+};
+
 // Builds the model's objects under parent (inactive while built, then active) and returns the root.
-// Each model material becomes one Material on `shader` (default: "lit"), shared by the instance's renderers.
+Ref<Object> Instantiate(const Model& model, Ref<Object> parent, const InstantiateOptions& options);
+// The same, with a new object named after the model as the root.
 Ref<Object> Instantiate(const Model& model, Ref<Object> parent = {}, std::shared_ptr<Shader> shader = nullptr);
 
 }  // namespace dravik

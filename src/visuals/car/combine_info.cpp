@@ -274,9 +274,29 @@ void ProcessActiveRig(SkinnedMeshRenderer& renderer, const Ref<Object>& activeRi
   renderer.bones = bones;
 }
 
+namespace {
+// The components a part template brings travel in its nodes' extras, written when the part was
+// made; a BoneData holds the bone names its skinned mesh was made on.
+void AddAuthoredComponents(const Model& prefab, const std::vector<Ref<Object>>& built) {
+  for (size_t i = 0; i < prefab.nodes.size() && i < built.size(); ++i) {
+    const Json* authored = prefab.nodes[i].extras.Find("BoneData");
+    if (!built[i] || !authored || !authored->IsObject()) continue;
+    auto data = built[i]->Add<BoneData>();
+    data->skinnedMesh = built[i]->Get<SkinnedMeshRenderer>();
+    if (auto* flag = authored->Find("useTargetBones")) data->useTargetBones = flag->GetBool().value_or(false);
+    if (auto* root = authored->Find("rootBone"); root && root->GetString()) data->rootBone = *root->GetString();
+    if (auto* names = authored->Find("bones"); names && names->Items())
+      for (auto& name : *names->Items()) data->bones.push_back(name.GetString() ? *name.GetString() : std::string());
+  }
+}
+}  // namespace
+
 void StreamRequest::Bind(const Model& prefab, const Bone& bone, TargetType slot) {
   auto rig = combineTarget->OwnerRef();
-  auto instance = Instantiate(prefab, rig);
+  // The template keeps its own local placement under the rig.
+  std::vector<Ref<Object>> built;
+  auto instance = Instantiate(prefab, rig, {.sceneRootIsInstanceRoot = true, .builtNodes = &built});
+  AddAuthoredComponents(prefab, built);
   instance->SetLayerRecursively(rig->Layer());
   if (IsWheel(slot))
     for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
@@ -284,44 +304,32 @@ void StreamRequest::Bind(const Model& prefab, const Bone& bone, TargetType slot)
   if (slot == TargetType::Body)
     for (auto& r : instance->GetAllInChildren<MeshRenderer>(true))
       r->lods = {{SharedClusteredMesh(r->mesh, BODY_FAR_CELL), BODY_FAR_DISTANCE}};
-  auto skinnedRenderers = instance->GetAllInChildren<SkinnedMeshRenderer>(true);
-  if (skinnedRenderers.empty()) {
-    // Rigid parts follow their node.
+  // A part is skinned when the renderer on its root is.
+  auto skinned = instance->Get<SkinnedMeshRenderer>();
+  if (!skinned) {
+    // Rigid parts (body, wheels and the like) follow their node.
     if (bone.transform) instance->SetParent(bone.transform, false);
     instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
     instance->SetLocalScale(Vec3(1));
   } else {
-    // Parts come as models with a copy of the skeleton they were made on, under the mesh's node: the
-    // part's bone names are baked as it is instantiated, as a part template would carry them, and its
-    // renderer then deforms with the rig's own bones of those names.
-    instance->SetLocalPose(Vec3(0), Quat(IDENTITY));
-    instance->SetLocalScale(Vec3(1));
-    Ref<Object> activeRig;
-    for (auto& child : rig->Children())
-      if (child->Tag() == ROOT_BONE_TAG) {
-        activeRig = child;
-        break;
-      }
-    for (auto& skinned : skinnedRenderers) {
-      if (!skinned->Owner().Get<BoneData>()) {
-        auto data = skinned->Owner().Add<BoneData>();
-        data->skinnedMesh = skinned;
-        data->Bake();
-      }
+    // A part made on the rig's own bone order takes the slot's bone list; one that names its bones
+    // takes the active rig's bones of those names.
+    auto data = instance->GetInChildren<BoneData>();
+    if (!data || data->UseTargetBones()) {
+      skinned->bones = bone.hierarchy;
+    } else {
+      std::vector<Ref<Object>> bones(data->GetBones().size());
+      Ref<Object> activeRig;
+      for (auto& child : rig->Children())
+        if (child->Tag() == ROOT_BONE_TAG) {
+          activeRig = child;
+          break;
+        }
+      if (activeRig) ProcessActiveRig(*skinned, activeRig, bones, data->GetRootBone(), data->GetBones());
     }
-    auto boneData = instance->GetInChildren<BoneData>();
-    for (auto& skinned : skinnedRenderers) {
-      auto data = skinned->Owner().Get<BoneData>();
-      if (!data) data = boneData;
-      if (!data || data->UseTargetBones()) {
-        skinned->bones = bone.hierarchy;
-      } else if (activeRig) {
-        std::vector<Ref<Object>> bones(data->GetBones().size());
-        ProcessActiveRig(*skinned, activeRig, bones, data->GetRootBone(), data->GetBones());
-      }
-      skinned->castShadows = false;
-      skinned->lods = {{SharedClusteredMesh(skinned->mesh, CLOTHING_FAR_CELL), CLOTHING_FAR_DISTANCE}};
-    }
+    // Its bounds follow its bones, so it is drawn wherever they take it, on screen or not.
+    skinned->castShadows = false;
+    skinned->lods = {{SharedClusteredMesh(skinned->mesh, CLOTHING_FAR_CELL), CLOTHING_FAR_DISTANCE}};
   }
   combineTarget->BindTarget(slot, instance).SetVisible(false);
 }

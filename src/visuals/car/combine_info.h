@@ -35,9 +35,9 @@ class ColorOptions : public Component {
   std::vector<ColorType> supported;
 };
 
-// The bone names a skinned part was made for, baked from its own skeleton: at binding, the part's
-// renderer takes the rig's bones of those names. With useTargetBones the part takes the slot's bone
-// list instead.
+// The bone names a skinned part was made on, baked from its skeleton when the part is made and
+// carried in its template: at binding, the part's renderer takes the active rig's bones of those
+// names. A part without one, or with useTargetBones, takes the slot's bone list instead.
 class BoneData : public Component {
  public:
   bool useTargetBones = false;

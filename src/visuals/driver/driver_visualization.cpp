@@ -79,9 +79,11 @@ Task DriverVisualization::task_Stream(dravik::Gender gender, AvatarSet::Items cl
   auto root = Instantiate(*model, OwnerRef());
   root->SetLocalPose(Vec3(0), Quat(IDENTITY));
   rig = root->Add<CombineInfo>();
+  // The rig's bare body is skinned to its whole skeleton: its bone list is every slot's.
+  Ref<RenderComponent> body = root->GetInChildren<SkinnedMeshRenderer>(true);
   for (auto slot : {TargetType::Helmet, TargetType::Jacket, TargetType::Pants, TargetType::Gloves, TargetType::Arms,
                     TargetType::Boots, TargetType::Head, TargetType::Shirt})
-    rig->combinerTargets.push_back({slot, root, {}});
+    rig->combinerTargets.push_back({slot, root, body});
   // The moves name bones from the skeleton's top ("Hips/..."), which the model wraps in a node of its
   // own: the animator sits on that node, and it is the active rig whose bones the clothing takes.
   auto hips = root->FindDeep("Hips", true);

@@ -149,7 +149,7 @@ constexpr const char* TRIANGLE_GLTF = R"({
   "scene": 0,
   "scenes": [{"nodes": [0]}],
   "nodes": [{"name": "Body", "translation": [1, 2, 3], "children": [1]},
-            {"name": "Panel", "mesh": 0, "rotation": [0, 0.7071068, 0, 0.7071068]}],
+            {"name": "Panel", "mesh": 0, "rotation": [0, 0.7071068, 0, 0.7071068], "extras": {"seats": [2]}}],
   "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
   "materials": [{"name": "Red", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
   "buffers": [{"byteLength": 44, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA="}],
@@ -186,6 +186,23 @@ TEST_F(RenderModels, GltfBecomesMirroredMeshesMaterialsAndObjects) {
   Vec3 f = panel->Forward();
   EXPECT_NEAR(f.x, -1, 1e-4);
   EXPECT_NEAR(f.z, 0, 1e-4);
+  // What the author attached to a node comes along as it stands.
+  EXPECT_TRUE(model.nodes[0].extras.IsNull());
+  auto seats = model.nodes[1].extras.Find("seats");
+  ASSERT_TRUE(seats && seats->Size() == 1);
+  EXPECT_EQ((*seats->Items())[0].GetInt(), 2);
+
+  // The scene's one root as the instance's own root, with its name and placement.
+  std::vector<Ref<Object>> built;
+  auto holder = Object::Create("Holder");
+  auto body = Instantiate(model, holder, {.sceneRootIsInstanceRoot = true, .builtNodes = &built});
+  EXPECT_EQ(body->Name(), "Body");
+  EXPECT_EQ(body->Parent(), holder);
+  EXPECT_EQ(body->LocalPosition(), Vec3(-1, 2, 3));
+  EXPECT_TRUE(body->ActiveInHierarchy());
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0], body);
+  EXPECT_EQ(built[1], body->Find("Panel"));
 }
 
 TEST(RenderModelErrors, MissingOrBrokenModelsNameTheirAddress) {

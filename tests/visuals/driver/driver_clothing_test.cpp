@@ -94,40 +94,51 @@ TEST_F(DriverClothing, ClothingWaitsForTheStaticData) {
   EXPECT_TRUE(Bound(driver, TargetType::Pants));
 }
 
+// Every piece carries its skinned renderer on its root. Pieces made on the rig's bone order take the
+// bone list of the rig's bare body (which stays hidden under them); pieces skinned to a few bones of
+// their own name them and get the rig's bones of those names, never the piece's own copy.
 TEST_F(DriverClothing, ClothingBendsWithTheRigsBonesAndCastsNoShadowUntilThePodium) {
-  auto seat = Object::Create("Seat");
-  auto driver = Object::Create("Driver", seat)->Add<DriverVisualization>();
-  const auto& blob = staticData.Blob();
-  driver->InitializeDriver(seat, Gender::Female,
-                           FetchClothing(blob.clothing, blob.clothing.GetSetItems("SET_WEEKEND")));
-  Settle(driver);
-  auto rig = driver->Avatar()->Rig();
-  Ref<Object> activeRig;
-  for (auto& child : rig->Owner().Children())
-    if (child->Tag() == combiner::ROOT_BONE_TAG) activeRig = child;
-  ASSERT_TRUE(activeRig) << "the skeleton is the rig's tagged child";
-  size_t skinned = 0;
-  for (auto& target : rig->BoundTargets())
-    for (auto& r : target.gameObject->GetAllInChildren<SkinnedMeshRenderer>(true)) {
-      ++skinned;
+  for (auto gender : {Gender::Female, Gender::Male}) {
+    auto seat = Object::Create("Seat");
+    auto driver = Object::Create("Driver", seat)->Add<DriverVisualization>();
+    const auto& blob = staticData.Blob();
+    driver->InitializeDriver(seat, gender, FetchClothing(blob.clothing, blob.clothing.GetSetItems("SET_WEEKEND")));
+    Settle(driver);
+    auto rig = driver->Avatar()->Rig();
+    Ref<Object> activeRig;
+    for (auto& child : rig->Owner().Children())
+      if (child->Tag() == combiner::ROOT_BONE_TAG) activeRig = child;
+    ASSERT_TRUE(activeRig) << "the skeleton is the rig's tagged child";
+    auto skeleton = rig->Skeleton();
+    size_t listed = 0, named = 0;
+    for (auto& target : rig->BoundTargets()) {
+      auto r = target.gameObject->Get<SkinnedMeshRenderer>();
+      ASSERT_TRUE(r) << TargetTypeAsString(target.target).value_or("?");
       EXPECT_FALSE(r->castShadows);
-      auto data = r->Owner().Get<BoneData>();
-      ASSERT_TRUE(data);
-      EXPECT_EQ(data->GetBones().size(), r->bones.size());
-      size_t found = 0;
-      for (auto& bone : r->bones)
-        if (bone) {
-          ++found;
-          EXPECT_TRUE(bone->IsChildOf(*activeRig)) << bone->Name() << " is the rig's, not the part's own copy";
+      auto& hierarchy = skeleton[target.target].hierarchy;
+      ASSERT_FALSE(hierarchy.empty()) << "the bare body gives every slot its bones";
+      if (auto data = target.gameObject->GetInChildren<BoneData>()) {
+        ++named;
+        ASSERT_EQ(r->bones.size(), data->GetBones().size());
+        for (size_t i = 0; i < r->bones.size(); ++i) {
+          ASSERT_TRUE(r->bones[i]) << data->GetBones()[i];
+          EXPECT_EQ(r->bones[i]->Name(), data->GetBones()[i]);
+          EXPECT_TRUE(r->bones[i]->IsChildOf(*activeRig)) << "the rig's bone, not the piece's own copy";
         }
-      EXPECT_GT(found, 0u);
-      ASSERT_TRUE(r->rootBone);
-      EXPECT_TRUE(r->rootBone == activeRig || r->rootBone->IsChildOf(*activeRig));
+        ASSERT_TRUE(r->rootBone);
+        EXPECT_TRUE(r->rootBone->IsChildOf(*activeRig));
+      } else {
+        ++listed;
+        EXPECT_EQ(r->bones, hierarchy);
+      }
     }
-  EXPECT_GE(skinned, 5u);
-  driver->PrepareForStaticDisplay(0);
-  for (auto& target : rig->BoundTargets())
-    for (auto& r : target.gameObject->GetAllInChildren<SkinnedMeshRenderer>(true)) EXPECT_TRUE(r->castShadows);
+    EXPECT_GE(listed, 2u) << "jacket or shirt, and pants";
+    EXPECT_GE(named, 3u) << "helmet, gloves and boots";
+    ASSERT_TRUE(rig->combinerTargets[0].referenceRenderer);
+    EXPECT_FALSE(rig->combinerTargets[0].referenceRenderer->Enabled()) << "the bare body stays hidden";
+    driver->PrepareForStaticDisplay(0);
+    for (auto& target : rig->BoundTargets()) EXPECT_TRUE(target.gameObject->Get<SkinnedMeshRenderer>()->castShadows);
+  }
 }
 
 }  // namespace

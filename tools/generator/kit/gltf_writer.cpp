@@ -125,6 +125,7 @@ void WriteGltf(const std::filesystem::path& gltfPath, const GltfScene& scene) {
     if (node.parent >= static_cast<int>(n)) throw std::runtime_error("node " + node.name + " comes before its parent");
     world[n] = node.position + (node.parent >= 0 ? world[static_cast<size_t>(node.parent)] : glm::vec3(0));
     Json j = {{"name", node.name}};
+    if (!node.extras.empty()) j["extras"] = Json::parse(node.extras);
     if (node.position != glm::vec3(0)) j["translation"] = {-node.position.x, node.position.y, node.position.z};
     Json primitives = Json::array();
     for (const auto& part : node.parts) {
@@ -168,7 +169,7 @@ void WriteGltf(const std::filesystem::path& gltfPath, const GltfScene& scene) {
                             {"componentType", FLOAT},
                             {"count", scene.skinJoints.size()},
                             {"type", "MAT4"}});
-    doc["skins"] = Json::array({{{"joints", scene.skinJoints}, {"inverseBindMatrices", ib}, {"skeleton", scene.skinJoints.at(0)}}});
+    doc["skins"] = Json::array({{{"joints", scene.skinJoints}, {"inverseBindMatrices", ib}, {"skeleton", scene.skinRoot >= 0 ? scene.skinRoot : scene.skinJoints.at(0)}}});
   }
   if (!b.accessors.empty()) {
     doc["accessors"] = b.accessors;

@@ -2,6 +2,7 @@
 // counter-clockwise front faces, so x is mirrored and the winding turned on the way out; a loader that
 // mirrors x back gets the engine's space again. A scene is a tree of named nodes, each with any number of
 // parts (one primitive and material each); one skin may bind parts to joint nodes, a vertex to one joint.
+// A node may carry extras: data for the game to read off the node (the components a model brings).
 #pragma once
 
 #include <filesystem>
@@ -36,12 +37,16 @@ struct GltfNode {
   // False for a root kept in the file but left out of its scene, for the game to find by name (a
   // model's coarser copies for far away): loading the scene does not build it.
   bool inScene = true;
+  // JSON text of the node's "extras", or empty.
+  std::string extras;
 };
 
 struct GltfScene {
   std::vector<GltfNode> nodes;
   // Nodes that skinned parts bind to; their bind pose is where the node tree puts them.
   std::vector<int> skinJoints;
+  // The skeleton's top node (a joint, or a node above them all); the first joint when -1.
+  int skinRoot = -1;
 };
 
 // Throws std::runtime_error if the files cannot be written or the scene has no part with triangles and no node.
