@@ -5,6 +5,8 @@
 #include "frontend/pages/menu_redirect.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/tabs/main_tabs.h"
+#include "frontend/tabs/main_view_page.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
 #include "toolbox/core/scenes.h"
@@ -124,6 +126,25 @@ TEST_F(RedirectTest, ARedirectLeavesButtonOnlyDialogsAndUnknownOverlaysAlone) {
   MakePage(std::string(PageIds::Overlay::CAREER), PageType::Fullscreen);
   StepSeconds(0.15);
   EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"OVERLAY_CAREER"}));
+}
+
+// Back from a race the menu opens on the page the race asked for (the career map); the back key
+// closes it as on any page, even though the tabs below started listening in the same frame.
+TEST_F(RedirectTest, APageOpenedOnArrivalInTheMenuClosesWithTheBackKey) {
+  CachePlayer();
+  MakePage(std::string(PageIds::Overlay::CAREER), PageType::Fullscreen);
+  EXPECT_TRUE(MenuRedirect::SetRedirect(std::string(PageIds::Overlay::CAREER)));  // from the race scene
+  EnterMenuScene();
+  auto root = ui::Node::Root("MainTabs", 45);
+  root.Fill();
+  auto mainTabs = root.With<MainTabs>();
+  mainTabs->tabs.push_back({.uiPage = Page::Create<MainViewPage>(MainViewPage::TabSetup("MAIN"))});
+  manager->SetMainTabs(Ref<IMainTabs>(mainTabs.Get()));
+  Step(2);
+  ASSERT_EQ(manager->OpenPages(), (std::vector<std::string>{"OVERLAY_CAREER"}));
+  Back();
+  StepSeconds(0.5);
+  EXPECT_TRUE(manager->OpenPages().empty()) << "the key reached the tabs below the page";
 }
 
 TEST_F(RedirectTest, ThePageOnTopOnlyNavigatesAndMissingFlagsRefuse) {

@@ -175,6 +175,9 @@ void CareerPage::CenterToMission(const std::string& missionId, float offset, boo
   // The badge lands offset units above the view's middle, as far as the content's ends allow, and
   // never so far that its episode's banner goes under the top of the view while the badge would fit
   // below it.
+  // On a short (landscape) view the offset is capped, so that the badge and its title stay below the
+  // view's top.
+  offset = std::min(offset, h * 0.5f - BADGE_TOP_CLEARANCE);
   float target = (contentTop - badge) - h * 0.5f + offset;
   if (auto episode = block->Owner().Parent() ? block->Owner().Parent()->Parent() : Ref<Object>())
     if (auto episodeRect = episode->Get<ui::Rect>()) {

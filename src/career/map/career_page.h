@@ -27,6 +27,8 @@ class CareerPage : public Page {
 
   static constexpr float CENTER_OFFSET = 250;
   static constexpr float SELECT_OFFSET = 550;
+  // The least room between a centred badge's middle and the view's top: its radius and its title.
+  static constexpr float BADGE_TOP_CLEARANCE = 220;
   static constexpr float SCROLL_SMOOTH_TIME = 0.2f;
   static constexpr float SCROLL_DONE_DISTANCE = 0.1f;
 

@@ -106,30 +106,23 @@ void ShowcaseDialog::Build(ui::Node root) {
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);
   ui::Node(status->OwnerRef()).Flex(1);
-  // The other development scenes, on a row of their own so that every button fits the card.
-  auto scenes = card.Row("Scenes", {.gap = theme::GAP, .align = ui::Align::Left});
-  auto pages = theme::QuietButton(scenes, "OpenPages", "", Bind([] { World::Get().Scenes().Load(PAGES_SCENE); }));
-  SayOn(pages, "Menus");
-  ui::Node(pages->OwnerRef()).Size(220, -1).Flex(0);
-  auto worlds = theme::QuietButton(scenes, "OpenWorld", "", Bind([] { World::Get().Scenes().Load(WORLD_SCENE); }));
-  SayOn(worlds, "Tracks");
-  ui::Node(worlds->OwnerRef()).Size(200, -1).Flex(0);
-  auto cars = theme::QuietButton(scenes, "OpenCars", "", Bind([] { World::Get().Scenes().Load(CARS_SCENE); }));
-  SayOn(cars, "Cars");
-  ui::Node(cars->OwnerRef()).Size(200, -1).Flex(0);
-  auto more = card.Row("MoreScenes", {.gap = theme::GAP, .align = ui::Align::Left});
-  auto hud = theme::QuietButton(more, "OpenHud", "", Bind([] { World::Get().Scenes().Load(HUD_SCENE); }));
-  SayOn(hud, "Race HUD");
-  ui::Node(hud->OwnerRef()).Size(280, -1).Flex(0);
-  auto ghosts = theme::QuietButton(more, "OpenGhosts", "", Bind([] { World::Get().Scenes().Load(GHOSTS_SCENE); }));
-  SayOn(ghosts, "Ghosts");
-  ui::Node(ghosts->OwnerRef()).Size(200, -1).Flex(0);
-  auto rooms = theme::QuietButton(more, "OpenRooms", "", Bind([] { World::Get().Scenes().Load(std::string(DEV_ROOM_SCENE)); }));
-  SayOn(rooms, "Rooms");
-  ui::Node(rooms->OwnerRef()).Size(200, -1).Flex(0);
-  auto events = theme::QuietButton(more, "OpenEvents", "", Bind([] { World::Get().Scenes().Load(DEV_EVENTS_SCENE); }));
-  SayOn(events, "Events");
-  ui::Node(events->OwnerRef()).Size(200, -1).Flex(0);
+  // The other development scenes, on a grid of their own that wraps to the card's width, so that
+  // every button fits whatever the window's shape: four to a row on a portrait card, two rows that
+  // leave the stage above the card in view.
+  struct SceneButton {
+    const char* name;
+    const char* text;
+    std::string scene;
+  };
+  auto scenes = card.Grid("Scenes", {.cell = {204, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}});
+  for (const auto& entry : {SceneButton{"OpenPages", "Menus", PAGES_SCENE}, SceneButton{"OpenWorld", "Tracks", WORLD_SCENE},
+                            SceneButton{"OpenCars", "Cars", CARS_SCENE}, SceneButton{"OpenHud", "Race HUD", HUD_SCENE},
+                            SceneButton{"OpenGhosts", "Ghosts", GHOSTS_SCENE},
+                            SceneButton{"OpenRooms", "Rooms", std::string(DEV_ROOM_SCENE)},
+                            SceneButton{"OpenEvents", "Events", DEV_EVENTS_SCENE}}) {
+    auto button = theme::QuietButton(scenes, entry.name, "", Bind([scene = entry.scene] { World::Get().Scenes().Load(scene); }));
+    SayOn(button, entry.text);
+  }
 }
 
 }  // namespace dravik::devtools

@@ -70,11 +70,19 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
+  Mat4 projection;
   if (orthographic) {
     float h = orthographicSize, w = h * Aspect();
-    return glm::ortho(-w, w, -h, h, nearClip, farClip);
+    projection = glm::ortho(-w, w, -h, h, nearClip, farClip);
+    projection[3][0] += 2 * lensShift.x;
+    projection[3][1] += 2 * lensShift.y;
+  } else {
+    // Clip w is the depth here, so the shift goes in with depth's column.
+    projection = glm::perspective(fieldOfView * DEG2RAD, Aspect(), nearClip, farClip);
+    projection[2][0] -= 2 * lensShift.x;
+    projection[2][1] -= 2 * lensShift.y;
   }
-  return glm::perspective(fieldOfView * DEG2RAD, Aspect(), nearClip, farClip);
+  return projection;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

@@ -49,6 +49,9 @@ class Camera : public Component {
   Color backgroundColor = Color::Rgb(0x303845);
   float depth = 0;  // lower draws first
   ViewportRect viewport;
+  // Slides the picture across the view without turning the camera, in view widths and heights: with
+  // x = -0.25 what lies straight ahead is drawn a quarter of the width left of the middle.
+  Vec2 lensShift{0};
   // Drawn into this texture instead of the screen (Texture::RenderTarget).
   std::shared_ptr<Texture> targetTexture;
 

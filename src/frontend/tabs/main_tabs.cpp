@@ -94,9 +94,11 @@ void MainTabs::Start() {
     ShowWorldspacePage(currentTab);
   }
   if (PageManager::HasInstance()) PageManager::Instance()->UpdateMenuCameraState(currentTab.uiPage);
-  MenuRedirect::CheckRedirect();
+  // The tabs listen to the back key before a redirect opens its page, so that the page lies above
+  // them and the key closes it.
   AndroidBackListener::AddListener(this);
   listening = true;
+  MenuRedirect::CheckRedirect();
 }
 
 void MainTabs::OnDestroy() {

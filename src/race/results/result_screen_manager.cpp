@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "toolbox/definitions/databases.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect.h"
 #include "frontend/ads/rewarded_ad_manager.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/icons/player_icon_widget.h"
@@ -149,6 +150,29 @@ void ResultScreenManager::ShowPage(bool rewards) {
   rewardsToggled = rewards;
   resultsPage->SetActive(!rewards);
   rewardsPage->SetActive(rewards);
+  // The podium is swiped on the results page only, as in portrait where its strip lies on that page.
+  stage->SetActive(!rewards);
+}
+
+void ResultScreenManager::Arrange(Vec2 canvas) {
+  arrangedFor = canvas;
+  bool landscape = canvas.x > canvas.y;
+  float scale = landscape ? LANDSCAPE_COLUMN_SCALE : 1.0f, shown = LANDSCAPE_COLUMN_WIDTH * scale;
+  for (const auto& page : {resultsPage, rewardsPage}) {
+    auto rect = page->Get<ui::Rect>();
+    rect->Fill();
+    page->SetLocalScale(Vec3(scale, scale, 1));
+    if (!landscape) continue;
+    rect->SetAnchors({1, 0.5f}, {1, 0.5f});
+    rect->SetPivot({1, 0.5f});
+    rect->SetSizeDelta({LANDSCAPE_COLUMN_WIDTH, canvas.y / scale});
+  }
+  auto stageRect = stage->Get<ui::Rect>();
+  stageRect->Fill();
+  if (landscape) stageRect->SetOffsets({0, 0}, {-shown, 0});
+  podiumStrip->SetParent(landscape ? stage : podiumSpace, false);
+  // The camera frames the car in the middle of its picture: slide the picture to the stage's middle.
+  if (auto camera = cameraObject->Get<Camera>()) camera->lensShift.x = landscape ? -0.5f * shown / canvas.x : 0.0f;
 }
 
 void ResultScreenManager::OnClick_ReturnToMenu() {
@@ -212,6 +236,8 @@ void ResultScreenManager::SetSwipePosition(float x) {
 }
 
 void ResultScreenManager::Update() {
+  // A window turned or resized while the screen shows is laid out again.
+  if (auto rect = Owner().Get<ui::Rect>(); rect && rect->Size() != arrangedFor) Arrange(rect->Size());
   if (move) {
     move->t += Time::Delta();
     float v = move->duration > 0 ? Clamp01(move->t / move->duration) : 1.0f;

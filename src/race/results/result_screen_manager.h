@@ -36,6 +36,11 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   static Ref<ResultScreenManager> Create();
 
   static constexpr float PODIUM_PAGE_WIDTH = 600;  // the podium pager's page, in canvas units
+  // In a landscape canvas both pages stand in a column at the right and the podium has the rest. The
+  // column is laid out as wide as a portrait canvas and taller than the landscape one, so that the
+  // pages fit as they do in portrait, and drawn at this scale.
+  static constexpr float LANDSCAPE_COLUMN_WIDTH = 1080;
+  static constexpr float LANDSCAPE_COLUMN_SCALE = 0.75f;
   float chillCycleFrequency = 4, chillTweenTime = 4, startTweenTime = 1;  // s
 
   void Awake() override;
@@ -80,11 +85,18 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   // The pill's "place / places" over the podium.
   void ShowPlaceInView(int32_t place);
   void ShowPage(bool rewards);
+  // Lays the pages out for the canvas's shape (portrait: across the whole canvas, over the podium;
+  // landscape: in the column at the right) and centres the podium in the space it has.
+  void Arrange(Vec2 canvas);
   RowView MakeRow(int32_t placement);
   Ref<IRewardsLayout> ActiveRewardsLayout() const;
 
   Ref<ResultsDiorama> diorama;
   Ref<Object> cameraObject, resultsPage, rewardsPage, rowsRoot, doubleButton;
+  // The podium's swipe strip lives in the results page's free space in portrait, on the stage (the
+  // canvas left of the column) in landscape.
+  Ref<Object> stage, podiumSpace, podiumStrip;
+  Vec2 arrangedFor{0};
   std::vector<Ref<IRewardsLayout>> layouts;
   Ref<ui::Text> trackName, pageDots;
   Ref<PageSwiper> pager;

@@ -26,6 +26,9 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   cam->SetActive(false);
   self->cameraObject = cam;
 
+  // Behind the pages: the podium's part of a landscape canvas, where its swipe strip goes.
+  auto stage = root.Child("Stage");
+  self->stage = stage.Obj();
   // Results page: the track's name on top, the placement rows at the bottom, over the podium.
   auto results = root.Column("Results", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
   results.Fill();
@@ -37,11 +40,13 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->trackName->SetAlign(HAlign::Center);
   auto space = results.Child("Space");
   space.Flex(1, 1);
+  self->podiumSpace = space.Obj();
   // The podium's places under a finger: a clear strip many pages wide, which the pager slides a page
   // width at a time (so that some of it always lies under the finger); the camera follows its offset.
   auto strip = space.Panel("Podium", Color::Clear());
   strip.Free().Anchor({0.5f, 0}, {0.5f, 1}).Pivot(0.5f, 0.5f);
   strip.GetRect()->SetSizeDelta({PODIUM_PAGE_WIDTH * 9, 0});
+  self->podiumStrip = strip.Obj();
   self->pager = strip.With<PageSwiper>();
   self->pager->dragSpeed = PODIUM_PAGE_WIDTH;
   self->pager->onSwipePosition = self->Bind(&ResultScreenManager::SetSwipePosition);

@@ -55,6 +55,26 @@ TEST_F(CameraMaths, ScreenPointsRaysAndViewportPointsAgree) {
   EXPECT_NEAR(top.y, 1, 1e-4);
 }
 
+// A shifted lens moves what the camera sees across the picture, in either projection, and rays from
+// the picture still find the points drawn there.
+TEST_F(CameraMaths, ALensShiftSlidesThePictureWithoutTurningTheCamera) {
+  Camera::SetScreenSize({960, 540});
+  auto o = Object::Create("Camera");
+  o->SetLocalEulerAngles({15, -30, 0});
+  auto cam = o->Add<Camera>();
+  cam->lensShift = {-0.25f, 0.1f};
+  for (bool orthographic : {false, true}) {
+    cam->orthographic = orthographic;
+    Vec3 ahead = o->Position() + o->Forward() * 12.0f;
+    Vec3 v = cam->WorldToViewportPoint(ahead);
+    EXPECT_NEAR(v.x, 0.25, 1e-4) << "a quarter of the width left of the middle";
+    EXPECT_NEAR(v.y, 0.6, 1e-4);
+    EXPECT_GT(cam->WorldToViewportPoint(ahead + o->Right()).x, v.x) << "+x still draws to the right";
+    Ray r = cam->ViewportPointToRay({0.25f, 0.6f});
+    EXPECT_NEAR(glm::distance(r.GetPoint(glm::distance(r.origin, ahead)), ahead), 0, 1e-3);
+  }
+}
+
 TEST_F(CameraMaths, MainIsTheLowestDepthScreenCamera) {
   auto a = Object::Create("A")->Add<Camera>();
   auto b = Object::Create("B")->Add<Camera>();

@@ -3,6 +3,8 @@
 
 #include "data/static/track.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/events.h"
 #include "frontend/widgets/lists/page_swiper.h"
 #include "race/results/result_screen_manager.h"
@@ -122,6 +124,56 @@ TEST_F(ResultScreenTouchTest, AFingerDraggingThePodiumSwingsTheCameraAndThePill)
   EXPECT_EQ(pillText(), "2 / 3");
   StepSeconds(1.6);
   EXPECT_EQ(pillText(), "3 / 3");
+}
+
+// A landscape window keeps the podium in view: both pages stand in a column at the right, the
+// podium's swipe strip takes a finger left of it, and the camera's picture is centred on the podium's
+// part of the window. Turned back to portrait, the screen is laid out as before.
+TEST_F(ResultScreenTouchTest, InALandscapeWindowThePagesStandBesideThePodium) {
+  input.SetScreenSize({960, 540});
+  Camera::SetScreenSize({960, 540});
+  auto screen = ResultScreenManager::Create();
+  screen->Initialize(Object::Create("Diorama"), DataTrack{});
+  std::vector<SessionScore::ScoreData> scores(4);
+  screen->UpdateScores(scores, std::vector<Ref<PlayerDataRoot>>(4));
+  screen->Show();
+  StepSeconds(1.2);
+
+  auto stage = World::Get().FindByName("Stage");
+  ASSERT_TRUE(stage);
+  float stageRight = stage->Get<ui::Rect>()->WorldCorners()[2].x;
+  EXPECT_GT(stageRight, 960 * 0.4f) << "the podium keeps a good part of the width";
+  EXPECT_LT(stageRight, 960 * 0.65f);
+  for (const char* name : {"Row1", "Row4", "ToRewards", "Header"}) {
+    auto part = World::Get().FindByName(name);
+    ASSERT_TRUE(part) << name;
+    auto corners = part->Get<ui::Rect>()->WorldCorners();
+    EXPECT_GE(corners[0].x, stageRight - 0.5f) << name << " stays off the podium";
+    EXPECT_LE(corners[2].x, 960.5f) << name << " stays on screen";
+    EXPECT_GE(corners[0].y, -0.5f) << name;
+    EXPECT_LE(corners[2].y, 540.5f) << name;
+  }
+  for (Vec2 at : {Vec2(stageRight * 0.5f, 270), Vec2(40, 60), Vec2(stageRight - 20, 500)}) {
+    auto hit = ui.Raycast(at);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->graphic->Owner().Name(), "Podium") << "at " << at.x << ", " << at.y;
+  }
+  auto camera = World::Get().FindByName("ResultCamera");
+  ASSERT_TRUE(camera);
+  auto ahead = camera->Get<Camera>()->WorldToViewportPoint(camera->Position() + camera->Forward() * 10.0f);
+  EXPECT_NEAR(ahead.x * 960, stageRight * 0.5f, 2) << "what the camera frames is drawn in the podium's middle";
+
+  input.SetScreenSize({540, 960});
+  Camera::SetScreenSize({540, 960});
+  Step(2);
+  ahead = camera->Get<Camera>()->WorldToViewportPoint(camera->Position() + camera->Forward() * 10.0f);
+  EXPECT_NEAR(ahead.x, 0.5f, 1e-4);
+  auto row = World::Get().FindByName("Row1")->Get<ui::Rect>()->WorldCorners();
+  EXPECT_NEAR(row[0].x, 24, 0.5f) << "the rows span the portrait window again, within its margins";
+  EXPECT_NEAR(row[2].x, 540 - 24, 0.5f);
+  auto hit = ui.Raycast({540 * 0.8f, 960 * 0.7f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->graphic->Owner().Name(), "Podium");
 }
 
 TEST(ResultScreenCareerDialog, TheMentorSpeaksByTheOutcome) {

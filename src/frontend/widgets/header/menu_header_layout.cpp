@@ -25,13 +25,19 @@ Ref<UIButtonData> Decorate(Ref<ui::Button> button, std::string id) {
   return data;
 }
 
-// A sunken pill with the resource's icon, its counter, and the spot its flying icons land on.
+// A sunken pill with the resource's icon, its counter, and the spot its flying icons land on. The
+// strip behind lets the menu's scene through a little, which alone sets the pill apart by day; at
+// night the strip is as dark as the pill, so a rim outlines it whatever the hour.
 Ref<CurrencyView> Counter(ui::Node row, std::string name, ResourceType type, theme::Icon icon, Color color,
                           Ref<ui::CanvasGroup>& group) {
   using namespace theme::palette;
-  auto pill = row.Panel(std::move(name), SUNKEN, theme::RoundedSprite(PILL_HEIGHT / 2));
+  constexpr float RIM = 3;
+  auto pill = row.Panel(std::move(name), LINE, theme::RoundedSprite(PILL_HEIGHT / 2));
   group = pill.With<ui::CanvasGroup>();
   pill.Size(-1, PILL_HEIGHT);
+  auto inside = pill.Panel("Inside", SUNKEN, theme::RoundedSprite(PILL_HEIGHT / 2 - RIM));
+  inside.Free().Fill(RIM);
+  inside.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto line = pill.With<ui::HorizontalLayout>();
   line->padding = ui::Padding::Sides(16, 0);
   line->spacing = 10;
