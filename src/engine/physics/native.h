@@ -87,6 +87,7 @@ struct PhysicsNative {
     bool trigger = false;
     uint64_t seenAt = 0;    // step count when last found touching
     bool reported = false;  // its begin has been sent
+    bool resting = false;   // neither object was awake when last found
     Collision forA, forB;
   };
   std::vector<Pair> pairs;

@@ -660,6 +660,18 @@ void PhysicsWorld::GatherPairs() {
       pair.b = Ref<Collider>(lb->collider);
       pair.trigger = trigger;
     }
+    // Two objects that neither moved nor woke since the last step (a prop asleep on the ground):
+    // the solver left their manifold as it was, so the contact reads as it did then.
+    bool resting = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    bool unchanged = resting && pair.resting && pair.seenAt + 1 == stepCount;
+    pair.resting = resting;
+    if (unchanged) {
+      Vec3 relative = LinearVelocityOf(lb) - LinearVelocityOf(la);
+      pair.forA.relativeVelocity = relative;
+      pair.forB.relativeVelocity = -relative;
+      pair.seenAt = stepCount;
+      continue;
+    }
     if (pair.seenAt != stepCount) {
       pair.forA = Collision{.collider = pair.b, .body = lb->body ? Ref<Rigidbody>(lb->body) : Ref<Rigidbody>()};
       pair.forB = Collision{.collider = pair.a, .body = la->body ? Ref<Rigidbody>(la->body) : Ref<Rigidbody>()};
