@@ -199,25 +199,17 @@ Vec3 LinearVelocityOf(const ColliderLink* link) {
   return link && link->body ? PhysicsInternals::VelocityBeforeSolve(*link->body) : Vec3(0);
 }
 
-// The solver's world. Bodies at rest are left out of the motion prediction: asleep, a body has no
-// velocity, and the predicted pose only feeds the bounds of bodies that move. The solver's own
-// continuous collision is off for every body (ours runs after the step), so its predictive contacts,
-// which would work out each moving body's next pose only to find that, are not looked for.
+// The solver's world. The solver's own continuous collision is off for every body (ours runs after
+// the step), so nothing asks for a body's predicted pose before the step: not its predictive contacts,
+// and not its bounds, which cover the pose the contacts are found at (see PhysicsNative). Its damping
+// is always zero (drag is ours), so the motion prediction has nothing left to do.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
   void createPredictiveContacts(btScalar) override {}
-
-  void predictUnconstraintMotion(btScalar dt) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-      body->applyDamping(dt);
-      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
-    }
-  }
+  void predictUnconstraintMotion(btScalar) override {}
 };
 
 }  // namespace
@@ -234,6 +226,9 @@ PhysicsNative::PhysicsNative()
   UseSphereMeshContacts(*dispatcher);
   world->setGravity(btVector3(0, 0, 0));  // gravity is ours, in the velocity law
   world->setForceUpdateAllAabbs(false);   // fixed colliders keep their bounds
+  // A moving body's bounds are those of its pose when the step looks for contacts, not swept on to
+  // where it is heading: that sweep serves only the solver's own continuous collision.
+  world->getDispatchInfo().m_useContinuous = false;
   // New pairs are looked for once a step, not each time a moving collider's bounds change.
   static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
   // Push every overlap out by position alone: correcting it through velocity launches a fast body
