@@ -60,6 +60,7 @@ struct BodyNative {
   Ref<Collider> collider;  // the shape; none gives an empty shape
   ColliderLink link;
   float sweepRadius = 0;   // continuous collision: the shape's bounding radius
+  bool restingPose = false;  // asleep when its pose was last read after a step
   int layer = -1;
   // The pose last written to the body's object, and the object's transform version just after.
   Pose shown;

@@ -611,7 +611,12 @@ void PhysicsWorld::FinishBodies(float dt) {
         native->world->updateSingleAabb(&body);
       }
     }
-    b->currentPose = {FromBt(t.getOrigin()), Normalize(FromBt(t.getRotation()))};
+    // A body asleep since the last step was neither moved nor pushed in between (either wakes it),
+    // so its pose reads as it did then.
+    bool resting = !b->kinematic && !body.isActive();
+    if (!resting || !b->native->restingPose)
+      b->currentPose = {FromBt(t.getOrigin()), Normalize(FromBt(t.getRotation()))};
+    b->native->restingPose = resting;
     Vec3 v = FromBt(body.getLinearVelocity());
     if (b->kinematic) {
       b->lastVelocityChange = b->lastPushOut = Vec3(0);
