@@ -92,6 +92,7 @@ struct PhysicsNative {
     Collision forA, forB;
   };
   std::vector<Pair> pairs;
+  std::vector<size_t> pairHints;  // by manifold: where its pair stood in the list at the last step
 
   enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerExit };
   struct Pending {

@@ -633,6 +633,7 @@ void PhysicsWorld::FinishBodies(float dt) {
 void PhysicsWorld::GatherPairs() {
   btCollisionDispatcher& dispatcher = *native->dispatcher;
   int count = dispatcher.getNumManifolds();
+  if (native->pairHints.size() < static_cast<size_t>(count)) native->pairHints.resize(static_cast<size_t>(count), 0);
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;  // most: props at rest beside the ground
@@ -648,12 +649,18 @@ void PhysicsWorld::GatherPairs() {
     bool swap = la->id > lb->id;
     if (swap) std::swap(la, lb);
     auto& pairs = native->pairs;
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(la->id, lb->id),
-                               [](const PhysicsNative::Pair& p, const std::pair<uint64_t, uint64_t>& key) {
-                                 return std::pair(p.first, p.second) < key;
-                               });
+    // Most manifolds keep their place from step to step, and their pair its place in the list: the
+    // place it had the last time is looked at before the list is searched.
+    size_t& hint = native->pairHints[static_cast<size_t>(i)];
+    auto it = pairs.begin() + static_cast<std::ptrdiff_t>(std::min(hint, pairs.size()));
+    if (it == pairs.end() || it->first != la->id || it->second != lb->id)
+      it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(la->id, lb->id),
+                            [](const PhysicsNative::Pair& p, const std::pair<uint64_t, uint64_t>& key) {
+                              return std::pair(p.first, p.second) < key;
+                            });
     bool fresh = it == pairs.end() || it->first != la->id || it->second != lb->id;
     if (fresh) it = pairs.insert(it, PhysicsNative::Pair{.first = la->id, .second = lb->id});
+    hint = static_cast<size_t>(it - pairs.begin());
     PhysicsNative::Pair& pair = *it;
     if (fresh) {
       pair.a = Ref<Collider>(la->collider);
@@ -715,8 +722,9 @@ void PhysicsWorld::GatherPairs() {
         pair.forA.pointCount = pair.forB.pointCount = 0;
         pair.forA.impulse = pair.forB.impulse = Vec3(0);
       }
-      native->events.push_back({kind, pair.a, pair.forA});
-      native->events.push_back({kind, pair.b, pair.forB});
+      // Built in place: a collision is large, and most pairs send one each step.
+      native->events.emplace_back(kind, pair.a, pair.forA);
+      native->events.emplace_back(kind, pair.b, pair.forB);
     }
     pair.reported = true;
     if (ended) continue;
