@@ -52,6 +52,15 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
   return true;
 }
 
+// Pairs of two objects asleep or fixed are passed over at once: most are props at rest beside the
+// ground, and the solver would only find that neither moves.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->isActive() && !b->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Layer matrix (through group and mask), and no pairs of two things that neither move under forces
 // nor sense: a moved wall against the ground has nothing to solve.
 struct PairFilter final : btOverlapFilterCallback {
@@ -224,6 +233,7 @@ PhysicsNative::PhysicsNative()
       filter(std::make_unique<PairFilter>()),
       emptyShape(std::make_unique<btEmptyShape>()) {
   UseSphereMeshContacts(*dispatcher);
+  dispatcher->setNearCallback(NearCallback);
   world->setGravity(btVector3(0, 0, 0));  // gravity is ours, in the velocity law
   world->setForceUpdateAllAabbs(false);   // fixed colliders keep their bounds
   // A moving body's bounds are those of its pose when the step looks for contacts, not swept on to
