@@ -60,6 +60,7 @@ struct BodyNative {
   Ref<Collider> collider;  // the shape; none gives an empty shape
   ColliderLink link;
   float sweepRadius = 0;   // continuous collision: the shape's bounding radius
+  bool restingPose = false;  // asleep when its pose was last read after a step
   int layer = -1;
   // The pose last written to the body's object, and the object's transform version just after.
   Pose shown;
@@ -87,9 +88,11 @@ struct PhysicsNative {
     bool trigger = false;
     uint64_t seenAt = 0;    // step count when last found touching
     bool reported = false;  // its begin has been sent
+    bool resting = false;   // neither object was awake when last found
     Collision forA, forB;
   };
   std::vector<Pair> pairs;
+  std::vector<size_t> pairHints;  // by manifold: where its pair stood in the list at the last step
 
   enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerExit };
   struct Pending {

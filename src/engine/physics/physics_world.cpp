@@ -52,6 +52,15 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
   return true;
 }
 
+// Pairs of two objects asleep or fixed are passed over at once: most are props at rest beside the
+// ground, and the solver would only find that neither moves.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->isActive() && !b->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Layer matrix (through group and mask), and no pairs of two things that neither move under forces
 // nor sense: a moved wall against the ground has nothing to solve.
 struct PairFilter final : btOverlapFilterCallback {
@@ -199,25 +208,17 @@ Vec3 LinearVelocityOf(const ColliderLink* link) {
   return link && link->body ? PhysicsInternals::VelocityBeforeSolve(*link->body) : Vec3(0);
 }
 
-// The solver's world. Bodies at rest are left out of the motion prediction: asleep, a body has no
-// velocity, and the predicted pose only feeds the bounds of bodies that move. The solver's own
-// continuous collision is off for every body (ours runs after the step), so its predictive contacts,
-// which would work out each moving body's next pose only to find that, are not looked for.
+// The solver's world. The solver's own continuous collision is off for every body (ours runs after
+// the step), so nothing asks for a body's predicted pose before the step: not its predictive contacts,
+// and not its bounds, which cover the pose the contacts are found at (see PhysicsNative). Its damping
+// is always zero (drag is ours), so the motion prediction has nothing left to do.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
   void createPredictiveContacts(btScalar) override {}
-
-  void predictUnconstraintMotion(btScalar dt) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-      body->applyDamping(dt);
-      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
-    }
-  }
+  void predictUnconstraintMotion(btScalar) override {}
 };
 
 }  // namespace
@@ -232,8 +233,12 @@ PhysicsNative::PhysicsNative()
       filter(std::make_unique<PairFilter>()),
       emptyShape(std::make_unique<btEmptyShape>()) {
   UseSphereMeshContacts(*dispatcher);
+  dispatcher->setNearCallback(NearCallback);
   world->setGravity(btVector3(0, 0, 0));  // gravity is ours, in the velocity law
   world->setForceUpdateAllAabbs(false);   // fixed colliders keep their bounds
+  // A moving body's bounds are those of its pose when the step looks for contacts, not swept on to
+  // where it is heading: that sweep serves only the solver's own continuous collision.
+  world->getDispatchInfo().m_useContinuous = false;
   // New pairs are looked for once a step, not each time a moving collider's bounds change.
   static_cast<btDbvtBroadphase*>(broadphase.get())->m_deferedcollide = true;
   // Push every overlap out by position alone: correcting it through velocity launches a fast body
@@ -616,7 +621,12 @@ void PhysicsWorld::FinishBodies(float dt) {
         native->world->updateSingleAabb(&body);
       }
     }
-    b->currentPose = {FromBt(t.getOrigin()), Normalize(FromBt(t.getRotation()))};
+    // A body asleep since the last step was neither moved nor pushed in between (either wakes it),
+    // so its pose reads as it did then.
+    bool resting = !b->kinematic && !body.isActive();
+    if (!resting || !b->native->restingPose)
+      b->currentPose = {FromBt(t.getOrigin()), Normalize(FromBt(t.getRotation()))};
+    b->native->restingPose = resting;
     Vec3 v = FromBt(body.getLinearVelocity());
     if (b->kinematic) {
       b->lastVelocityChange = b->lastPushOut = Vec3(0);
@@ -633,6 +643,7 @@ void PhysicsWorld::FinishBodies(float dt) {
 void PhysicsWorld::GatherPairs() {
   btCollisionDispatcher& dispatcher = *native->dispatcher;
   int count = dispatcher.getNumManifolds();
+  if (native->pairHints.size() < static_cast<size_t>(count)) native->pairHints.resize(static_cast<size_t>(count), 0);
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;  // most: props at rest beside the ground
@@ -648,17 +659,35 @@ void PhysicsWorld::GatherPairs() {
     bool swap = la->id > lb->id;
     if (swap) std::swap(la, lb);
     auto& pairs = native->pairs;
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(la->id, lb->id),
-                               [](const PhysicsNative::Pair& p, const std::pair<uint64_t, uint64_t>& key) {
-                                 return std::pair(p.first, p.second) < key;
-                               });
+    // Most manifolds keep their place from step to step, and their pair its place in the list: the
+    // place it had the last time is looked at before the list is searched.
+    size_t& hint = native->pairHints[static_cast<size_t>(i)];
+    auto it = pairs.begin() + static_cast<std::ptrdiff_t>(std::min(hint, pairs.size()));
+    if (it == pairs.end() || it->first != la->id || it->second != lb->id)
+      it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(la->id, lb->id),
+                            [](const PhysicsNative::Pair& p, const std::pair<uint64_t, uint64_t>& key) {
+                              return std::pair(p.first, p.second) < key;
+                            });
     bool fresh = it == pairs.end() || it->first != la->id || it->second != lb->id;
     if (fresh) it = pairs.insert(it, PhysicsNative::Pair{.first = la->id, .second = lb->id});
+    hint = static_cast<size_t>(it - pairs.begin());
     PhysicsNative::Pair& pair = *it;
     if (fresh) {
       pair.a = Ref<Collider>(la->collider);
       pair.b = Ref<Collider>(lb->collider);
       pair.trigger = trigger;
+    }
+    // Two objects that neither moved nor woke since the last step (a prop asleep on the ground):
+    // the solver left their manifold as it was, so the contact reads as it did then.
+    bool resting = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    bool unchanged = resting && pair.resting && pair.seenAt + 1 == stepCount;
+    pair.resting = resting;
+    if (unchanged) {
+      Vec3 relative = LinearVelocityOf(lb) - LinearVelocityOf(la);
+      pair.forA.relativeVelocity = relative;
+      pair.forB.relativeVelocity = -relative;
+      pair.seenAt = stepCount;
+      continue;
     }
     if (pair.seenAt != stepCount) {
       pair.forA = Collision{.collider = pair.b, .body = lb->body ? Ref<Rigidbody>(lb->body) : Ref<Rigidbody>()};
@@ -703,8 +732,9 @@ void PhysicsWorld::GatherPairs() {
         pair.forA.pointCount = pair.forB.pointCount = 0;
         pair.forA.impulse = pair.forB.impulse = Vec3(0);
       }
-      native->events.push_back({kind, pair.a, pair.forA});
-      native->events.push_back({kind, pair.b, pair.forB});
+      // Built in place: a collision is large, and most pairs send one each step.
+      native->events.emplace_back(kind, pair.a, pair.forA);
+      native->events.emplace_back(kind, pair.b, pair.forB);
     }
     pair.reported = true;
     if (ended) continue;

@@ -70,7 +70,9 @@ CarTrack::Reading TrackRootView::Read(float t) const {
   reading.point = r.point;
   reading.direction = r.direction;
   reading.right = r.right;
-  reading.normal = Shape().GetNormal(Clamp01(t));
+  // Within the spline the readout's direction and right are the ones the normal is made of.
+  bool within = t >= 0 && t <= 1 && Shape().SplineDistance() >= 0.1f;
+  reading.normal = within ? glm::cross(r.direction, r.right) : Shape().GetNormal(Clamp01(t));
   reading.halfWidth = r.halfWidth;
   return reading;
 }

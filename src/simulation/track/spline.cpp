@@ -112,7 +112,12 @@ Vec3 Spline::DirectionOf(Vec3 v) {
 Vec3 Spline::GetTrackRight(float t, Vec3 d) const {
   Vec3 flat = Normalize(Vec3{d.z, 0, -d.x});
   if (flat == Vec3{0}) return flat;
-  float tilt = ChannelValue("Tilt", t);
+  return TrackRightOf(d, ChannelValue("Tilt", t));
+}
+
+Vec3 Spline::TrackRightOf(Vec3 d, float tilt) {
+  Vec3 flat = Normalize(Vec3{d.z, 0, -d.x});
+  if (flat == Vec3{0}) return flat;
   return AngleAxis(-tilt, d) * flat;
 }
 

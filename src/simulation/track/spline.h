@@ -89,6 +89,8 @@ class Spline {
   // positive tilt lowers the right edge. Needs a "Tilt" channel.
   Vec3 GetTrackRight(float t) const { return GetTrackRight(t, GetDirection(t)); }
   Vec3 GetTrackRight(float t, Vec3 direction) const;
+  // The same, for a tilt already read at t.
+  static Vec3 TrackRightOf(Vec3 direction, float tilt);
   Vec3 GetNormal(float t) const;
   // Radius of the horizontal curve in local units; infinity on a straight or where the tangent vanishes.
   float GetCurvature(float t) const;

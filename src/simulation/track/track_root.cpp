@@ -20,9 +20,9 @@ SplineReadout TrackRoot::Read(float t) const {
   r.velocity = s.GetVelocity(t);
   r.direction = dravik::Spline::DirectionOf(r.velocity);
   r.halfWidth = s.ChannelValue(TrackSpline::CHANNEL_WIDTH, t) * 0.5f;
-  r.right = s.GetTrackRight(t, r.direction);
-  r.t = t;
   r.tilt = s.ChannelValue(TrackSpline::CHANNEL_TILT, t);
+  r.right = dravik::Spline::TrackRightOf(r.direction, r.tilt);
+  r.t = t;
   return r;
 }
 

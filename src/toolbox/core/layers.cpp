@@ -31,11 +31,31 @@ uint32_t GetMask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
-uint32_t CarCollisionLayerMask() { return GetMask({"Road", "Obstacles", "Terrain", "Invisible"}); }
-uint32_t CarBodyCollisionLayerMask() { return GetMask({"CarBody"}); }
-uint32_t WheelCollisionLayerMask() { return GetMask({"Road", "Obstacles", "Terrain", "Bumps", "Invisible"}); }
-int LayerCar() { return GameLayer("Car"); }
-int LayerObstacles() { return GameLayer("Obstacles"); }
-int LayerObstaclesDynamic() { return GameLayer("ObstaclesDynamic"); }
+// The game's layers are fixed, so each mask and index is looked up by name once: cars ask for them
+// every step.
+uint32_t CarCollisionLayerMask() {
+  static const uint32_t MASK = GetMask({"Road", "Obstacles", "Terrain", "Invisible"});
+  return MASK;
+}
+uint32_t CarBodyCollisionLayerMask() {
+  static const uint32_t MASK = GetMask({"CarBody"});
+  return MASK;
+}
+uint32_t WheelCollisionLayerMask() {
+  static const uint32_t MASK = GetMask({"Road", "Obstacles", "Terrain", "Bumps", "Invisible"});
+  return MASK;
+}
+int LayerCar() {
+  static const int LAYER = GameLayer("Car");
+  return LAYER;
+}
+int LayerObstacles() {
+  static const int LAYER = GameLayer("Obstacles");
+  return LAYER;
+}
+int LayerObstaclesDynamic() {
+  static const int LAYER = GameLayer("ObstaclesDynamic");
+  return LAYER;
+}
 
 }  // namespace dravik::Layers
