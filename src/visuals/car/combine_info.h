@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/assembly/assembly.h"
+#include "engine/core/callback.h"
 #include "engine/core/color.h"
 #include "engine/core/object.h"
 #include "engine/render/model.h"
@@ -189,6 +190,9 @@ class AvatarSet : public Component {
   Gender AvatarGender() const { return avatarGender; }
   Ref<CombineInfo> Rig() const { return combineInfo; }
   const combiner::StreamRequest* Request() const { return streamRequest.get(); }
+  // Called as soon as new parts have been swapped in, before the frame is drawn, so that their owner
+  // can dress them before anyone sees them.
+  Callback<> onPartsSwapped;
 
   void LateUpdate() override;
   void OnDestroy() override;
