@@ -164,6 +164,7 @@ void DriverVisualization::PutOn(const AvatarSet::Items& clothing) {
 
 void DriverVisualization::SetState(State value) {
   state = value;
+  if (initialized && !rig) return;  // a driver that never got its rig stays hidden
   bool shown = value == State::Driving || value == State::Results || value == State::GearTab;
   if (Owner().ActiveSelf() != shown) Owner().SetActive(shown);
 }
