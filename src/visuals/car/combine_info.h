@@ -81,6 +81,8 @@ class CombineInfo : public Component {
   Ref<Object> backTrail, topTrail, driverJoint;
 
   const std::vector<Ref<Object>>& WheelTrails() const { return wheelTrails; }
+  Ref<Object> BackTrail() const { return backTrail; }
+  Ref<Object> TopTrail() const { return topTrail; }
   Ref<Object> DriverJoint() const { return driverJoint; }
   const std::vector<Ref<RenderComponent>>& SuspensionRenderers() const { return suspensionRenderers; }
   const std::vector<BoundTarget>& BoundTargets() const { return boundTargets; }
