@@ -366,6 +366,7 @@ TEST_F(CarLife, ADriverWithoutItsRigIsDoneWithTheErrorAndHidden) {
   driver->PrepareForStaticDisplay(0);
   driver->PlayAnimation(DriverVisualization::ANIM_GEARTAB);
   Step(1);
+  EXPECT_FALSE(driver->Owner().ActiveSelf()) << "not even on the podium";
 }
 
 TEST_F(CarLife, TheDriverFollowsTheSeatSteersForThePlayerAndPosesOnThePodium) {

@@ -58,7 +58,8 @@ std::optional<std::string> CarCustomizer::TryGetDefaultValue(CustomizationType t
   bool perCar = type == CustomizationType::DecalColor || type == CustomizationType::PaintColor;
   for (auto& [id, item] : dataCarCustomization->items) {
     if (!item.isDefault || item.Type() != type || id.find("DEFAULT") == std::string::npos) continue;
-    if (perCar && item.carId.value_or("") != carId) continue;
+    // A colour default belongs to one car; one that names no car is nobody's.
+    if (perCar && (!item.carId || *item.carId != carId)) continue;
     return id;
   }
   return std::nullopt;

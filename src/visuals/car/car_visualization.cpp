@@ -319,11 +319,11 @@ void CarVisualization::InitializeEffects() {
       if (anchor) trails.push_back(addTrail(anchor, effects.driftTrail, effects.driftTrailTime));
     effects.tireFeedback->Initialize(0.5f, trails);
   }
-  if (effects.downforceFeedback && combiner->topTrail) {
+  if (auto top = combiner->TopTrail(); effects.downforceFeedback && top) {
     // The roof trail lies on its side and a little wider.
-    combiner->topTrail->SetLocalRotation(combiner->topTrail->LocalRotation() * AngleAxis(90, axis::FORWARD));
-    combiner->topTrail->SetLocalScale(Vec3(1.5f));
-    effects.downforceFeedback->Initialize(1, {addTrail(combiner->topTrail, effects.downforceTrail, effects.downforceTrailTime)});
+    top->SetLocalRotation(top->LocalRotation() * AngleAxis(90, axis::FORWARD));
+    top->SetLocalScale(Vec3(1.5f));
+    effects.downforceFeedback->Initialize(1, {addTrail(top, effects.downforceTrail, effects.downforceTrailTime)});
   }
   if (effects.boostFeedback) effects.boostFeedback->Initialize(chassis->boostEmitters, chassis->vfxBinder);
   if (effects.driftFeedback) effects.driftFeedback->Initialize(chassis->driftRenderers);

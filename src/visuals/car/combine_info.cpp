@@ -410,7 +410,9 @@ std::optional<std::string> AvatarSet::StreamingError() const {
 }
 
 void AvatarSet::LateUpdate() {
-  if (streamRequest && streamRequest->StreamingDone() && !streamRequest->Finalized()) streamRequest->FinalizeStreaming();
+  if (!streamRequest || !streamRequest->StreamingDone() || streamRequest->Finalized()) return;
+  streamRequest->FinalizeStreaming();
+  if (!streamRequest->StreamingError()) onPartsSwapped();
 }
 
 void AvatarSet::OnDestroy() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/assembly/assembly.h"
+#include "engine/core/callback.h"
 #include "engine/core/color.h"
 #include "engine/core/object.h"
 #include "engine/render/model.h"
@@ -80,6 +81,8 @@ class CombineInfo : public Component {
   Ref<Object> backTrail, topTrail, driverJoint;
 
   const std::vector<Ref<Object>>& WheelTrails() const { return wheelTrails; }
+  Ref<Object> BackTrail() const { return backTrail; }
+  Ref<Object> TopTrail() const { return topTrail; }
   Ref<Object> DriverJoint() const { return driverJoint; }
   const std::vector<Ref<RenderComponent>>& SuspensionRenderers() const { return suspensionRenderers; }
   const std::vector<BoundTarget>& BoundTargets() const { return boundTargets; }
@@ -189,6 +192,9 @@ class AvatarSet : public Component {
   Gender AvatarGender() const { return avatarGender; }
   Ref<CombineInfo> Rig() const { return combineInfo; }
   const combiner::StreamRequest* Request() const { return streamRequest.get(); }
+  // Called as soon as new parts have been swapped in, before the frame is drawn, so that their owner
+  // can dress them before anyone sees them.
+  Callback<> onPartsSwapped;
 
   void LateUpdate() override;
   void OnDestroy() override;

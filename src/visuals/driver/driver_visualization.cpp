@@ -95,6 +95,11 @@ Task DriverVisualization::task_Stream(dravik::Gender gender, AvatarSet::Items cl
   for (auto& r : Owner().GetAllInChildren<RenderComponent>(true)) r->SetEnabled(false);
   animator = skeleton->Add<Animator>(DriverAnimations());
   avatarSet = root->Add<AvatarSet>();
+  // Parts swapped in later (a change in the gear tab) take the driver's look in the frame they appear.
+  avatarSet->onPartsSwapped = Bind([this] {
+    DressMaterials();
+    if (skin) ApplySkinColor(*skin);
+  });
   avatarSet->InitializeAsDriver(rig, gender, clothing);
   skin = options.skinColor;
   if (skin) ApplySkinColor(*skin);
@@ -106,8 +111,6 @@ Task DriverVisualization::task_Stream(dravik::Gender gender, AvatarSet::Items cl
     avatarSet->SetItems(*deferredClothing);
     deferredClothing.reset();
   }
-  DressMaterials();
-  if (skin) ApplySkinColor(*skin);
   rig->SetVisible(true);
   PlayAnimation(ANIM_STEER_LEFT);
 }
@@ -161,6 +164,7 @@ void DriverVisualization::PutOn(const AvatarSet::Items& clothing) {
 
 void DriverVisualization::SetState(State value) {
   state = value;
+  if (initialized && !rig) return;  // a driver that never got its rig stays hidden
   bool shown = value == State::Driving || value == State::Results || value == State::GearTab;
   if (Owner().ActiveSelf() != shown) Owner().SetActive(shown);
 }
@@ -216,13 +220,6 @@ void DriverVisualization::PrepareForStaticDisplay(int resultIndex) {
 }
 
 void DriverVisualization::LateUpdate() {
-  // Clothes swapped in later take the driver's look too.
-  bool streaming = IsStreaming();
-  if (initialized && wasStreaming && !streaming) {
-    DressMaterials();
-    if (skin) ApplySkinColor(*skin);
-  }
-  wasStreaming = streaming;
   if (!initialized || state != State::Driving || !driverJoint) return;
   Owner().SetPosition(driverJoint->Position());
   Owner().SetRotation(driverJoint->Rotation());

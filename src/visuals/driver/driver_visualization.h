@@ -99,7 +99,7 @@ class DriverVisualization : public Component {
   std::string activeAnimation;
   State state = State::Undefined;
   dravik::Gender avatarGender = dravik::Gender::Undefined;
-  bool animateDriving = false, initialized = false, wasStreaming = false;
+  bool animateDriving = false, initialized = false;
   std::optional<std::string> streamingError;
   std::optional<Color> skin;
   Random random{11};

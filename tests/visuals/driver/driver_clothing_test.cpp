@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/files.h"
+#include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "support/assets_fixture.h"
 #include "support/world_fixture.h"
@@ -138,6 +139,28 @@ TEST_F(DriverClothing, ClothingBendsWithTheRigsBonesAndCastsNoShadowUntilThePodi
     EXPECT_FALSE(rig->combinerTargets[0].referenceRenderer->Enabled()) << "the bare body stays hidden";
     driver->PrepareForStaticDisplay(0);
     for (auto& target : rig->BoundTargets()) EXPECT_TRUE(target.gameObject->Get<SkinnedMeshRenderer>()->castShadows);
+  }
+}
+
+// A part swapped in after the driver is shown wears the driver's look from the first frame it is
+// drawn in, not its template's material for a frame.
+TEST_F(DriverClothing, ClothesChangedLaterAreDressedInTheFrameTheyAppear) {
+  auto seat = Object::Create("Seat");
+  auto driver = Object::Create("Driver", seat)->Add<DriverVisualization>();
+  const auto& blob = staticData.Blob();
+  driver->InitializeDriver(seat, Gender::Male, FetchClothing(blob.clothing, blob.clothing.GetSetItems("SET_STARTER")));
+  Settle(driver);
+  auto shader = Shader::Find("driver");
+  for (const char* jacket : {"JACKET_BOMBER", "JACKET_RACING"}) {
+    driver->ApplyClothing(TargetType::Jacket, jacket);
+    for (int frame = 0; frame < 6; ++frame) {
+      Step(1);
+      for (auto& target : driver->Avatar()->Rig()->BoundTargets())
+        if (auto r = target.gameObject->Get<SkinnedMeshRenderer>(); r && r->Enabled())
+          for (auto& m : r->materials)
+            ASSERT_EQ(m->GetShader(), shader) << jacket << ", frame " << frame << ": "
+                                              << TargetTypeAsString(target.target).value_or("?");
+    }
   }
 }
 
