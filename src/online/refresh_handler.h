@@ -35,7 +35,7 @@ class RefreshHandler : public Component {
   static Ref<RefreshHandler> Create(Ref<Object> target, const Callback<const T*>& onRefresh,
                                     std::string debugIdentifier = {}, Priority priority = Priority::Minor);
   template <class T, class J>
-  static Ref<RefreshHandler> Create(Ref<Object> target, Callback<const T*, const J*> onRefresh,
+  static Ref<RefreshHandler> Create(Ref<Object> target, const Callback<const T*, const J*>& onRefresh,
                                     std::string debugIdentifierT = {}, std::string debugIdentifierJ = {},
                                     Priority priority = Priority::Minor);
 
@@ -90,7 +90,7 @@ Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, const Callback<co
 }
 
 template <class T, class J>
-Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, Callback<const T*, const J*> onRefresh,
+Ref<RefreshHandler> RefreshHandler::Create(Ref<Object> target, const Callback<const T*, const J*>& onRefresh,
                                            std::string debugIdentifierT, std::string debugIdentifierJ,
                                            Priority priority) {
   if (!ManagerExists() || !target) return {};

@@ -51,12 +51,13 @@ class CareerLoopTest : public GameTest {
 
   void StartRace(GameMode mode, std::string parameter) {
     bool answered = false;
-    ServerAPI::API_PostRaceStart({.carId = Identity().selectedCarID,
-                                  .trackId = "track_Desert",
-                                  .gameMode = mode,
-                                  .gameModeParameter = std::move(parameter)},
-                                 Success<answer::RaceStart>([&](const answer::RaceStart&) { answered = true; }),
-                                 ErrorCallback([&](int code, std::string) { ADD_FAILURE() << "race start refused: " << code; }));
+    ServerAPI::API_PostRaceStart(
+        {.carId = Identity().selectedCarID,
+         .trackId = "track_Desert",
+         .gameMode = mode,
+         .gameModeParameter = std::move(parameter)},
+        Success<answer::RaceStart>([&](const answer::RaceStart&) { answered = true; }),
+        ErrorCallback([&](int code, const std::string&) { ADD_FAILURE() << "race start refused: " << code; }));
     EXPECT_TRUE(RunUntil([&] { return answered; }));
   }
   // A mission raced and won, as the race reports it.

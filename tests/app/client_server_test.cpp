@@ -354,7 +354,7 @@ TEST_F(ClientServer, AfterARefusedSessionTheHeaderKeepsUpdatingAndASecondRefusal
   server.Faults().Add({.kind = Fault::Kind::HttpStatus, .path = "v1/api/player/get", .code = 401, .times = 2});
   std::vector<std::pair<int, std::string>> errors;
   ServerAPI::API_GetIdentityIgnoreCache(
-      Priority::Major, {}, ErrorCallback([&](int code, std::string tag) { errors.emplace_back(code, tag); }));
+      Priority::Major, {}, ErrorCallback([&](int code, const std::string& tag) { errors.emplace_back(code, tag); }));
   ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
   EXPECT_EQ(popups->shown.back().titleParams, std::vector<std::string>{"401"});
   EXPECT_EQ(SeenPaths("v1/login").size(), 1u);
@@ -382,7 +382,7 @@ TEST_F(ClientServer, MinorFailuresReachTheCallerAsCodesAndTagsAndShowNothing) {
     server.ClearSeen();
     std::vector<std::pair<int, std::string>> errors;
     ServerAPI::API_UpdateName(Priority::Minor, request::UpdateIdentity::Create("Taken", "", {}, {}, {}, "", ""), {},
-                              ErrorCallback([&](int code, std::string tag) { errors.emplace_back(code, tag); }));
+                              ErrorCallback([&](int code, const std::string& tag) { errors.emplace_back(code, tag); }));
     ASSERT_TRUE(RunUntil([&] { return !errors.empty(); })) << c.code;
     EXPECT_EQ(errors, (std::vector<std::pair<int, std::string>>{{c.code, c.tag}}));
     EXPECT_EQ(SeenPaths("v1/api/player/update").size(), 1u) << c.code << ": not resent";
@@ -396,7 +396,7 @@ TEST_F(ClientServer, ARequiredUpdateKeepsItsNoticeAndSendsNothingMore) {
   server.ClearSeen();
   bool called = false;
   ServerAPI::API_GetIdentityIgnoreCache(Priority::Major, Success<PlayerIdentity>([&](auto&) { called = true; }),
-                                        ErrorCallback([&](int, std::string) { called = true; }));
+                                        ErrorCallback([&](int, const std::string&) { called = true; }));
   ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }));
   auto notice = popups->shown.back();
   EXPECT_TRUE(notice.notice && notice.keepOpen) << "only the store can take the player on";
@@ -565,7 +565,7 @@ TEST_F(ClientServer, WonCareerMissionsAdvanceTheCareerAndTheirRewardIsClaimedOnc
     ServerAPI::API_ClaimCareerReward(
         {.missionId = "E1_M3"},
         Success<answer::CareerRewardClaim>([&](const answer::CareerRewardClaim& c) { claimed = c; }),
-        ErrorCallback([&](int code, std::string) { refusals.push_back(code); }));
+        ErrorCallback([&](int code, const std::string&) { refusals.push_back(code); }));
   };
   claim();
   ASSERT_TRUE(RunUntil([&] { return claimed || !refusals.empty(); }));
@@ -595,7 +595,7 @@ TEST_F(ClientServer, TheGeneratorsGhostsReadAndACutShortGhostRaisesTheError) {
   LogInAsVeteran();
   auto ghosts = root->Add<GhostsManager>();
   std::vector<std::string> errors;
-  auto query = [&](std::string trackId, std::vector<int32_t> slots) {
+  auto query = [&](const std::string& trackId, const std::vector<int32_t>& slots) {
     ghosts->ClearData();
     request::GhostQuery q{.carId = "DRAVIK_BASIC", .gameMode = GameMode::Event, .startPosition = slots, .trackId = trackId};
     ghosts->QueryGhosts(Priority::Major, q, slots, {{identity->publicId, identity->PlayerName("YOU")}},
@@ -805,10 +805,10 @@ TEST_F(IdentityLogin, SigningOutAfterAStartThatOnlyValidatedEndsTheSession) {
   EXPECT_TRUE(UserCookie::IdrunAccessToken().empty());
   // The service no longer knows the session.
   std::optional<bool> valid;
-  ServerAPI::API_PostIdrunValidate(
-      server.BaseUrl() + "api/v1/idrun-session/validate", {.access_token = access},
-      Success<answer::IdrunValidateTokenResponse>([&](const answer::IdrunValidateTokenResponse& a) { valid = a.valid; }),
-      ErrorCallback([&](int, std::string) { valid = false; }));
+  ServerAPI::API_PostIdrunValidate(server.BaseUrl() + "api/v1/idrun-session/validate", {.access_token = access},
+                                   Success<answer::IdrunValidateTokenResponse>(
+                                       [&](const answer::IdrunValidateTokenResponse& a) { valid = a.valid; }),
+                                   ErrorCallback([&](int, const std::string&) { valid = false; }));
   ASSERT_TRUE(RunUntil([&] { return valid.has_value(); }));
   EXPECT_FALSE(*valid);
 }

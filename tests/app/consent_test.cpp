@@ -69,7 +69,7 @@ class ConsentTest : public Stores, public testing::UiTest {
   ~ConsentTest() override { ShutDown(); }
 
   // One run of the game: the connection, analytics with a recording back-end per service, the dialog.
-  void Boot(fs::path dataFile = CONTENT / "consent_sdk.json") {
+  void Boot(const fs::path& dataFile = CONTENT / "consent_sdk.json") {
     online = Object::Create("Online");
     online->Add<ConnectionManager>()->SetForceOffline(false);
     analytics = online->Add<AnalyticsManager>();
@@ -262,7 +262,7 @@ TEST_F(ConsentTest, PageCommands) {
     std::string value;
     int expected;
   };
-  for (auto c : std::vector<Case>{{"1", 1}, {"true", 1}, {"yes", 0}, {"True", 0}}) {
+  for (const auto& c : std::vector<Case>{{"1", 1}, {"true", 1}, {"yes", 0}, {"True", 0}}) {
     controller->processConsentCommands("preferencecenter|updateconsentvalueforcategory|C0004|" + c.value + "|true");
     int state = -1;
     for (auto& g : *controller->GroupsData().Items())

@@ -180,8 +180,9 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
   ASSERT_TRUE(*started);
   auto starts = Seen("v1/api/race/start");
   ASSERT_EQ(starts.size(), 1u);
-  for (auto field : {fmt::format("gameModeParameter={}", mission.missionId), fmt::format("trackId={}", mission.trackId),
-                     std::string("gameMode=CAREER"), fmt::format("carId={}", identity->selectedCarID)})
+  for (const auto& field :
+       {fmt::format("gameModeParameter={}", mission.missionId), fmt::format("trackId={}", mission.trackId),
+        std::string("gameMode=CAREER"), fmt::format("carId={}", identity->selectedCarID)})
     EXPECT_NE(starts[0].query.find(field), std::string::npos) << field << " in " << starts[0].query;
 
   DriveToTheLine();

@@ -102,6 +102,7 @@ class OneShots : public AudioTest {};
 OneShotSoundRef Sound(int samples, OneShotSound::PlayMode mode = OneShotSound::PlayMode::Sequential,
                       float pitch = 0, float level = 0) {
   std::vector<OneShotSound::Sample> list;
+  list.reserve(static_cast<size_t>(samples));
   for (int i = 0; i < samples; ++i)
     list.push_back({ClipRef(AudioClip::Tone("test/s" + std::to_string(i), 200.0f + 100 * i, 1)), level, pitch});
   return std::make_shared<OneShotSound>("test", mode, std::move(list));
@@ -111,6 +112,7 @@ TEST_F(OneShots, ThePoolIsUsedInTurnAndAFifthSoundCutsTheFirst) {
   AddAudio();
   auto sequence = Sound(3);
   std::vector<std::string> order;
+  order.reserve(7);
   for (int i = 0; i < 7; ++i) order.push_back(sequence->NextSample()->clip.Get()->Address());
   EXPECT_EQ(order, (std::vector<std::string>{"test/s0", "test/s1", "test/s2", "test/s0", "test/s1", "test/s2", "test/s0"}));
 

@@ -29,7 +29,7 @@ class CareerMapTest : public testing::WorldTest {
       badges.push_back(badge);
     }
   }
-  std::vector<State> StatesAt(DataCareerState position) {
+  std::vector<State> StatesAt(const DataCareerState& position) {
     CareerProgressHelper::SetContent(career, position);
     std::vector<State> states;
     for (size_t i = 0; i < badges.size(); ++i) {

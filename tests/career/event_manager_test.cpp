@@ -87,7 +87,7 @@ TEST_F(EventManagerTest, AnEndedUnclaimedPhaseStaysActiveAndClaimableByClaimType
     const char* claimType;
     std::string phaseAfterEnd;
   };
-  for (auto c : {Case{"AUTO_CLAIM", "p1"}, Case{"MANUAL_CLAIM", "p1"}, Case{"NONE", "p2"}}) {
+  for (const auto& c : {Case{"AUTO_CLAIM", "p1"}, Case{"MANUAL_CLAIM", "p1"}, Case{"NONE", "p2"}}) {
     SCOPED_TRACE(c.claimType);
     screen->heard.clear();
     manager->SetData({TwoPhaseEvent(c.claimType)}, {PlayerIn("p1")});

@@ -7,7 +7,7 @@ namespace dravik {
 namespace {
 
 // Three phases of 100 s each from t = 1000.
-DataEvent ThreePhases(std::string claimType) {
+DataEvent ThreePhases(const std::string& claimType) {
   std::string error;
   auto event = json::Parse<DataEvent>(R"({"id": "E", "type": "WEEKLY_FASTEST", "startTime": 1000, "endTime": 1300,
     "phases": [{"id": "p1", "startTime": 1000, "endTime": 1100}, {"id": "p2", "startTime": 1100, "endTime": 1200},

@@ -132,6 +132,7 @@ TEST(AttentionMarkerRules, SourcesMarkOnlyWhatIsNew) {
   identity.blueprints[1].value = 20;
   attention::CheckRankUps(storage, identity, &data);
   std::vector<std::pair<std::string, int>> rankUps;
+  rankUps.reserve(storage.markers.size());
   for (auto& m : storage.markers) rankUps.emplace_back(m.ids.front(), m.priority);
   EXPECT_EQ(rankUps, (std::vector<std::pair<std::string, int>>{{"locked", 500}, {"owned", 0}, {"empty", 500}}));
 

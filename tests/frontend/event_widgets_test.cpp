@@ -82,6 +82,7 @@ TEST_F(EventWidgetsTest, TheListScrollsThePlayersRowToItsMiddle) {
   auto view = event_layout::RewardTiersView(ui::Node(root), "Tiers", 500);
   ui::Node(view->OwnerRef()).Free().Anchor(ui::Align::Center).Size(900, 500);
   std::vector<int32_t> times;
+  times.reserve(14);
   for (int i = 0; i < 14; ++i) times.push_back(60000 + 1000 * i);
   auto event = EventWithTiers(times);
   view->Initialize(event, event.GetPhase("P1"), Color::White(), 66500);

@@ -94,7 +94,8 @@ TEST_F(PopupsTest, InputDialogHandsOverTheTypedTextOrNone) {
   std::vector<std::optional<std::string>> got;
   auto open = [&] {
     manager->Push<InputPage>(PageIds::Popup::INPUT_POPUP)
-        ->Initialize("T", {}, "C", {}, [&](std::optional<std::string> s) { got.push_back(s); }, "GENERAL_OK", "P");
+        ->Initialize(
+            "T", {}, "C", {}, [&](const std::optional<std::string>& s) { got.push_back(s); }, "GENERAL_OK", "P");
   };
   open();
   Tap(CentreOf(input->Field()->OwnerRef()));

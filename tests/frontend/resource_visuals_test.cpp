@@ -45,7 +45,7 @@ TEST_F(ResourceVisualTest, KindsThatHaveNoPictureNeverBecomeReadyAndNoneIsReadyA
   auto none = ResourceVisual::Get(std::nullopt);
   EXPECT_TRUE(none->IsReady());
   int calls = 0;
-  auto token = none->SubscribeSpriteStreamed(ResourceSpriteCallback([&](OptionalSprite s) {
+  auto token = none->SubscribeSpriteStreamed(ResourceSpriteCallback([&](const OptionalSprite& s) {
     calls++;
     EXPECT_FALSE(s);
   }));

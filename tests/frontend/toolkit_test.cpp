@@ -96,7 +96,7 @@ TEST_F(ToolkitTest, SwitchFlipsOnTapFollowsADragAndRestsOnItsSide) {
 
 TEST_F(ToolkitTest, SelectableItemsAndLayoutViews) {
   auto screen = Screen();
-  auto make = [&](std::string name) {
+  auto make = [&](const std::string& name) {
     auto node = screen.Panel(name, Color::White());
     node.Size(-1, 200);
     auto item = node.With<SelectableUIItem>();
@@ -120,6 +120,7 @@ TEST_F(ToolkitTest, SelectableItemsAndLayoutViews) {
 
   auto view = screen.Child("View").With<LayoutView>();
   std::vector<Ref<ui::CanvasGroup>> groups;
+  groups.reserve(3);
   for (int i = 0; i < 3; ++i)
     groups.push_back(Object::Create("Layout" + std::to_string(i), view->OwnerRef())->Add<ui::CanvasGroup>());
   groups[1]->Owner().Add<ui::Button>();

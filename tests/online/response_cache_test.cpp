@@ -32,7 +32,8 @@ TEST_F(CacheTest, CachedRecordsAnswerWithoutAnExchangeUnlessTheCallIgnoresTheCac
   ASSERT_TRUE(RunUntil([&] { return answers == 2; }));
   EXPECT_EQ(Received("/v1/api/player/get").size(), 1u);
 
-  ServerQuery<PlayerIdentity> query([](auto ok, auto fail) { ServerAPI::API_GetIdentity(Priority::Minor, ok, fail); });
+  ServerQuery<PlayerIdentity> query(
+      [](auto ok, auto fail) { ServerAPI::API_GetIdentity(Priority::Minor, std::move(ok), std::move(fail)); });
   ASSERT_TRUE(RunUntil([&] { return query.IsDone(); }));
   EXPECT_FALSE(query.IsError());
   EXPECT_EQ(query.Data()->playerName, "Mira");

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace dravik::testing {
@@ -57,7 +59,7 @@ bool ReadRequest(int fd, Recorded& r) {
 
 void WriteReply(int fd, const Reply& reply) {
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n";
-  for (auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
+  for (auto& [name, value] : reply.headers) out.append(name).append(": ").append(value).append("\r\n");
   if (!reply.body.empty()) out += "Content-Type: " + reply.contentType + "\r\n";
   out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
   size_t sent = 0;
@@ -87,11 +89,16 @@ ScriptedServer::ScriptedServer(Route route) : impl(std::make_unique<Impl>()) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  ::bind(impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
   socklen_t size = sizeof address;
-  ::getsockname(impl->listener, reinterpret_cast<sockaddr*>(&address), &size);
+  // Without a port every request of the test would go astray: say so here instead.
+  if (::bind(impl->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(impl->listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+      ::listen(impl->listener, 64) != 0) {
+    const int error = errno;
+    ::close(impl->listener);
+    throw std::system_error(error, std::generic_category(), "scripted server: no loopback port");
+  }
   impl->port = ntohs(address.sin_port);
-  ::listen(impl->listener, 64);
   impl->acceptor = std::thread([impl = impl.get()] {
     while (!impl->stopping) {
       int fd = ::accept(impl->listener, nullptr, nullptr);

@@ -27,7 +27,7 @@ Reply Player::PostRaw(const std::string& target, const std::multimap<std::string
 }
 
 Reply Player::Send(const std::string& target, const std::string& body, bool token, std::optional<int64_t> sequence,
-                   std::string signature) {
+                   const std::string& signature) {
   std::multimap<std::string, std::string> headers;
   if (token) {
     headers.emplace("Authorization", "Bearer " + session);
@@ -37,7 +37,7 @@ Reply Player::Send(const std::string& target, const std::string& body, bool toke
   return PostRaw(target, headers, body);
 }
 
-Reply Player::Get(const std::string& path, std::optional<std::string> signature) {
+Reply Player::Get(const std::string& path, const std::optional<std::string>& signature) {
   httplib::Client client("127.0.0.1", port);
   client.set_tcp_nodelay(true);
   return ToReply(client.Get(path, {{std::string(api::SIGNATURE_HEADER), signature.value_or(UrlSignature(path))}}));

@@ -68,10 +68,10 @@ class Player {
   }
 
   Reply Send(const std::string& target, const std::string& body = {}, bool token = true,
-             std::optional<int64_t> sequence = std::nullopt, std::string signature = {});
+             std::optional<int64_t> sequence = std::nullopt, const std::string& signature = {});
   // A GET of a path on the server ("/content/x.json"), signed as the client does unless a signature
   // is given; the status and the body.
-  Reply Get(const std::string& path, std::optional<std::string> signature = std::nullopt);
+  Reply Get(const std::string& path, const std::optional<std::string>& signature = std::nullopt);
   // A POST with exactly these headers.
   Reply PostRaw(const std::string& target, const std::multimap<std::string, std::string>& headers,
                 const std::string& body);

@@ -10,7 +10,7 @@
 namespace dravik::server::testing {
 namespace {
 
-const char* WELCOME = R"({"messages":[{"id":"WELCOME","when":"FtueComplete","titleTag":"T","textTag":"X",
+constexpr const char* WELCOME = R"({"messages":[{"id":"WELCOME","when":"FtueComplete","titleTag":"T","textTag":"X",
   "imageAddress":"ui/icons/track_desert_banner",
   "rewards":[{"id":"SOFT_CURRENCY","value":"500"},{"id":"HARD_CURRENCY","value":"20"}]}]})";
 

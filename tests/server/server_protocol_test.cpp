@@ -163,7 +163,8 @@ TEST_F(ServerProtocolTest, TheSocialPageSignsNobodyInByAnUncheckedProviderToken)
   EXPECT_EQ(signedIn->status, 302);
   EXPECT_TRUE(signedIn->get_header_value("Location").starts_with("dlvelmoradravik://login?velmoraUser="));
   for (const std::string& provider : {"apple-id", "facebook"}) {
-    auto social = client.Get("/social?provider=" + provider + "&access_token=anything&" + query);
+    auto social =
+        client.Get(std::string("/social?provider=").append(provider).append("&access_token=anything&").append(query));
     ASSERT_TRUE(social);
     EXPECT_EQ(social->status, 401) << provider;
     EXPECT_FALSE(social->has_header("Location")) << provider;

@@ -174,8 +174,8 @@ class MemoryRoomClient final : public rooms::RoomService {
   std::optional<int32_t> ViewOwner(int32_t viewId) const override { return viewId / 1000; }
 
   // Sends a raw event as this client, whatever the game would send.
-  void Inject(uint8_t code, std::vector<rooms::RoomValue> payload) {
-    RaiseEvent(code, std::move(payload), {rooms::EventTarget::All, false});
+  void Inject(uint8_t code, const std::vector<rooms::RoomValue>& payload) {
+    RaiseEvent(code, payload, {rooms::EventTarget::All, false});
   }
 
   void Queue(std::function<void()> deliver) { queue.push_back(std::move(deliver)); }

@@ -41,6 +41,7 @@ class LayoutView : public Component {
   template <class T>
   std::vector<Ref<T>> GetLayouts() {
     std::vector<Ref<T>> out;
+    out.reserve(layouts.size());
     for (int i = 0; i < Count(); ++i) out.push_back(GetLayout<T>(i));
     return out;
   }

@@ -133,7 +133,7 @@ TEST(ApiRequests, QueryRecordsReadBackOnTheServer) {
 
 TEST(ApiRequests, CarModificationsMergeAndPatch) {
   using namespace request;
-  auto paint = [](std::string id) {
+  auto paint = [](const std::string& id) {
     return CarModifications::Customize({.carId = "car", .customizationId = id, .typeId = CustomizationType::Paint});
   };
   auto upgrade = CarModifications::Upgrade({.carId = "car", .stat = StatId::Engine, .toLevel = 2},

@@ -174,9 +174,9 @@ TEST_F(HttpTest, TimeoutAbortAndUnreachableAreConnectionFailures) {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << "a free port to refuse";
   socklen_t len = sizeof addr;
-  getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
+  ASSERT_EQ(getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len), 0);
   close(sock);
   auto refused = http.Send({.url = fmt::format("http://127.0.0.1:{}/", ntohs(addr.sin_port))});
 

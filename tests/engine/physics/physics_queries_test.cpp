@@ -16,6 +16,7 @@ TEST_F(PhysicsQueries, RaysSortByDistanceSkipTriggersAndHonourMasks) {
 
   auto names = [](const std::vector<RaycastHit>& hits) {
     std::vector<std::string> out;
+    out.reserve(hits.size());
     for (auto& h : hits) out.push_back(h.collider->Owner().Name());
     return out;
   };

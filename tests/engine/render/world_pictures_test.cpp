@@ -118,7 +118,7 @@ TEST_F(WorldPictures, TerrainHeightsAndDetailSettings) {
   EXPECT_GT(all, 300);  // 800 scattered, those within 35 m of the camera
   terrain->details.density = 0.5f;
   Shot();
-  EXPECT_NEAR(terrain->DetailsDrawn(), all / 2, all / 8);
+  EXPECT_NEAR(terrain->DetailsDrawn(), all / 2.0, all / 8.0);
   terrain->details.density = 1;
   terrain->details.distance = 8;
   Shot();

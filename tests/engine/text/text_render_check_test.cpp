@@ -140,7 +140,7 @@ TEST(TextRenderCheck, DrawsLanguagesStylesAndSprites) {
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
         const uint32_t v = picture.GetPixel(x, picture.height - 1 - y).ToRgba8();
-        std::memcpy(&rgba[static_cast<size_t>((y * picture.width + x) * 4)], &v, 4);
+        std::memcpy(&rgba[static_cast<size_t>(y * picture.width + x) * 4], &v, 4);
       }
     }
     stbi_write_png(path, picture.width, picture.height, 4, rgba.data(), picture.width * 4);

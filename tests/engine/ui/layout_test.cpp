@@ -101,6 +101,7 @@ TEST_F(LayoutTest, GridWithFixedColumnsAndAFitterThatGrowsWithRows) {
   auto fit = panel->Add<ContentSizeFitter>();
   fit->vertical = FitMode::PreferredSize;
   std::vector<Ref<Rect>> cells;
+  cells.reserve(7);
   for (int i = 0; i < 7; ++i) cells.push_back(Child(panel, "Cell", -1, -1));
   Step();
   auto p = panel->Get<Rect>();

@@ -10,7 +10,7 @@
 namespace dravik::testing {
 namespace {
 
-std::shared_ptr<const LockedPlayerState> Driver(std::string id, std::string name) {
+std::shared_ptr<const LockedPlayerState> Driver(const std::string& id, std::string name) {
   auto state = LockedPlayerState::Create_Dynamic(std::move(name), {"icon_1", ""}, {},
                                                  LockedCarState::Create_DummyFromCarId("buggy"));
   BinaryWriter w;
@@ -25,7 +25,7 @@ std::shared_ptr<const LockedPlayerState> Driver(std::string id, std::string name
   return std::make_shared<LockedPlayerState>(*LockedPlayerState::Room_Deserialize(reader, 7));
 }
 
-GhostData Recording(int frames, float seconds, std::string id = "pid-1", std::string name = "Ana") {
+GhostData Recording(int frames, float seconds, const std::string& id = "pid-1", std::string name = "Ana") {
   std::vector<GhostPacketData> packets;
   for (int i = 0; i < frames; ++i) {
     VisualizationPacket p;
@@ -38,7 +38,7 @@ GhostData Recording(int frames, float seconds, std::string id = "pid-1", std::st
   inputs.targetLanes = {{0.0f, 0.5f}};
   inputs.controlFlags = {{0.1f, PacketFlags(0b1000)}};
   inputs.minigameResult = 0.75f;
-  return GhostData(std::move(packets), inputs, seconds, 31, 3, Driver(std::move(id), std::move(name)));
+  return GhostData(std::move(packets), inputs, seconds, 31, 3, Driver(id, std::move(name)));
 }
 
 TEST(GhostFile, ARecordingWritesItsHeaderAndFramesAndReadsBackWhole) {

@@ -73,7 +73,7 @@ class GhostRace : public SessionWorldTest {
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   }
 
-  void FetchKept(std::vector<int32_t> slots, std::vector<InvalidDetails> known = {}) {
+  void FetchKept(const std::vector<int32_t>& slots, std::vector<InvalidDetails> known = {}) {
     request::GhostQuery query;
     query.trackId = "track_Desert";
     query.startPosition = slots;

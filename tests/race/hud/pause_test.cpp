@@ -15,7 +15,7 @@ class PauseTest : public testing::HudTest {
   PauseTest() { race.state = HudRace::State::Race; }
   ~PauseTest() override {
     // The registry outlives races: leave none behind for the next test.
-    for (auto source : std::vector<std::string>(PauseHUD::PauseSources())) PauseHUD::PauseGame(false, source);
+    for (const auto& source : std::vector<std::string>(PauseHUD::PauseSources())) PauseHUD::PauseGame(false, source);
     Time::SetScale(1);
     Time::SetFixedDelta(1.0f / 45.0f);
   }

@@ -28,7 +28,7 @@ class RaceIntroTest : public testing::HudTest {
     InGameFader::Create();
     rootObject = Object::Create("RaceIntroRoot");
   }
-  Ref<RaceIntroPath> AddPath(PathType type, float duration, std::vector<Vec3> points) {
+  Ref<RaceIntroPath> AddPath(PathType type, float duration, const std::vector<Vec3>& points) {
     auto object = Object::Create("Path" + std::to_string(count++), rootObject);
     auto path = object->Add<RaceIntroPath>();
     path->pathType = type;

@@ -222,12 +222,14 @@ TEST(ControlFeedbackDurability, TheTableIsTheEventsDurabilityChangeSetting) {
     }
     return SessionParams(GameMode::Event, {1, 2}, 1, TrackInfo("track_Desert"), nullptr, {}, event, false);
   };
-  auto table = Feedback::DurabilityAmountsOf(params(*Json::Parse(R"({"values": {"EVENT_DURABILITY_LOSS_CRASH": -1}})")));
+  auto table = Feedback::DurabilityAmountsOf(params(Json::Parse(R"({"values": {"EVENT_DURABILITY_LOSS_CRASH": -1}})")));
   ASSERT_TRUE(table);
   EXPECT_EQ(*table, (std::map<std::string, int32_t>{{"EVENT_DURABILITY_LOSS_CRASH", -1}}));
   EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(std::nullopt))) << "no event";
   EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(Json()))) << "an event without the setting";
-  EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(*Json::Parse(R"({"values": "lots"})")))) << "a setting of another shape";
+  auto otherShape = Json::Parse(R"({"values": "lots"})");
+  ASSERT_TRUE(otherShape);
+  EXPECT_FALSE(Feedback::DurabilityAmountsOf(params(otherShape))) << "a setting of another shape";
 }
 
 TEST_F(ControlFeedbackTest, SwitchedOffItIgnoresFeatsButFinishStillCancels) {

@@ -27,7 +27,7 @@ struct Client {
   ~Client() {
     if (manager) manager->UseService(nullptr, nullptr);
   }
-  void Match(answer::MatchmakingParams params = {}) {
+  void Match(const answer::MatchmakingParams& params = {}) {
     RoomManager::CallbacksMatchmaking c;
     c.onMatchmakingSuccess = [this](const std::string& room) { joinedRoom = room; };
     c.onRoomChanged = [this](const RoomManager::Players& players) { roomSizes.push_back(static_cast<int>(players.size())); };

@@ -38,15 +38,15 @@ class FakeGhost final : public SessionGhost {
 };
 
 inline std::shared_ptr<const LockedPlayerState> Racer(std::string name, std::string carId = "buggy") {
-  return std::make_shared<LockedPlayerState>(
-      LockedPlayerState::Create_Dynamic(std::move(name), {}, {}, LockedCarState::Create_DummyFromCarId(carId)));
+  return std::make_shared<LockedPlayerState>(LockedPlayerState::Create_Dynamic(
+      std::move(name), {}, {}, LockedCarState::Create_DummyFromCarId(std::move(carId))));
 }
 
 // Physics with the car layers, the sample static data, a flat track of the given pieces and the track
 // scene's properties (with the address of its results diorama).
 class SessionWorldTest : public WorldTest {
  protected:
-  explicit SessionWorldTest(std::vector<SimpleTrack::Piece> pieces) : physics(world) {
+  explicit SessionWorldTest(const std::vector<SimpleTrack::Piece>& pieces) : physics(world) {
     ConfigureCarLayerCollisions();
     auto text = files::Read(std::filesystem::path(DRAVIK_TESTS_DIR) / "../content/data/static_data.json");
     EXPECT_TRUE(text);
@@ -55,7 +55,7 @@ class SessionWorldTest : public WorldTest {
       std::string error;
       EXPECT_TRUE(staticData.Accept(url, *text, &error)) << error;
     }
-    auto t = std::make_shared<SimpleTrack>(std::move(pieces));
+    auto t = std::make_shared<SimpleTrack>(pieces);
     t->BuildGround();
     track = t;
     properties = Object::Create("TrackProperties")->Add<TrackProperties>();
@@ -75,15 +75,15 @@ class SessionWorldTest : public WorldTest {
 
   // A race of this mode on the desert track for "me" in a buggy; with ghostOpponents the event asks
   // for ghosts as opponents.
-  static std::shared_ptr<SessionParams> Params(GameMode mode, std::vector<int32_t> slots, SessionGhosts ghosts = {},
-                                               bool ghostOpponents = false) {
+  static std::shared_ptr<SessionParams> Params(GameMode mode, const std::vector<int32_t>& slots,
+                                               SessionGhosts ghosts = {}, bool ghostOpponents = false) {
     std::optional<EventInfo> event;
     if (ghostOpponents) {
       event.emplace();
       event->eventData.parameters.raceParams.push_back({.phaseId = "", .opponentType = "GHOST"});
     }
-    return std::make_shared<SessionParams>(mode, std::move(slots), 1, TrackInfo("track_Desert"),
-                                           Racer("me", "buggy"), std::move(ghosts), event, false);
+    return std::make_shared<SessionParams>(mode, slots, 1, TrackInfo("track_Desert"), Racer("me", "buggy"),
+                                           std::move(ghosts), event, false);
   }
 
   PhysicsWorld physics;

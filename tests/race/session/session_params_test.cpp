@@ -7,9 +7,9 @@
 namespace dravik::testing {
 namespace {
 
-SessionParams Plain(std::vector<int32_t> positions, SessionGhosts ghosts = {}) {
-  return SessionParams(GameMode::Career, std::move(positions), 1, TrackInfo("track_Desert"), Racer("me"),
-                       std::move(ghosts), std::nullopt, false);
+SessionParams Plain(const std::vector<int32_t>& positions, SessionGhosts ghosts = {}) {
+  return SessionParams(GameMode::Career, positions, 1, TrackInfo("track_Desert"), Racer("me"), std::move(ghosts),
+                       std::nullopt, false);
 }
 
 TEST(SessionParamsTest, ANewSessionHasEverySlotFreeAndOnePlayer) {

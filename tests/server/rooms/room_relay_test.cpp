@@ -29,6 +29,7 @@ class RoomRelayTest : public ::testing::Test {
 
   bool Run(const std::function<bool()>& done, double seconds = 5) {
     std::vector<WireClient*> all;
+    all.reserve(clients.size());
     for (auto& c : clients) all.push_back(c.get());
     return RunUntil(*relay, all, done, seconds);
   }

@@ -70,7 +70,7 @@ struct WireClient {
 };
 
 // Pumps the service and the clients until `done` holds; false after `seconds`.
-inline bool RunUntil(RoomRelay& relay, std::vector<WireClient*> clients, const std::function<bool()>& done,
+inline bool RunUntil(RoomRelay& relay, const std::vector<WireClient*>& clients, const std::function<bool()>& done,
                      double seconds = 5) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {

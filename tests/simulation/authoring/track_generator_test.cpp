@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Kind = TrackPlan::TriggerKind;
 using FType = TrackFeature::Type;
 
-const char* TRACKS[] = {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"};
+constexpr const char* TRACKS[] = {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"};
 
 fs::path ContentDir() { return fs::path(DRAVIK_TESTS_DIR) / "../content/tracks"; }
 

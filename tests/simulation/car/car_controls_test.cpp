@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
@@ -15,7 +17,7 @@ class PlayerControls : public CarTest {
     player->SetScreenDpi(160);
     Launch();
   }
-  void Drive(double seconds) { Step(static_cast<int>(seconds * 45 + 0.5), 1.0 / 45); }
+  void Drive(double seconds) { Step(static_cast<int>(std::lround(seconds * 45)), 1.0 / 45); }
 
   Ref<PlayerCarLogic> player;
 };

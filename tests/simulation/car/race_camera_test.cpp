@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "car_fixture.h"
 #include "engine/render/render_features.h"
 #include "simulation/camera/game_camera.h"
@@ -13,8 +15,8 @@ namespace {
 
 class RaceCamera : public CarTest {
  protected:
-  void Build(bool landscape, std::vector<SimpleTrack::Piece> pieces = {{1500, 0}}) {
-    MakeTrack(std::move(pieces));
+  void Build(bool landscape, const std::vector<SimpleTrack::Piece>& pieces = {{1500, 0}}) {
+    MakeTrack(pieces);
     car = Add(PlayerDetails::Type::LocalBot, 0);
     auto object = Object::Create("RaceCamera");
     camera = object->Add<GameCamera>();
@@ -23,7 +25,7 @@ class RaceCamera : public CarTest {
     camera->AssignCarToFollow(car);
     camera->SetState(GameCamera::State::Race);
   }
-  void Drive(double seconds) { Step(static_cast<int>(seconds * 45 + 0.5), 1.0 / 45); }
+  void Drive(double seconds) { Step(static_cast<int>(std::lround(seconds * 45)), 1.0 / 45); }
   // Off the line, then a second into a full tank of nitro.
   void LaunchIntoNitro() {
     Launch();

@@ -30,7 +30,7 @@ class TouchDriving : public CarTest {
 
   // One player car on the track; with a driver, its finger goes through Input each frame as a
   // script player's would. Returns the race time at the finish, or none.
-  std::optional<float> Race(std::shared_ptr<const CarTrack> view, bool driven, int* nitros = nullptr,
+  std::optional<float> Race(const std::shared_ptr<const CarTrack>& view, bool driven, int* nitros = nullptr,
                             int* drifts = nullptr, int* pads = nullptr) {
     race = std::make_shared<HeadlessRace>(view);
     auto controls = Object::Create("Controls")->Add<RaceControls>();

@@ -37,12 +37,12 @@ using Text = AssetInstance<std::string>;
 TEST_F(AddressablesTest, CompletedDeliversOnceAndAtOnceWhenLoaded) {
   auto handle = AddressablesManager::LoadAsset<std::string>("texts/hello");
   std::vector<std::string> got;
-  handle.Completed([&](Text::Asset a) { got.push_back(a ? *a : "none"); });
+  handle.Completed([&](const Text::Asset& a) { got.push_back(a ? *a : "none"); });
   EXPECT_FALSE(handle.IsDone());
   EXPECT_EQ(handle.GetAsset(), nullptr);
   Step(2);
   EXPECT_EQ(got, std::vector<std::string>{"hello"});
-  handle.Completed([&](Text::Asset a) { got.push_back(a ? *a : "none"); });  // already loaded: at once
+  handle.Completed([&](const Text::Asset& a) { got.push_back(a ? *a : "none"); });  // already loaded: at once
   EXPECT_EQ(got, (std::vector<std::string>{"hello", "hello"}));
   EXPECT_EQ(*handle.GetAsset(), "hello");
   EXPECT_EQ(handle.Address(), "texts/hello");
@@ -73,7 +73,7 @@ TEST_F(AddressablesTest, LifetimesFollowScenesAndPlayers) {
 
 TEST_F(AddressablesTest, FailuresAndInvalidHandlesCompleteWithNone) {
   int nones = 0;
-  auto count = [&](Text::Asset a) { nones += a == nullptr; };
+  auto count = [&](const Text::Asset& a) { nones += a == nullptr; };
 
   auto missing = AddressablesManager::LoadAsset<std::string>("texts/gone");  // file absent
   missing.Completed(count);
@@ -99,7 +99,7 @@ TEST_F(AddressablesTest, FailuresAndInvalidHandlesCompleteWithNone) {
   AssetPackLoader::CheckPacks({}, {});
   auto dropped = AddressablesManager::LoadAsset<std::string>("texts/hello");
   bool called = false;
-  dropped.Completed([&](Text::Asset) { called = true; });
+  dropped.Completed([&](const Text::Asset&) { called = true; });
   dropped.Release();
   Step(2);
   EXPECT_FALSE(called);

@@ -34,8 +34,9 @@ TEST_F(DataManagerTest, SampleTablesLoadAndValidateAgainstTheSampleGame) {
 
   // Unknown ids answer at once with none.
   int calls = 0;
-  EXPECT_EQ(npcs->GetVisuals("NOBODY", ImageSize::Large, [&](PictureAsset p) { calls += p ? 10 : 1; }), std::nullopt);
-  DataManager::CarImageDatabase()->GetImageAddressable("NO_CAR", [&](PictureAsset p) { calls += p ? 10 : 1; });
+  EXPECT_EQ(npcs->GetVisuals("NOBODY", ImageSize::Large, [&](const PictureAsset& p) { calls += p ? 10 : 1; }),
+            std::nullopt);
+  DataManager::CarImageDatabase()->GetImageAddressable("NO_CAR", [&](const PictureAsset& p) { calls += p ? 10 : 1; });
   EXPECT_EQ(calls, 2);
 }
 
@@ -125,7 +126,7 @@ namespace {
 TEST_F(DataManagerTest, ShopTileTemplatesAreFoundByIdAndOutliveATableReload) {
   auto prefabs = DataManager::ShopPrefabDatabase();
   ASSERT_TRUE(prefabs);
-  auto tile = [](std::string name) { return [name](ui::Node parent) { return parent.Child(name); }; };
+  auto tile = [](const std::string& name) { return [name](ui::Node parent) { return parent.Child(name); }; };
   EXPECT_TRUE(prefabs->Register("offer_small", tile("Old")));
   EXPECT_TRUE(prefabs->Register("offer_small", tile("Small")));  // a rebuilt screen registers again
   EXPECT_TRUE(prefabs->Register("offer_wide", tile("Wide")));

@@ -65,8 +65,9 @@ TEST_F(SecureStorageTest, StoresEncryptedAndSurvivesARestart) {
 }
 
 TEST_F(SecureStorageTest, NamesChosenByServersStayInside) {
-  for (std::string name : std::vector<std::string>{"../x", "../../etc/passwd", "/abs", "a/b", ".", "..", "", "con",
-                                                   std::string(300, 'k'), std::string("nul\0byte", 8), "ünï"}) {
+  for (const std::string& name :
+       std::vector<std::string>{"../x", "../../etc/passwd", "/abs", "a/b", ".", "..", "", "con", std::string(300, 'k'),
+                                std::string("nul\0byte", 8), "ünï"}) {
     ASSERT_TRUE(SecureStorage::StoreValue(name, name, "v:" + name)) << name;
     EXPECT_EQ(SecureStorage::ReadValue(name, name), "v:" + name) << name;
   }

@@ -36,7 +36,7 @@ TEST(TextHelpers, FormattedTimesAndNumbers) {
   EXPECT_EQ(TextUtil::AbbreviateNumber(12500), "12.5K");
   EXPECT_EQ(TextUtil::AbbreviateNumber(3000000), "3M");
   EXPECT_EQ(TextUtil::AbbreviateNumber(1990), "1.9K");  // never rounds up to the next whole
-  for (auto [place, key] : std::vector<std::pair<int, std::string>>{
+  for (const auto& [place, key] : std::vector<std::pair<int, std::string>>{
            {1, "PLACEMENT_SUFFIX_1"}, {3, "PLACEMENT_SUFFIX_3"}, {7, "PLACEMENT_SUFFIX_4"},
            {10, "PLACEMENT_SUFFIX_4"}, {12, "PLACEMENT_SUFFIX_4"}, {22, "PLACEMENT_SUFFIX_2"}})
     EXPECT_EQ(TextUtil::PlacementSuffixKey(place), key) << place;
