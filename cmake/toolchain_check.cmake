@@ -9,7 +9,9 @@ endif()
 find_program(DRAVIK_CCACHE ccache)
 if(DRAVIK_CCACHE)
   # The shared precompiled header is only cacheable when the cache ignores its defines and time stamps.
+  # Paths are hashed relative to the source folder, so every checkout and worktree shares one cache.
   set(DRAVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${DRAVIK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${DRAVIK_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${DRAVIK_CCACHE_LAUNCHER})
