@@ -5,6 +5,7 @@
 #include "analytics/consent/tracking_consent.h"
 #include "analytics/notifications/notification_manager.h"
 #include "app/start_up.h"
+#include "frontend/startup/age_gate_helper.h"
 #include "platform/web_view.h"
 #include "toolbox/core/global_data.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<ConsentServices> StartConsentServices(const LaunchOptions& optio
   services->sdk = std::make_unique<DesktopConsentSdk>(templates / "consent_sdk.json",
                                                       options.dataDir / "consent_sdk_choice.json");
   TrackingConsent::Plug(&services->tracking);
+  services->ageSignals.SetStandingAnswer(options.ageSignals);
+  AgeGateHelper::PlugService(&services->ageSignals);
   auto* browser = &services->browser;
   auto object = GlobalData::CreatePersistentObject("Consent");
   object->Add<NotificationManager>(services->notifications);
@@ -32,6 +35,7 @@ std::unique_ptr<ConsentServices> StartConsentServices(const LaunchOptions& optio
 
 void StopConsentServices(std::unique_ptr<ConsentServices>& services) {
   TrackingConsent::Plug(nullptr);
+  AgeGateHelper::PlugService(nullptr);
   services.reset();
 }
 

@@ -52,6 +52,12 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(int argc, char** argv
   app.add_option("--platform", platform, "Phone platform to behave as: android or ios")
       ->check(CLI::IsMember({"android", "ios"}));
   app.add_option("--seed", options.seed, "Seed of the random source");
+  std::string ageSignals = "none";
+  std::vector<std::string> ageNames(AgeSignalsAnswerNames().begin(), AgeSignalsAnswerNames().end());
+  app.add_option("--age-signals", ageSignals,
+                 "What the phone's age check answers: none (no age rules apply), adult, teen, child, unknown, "
+                 "error, error-once or transport")
+      ->check(CLI::IsMember(ageNames));
   if (!extraName.empty()) app.add_option(extraName, extra, extraHelp)->required();
   try {
     app.parse(argc, argv);
@@ -65,6 +71,7 @@ std::variant<LaunchOptions, LaunchExit> ParseLaunchOptions(int argc, char** argv
                    : flavor == "editor"    ? Flavor::Editor
                                            : Flavor::Production;
   options.platform = platform == "ios" ? MobilePlatform::Ios : MobilePlatform::Android;
+  options.ageSignals = ParseAgeSignalsAnswer(ageSignals).value_or(AgeSignalsAnswer::None);
   if (!data.empty()) options.dataDir = data;
   if (!server.empty()) {
     if (server.rfind("http://", 0) != 0 && server.rfind("https://", 0) != 0)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "platform/age_signals.h"
 
 namespace dravik {
 
@@ -27,6 +28,7 @@ struct LaunchOptions {
   Flavor flavor = Flavor::Production;
   MobilePlatform platform = MobilePlatform::Android;
   uint64_t seed = 1;
+  AgeSignalsAnswer ageSignals = AgeSignalsAnswer::None;  // what the age-signals stand-in answers
   std::vector<std::string> positional;  // what a program takes besides the options (a script's path)
 };
 

@@ -46,6 +46,7 @@ class GameTest : public ::testing::Test {
     options.dataDir = data;
     options.account = account;
     options.windowSize = windowSize;
+    options.ageSignals = ageSignals;
     game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
     if (beforeFirstScene) beforeFirstScene();
     game->OpenFirstScene();
@@ -84,6 +85,7 @@ class GameTest : public ::testing::Test {
   static inline int runs = 0;
   std::filesystem::path data;
   ManualClock clock;
+  AgeSignalsAnswer ageSignals = AgeSignalsAnswer::None;  // what the phone's age check answers
   std::unique_ptr<GameHost> game;
 };
 

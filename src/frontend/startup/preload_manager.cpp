@@ -7,12 +7,16 @@
 #include "audio/music_player.h"
 #include "data/player/ab_tests.h"
 #include "data/player/player_identity.h"
+#include "data/static/car_config.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/startup/age_gate_helper.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/startup/startup_seams.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
+#include "frontend/widgets/resources/resource_util.h"
 #include "frontend/widgets/video_manager.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
@@ -320,6 +324,7 @@ Task PreloadManager::FinishPreload() {
     if (auto* c = StartUpSeams::Consent()) c->OnGameStart();
     co_await Until{[] { return !StartUpSeams::Consent() || StartUpSeams::Consent()->ConsentReady(); }};
   }
+  co_await AgeGateHelper::CheckAgeGate();
   co_await NextFrame{};
   if (auto* tracking = StartUpSeams::TrackingPermission()) {
     auto finished = std::make_shared<bool>(false);
@@ -334,6 +339,7 @@ Task PreloadManager::FinishPreload() {
       break;
     case FtueState::A_TutorialTrack_2:
       rootFtue->SetActive(false);
+      FullscreenBusyIndicator::SetEnabled(true);
       ServerAPI::API_MoveToFtueState(
           request::FtueUpdateState{FtueState::C_1_SelectCar, 0},
           Success<answer::FtueUpdateState>(WeakHandle::Of(this),
@@ -438,13 +444,51 @@ void PreloadManager::Debug_SkipFtue(std::optional<FtueState> lastState) {
   FtueState last = lastState.value_or(FtueState::X_Complete);
   for (int s = 1; s <= static_cast<int>(last); ++s) states.push_back(static_cast<FtueState>(s));
   if (auto* consent = StartUpSeams::Consent()) consent->OnGameStart();
+  FullscreenBusyIndicator::SetEnabled(true);
   auto skip = request::FtueSkip::Create(states);
-  ServerAPI::DevAPI_SkipFtue(skip,
-                             Success<answer::FtueUpdateState>(WeakHandle::Of(this),
-                                                              [](const answer::FtueUpdateState&) {
-                                                                SessionHelpers::ReloadGame();
-                                                              }),
-                             {});
+  ServerAPI::DevAPI_SkipFtue(
+      skip,
+      Success<answer::FtueUpdateState>(WeakHandle::Of(this),
+                                       [last](const answer::FtueUpdateState& answer) {
+                                         bool offline = ConnectionManager::HasInstance() &&
+                                                        ConnectionManager::Instance()->ForceOffline();
+                                         if (!offline && last > FtueState::C_2_UnlockCar)
+                                           if (auto car = UnlockableBlueprintCar(answer.rewards)) {
+                                             auto done = [] {
+                                               FullscreenBusyIndicator::SetEnabled(false);
+                                               SessionHelpers::ReloadGame();
+                                             };
+                                             ServerAPI::API_UnlockCar(
+                                                 *car, Success<answer::UnlockCar>([done](const answer::UnlockCar&) { done(); }),
+                                                 ErrorCallback([done](int, const std::string&) { done(); }));
+                                             return;
+                                           }
+                                         FullscreenBusyIndicator::SetEnabled(false);
+                                         SessionHelpers::ReloadGame();
+                                       }),
+      ErrorCallback(WeakHandle::Of(this), [](int, const std::string&) { FullscreenBusyIndicator::SetEnabled(false); }));
+}
+
+std::optional<std::string> PreloadManager::UnlockableBlueprintCar(const RewardWrapper& rewards) {
+  if (!LoginManager::HasInstance()) return std::nullopt;
+  const auto& data = LoginManager::Instance()->StaticData().Blob();
+  // The blueprints won, those inside opened boxes too, in the order they came.
+  std::vector<ResourceValue> blueprints;
+  for (const auto& reward : rewards.Rewards()) {
+    if (reward.ID() == ResourceType::Blueprint) blueprints.push_back(reward);
+    ResourceUtil::LootboxParse box;
+    if (reward.ID() == ResourceType::LootboxOpen && ResourceUtil::TryParseLootbox(reward, box) && box.contents)
+      for (const auto& inner : *box.contents)
+        if (inner.ID() == ResourceType::Blueprint) blueprints.push_back(inner);
+  }
+  for (const auto& blueprint : blueprints) {
+    IdValue<int32_t> pair;
+    if (!ResourceUtil::TryParseIdValue(blueprint, pair)) continue;
+    const auto* car = data.GetDataWithID<DataCarConfig>(pair.id);
+    int32_t needed = car ? car->GetBlueprintsForNextRank(0) : -1;  // -1: the car has no ranks
+    if (needed >= 0 && pair.value >= needed) return pair.id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace dravik

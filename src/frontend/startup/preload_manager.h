@@ -1,8 +1,8 @@
 // The start-up sequence of the loading scene ("scene_Preload"), where every run and every restart of
 // the game begins: it checks the stored app version, waits for the asset packs, has the static data
 // and the player's state loaded (logging in), picks a graphics preset on the first run, brings the
-// shown tutorials and the first-time-flow state in line with the server, runs the consent and
-// tracking-permission steps, and then offers a new player the tutorial race and sign-in, moves the
+// shown tutorials and the first-time-flow state in line with the server, runs the consent step, the
+// age gate and the tracking-permission step, and then offers a new player the tutorial race and sign-in, moves the
 // first-time flow on with a restart, or fades to the main menu.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/common/reward_wrapper.h"
 #include "data/enums/ftue_state.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -63,6 +64,9 @@ class PreloadManager : public Singleton<PreloadManager> {
   void DisplayLogText(const std::string& text);
   void Debug_SkipFtue(std::optional<FtueState> lastState);
   void OnClick_DevelopmentScene();
+  // The first blueprint reward (opened boxes included) of a car the static data knows that is enough
+  // to unlock that car: a skipped first-time flow unlocks it.
+  static std::optional<std::string> UnlockableBlueprintCar(const RewardWrapper& rewards);
 
   // What the screen shows, for scripts and tests.
   bool ErrorReported() const { return errorReported; }
