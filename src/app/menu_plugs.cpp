@@ -3,11 +3,13 @@
 #include "analytics/consent/consent_content_view_controller.h"
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/notifications/notification_manager.h"
+#include "app/online_host.h"
 #include "app/start_up.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "frontend/pages/menu_services.h"
 #include "frontend/pages/settings/settings_services.h"
+#include "online/connection_manager.h"
 #include "online/identity/idrun_service.h"
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/logs.h"
@@ -17,10 +19,15 @@ namespace {
 
 struct MenuSettingsFile {
   std::string supportUrl;
-  void Describe(json::Fields& f) { f("supportUrl", supportUrl, json::Presence::Optional); }
+  std::string storeUrlAndroid, storeUrlIos, storeUrlEditor;
+  void Describe(json::Fields& f) {
+    f("supportUrl", supportUrl, json::Presence::Optional)("storeUrlAndroid", storeUrlAndroid, json::Presence::Optional)(
+        "storeUrlIos", storeUrlIos, json::Presence::Optional)("storeUrlEditor", storeUrlEditor,
+                                                               json::Presence::Optional);
+  }
 };
 
-std::string ReadSupportUrl() {
+MenuSettingsFile ReadMenuSettings() {
   auto path = ContentDir() / "data" / "menu_settings.json";
   auto text = files::Read(path);
   std::string error;
@@ -29,7 +36,21 @@ std::string ReadSupportUrl() {
     Log::Error(Logs::GENERAL, "menu settings {}: {}", path.string(), text ? error : "cannot be read");
     return {};
   }
-  return file->supportUrl;
+  return *file;
+}
+
+// A required update opens the store page of the platform the game runs as.
+void PlugStorePages(const MenuSettingsFile& file, DesktopUrlOpener* browser) {
+  auto connection = ConnectionManager::Instance();
+  auto* host = connection ? dynamic_cast<GameOnlineHost*>(connection->Host()) : nullptr;
+  if (!host) return;
+  StorePages pages{file.storeUrlAndroid, file.storeUrlIos, file.storeUrlEditor};
+  // The store's own link schemes are the deployment's choice, so the opener lets them through.
+  if (browser)
+    for (auto* url : {&pages.android, &pages.ios, &pages.editor})
+      if (auto scheme = UrlScheme(*url); !scheme.empty() && scheme != "http" && scheme != "https")
+        browser->AllowScheme(scheme);
+  host->SetStore(browser, std::move(pages));
 }
 
 class SettingsServices final : public Component, public ISettingsServices {
@@ -59,7 +80,9 @@ void PlugMenuSeams(ConsentServices* consent) {
   auto seams = GlobalData::CreatePersistentObject("MenuSeams");
   auto settings = seams->Add<SettingsServices>();
   settings->browser = consent ? &consent->browser : nullptr;
-  settings->supportUrl = ReadSupportUrl();
+  auto file = ReadMenuSettings();
+  settings->supportUrl = file.supportUrl;
+  PlugStorePages(file, consent ? &consent->browser : nullptr);
   settings_services::Plug(Ref<ISettingsServices>(settings.Get()));
   if (AnalyticsManager::HasInstance())
     if (auto* engagement = AnalyticsManager::Instance()->Find<EngagementWrapper>())

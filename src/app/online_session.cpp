@@ -7,6 +7,7 @@
 #include "app/identity_services.h"
 #include "app/start_up.h"
 #include "engine/core/log.h"
+#include "frontend/widgets/network_info_overlay.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
@@ -36,6 +37,7 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
   connection->SetForceOffline(false);
   Settings::SetConnectionModeChosen(true);
   connection->SetHost(online->Add<GameOnlineHost>());
+  NetworkInfoOverlay::Create();
   auto login = online->Add<LoginManager>();
   login->Configure({.clientVersion = BuildInfo::AsShortString(),
                     .clientPlatform = std::string(PlatformHelper::PlatformName(PlatformHelper::CurrentPlatform()))});

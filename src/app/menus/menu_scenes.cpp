@@ -229,6 +229,7 @@ void BuildPreload(const std::function<void()>& ensureRunServices) {
   auto pages = Object::Create("PageManager")->Add<PageManager>();
   pages->SetAnalytics(pages->Owner().Add<PageAnalytics>());
   CreatePages(PageScene::Preload);
+  FullscreenBusyIndicator::Create();
   auto root = ui::Node::Root("Preload", 40);
   root.With<PreloadManager>();
 }

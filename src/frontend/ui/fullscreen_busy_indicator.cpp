@@ -38,6 +38,15 @@ bool FullscreenBusyIndicator::Enabled() { return HasInstance() && Require().refC
 void FullscreenBusyIndicator::Apply() {
   bool on = refCount > 0;
   if (blocker && blocker->ActiveSelf() != on) blocker->SetActive(on);
+  if (on)
+    AndroidBackListener::AddListener(this);
+  else
+    AndroidBackListener::RemoveListener(this);
+}
+
+void FullscreenBusyIndicator::OnDestroy() {
+  AndroidBackListener::RemoveListener(this);
+  Singleton<FullscreenBusyIndicator>::OnDestroy();
 }
 
 void FullscreenBusyIndicator::Update() {

@@ -1,6 +1,6 @@
 // The input blocker around server calls, platform sign-ins and adverts: a full-screen overlay with a
-// spinner that takes every touch while at least one piece of work has asked for it. Each "on" is
-// matched by one "off"; the count never falls below zero.
+// spinner that takes every touch, and the back key, while at least one piece of work has asked for it.
+// Each "on" is matched by one "off"; the count never falls below zero.
 //
 //   FullscreenBusyIndicator::SetEnabled(true);   // before the call
 //   FullscreenBusyIndicator::SetEnabled(false);  // in every outcome
@@ -8,10 +8,11 @@
 
 #include "engine/ui/node.h"
 #include "toolbox/core/singleton.h"
+#include "toolbox/ui/android_back_listener.h"
 
 namespace dravik {
 
-class FullscreenBusyIndicator : public Singleton<FullscreenBusyIndicator> {
+class FullscreenBusyIndicator : public Singleton<FullscreenBusyIndicator>, public IAndroidBackButtonListener {
  public:
   // Makes the overlay on its own root canvas, hidden.
   static Ref<FullscreenBusyIndicator> Create();
@@ -22,6 +23,10 @@ class FullscreenBusyIndicator : public Singleton<FullscreenBusyIndicator> {
   int RefCount() const { return refCount; }
 
   void Update() override;
+  void OnDestroy() override;
+  // While shown it is the newest back-key listener, and the key does nothing.
+  std::string ListenerName() const override { return "FullscreenBusyIndicator"; }
+  void OnBackKeyPressed() override {}
 
  private:
   void Apply();

@@ -14,9 +14,14 @@ std::vector<Ref<Object>>& Registry() {
 
 Ref<Object> CreatePersistentObject(std::string name) {
   auto object = Object::Create(std::move(name));
+  KeepPersistent(object);
+  return object;
+}
+
+void KeepPersistent(Ref<Object> object) {
+  if (!object) return;
   World::Get().Scenes().KeepAcrossLoads(object);
   Registry().push_back(object);
-  return object;
 }
 
 void ClearGlobalData() {

@@ -4,6 +4,7 @@
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/ui/fullscreen_busy_indicator.h"
 #include "online/identity/apple_sign_in_manager.h"
 #include "online/identity/idrun_debug_log.h"
 #include "online/identity/idrun_service.h"
@@ -33,15 +34,18 @@ void IdrunPage::Initialize(LoginSource source) {
 
 void IdrunPage::OnShow(const std::string& extraParam) {
   Page::OnShow(extraParam);
-  // The opener names its source ("SettingsMenu"); a plain push counts as the settings' button.
-  auto source = json::EnumFromString<LoginSource>(extraParam).value_or(
-      extraParam.empty() ? LoginSource::SettingsMenu : LoginSource::Undefined);
-  Initialize(source);
+  if (auto source = json::EnumFromString<LoginSource>(extraParam)) {
+    Initialize(*source);
+  } else {
+    // Until the opener initialises the page: its source is not known yet, and it can be closed.
+    loginSource = LoginSource::Undefined;
+    closeButton->SetActive(true);
+    ftueSkipButton->SetActive(false);
+  }
   if (IdrunService::LoggedIn())
     SetLayout_Logout();
   else
     SetLayout_Login();
-  waitLabel->SetActive(false);
   debug_TextLog->Owner().SetActive(PlatformHelper::EnableDev());
   if (auto idrun = IdrunService::Instance()) {
     idrun->onSignedIn.RemoveOwner(this);
@@ -52,9 +56,21 @@ void IdrunPage::OnShow(const std::string& extraParam) {
 
 void IdrunPage::OnHide() {
   Page::OnHide();
+  while (busyHolds > 0) HoldBusy(false);
   if (auto idrun = IdrunService::Instance()) idrun->onSignedIn.RemoveOwner(this);
   if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
   refreshHandler = {};
+}
+
+void IdrunPage::OnDestroy() {
+  while (busyHolds > 0) HoldBusy(false);
+  Page::OnDestroy();
+}
+
+void IdrunPage::HoldBusy(bool on) {
+  if (!on && busyHolds == 0) return;
+  busyHolds += on ? 1 : -1;
+  FullscreenBusyIndicator::SetEnabled(on);
 }
 
 void IdrunPage::Update() {
@@ -107,15 +123,15 @@ void IdrunPage::OnClick_LoginApple() {
 Task IdrunPage::task_LoginVelmora(LoginSource source) {
   auto idrun = IdrunService::Instance();
   if (!idrun) co_return;
-  waitLabel->SetActive(true);
+  HoldBusy(true);
   co_await idrun->task_Login(source);
-  waitLabel->SetActive(false);
+  HoldBusy(false);
 }
 
 Task IdrunPage::task_LoginApple(LoginSource source) {
   auto apple = AppleSignInManager::Instance();
   auto idrun = IdrunService::Instance();
-  waitLabel->SetActive(true);
+  HoldBusy(true);
   if (apple) co_await apple->task_Login();
   if (apple && apple->IsLoggedIn() && idrun) {
     co_await idrun->task_LoginDirectApple(source);
@@ -125,7 +141,7 @@ Task IdrunPage::task_LoginApple(LoginSource source) {
     layoutError.Show("Idrun_APPLE_FAILED_HEADER", "Idrun_APPLE_FAILED_DESC_FORMAT", {reason});
     AnalyticsHit::LoginFail(LoginMethod::Apple, source, reason.empty() ? "Undefined" : reason);
   }
-  waitLabel->SetActive(false);
+  HoldBusy(false);
 }
 
 void IdrunPage::OnClick_DismissError() {
@@ -145,11 +161,11 @@ void IdrunPage::OnClick_Logout() {
 void IdrunPage::Logout() {
   auto idrun = IdrunService::Instance();
   if (!idrun) return;
-  waitLabel->SetActive(true);
+  HoldBusy(true);
   auto self = Ref<IdrunPage>(this);
   idrun->Logout(
       [self](bool success) {
-        if (self) self->waitLabel->SetActive(false);
+        if (self) self->HoldBusy(false);
         auto& pages = PageManager::Require();
         if (success) {
           // Signed out: only the button closes this, so the game always restarts as the new player.

@@ -8,12 +8,13 @@
 #include "data/player/player_identity.h"
 #include "engine/core/task.h"
 #include "frontend/pages/page.h"
+#include "frontend/startup/startup_seams.h"
 #include "online/refresh_handler.h"
 #include "toolbox/localization/text_localized.h"
 
 namespace dravik {
 
-class IdrunPage : public Page {
+class IdrunPage : public Page, public ISignInPage {
  public:
   struct ErrorLayout {
     Ref<Object> root;
@@ -24,12 +25,16 @@ class IdrunPage : public Page {
 
   static bool ShowAppleLogin() { return false; }
 
-  void Initialize(LoginSource source);
+  // Called by the opener after the push: reports the start of the sign-in flow and shows the close
+  // button, or for the first-time flow the skip button.
+  void Initialize(LoginSource source) override;
   void SetLoginSource(LoginSource source) { loginSource = source; }
   LoginSource Source() const { return loginSource; }
 
+  // An opener may name its source as the push's parameter ("SettingsMenu") in place of Initialize.
   void OnShow(const std::string& extraParam) override;
   void OnHide() override;
+  void OnDestroy() override;
   void Update() override;
 
   void SetLayout_Login();
@@ -51,8 +56,10 @@ class IdrunPage : public Page {
   Task task_LoginVelmora(LoginSource source);
   Task task_LoginApple(LoginSource source);
   void OnSignedIn();
+  // The full-screen busy indicator while a sign-in or sign-out runs; given back if the page goes first.
+  void HoldBusy(bool on);
 
-  Ref<Object> layoutLogin, layoutLogout, buttonApple, closeButton, ftueSkipButton, waitLabel;
+  Ref<Object> layoutLogin, layoutLogout, buttonApple, closeButton, ftueSkipButton;
   ErrorLayout layoutError;
   Ref<TextLocalized> windowHeader, idrunUserName;
   // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
@@ -61,6 +68,7 @@ class IdrunPage : public Page {
   LoginSource loginSource = LoginSource::Undefined;
   std::string playerId;
   TaskHandle loginTask;
+  int busyHolds = 0;
 };
 
 }  // namespace dravik

@@ -27,7 +27,6 @@ void IdrunPage::Build(ui::Node content) {
   layoutError.root = error.Obj();
   layoutError.root->SetActive(false);
 
-  waitLabel = theme::Caption(card, "Wait", "Idrun_WAIT")->OwnerRef();
   textIdrunInfo = card.Literal("Info", "", theme::CaptionStyle());
   debug_TextLog = card.Literal("DebugLog", "", theme::CaptionStyle());
 

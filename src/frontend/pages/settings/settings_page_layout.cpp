@@ -1,4 +1,5 @@
 #include "engine/ui/theme.h"
+#include "frontend/pages/idrun/idrun_button.h"
 #include "frontend/pages/settings/settings_page.h"
 #include "frontend/popups/popup_layout.h"
 #include "toolbox/localization/localization_helper.h"
@@ -72,6 +73,20 @@ Ref<ui::Button> LinkButton(ui::Node row, std::string name, std::string_view key,
   ui::Node(button->OwnerRef()).Flex(1);
   return button;
 }
+// The account button shows whether and as whom the player is signed in to the identity service.
+Ref<IdrunButton> IdentityButton(const Ref<ui::Button>& button) {
+  ui::Node node(button->OwnerRef());
+  auto style = theme::ButtonStyle();
+  style.color = theme::palette::MUTED;
+  auto name = node.Literal("UserName", "", style);
+  ui::Node(name->OwnerRef()).Fill(16);
+  auto idrun = node.With<IdrunButton>();
+  idrun->layoutLogin = button->Owner().Find("Label");
+  idrun->layoutLogout = name->OwnerRef();
+  idrun->idrunUserName = name;
+  idrun->Refresh();
+  return idrun;
+}
 }  // namespace
 
 void SettingsPage::Build(ui::Node content) {
@@ -93,6 +108,7 @@ void SettingsPage::Build(ui::Node content) {
   auto account = rows.Row("AccountRow", {.gap = theme::GAP, .expand = true});
   auto accountButton = LinkButton(account, "Account", "MENU_SETTINGS_ACCOUNT_SIGN_IN", Bind(&SettingsPage::OnClick_OpenIdrun));
   loginButtonText = popup_layout::Localized(accountButton->Owner().Find("Label"));
+  IdentityButton(accountButton);
   LinkButton(account, "HowToPlay", "MENU_SETTINGS_HOW_TO_PLAY", Bind(&SettingsPage::OnClick_OpenHowToPlay));
   auto more = rows.Row("MoreRow", {.gap = theme::GAP, .expand = true});
   LinkButton(more, "Privacy", "SETTINGS_PRIVACY", Bind(&SettingsPage::OnClick_OpenPrivacySettings));

@@ -1,0 +1,18 @@
+#include "frontend/pages/idrun/idrun_button.h"
+
+#include "online/identity/idrun_service.h"
+#include "toolbox/localization/localization_helper.h"
+
+namespace dravik {
+
+void IdrunButton::Refresh() {
+  bool signedIn = IdrunService::LoggedIn();
+  if (layoutLogin) layoutLogin->SetActive(!signedIn);
+  if (layoutLogout) layoutLogout->SetActive(signedIn);
+  // Formatted once, as plain text: the name is the player's, never a key.
+  if (signedIn && idrunUserName)
+    idrunUserName->SetText(
+        LocalizationHelper::Format("SETTINGS_SIGNED_IN", {IdrunService::DisplayName().value_or(std::string())}));
+}
+
+}  // namespace dravik
