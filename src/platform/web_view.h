@@ -47,6 +47,17 @@ class WebView {
   virtual bool Visible() const { return false; }
   // Forgets cached pages and loads the current one again.
   virtual void ClearCacheAndReload() {}
+  // Forgets every cookie of the in-app web views (one store that they all share).
+  virtual void ClearCookies() {}
+  // Forgets this view's cached pages and data.
+  virtual void CleanCache() {}
+  // The back key over the view: back through its history when it can, else it asks to be closed.
+  virtual void PressBack() {
+    if (CanGoBack())
+      GoBack();
+    else
+      onShouldClose();
+  }
   virtual std::string Describe() const { return "web view"; }
 
   // The whole link, for a link with one of the added schemes or a message posted by the page.
@@ -54,6 +65,8 @@ class WebView {
   // A page finished loading (its URL); a page could not be loaded (a reason).
   Event<const std::string&> onLoaded;
   Event<const std::string&> onError;
+  // The platform's own close request (its back key at the first page).
+  Event<> onShouldClose;
 };
 
 class DesktopWebView final : public WebView {
@@ -79,6 +92,8 @@ class DesktopWebView final : public WebView {
   void SetVisible(bool visible) override;
   bool Visible() const override { return visible; }
   void ClearCacheAndReload() override;
+  void ClearCookies() override { ++cookieClears; }
+  void CleanCache() override { ++cacheCleans; }
   std::string Describe() const override;
 
   // What it was given, in order, for tests and the development menu.
@@ -86,6 +101,8 @@ class DesktopWebView final : public WebView {
   const std::vector<std::string>& UrlSchemes() const { return schemes; }
   const std::vector<std::string>& PageCalls() const { return pageCalls; }
   int TopMargin() const { return top; }
+  int CookieClears() const { return cookieClears; }
+  int CacheCleans() const { return cacheCleans; }
   // The canvas the local pages are drawn on; none before the first.
   Ref<Object> PageRoot() const;
   // The local page on screen now, or empty.
@@ -109,6 +126,7 @@ class DesktopWebView final : public WebView {
   std::vector<std::string> history;
   std::vector<std::string> forward;
   int top = 0;
+  int cookieClears = 0, cacheCleans = 0;
   bool visible = false;
 };
 

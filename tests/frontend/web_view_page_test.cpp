@@ -10,6 +10,7 @@
 #include "platform/url_opener.h"
 #include "platform/web_view.h"
 #include "support/ui_fixture.h"
+#include "toolbox/ui/android_back_listener.h"
 
 namespace dravik::testing {
 namespace {
@@ -30,8 +31,11 @@ class ScriptedView final : public WebView {
   bool SupportsMessages() const override { return true; }
   void SetVisible(bool v) override { visible = v; }
   bool Visible() const override { return visible; }
+  void ClearCookies() override { calls.push_back("cookies"); }
+  void CleanCache() override { calls.push_back("cache"); }
 
   std::vector<std::string>* loads;
+  std::vector<std::string> calls;
   bool back = false, visible = false;
 };
 
@@ -115,6 +119,27 @@ TEST_F(WebViewPageTest, AnAnswerByDeepLinkDismissesTheViewWithoutReportingItClos
   // A late message of the dismissed view is not heard.
   View().onMessage("dlvelmoradravik://login?velmoraUser=x");
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WebViewPageTest, EachOpeningForgetsCookiesAndCacheAndTheBackKeyAtTheFirstPageClosesIt) {
+  Object::Create("BackKey")->Add<AndroidBackListener>();
+  ASSERT_TRUE(Open("http://host/social?provider=x"));
+  Step(2);
+  // Cookies and cache go before the page is wired, and the cache once more before it loads.
+  EXPECT_EQ(View().calls, (std::vector<std::string>{"cookies", "cache", "cache"}));
+  EXPECT_TRUE(FullscreenBusyIndicator::Enabled());
+  // While the page still loads, the back key is the view's: with no page to go back to, it asks to
+  // close, and the service closes it, reports it closed and gives the screen back.
+  View().back = false;
+  Key(dravik::Key::Back);
+  Step();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(controller->CanvasActive());
+  EXPECT_FALSE(View().visible);
+  EXPECT_FALSE(FullscreenBusyIndicator::Enabled());
+  // A page that finishes loading after that does not bring the view back.
+  View().onLoaded("http://host/social?provider=x");
+  EXPECT_FALSE(View().visible);
 }
 
 TEST(WebViewPageWithoutController, StaticOperationsDoNothing) {

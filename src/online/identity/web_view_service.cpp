@@ -47,7 +47,9 @@ Task WebViewService::task_OpenWebView(std::string url) {
   co_await NextFrame{};
   view = host->ActiveWebView();
   if (!view || *viewGeneration != generation) co_return;
-  for (auto scheme : SCHEMES) view->AddUrlScheme(std::string(scheme));
+  // Nothing of an earlier sign-in (its cookies, its cached pages) reaches this page.
+  view->ClearCookies();
+  view->CleanCache();
   std::weak_ptr<int> guard = viewGeneration;
   auto current = [guard, generation] {
     auto g = guard.lock();
@@ -62,6 +64,11 @@ Task WebViewService::task_OpenWebView(std::string url) {
   view->onMessage += Callback<const std::string&>(WeakHandle::Of(this), [this, current](const std::string& m) {
     if (current()) OnMessage(m);
   });
+  view->onShouldClose += Callback<>(WeakHandle::Of(this), [this, current] {
+    if (current()) OnShouldClose();
+  });
+  for (auto scheme : SCHEMES) view->AddUrlScheme(std::string(scheme));
+  view->CleanCache();
   host->ResetDimmer();
   host->SetCanvasActive(true);
   if (!view->Load(url)) OnPageError("the page could not be shown");
@@ -101,7 +108,11 @@ void WebViewService::OnMessage(const std::string& link) {
 void WebViewService::OnShouldClose() {
   HideView();
   webviewContextActive = false;
-  if (host) host->SetCanvasActive(false);
+  if (host) {
+    // A view closed while its page still loads gives the screen back too.
+    if (busy) host->SetBusy(false), busy = false;
+    host->SetCanvasActive(false);
+  }
   if (auto closed = onViewClosed) closed();
 }
 

@@ -39,6 +39,14 @@ WebView* WebViewController::CreateNewWebView() {
 
 void WebViewController::SetCanvasActive(bool active) {
   if (webViewCanvas.Obj() && webViewCanvas.Obj()->ActiveSelf() != active) webViewCanvas.Active(active);
+  if (active)
+    AndroidBackListener::AddListener(this);
+  else
+    AndroidBackListener::RemoveListener(this);
+}
+
+void WebViewController::OnBackKeyPressed() {
+  if (activeWebView && CanvasActive()) activeWebView->PressBack();
 }
 
 bool WebViewController::CanvasActive() const { return webViewCanvas.Obj() && webViewCanvas.Obj()->ActiveSelf(); }
@@ -93,6 +101,7 @@ void WebViewController::Update() {
 }
 
 void WebViewController::OnDestroy() {
+  AndroidBackListener::RemoveListener(this);
   SetBusy(false);
   activeWebView.reset();
   Singleton<WebViewController>::OnDestroy();

@@ -1,7 +1,7 @@
 // The in-app web page: a canvas above the menus with a dimmer, back, forward and close buttons, and
 // a fresh web view for every page, so nothing of an earlier page survives. The web view service
 // drives it when it opens the identity service's pages; the game's close button asks the service to
-// close the view.
+// close the view, and the back key goes to the view, which asks to be closed at its first page.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "engine/ui/node.h"
 #include "online/identity/web_view_service.h"
 #include "toolbox/core/singleton.h"
+#include "toolbox/ui/android_back_listener.h"
 
 namespace dravik {
 
@@ -18,7 +19,9 @@ namespace ui {
 class Image;
 }
 
-class WebViewController final : public Singleton<WebViewController>, public IWebViewHost {
+class WebViewController final : public Singleton<WebViewController>,
+                                public IWebViewHost,
+                                public IAndroidBackButtonListener {
  public:
   static constexpr float FADE_TIME = 0.3f;  // seconds of unscaled time
   using WebViewFactory = std::function<std::unique_ptr<WebView>()>;
@@ -37,6 +40,11 @@ class WebViewController final : public Singleton<WebViewController>, public IWeb
   void ResetDimmer() override;
   void FadeInDimmer() override;
   void SetBusy(bool busy) override;
+
+  // While the page is on screen the back key is the view's: back through its pages, then a request
+  // to close it.
+  std::string ListenerName() const override { return "WebViewPage"; }
+  void OnBackKeyPressed() override;
 
   void OnClick_CloseWebView();
   void OnClick_NavigateBack();
