@@ -7,6 +7,13 @@
 #include <filesystem>
 
 #include "app/game_fixture.h"
+#include "app/online_host.h"
+#include "platform/url_opener.h"
+#include "support/world_fixture.h"
+#include "toolbox/core/platform_helper.h"
+#include "data/common/lootbox.h"
+#include "data/common/resource_value.h"
+#include "data/common/reward_wrapper.h"
 #include "data/enums/enum_text.h"
 #include "data/enums/ftue_state.h"
 #include "data/player/player_identity.h"
@@ -16,7 +23,12 @@
 #include "engine/core/world.h"
 #include "engine/render/image_io.h"
 #include "engine/render/renderer.h"
+#include "analytics/consent/consent_management_helper.h"
+#include "engine/ui/selectable.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/page_manager.h"
+#include "toolbox/json_fields.h"
+#include "toolbox/localization/text_localized.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
@@ -31,7 +43,51 @@ namespace {
 class StartUpTest : public GameTest {
  protected:
   bool FtueRootShown() const { return PreloadManager::HasInstance() && PreloadManager::Instance()->FtueRootShown(); }
+  // The title key of the dialog on top, or empty.
+  static std::string TopDialogTitle() {
+    if (!PageManager::HasInstance() || PageManager::Instance()->Depth() == 0) return {};
+    auto top = PageManager::Instance()->TopmostPage();
+    if (!top || top->PageId() != "POPUP_CONFIRMATION") return {};
+    auto heading = top->Owner().FindDeep("Heading");
+    auto text = heading ? heading->Get<TextLocalized>() : Ref<TextLocalized>();
+    return text ? text->Key() : std::string();
+  }
+  static void PressDialogButton(const char* name) {
+    auto button = PageManager::Instance()->TopmostPage()->Owner().FindDeep(name);
+    ASSERT_TRUE(button);
+    button->Get<ui::Button>()->Press();
+  }
 };
+
+TEST_F(StartUpTest, APlayerTooYoungMeetsTheAgeGateAfterConsentAndCanOnlyQuit) {
+  ageSignals = AgeSignalsAnswer::Teen;
+  Start(AccountKind::New);
+  ASSERT_TRUE(RunUntil([&] { return TopDialogTitle() == "AGE_GATE_DENIED_TITLE"; }));
+  EXPECT_TRUE(ConsentManagementHelper::ConsentReady());
+  // The gate holds: no start buttons, and its one button quits.
+  RunUntil([] { return false; }, 2);
+  EXPECT_FALSE(FtueRootShown());
+  EXPECT_EQ(TopDialogTitle(), "AGE_GATE_DENIED_TITLE");
+  EXPECT_FALSE(game->GetWorld().QuitRequested());
+  PressDialogButton("Second");
+  EXPECT_TRUE(game->GetWorld().QuitRequested());
+  EXPECT_EQ(TopDialogTitle(), "AGE_GATE_DENIED_TITLE");
+}
+
+TEST_F(StartUpTest, AFailedAgeCheckOffersRetryAndTheStartGoesOnOnceItAnswers) {
+  ageSignals = AgeSignalsAnswer::ErrorOnce;
+  Start(AccountKind::New);
+  ASSERT_TRUE(RunUntil([&] { return TopDialogTitle() == "AGE_GATE_ERROR_TITLE"; }));
+  EXPECT_FALSE(FtueRootShown());
+  PressDialogButton("Second");  // try again
+  ASSERT_TRUE(RunUntil([&] { return FtueRootShown(); }));
+  EXPECT_FALSE(game->GetWorld().QuitRequested());
+  // "I already have an account" opens the sign-in page as an existing player's.
+  PreloadManager::Instance()->OnClick_LoginUser();
+  auto* page = dynamic_cast<IdrunPage*>(PageManager::Require().TopmostPage().Get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Source(), LoginSource::ExistingUser);
+}
 
 TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReachesTheMenu) {
   Start(AccountKind::New);
@@ -123,6 +179,23 @@ TEST_F(StartUpTest, AnUnreachableServerShowsTheRetryDialogAndTheStartGoesOnWhenI
   EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
 }
 
+TEST_F(StartUpTest, ASkippedFirstTimeFlowUnlocksTheFirstCarItWonEnoughBlueprintsFor) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  auto blueprints = [](const char* car, int32_t count) {
+    auto pair = IdValue<int32_t>::Create(car, count);
+    return ResourceValue::Create(ResourceType::Blueprint, json::ToJson(pair));
+  };
+  DataLootbox box{.visualizationId = "crate", .contents = {blueprints("VESPER_SCOUT", 10)}, .tier = 1, .lootBoxId = "b"};
+  RewardWrapper rewards;
+  // A car the data does not know, then too few for a first rank (10), then a crate that holds enough.
+  rewards.rewards = {blueprints("NOT_A_CAR", 50), blueprints("KESTREL_DUNE", 3),
+                     ResourceValue::Create(ResourceType::LootboxOpen, json::ToJson(box))};
+  EXPECT_EQ(PreloadManager::UnlockableBlueprintCar(rewards), "VESPER_SCOUT");
+  rewards.rewards.pop_back();
+  EXPECT_EQ(PreloadManager::UnlockableBlueprintCar(rewards), std::nullopt);
+}
+
 // Each page in the design's phone shape and in a taller one, where wide rows and long texts run short.
 class EveryMenuPage : public StartUpTest, public ::testing::WithParamInterface<Vec2i> {};
 
@@ -164,6 +237,44 @@ TEST_P(EveryMenuPage, OpensAndDraws) {
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, EveryMenuPage, ::testing::Values(Vec2i{540, 960}, Vec2i{720, 1560}),
                          [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+
+}  // namespace
+}  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+class StoreOpener final : public UrlOpener {
+ public:
+  bool Open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class StorePageTest : public WorldTest {
+ protected:
+  ~StorePageTest() override { PlatformHelper::Initialize(LaunchOptions{}); }
+  void RunAs(Flavor flavor, MobilePlatform platform) {
+    LaunchOptions options;
+    options.flavor = flavor;
+    options.platform = platform;
+    PlatformHelper::Initialize(options);
+    host->OpenStorePage();
+  }
+  Ref<GameOnlineHost> host = Object::Create("Online")->Add<GameOnlineHost>();
+  StoreOpener opener;
+};
+
+TEST_F(StorePageTest, ARequiredUpdateOpensTheStorePageOfThePlatformTheGameRunsAs) {
+  host->OpenStorePage();  // nothing to open yet: nothing happens
+  host->SetStore(&opener, {.android = "market://details?id=a", .ios = "itms-apps://app/id1", .editor = ""});
+  RunAs(Flavor::Production, MobilePlatform::Android);
+  RunAs(Flavor::Production, MobilePlatform::Ios);
+  RunAs(Flavor::Editor, MobilePlatform::Android);  // no address for the editor: nothing
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"market://details?id=a", "itms-apps://app/id1"}));
+}
 
 }  // namespace
 }  // namespace dravik::testing
