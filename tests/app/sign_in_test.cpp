@@ -9,6 +9,7 @@
 #include "engine/render/image_io.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
@@ -50,6 +51,11 @@ class SignInTest : public GameTest {
 TEST_F(SignInTest, SigningInAndOutHoldsTheBusyIndicatorUntilEachEnds) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  ASSERT_TRUE(PageManager::Require().Push("SETTINGS_OVERLAY"));
+  auto settings = Top();
+  auto accountName = settings->FindDeep("Account")->FindDeep("UserName");
+  ASSERT_TRUE(accountName);
+  EXPECT_FALSE(accountName->ActiveSelf());
   ASSERT_TRUE(PageManager::Require().Push("Idrun_LOGIN", "SettingsMenu"));
   EXPECT_FALSE(Busy());
   Press(Top(), "IdrunLogin");
@@ -71,6 +77,10 @@ TEST_F(SignInTest, SigningInAndOutHoldsTheBusyIndicatorUntilEachEnds) {
   ASSERT_TRUE(RunUntil([&] { return IdrunService::LoggedIn() && TopId() != "Idrun_LOGIN" && !Busy(); }));
   EXPECT_EQ(PageManager::Require().TopmostPage()->PageId(), "POPUP_CONFIRMATION");
   Press(Top(), "Second");
+  // The settings beneath name the account now.
+  EXPECT_EQ(TopId(), "SETTINGS_OVERLAY");
+  EXPECT_TRUE(accountName->ActiveSelf());
+  EXPECT_EQ(accountName->Get<ui::Text>()->GetText(), "Signed in as mara");
 
   // Out again: held from the warning's yes until the identity service answers.
   ASSERT_TRUE(PageManager::Require().Push("Idrun_LOGIN", "SettingsMenu"));

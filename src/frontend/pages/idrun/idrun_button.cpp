@@ -5,6 +5,18 @@
 
 namespace dravik {
 
+void IdrunButton::OnEnable() {
+  Refresh();
+  if (auto idrun = IdrunService::Instance()) {
+    idrun->onSignedIn.RemoveOwner(this);
+    idrun->onSignedIn += Bind(&IdrunButton::Refresh);
+  }
+}
+
+void IdrunButton::OnDisable() {
+  if (auto idrun = IdrunService::Instance()) idrun->onSignedIn.RemoveOwner(this);
+}
+
 void IdrunButton::Refresh() {
   bool signedIn = IdrunService::LoggedIn();
   if (layoutLogin) layoutLogin->SetActive(!signedIn);
