@@ -14,9 +14,14 @@ std::vector<Ref<Object>>& Registry() {
 
 Ref<Object> CreatePersistentObject(std::string name) {
   auto object = Object::Create(std::move(name));
-  World::Get().Scenes().KeepAcrossLoads(object);
-  Registry().push_back(object);
+  KeepPersistent(object);
   return object;
+}
+
+void KeepPersistent(Ref<Object> root) {
+  if (!root) return;
+  World::Get().Scenes().KeepAcrossLoads(root);
+  Registry().push_back(std::move(root));
 }
 
 void ClearGlobalData() {
