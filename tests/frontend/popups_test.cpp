@@ -137,7 +137,7 @@ TEST_F(PopupsTest, ADynamicPopupShowsItsTextsWithoutAPictureAndFitsALandscapeWin
   Step();
   auto box = popup->Owner().FindDeep("Frame", false)->Get<ui::Rect>()->ScreenRect();
   EXPECT_GE(box.min.y, 0);
-  EXPECT_LE(box.max.y, 1080);
+  EXPECT_LE(box.max.y, 1080 - 176) << "under the header";
   input.SetScreenSize({1080, 1920});
   Step();
 }

@@ -20,10 +20,14 @@ void DynamicPopup::Initialize(const DataDynamicPopup& data) {
 
 void DynamicPopup::OnShow(const std::string& extraParam) {
   ui::EnsureLayout();
-  constexpr float MARGIN = 40;
-  Vec2 room = Owner().Get<ui::Rect>()->Size() - Vec2(2 * MARGIN);
+  // The picture takes the room under the menu header's strip, which stays drawn above the pages.
+  constexpr float HEADER = 176, MARGIN = 32;
+  Vec2 room = Owner().Get<ui::Rect>()->Size() - Vec2(2 * MARGIN, HEADER + 2 * MARGIN);
   float scale = std::min({1.0f, room.x / PICTURE_WIDTH, room.y / PICTURE_HEIGHT});
-  if (frame && scale > 0) frame->SetLocalScale(Vec3(scale));
+  if (frame && scale > 0) {
+    frame->SetLocalScale(Vec3(scale));
+    frame->Get<ui::Rect>()->SetAnchoredPosition({0, -HEADER / 2});
+  }
   Page::OnShow(extraParam);
 }
 

@@ -106,16 +106,25 @@ bool ResourceHooverItem::UpdateItem(float deltaTime) {
   return timer > randomTime;
 }
 
-void ResourceHooverAmountItem::SetText(const std::string& text, const std::string& icon, Color color, bool colorIcon) {
+void ResourceHooverAmountItem::SetText(const std::string& text, const std::string& glyph,
+                                       const std::optional<ui::Sprite>& picture, Color color, bool colorIcon) {
   for (auto& l : labels)
     if (l) {
       l->SetText(text);
       l->SetColor(color);
     }
+  Color iconColor = colorIcon || !picture ? color : Color::White();
   for (auto& i : icons)
     if (i) {
-      i->SetText(icon);
-      i->SetColor(colorIcon ? color : Color::White());
+      i->SetText(glyph);
+      i->SetColor(iconColor);
+      i->Owner().SetActive(!picture);
+    }
+  for (auto& p : pictures)
+    if (p) {
+      if (picture) p->SetSprite(*picture);
+      p->SetColor(iconColor);
+      p->Owner().SetActive(picture.has_value());
     }
 }
 
@@ -279,7 +288,7 @@ void ResourceHoover::StartItemHoover(const ResourceValue& item) {
   if (amountPrototype && amountParent) {
     auto label = amountPrototype(ui::Node(amountParent->OwnerRef()));
     if (label) {
-      label->SetText("+" + std::to_string(amount), glyph.icon, color, type == ResourceType::Blueprint);
+      label->SetText("+" + std::to_string(amount), glyph.icon, icon, color, type == ResourceType::Blueprint);
       StartTask(task_DestroyLater(label->OwnerRef(), AMOUNT_LABEL_SECONDS));
     }
   }

@@ -67,12 +67,15 @@ class ResourceHooverItem : public Component {
   bool shown = false;
 };
 
+// The "+amount" label of a gain, with the resource's icon: its picture, or its glyph without one.
 class ResourceHooverAmountItem : public Component {
  public:
   std::vector<Ref<ui::Text>> labels;
   std::vector<Ref<ui::Text>> icons;
+  std::vector<Ref<ui::Image>> pictures;
 
-  void SetText(const std::string& text, const std::string& icon, Color color, bool colorIcon);
+  void SetText(const std::string& text, const std::string& glyph, const std::optional<ui::Sprite>& picture, Color color,
+               bool colorIcon);
 };
 
 class ResourceHoover : public Singleton<ResourceHoover> {

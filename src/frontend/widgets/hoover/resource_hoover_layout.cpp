@@ -47,8 +47,13 @@ Ref<ResourceHooverAmountItem> MakeAmount(ui::Node parent) {
   label->SetRaycastTarget(false);
   auto icon = row.Text("Icon", "", theme::IconStyle(80));
   icon->SetRaycastTarget(false);
+  auto picture = row.Add<ui::Image>("Picture");
+  ui::Node(picture->OwnerRef()).Size(80, 80);
+  picture->SetPreserveAspect(true);
+  picture->SetRaycastTarget(false);
   amount->labels = {label};
   amount->icons = {icon};
+  amount->pictures = {picture};
   return amount;
 }
 }  // namespace
