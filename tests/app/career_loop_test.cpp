@@ -104,6 +104,7 @@ using MissionState = UIMissionBlock::MissionState;
 TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlayOnceAcrossARestart) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  CloseEventPromo();
   WinMission("E1_M1");
   WinMission("E1_M2");  // its crate waits to be claimed
   // News of the career waits on its entry until the map is opened.
@@ -147,6 +148,7 @@ TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlay
   game.reset();
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  CloseEventPromo();
   ASSERT_TRUE(RunUntil([] { return AttentionMarkerManager::Instance() && AttentionMarkerManager::Instance()->Storage(); }));
   EXPECT_FALSE(CareerNewsStored()) << "the seen news stays seen";
   career = OpenCareer();
@@ -174,6 +176,7 @@ TEST_F(CareerLoopTest, AWonMissionsRewardIsClaimedTheNextIsActiveAndItsWordsPlay
 TEST_F(CareerLoopTest, AnEmptyTankOpensNoFuelAndAsksForNoGhost) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  CloseEventPromo();
   // The fuel-free first mission won, then the active car's fuel spent on race starts.
   ASSERT_EQ(Identity().career.currentMission, "E1_M1");
   WinMission("E1_M1");
@@ -204,6 +207,7 @@ TEST_F(CareerLoopTest, AnEmptyTankOpensNoFuelAndAsksForNoGhost) {
 TEST_F(CareerLoopTest, APhaseEndIsHeardWithinASecondAndTheEventRaceStarts) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  CloseEventPromo();
   auto& events = EventManager::Require();
   bool fetched = false;
   events.GetEvents([&](const std::vector<DataEvent>* list) { fetched = list != nullptr; });

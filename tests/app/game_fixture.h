@@ -18,6 +18,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/ui/selectable.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "server/local_server.h"
@@ -76,6 +78,14 @@ class GameTest : public ::testing::Test {
   bool MenuUsable() const {
     return InScene(SessionHelpers::MAIN_MENU_SCENE) && MainTabs::Initialized() && MainTabs::ActivePage() &&
            SessionHelpers::HasFaded();
+  }
+  // A fresh veteran meets the promo of the server's running event once on the menu: waits for it and
+  // closes it; false when none came within the seconds.
+  bool CloseEventPromo(float seconds = 10) {
+    auto promoOnTop = [] { return PageManager::TopmostPageId() == PageIds::Overlay::DYNAMIC_POPUP; };
+    if (!RunUntil(promoOnTop, seconds)) return false;
+    PageManager::Require().ClosePage(*PageManager::Require().TopmostPage());
+    return true;
   }
   int Calls(std::string_view path) const {
     auto seen = game->Server()->Seen();

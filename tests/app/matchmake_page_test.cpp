@@ -28,6 +28,7 @@ class MatchmakePageTest : public GameTest {
     GameTest::SetUp();
     Start(AccountKind::Veteran);
     ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }, 120));
+    CloseEventPromo();
   }
   Ref<MatchmakePage> Page() const {
     return PageManager::HasInstance() ? PageManager::Instance()->GetPageFromStack<MatchmakePage>(PageIds::Overlay::MATCHMAKE)

@@ -27,6 +27,7 @@
 #include "engine/ui/selectable.h"
 #include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/dynamic_popup.h"
 #include "toolbox/json_fields.h"
 #include "toolbox/localization/text_localized.h"
 #include "frontend/startup/preload_manager.h"
@@ -113,7 +114,30 @@ TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReache
   std::filesystem::create_directories(data);
   Start(AccountKind::Veteran);
   EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  EXPECT_TRUE(CloseEventPromo());
   EXPECT_EQ(PageManager::Require().TopmostPage()->PageId(), "MAIN");
+}
+
+TEST_F(StartUpTest, TheServersEventPromoOpensOnceWithItsPictureAndText) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  ASSERT_TRUE(RunUntil([] { return PageManager::TopmostPageId() == PageIds::Overlay::DYNAMIC_POPUP; }, 10));
+  auto promo = PageManager::Require().GetPageFromStack<DynamicPopup>(PageIds::Overlay::DYNAMIC_POPUP);
+  ASSERT_TRUE(promo);
+  ASSERT_TRUE(RunUntil([&] { return promo->Image()->DownloadFinished(); }, 5));
+  EXPECT_EQ(promo->Image()->Type(), WebImage::ImageType::Sprite) << "the picture comes from the catalogue";
+  EXPECT_TRUE(promo->TextRoot()->Owner().Find("Text_EVENT_DUNE_RUSH_PROMO"));
+  EXPECT_GT(promo->TextRoot()->alpha, 0.5f);
+  promo->OnClick_Close();
+  RunUntil([] { return false; }, 3);
+  EXPECT_NE(PageManager::TopmostPageId(), PageIds::Overlay::DYNAMIC_POPUP);
+
+  // Quit and start again on the same data: the player has seen it.
+  PinGraphicsDriver();
+  game.reset();
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  EXPECT_FALSE(CloseEventPromo(5));
 }
 
 TEST_F(StartUpTest, TheSecondTutorialStateMovesOnToTheFirstLeagueRaceWithAStarterCar) {
@@ -203,6 +227,7 @@ TEST_P(EveryMenuPage, OpensAndDraws) {
   auto size = GetParam();
   Start(AccountKind::Veteran, {}, size);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  CloseEventPromo();
   auto shots = std::filesystem::path(DRAVIK_TESTS_DIR).parent_path() / "build" / "shots" / "pages" /
                (std::to_string(size.x) + "x" + std::to_string(size.y));
   std::filesystem::create_directories(shots);

@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "frontend/popups/dynamic_popup.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/markers/attention_sources.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
+#include "toolbox/localization/localization_helper.h"
 #include "toolbox/storage/secure_storage.h"
 
 namespace dravik::testing {
@@ -172,6 +174,170 @@ TEST(AttentionMarkerRules, ShopItemsAreNewOnceAndGoWithTheShop) {
   EXPECT_TRUE(storage.markers.empty());
 }
 
+TEST(AttentionMarkerRules, NewClothingAndPaintsAreMarkedOnceTheirFlagIsThere) {
+  StaticDataBlob data;
+  DataClothingItem plain, helmet;
+  plain.id = "shirt_plain", plain.attachSlot = "SHIRT", plain.isDefault = true;
+  helmet.id = "helmet_red", helmet.attachSlot = "HELMET";
+  data.clothing.clothes = {plain, helmet};
+  DataCarCustomizationItem shared, unique;
+  shared.type = "PAINT", unique.type = "DECAL", unique.carId = "buggy";
+  data.carCustomizations.items = {{"paint_red", shared}, {"decal_flame", unique}};
+  std::vector<std::string> defaults{"shirt_plain"};
+
+  PlayerIdentity identity;
+  identity.unlockedClothing = {"shirt_plain"};
+  auto storage = attention::GenerateFromNewIdentity(identity);
+  identity.unlockedClothing = {"shirt_plain", "helmet_red", "not_in_catalogue"};
+  DataCarState car;
+  car.id = "buggy";
+  car.availableCustomizations = {{CustomizationType::Paint, "paint_red"}, {CustomizationType::Decal, "decal_flame"}};
+  identity.unlockedCars = {car};
+
+  // Without their flags nothing is marked and nothing counts as seen, so the news waits for the flag.
+  EXPECT_FALSE(attention::CheckClothing(storage, identity, &data, defaults));
+  attention::CheckCarCustomizations(storage, identity, &data);
+  EXPECT_TRUE(storage.markers.empty());
+  EXPECT_EQ(storage.unlockedClothingIds, std::vector<std::string>{"shirt_plain"});
+
+  identity.flags = {Flag(FeatureFlag::Profile), Flag(FeatureFlag::Garage)};
+  EXPECT_TRUE(attention::CheckClothing(storage, identity, &data, defaults));
+  attention::CheckCarCustomizations(storage, identity, &data);
+  EXPECT_FALSE(attention::CheckClothing(storage, identity, &data, defaults)) << "seen once, marked once";
+  attention::CheckCarCustomizations(storage, identity, &data);
+  ASSERT_EQ(storage.markers.size(), 3u);
+  EXPECT_EQ(storage.markers[0].Category(), Clothing);
+  EXPECT_EQ(storage.markers[0].ids, (std::vector<std::string>{"HELMET", "helmet_red"}));
+  EXPECT_EQ(storage.markers[1].Category(), Customization);
+  EXPECT_EQ(storage.markers[1].ids, (std::vector<std::string>{"PAINT", "paint_red"}));
+  EXPECT_EQ(storage.markers[2].Category(), Customization_Unique);
+
+  // The helmet tab's badge lights, the jacket tab's does not; selecting the item clears it.
+  EXPECT_NE(attention::PickMarker(storage, {{Clothing, "HELMET"}}), nullptr);
+  EXPECT_EQ(attention::PickMarker(storage, {{Clothing, "JACKET"}}), nullptr);
+  attention::RemoveExistingMarkers(storage, Clothing, {"helmet_red"});
+  EXPECT_EQ(attention::PickMarker(storage, {{Clothing, "HELMET"}}), nullptr);
+}
+
+TEST(AttentionMarkerRules, LicenceAndTeamClaimsFollowTheirRecords) {
+  StaticDataBlob data;
+  DataLicenseLevel level;
+  level.id = "L1", level.rewards = {ResourceValue::Create(ResourceType::SoftCurrency, "100")};
+  level.missions.resize(2);
+  level.missions[0].missionId = "m_done", level.missions[0].targetValue = 3;
+  level.missions[1].missionId = "m_short", level.missions[1].targetValue = 5;
+  data.license.levels = {level};
+  PlayerIdentity identity;
+  identity.flags = {Flag(FeatureFlag::Profile)};
+  identity.licenseState.currentLevel = "L1";
+  identity.licenseState.missionProgress = {{"m_done", {3, false}}, {"m_short", {4, false}}, {"m_gone", {9, false}}};
+  MarkerStorage storage;
+  auto licence = [&] {
+    std::vector<std::string> ids;
+    for (auto& m : storage.markers)
+      if (m.Category() == License) ids.push_back(m.ids.front());
+    return ids;
+  };
+  attention::CheckLicense(storage, identity, &data);
+  attention::CheckLicense(storage, identity, &data);
+  EXPECT_EQ(licence(), std::vector<std::string>{"m_done"});
+  // Every mission claimed: the level's own reward is next.
+  identity.licenseState.missionProgress = {{"m_done", {3, true}}, {"m_short", {5, true}}};
+  attention::CheckLicense(storage, identity, &data);
+  EXPECT_EQ(licence(), std::vector<std::string>{"L1"});
+  identity.licenseState.claimed = true;
+  attention::CheckLicense(storage, identity, &data);
+  EXPECT_TRUE(licence().empty());
+
+  // Of the team's current board only the first claimable mission is marked, above the ordinary dots.
+  DataTeamsTier tier;
+  tier.tier = 2;
+  tier.boards.resize(1);
+  tier.boards[0].boardId = 4;
+  for (int id : {11, 12, 13}) tier.boards[0].missions.push_back({.missionId = id, .target = 10, .rewardId = "r" + std::to_string(id)});
+  data.teamsData.tiers = {tier};
+  answer::TeamsTrackWrapper track;
+  track.teamsTrack.emplace();
+  track.teamsTrack->teamProgress.boardProgress.tierId = 2;
+  track.teamsTrack->teamProgress.boardProgress.boardId = 4;
+  for (int id : {11, 12, 13}) {
+    DataTeamsMissionProgress progress;
+    progress.missionId = id, progress.currentProgress = id == 11 ? 3 : 10;
+    track.teamsTrack->teamProgress.missionProgresses.push_back(progress);
+  }
+  attention::CheckTeamMissions(storage, track, &data);
+  attention::CheckTeamMissions(storage, track, &data);
+  ASSERT_EQ(storage.markers.size(), 1u);
+  EXPECT_EQ(storage.markers[0].ids, std::vector<std::string>{"12"});
+  EXPECT_EQ(storage.markers[0].priority, attention::PRIORITY_CLAIMABLE);
+  track.teamsTrack.reset();  // left the team
+  attention::CheckTeamMissions(storage, track, &data);
+  EXPECT_TRUE(storage.markers.empty());
+}
+
+// Two events: "RUSH" with two phases, a promo and a prize track the player can claim from, and "OLD",
+// whose only phase has ended.
+answer::GetEvents SampleEvents() {
+  answer::GetEvents events;
+  DataEvent rush;
+  rush.id = "RUSH", rush.startTime = 100, rush.endTime = 300;
+  rush.phases = {{"p1", 100, 200}, {"p2", 200, 300}};
+  rush.uiDefinition.promoPopup = DataDynamicPopup{.imageUrl = "", .texts = {{.localizationTag = "PROMO", .fontSizeMax = 60, .width = 800, .height = 200}}, .autoDisplay = true};
+  rush.rewards.emplace();
+  rush.rewards->type = std::string(json::EnumToString(EventRewardType::Track));
+  DataEventRewardItem prize;
+  prize.id = "prize", prize.reward = ResourceValue::Create(ResourceType::SoftCurrency, "10");
+  prize.requirement = ResourceValue::Create(ResourceType::EventPoint, "5");
+  rush.rewards->items = {prize};
+  DataEvent old;
+  old.id = "OLD", old.startTime = 0, old.endTime = 400;
+  old.phases = {{"o1", 0, 50}};
+  events.events = {rush, old};
+  return events;
+}
+
+TEST(AttentionMarkerRules, EventsAreNewPerPhaseTheirPromoShowsOnceAndPrizesAreClaims) {
+  auto events = SampleEvents();
+  PlayerIdentity identity;
+  identity.eventStates.resize(2);
+  identity.eventStates[0].id = "RUSH";
+  identity.eventStates[0].resources = {ResourceValue::Create(ResourceType::EventPoint, "5")};
+  identity.eventStates[1].id = "OLD";
+  MarkerStorage storage;
+  auto marked = [&](AttentionCategory category) {
+    std::vector<std::string> ids;
+    for (auto& m : storage.markers)
+      if (m.Category() == category) ids.push_back(m.ids.front());
+    return ids;
+  };
+
+  auto promos = attention::UpdateEventMarkers(storage, events, identity, 150);
+  ASSERT_EQ(promos.size(), 1u);
+  EXPECT_EQ(promos[0].texts.at(0).localizationTag, "PROMO");
+  EXPECT_EQ(marked(NewEvent), std::vector<std::string>{"RUSH"}) << "an event at its end is not news";
+  EXPECT_EQ(marked(EventClaim), std::vector<std::string>{"RUSH"});
+  EXPECT_EQ(storage.viewedEvents, std::vector<std::string>{"RUSH - 0"});
+
+  EXPECT_TRUE(attention::UpdateEventMarkers(storage, events, identity, 160).empty()) << "the promo shows once";
+  EXPECT_EQ(marked(NewEvent).size(), 1u);
+  EXPECT_EQ(marked(EventClaim).size(), 1u);
+
+  // The player looked at the event; its next phase makes it news again.
+  attention::RemoveExistingMarkers(storage, NewEvent, {"RUSH"});
+  attention::UpdateEventMarkers(storage, events, identity, 190);
+  EXPECT_TRUE(marked(NewEvent).empty());
+  attention::UpdateEventMarkers(storage, events, identity, 250);
+  EXPECT_EQ(marked(NewEvent), std::vector<std::string>{"RUSH"});
+
+  // Claimed, and then gone from the list: its markers go with it.
+  identity.eventStates[0].claimed = {{"prize", 1}};
+  attention::UpdateEventMarkers(storage, events, identity, 250);
+  EXPECT_TRUE(marked(EventClaim).empty());
+  events.events.erase(events.events.begin());
+  attention::UpdateEventMarkers(storage, events, identity, 250);
+  EXPECT_TRUE(marked(NewEvent).empty());
+}
+
 TEST_F(AttentionMarkersTest, TheManagerKeepsMarkersAcrossRunsAndShowsThemOnItsItems) {
   auto manager = Manager();
   auto feature = Item({{Feature, "SHOP"}, {ShopItem, {}}});
@@ -238,6 +404,44 @@ TEST_F(AttentionMarkersTest, DynamicItemsWaitForTheirKeys) {
   EXPECT_TRUE(item->ShowsGeneric());
   item->SetDetails({{Mentor, "other"}});
   EXPECT_FALSE(item->ShowsGeneric());
+}
+
+TEST_F(AttentionMarkersTest, AServerPromoOpensAsADynamicPopupOnceAcrossRuns) {
+  LocalizationHelper::LoadTable(Language::English, "PROMO,Race now\n");
+  Page::Create<DynamicPopup>({.id = "DYNAMIC_POPUP", .type = PageType::Popup});
+  connection->SetServerBackedTimestamp(150);
+  bool allowed = false;
+  auto open = [&] {
+    auto markers = Manager();
+    markers->popupGate = [&] { return allowed; };
+    connection->SetCache(SampleEvents());
+    return markers;
+  };
+  auto markers = open();
+  SendIdentity({Flag(FeatureFlag::Events)});
+  ASSERT_TRUE(markers->EventsUnlocked());
+  Step(3);
+  EXPECT_FALSE(markers->Storage()->viewedEventPromos.empty());
+  EXPECT_FALSE(manager->IsInStack({"DYNAMIC_POPUP"})) << "it waits until main popups may show";
+  allowed = true;
+  Step(2);
+  auto popup = manager->GetPageFromStack<DynamicPopup>("DYNAMIC_POPUP");
+  ASSERT_TRUE(popup);
+  auto text = popup->TextRoot()->Owner().Find("Text_PROMO");
+  ASSERT_TRUE(text);
+  EXPECT_GT(popup->TextRoot()->alpha, 0.5f) << "no picture to wait for: the texts show at once";
+  popup->OnClick_Close();
+
+  // Further refreshes, and the next run reading the stored record, open nothing more.
+  connection->SetCache(SampleEvents());
+  connection->OnCacheRefreshed(typeid(answer::GetEvents));
+  SendIdentity({Flag(FeatureFlag::Events)});
+  Object::Destroy(markers->OwnerRef());
+  Step();
+  markers = open();
+  SendIdentity({Flag(FeatureFlag::Events)});
+  Step(3);
+  EXPECT_FALSE(manager->IsInStack({"DYNAMIC_POPUP"}));
 }
 
 }  // namespace

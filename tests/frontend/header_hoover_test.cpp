@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "frontend/buttons/ui_bank.h"
 #include "frontend/widgets/counters/currency_view.h"
 #include "frontend/widgets/header/menu_header.h"
 #include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
+#include "frontend/widgets/resources/resource_util.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
+#include "toolbox/json_fields.h"
 
 namespace dravik::testing {
 namespace {
@@ -230,6 +235,118 @@ TEST_F(HeaderHooverTest, ACounterHoldsWhatFliesAndCountsUpOnceTheFirstIconLands)
   Step(3);
   EXPECT_TRUE(hoover->Queue().empty());
   EXPECT_TRUE(watcher->Initialized());
+}
+
+TEST_F(HeaderHooverTest, WhatARaceBringsFliesIntoTheNextMenusHeader) {
+  auto& scenes = World::Get().Scenes();
+  scenes.KeepAcrossLoads(connection->OwnerRef());
+  // Each menu scene makes its own header, whose coin counter is the landing spot.
+  scenes.Register("scene_MainMenu", [](Scene&) {
+    auto header = ui::Node::Root("Header");
+    auto spot = Object::CreateInactive("Coins", header.Obj());
+    ui::Node(spot).Size(80, 80).At(0, 800);
+    spot->Add<HooverResourceTarget>()->resourceType = "SOFT_CURRENCY";
+    spot->SetActive(true);
+  });
+  scenes.Register("scene_Race", [](Scene&) {});
+  SetCoins(100);
+  scenes.LoadNow("scene_MainMenu");
+  auto hoover = ResourceHoover::Persistent();
+  auto watchers = CreateHooverWatchers();
+  EXPECT_EQ(ResourceHoover::Persistent(), hoover) << "one flight layer for the run";
+  EXPECT_EQ(CreateHooverWatchers(), watchers);
+  Step(3);
+
+  scenes.LoadNow("scene_Race");
+  Step();
+  ASSERT_TRUE(hoover);
+  ASSERT_TRUE(watchers);
+  SetCoins(150);  // the race's prize, noticed during the race
+  StepSeconds(1);
+  EXPECT_EQ(Flying(*hoover), 0) << "nothing flies over the race";
+  EXPECT_EQ(ResourceHoover::GetHooverResourceAmount(ResourceType::SoftCurrency), 50);
+
+  scenes.LoadNow("scene_MainMenu");
+  Step(2);
+  EXPECT_EQ(Flying(*hoover), hoover->GetNormalizedValue(ResourceType::SoftCurrency, 50));
+  StepSeconds(3);
+  EXPECT_EQ(Flying(*hoover), 0);
+  EXPECT_EQ(ResourceHoover::GetHooverResourceAmount(ResourceType::SoftCurrency), 0);
+}
+
+TEST_F(HeaderHooverTest, ImportPartsLeaguePointsAndSeasonPointsFlyTheirGains) {
+  auto hoover = Hoover();
+  Spot("");  // one spot catches every type
+  auto parts = Object::Create("Parts")->Add<ImportPartHoover>();
+  auto season = Object::Create("Season")->Add<SeasonPointHoover>();
+  auto league = Object::Create("League")->Add<LeaguePointHoover>();
+  auto sendParts = [&](int32_t engines, int32_t nitros) {
+    PlayerIdentity identity;
+    identity.ftueState = EnumText(FtueState::X_Complete);
+    identity.availableImportParts = {DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, engines)};
+    if (nitros > 0)
+      identity.availableImportParts.push_back(
+          DataImportPart::Refresh_Create(Rarity::Epic, CarTier::D, StatId::Nitro, nitros));
+    connection->SetCache(identity);
+    connection->OnCacheRefreshed(typeid(PlayerIdentity));
+  };
+  auto sendSeason = [&](std::optional<int32_t> score) {
+    answer::SeasonWrapper wrapper;
+    if (score) wrapper.seasonState.emplace().currentScore = *score;
+    connection->SetCache(wrapper);
+    connection->OnCacheRefreshed(typeid(answer::SeasonWrapper));
+  };
+  sendParts(2, 0);
+  sendSeason(10);
+  Step(3);
+  ASSERT_TRUE(parts->Initialized());
+  ASSERT_TRUE(season->Initialized());
+  EXPECT_FALSE(league->Initialized()) << "the league watcher waits until the league is open";
+
+  // A new kind flies its whole count, a known kind its difference; a loss flies nothing.
+  sendParts(5, 3);
+  sendSeason(std::nullopt);  // no season state: ignored
+  sendSeason(25);
+  std::vector<std::pair<ResourceType, int64_t>> queued;
+  for (auto& q : hoover->Queue()) queued.emplace_back(q.item.ID(), ResourceHoover::AmountOf(q.item));
+  EXPECT_EQ(queued, (std::vector<std::pair<ResourceType, int64_t>>{
+                        {ResourceType::ImportPart, 3}, {ResourceType::ImportPart, 3}, {ResourceType::SeasonPoint, 15}}));
+  DataImportPart part;
+  ASSERT_TRUE(ResourceUtil::TryParseImportPart(hoover->Queue()[1].item, part));
+  EXPECT_EQ(part.GetStatId(), StatId::Nitro);
+  Step(2);
+  EXPECT_EQ(Flying(*hoover), 3 + 3 + hoover->GetNormalizedValue(ResourceType::SeasonPoint, 15));
+  StepSeconds(3);
+  sendParts(1, 3);
+  Step(2);
+  EXPECT_TRUE(hoover->Queue().empty());
+  EXPECT_EQ(Flying(*hoover), 0);
+}
+
+TEST_F(HeaderHooverTest, ACoinTurnsThroughItsSheetInFlightAndLandsAsItsIcon) {
+  auto bank = Object::Create("Bank")->Add<UIBank>();
+  auto texture = UIBank::WhiteTexture();
+  std::vector<ui::Sprite> sheet;
+  for (int i = 0; i < 4; ++i) sheet.push_back({.texture = texture, .pixelMin = {i, 0}, .pixelMax = {i + 1, 4}});
+  bank->spriteSheets = {{"REWARD_SOFT_CURRENCY", sheet}};
+  ui::Sprite icon{.texture = texture, .pixelMin = {0, 2}, .pixelMax = {4, 4}};
+  bank->sprites = {{"ICON_SOFT_CURRENCY", icon}};
+  auto hoover = Hoover();
+  Spot("SOFT_CURRENCY");
+  hoover->Activate(ResourceValue::Create(ResourceType::SoftCurrency, "1"));
+  Step(2);
+  ASSERT_EQ(hoover->ActiveBatches().size(), 1u);
+  auto item = hoover->ActiveBatches()[0].activeItems.at(0);
+  ASSERT_TRUE(item->FliesPicture());
+  std::set<float> frames;
+  while (item->Owner().ActiveSelf() && item->Timer() < 1.0f) {
+    Step();
+    if (item->Timer() >= 0) frames.insert(item->image->GetSprite().pixelMin.x);
+  }
+  EXPECT_EQ(frames.size(), 4u) << "every frame of the sheet shows on the way";
+  EXPECT_FALSE(item->glyph->Enabled());
+  while (item->Owner().ActiveSelf() && item->Timer() < 1.3f) Step();
+  EXPECT_EQ(item->image->GetSprite(), icon) << "the last part of the flight shows the icon";
 }
 
 }  // namespace

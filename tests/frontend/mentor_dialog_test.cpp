@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/pages/mentor/mentor_dialog_page.h"
+#include "frontend/popups/tutorial_page.h"
 #include "frontend_fixture.h"
 
 namespace dravik::testing {
@@ -67,6 +68,58 @@ TEST_F(MentorDialogTest, SeveralMentorsShareTheLayoutAndAnEarlyCloseLeavesNothin
   mentor->OnClick_No();
   EXPECT_FALSE(answer);
   EXPECT_FALSE(manager->IsInStack({"MENTOR_DIALOG"}));
+}
+
+TEST_F(MentorDialogTest, ARetryDialogThatOpensDuringTheCloseAnimationStaysOpen) {
+  int closed = 0;
+  MakePage("POPUP_RETRY", PageType::Popup);
+  Open()->InitializeLarge("MENTOR_1", {"L1"}, "GENERAL_CONTINUE", [&] { ++closed; });
+  mentor->OnClick_Yes();  // the close animation starts
+  ASSERT_NE(manager->Push("POPUP_RETRY"), nullptr);
+  StepSeconds(0.5);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(manager->IsInStack({"MENTOR_DIALOG"}));
+  EXPECT_TRUE(manager->IsInStack({"POPUP_RETRY"})) << "the mentor closed itself, not the dialog over it";
+  EXPECT_EQ(manager->TopmostPage()->PageId(), "POPUP_RETRY");
+}
+
+TEST_F(MentorDialogTest, TheRewardsLayoutShowsOneCardPerRewardAndANewOpeningReplacesThem) {
+  using enum ResourceType;
+  Open()->InitializeRewards("MENTOR_1", "L1", "GENERAL_CONTINUE", {},
+                            {ResourceValue::Create(SoftCurrency, "100"), ResourceValue::Create(HardCurrency, "5")});
+  EXPECT_EQ(mentor->ActiveLayoutId(), MentorLayout::Rewards);
+  EXPECT_EQ(Line(), "One");
+  ASSERT_EQ(mentor->ActiveRewards().size(), 2u);
+  auto first = mentor->ActiveRewards()[0];
+  manager->ClosePage(*mentor);
+  Open()->InitializeRewards("MENTOR_1", "L2", "GENERAL_CONTINUE", {}, {ResourceValue::Create(SoftCurrency, "7")});
+  Step();
+  EXPECT_EQ(mentor->ActiveRewards().size(), 1u);
+  EXPECT_FALSE(first) << "the cards of the last opening are gone";
+}
+
+TEST_F(MentorDialogTest, TutorialPagesStepThroughAndTheLastNextCloses) {
+  LocalizationHelper::LoadTable(Language::English, "T,Title\nD1,First\nD2,Second\n");
+  Page::Create<TutorialPage>({.id = "TUTORIAL", .type = PageType::Popup});
+  int closed = 0;
+  auto page = manager->Push<TutorialPage>("TUTORIAL");
+  ASSERT_TRUE(page);
+  // The second picture never comes: its page keeps the spinner and shows no picture.
+  page->Initialize("T", {"", "no/such/picture"}, {"D1", "D2"}, [&] { ++closed; });
+  Step(3);
+  ASSERT_EQ(page->Dots().size(), 2u);
+  EXPECT_FALSE(page->buttonPrev->Interactable());
+  EXPECT_EQ(page->textDescription->Key(), "D1");
+  EXPECT_FLOAT_EQ(page->Dots()[0]->GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(page->Dots()[1]->GetColor().a, 0.5f);
+  page->OnClick_Next();
+  EXPECT_TRUE(page->buttonPrev->Interactable());
+  EXPECT_EQ(page->textDescription->Key(), "D2");
+  EXPECT_TRUE(page->spinner->ActiveSelf());
+  EXPECT_FLOAT_EQ(page->image->GetColor().a, 0.0f);
+  page->OnClick_Next();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(manager->IsInStack({"TUTORIAL"}));
 }
 
 }  // namespace

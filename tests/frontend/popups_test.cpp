@@ -2,6 +2,7 @@
 
 #include "frontend/pages/page_ids.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/dynamic_popup.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
@@ -108,6 +109,37 @@ TEST_F(PopupsTest, InputDialogHandsOverTheTypedTextOrNone) {
   EXPECT_EQ(got[0], std::optional<std::string>("Ada"));
   EXPECT_EQ(got[1], std::nullopt);
   EXPECT_EQ(manager->Depth(), 0);
+}
+
+TEST_F(PopupsTest, ADynamicPopupShowsItsTextsWithoutAPictureAndFitsALandscapeWindow) {
+  auto popup = Page::Create<DynamicPopup>({.id = std::string(PageIds::Overlay::DYNAMIC_POPUP), .type = PageType::Popup});
+  DataDynamicPopup data{.imageUrl = "promos/not_in_the_catalogue",
+                        .texts = {{.localizationTag = "A", .fontSizeMax = 60, .y = 300, .width = 800, .height = 200},
+                                  {.localizationTag = "B", .fontSizeMax = 40, .width = 800, .height = 100}}};
+  manager->Push<DynamicPopup>(PageIds::Overlay::DYNAMIC_POPUP)->Initialize(data);
+  auto texts = popup->TextRoot();
+  EXPECT_TRUE(texts->Owner().Find("Text_A"));
+  Step(3);
+  EXPECT_EQ(texts->alpha, 1) << "a picture that cannot come still shows the texts";
+  // A second opening replaces the texts.
+  data.imageUrl.clear();
+  data.texts.pop_back();
+  popup->Initialize(data);
+  Step();
+  EXPECT_EQ(texts->alpha, 1) << "no picture to wait for";
+  EXPECT_FALSE(texts->Owner().Find("Text_B"));
+  Back();
+  EXPECT_EQ(manager->Depth(), 0);
+
+  input.SetScreenSize({1920, 1080});
+  Step();
+  manager->Push(PageIds::Overlay::DYNAMIC_POPUP);
+  Step();
+  auto box = popup->Owner().FindDeep("Frame", false)->Get<ui::Rect>()->ScreenRect();
+  EXPECT_GE(box.min.y, 0);
+  EXPECT_LE(box.max.y, 1080 - 176) << "under the header";
+  input.SetScreenSize({1080, 1920});
+  Step();
 }
 
 }  // namespace

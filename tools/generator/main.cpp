@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -50,6 +51,27 @@ Color ColorOf(const Json& item, const char* key, Color fallback) {
 
 std::vector<std::string> Labels(const Json& item) {
   return item.contains("labels") ? item["labels"].get<std::vector<std::string>>() : std::vector<std::string>{};
+}
+
+// A picture turning about its upright axis, as a strip of frames side by side (left to right): each
+// frame squeezes the face by the cosine of its turn, and the back half is a shade darker.
+Image SpinStrip(const Image& face, int frames) {
+  Image strip(face.width * frames, face.height);
+  constexpr float THINNEST = 0.12f;
+  for (int f = 0; f < frames; ++f) {
+    float turn = std::cos(3.14159265f * 2 * static_cast<float>(f) / static_cast<float>(frames));
+    float squeeze = std::max(std::abs(turn), THINNEST);
+    float shade = turn < 0 ? 0.78f : 1.0f;
+    for (int y = 0; y < face.height; ++y)
+      for (int x = 0; x < face.width; ++x) {
+        float half = static_cast<float>(face.width) / 2;
+        float from = (static_cast<float>(x) + 0.5f - half) / squeeze + half;
+        if (from < 0 || from >= static_cast<float>(face.width)) continue;
+        Color c = face.GetPixel(static_cast<int>(from), y);
+        strip.SetPixel(f * face.width + x, y, {c.r * shade, c.g * shade, c.b * shade, c.a});
+      }
+  }
+  return strip;
 }
 
 // Builds a sound item, levelled by its "rms" and "peak" (dBFS); none when the builder makes no sound.
@@ -132,7 +154,9 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
     if (shapes->is_string()) shapes = &doc.at("drawings").at(shapes->get<std::string>());
     entry.path = address + ".png";
     entry.kind = AssetKind::Picture;
-    WritePng(out / entry.path, Drawing(shapes->dump(), item.value("width", 128), item.value("height", 128), seed));
+    auto picture = Drawing(shapes->dump(), item.value("width", 128), item.value("height", 128), seed);
+    if (int frames = item.value("frames", 1); frames > 1) picture = SpinStrip(picture, frames);
+    WritePng(out / entry.path, picture);
     return {entry};
   }
 
@@ -163,6 +187,7 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
         image = GemIcon(size);
       else
         throw std::runtime_error("unknown icon \"" + icon + "\"");
+      if (int frames = item.value("frames", 1); frames > 1) image = SpinStrip(image, frames);
     }
     entry.path = address + ".png";
     entry.kind = AssetKind::Picture;

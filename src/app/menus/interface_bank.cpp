@@ -14,12 +14,10 @@ void BuildInterfaceBank() {
   auto icon = [&](const std::string& address, std::vector<std::string> ids, std::vector<std::string> sheets = {}) {
     bank->LoadSprite(address, std::move(ids), std::move(sheets));
   };
-  icon("ui/icons/coin", {"REWARD_ICON_SOFT_CURRENCY", "ICON_SOFT_CURRENCY", "TYPE_ICON_SOFT_CURRENCY"},
-       {"REWARD_SOFT_CURRENCY"});
-  icon("ui/icons/gem", {"REWARD_ICON_HARD_CURRENCY", "ICON_HARD_CURRENCY", "TYPE_ICON_HARD_CURRENCY"},
-       {"REWARD_HARD_CURRENCY"});
-  icon("ui/rewards/store_token", {"REWARD_ICON_STORE_TOKEN", "ICON_STORE_TOKEN"}, {"REWARD_STORE_TOKEN"});
-  icon("ui/rewards/blueprint", {"REWARD_ICON_BLUEPRINT", "TYPE_ICON_BLUEPRINT"}, {"REWARD_BLUEPRINT"});
+  icon("ui/icons/coin", {"REWARD_ICON_SOFT_CURRENCY", "ICON_SOFT_CURRENCY", "TYPE_ICON_SOFT_CURRENCY"});
+  icon("ui/icons/gem", {"REWARD_ICON_HARD_CURRENCY", "ICON_HARD_CURRENCY", "TYPE_ICON_HARD_CURRENCY"});
+  icon("ui/rewards/store_token", {"REWARD_ICON_STORE_TOKEN", "ICON_STORE_TOKEN"});
+  icon("ui/rewards/blueprint", {"REWARD_ICON_BLUEPRINT", "TYPE_ICON_BLUEPRINT"});
   icon("ui/rewards/mentor_token", {"REWARD_ICON_MENTOR_TOKEN", "TYPE_ICON_MENTOR_TOKEN"});
   icon("ui/rewards/clothing", {"REWARD_ICON_CLOTHING"});
   icon("ui/rewards/customization", {"REWARD_ICON_CUSTOMIZATION"});
@@ -29,8 +27,8 @@ void BuildInterfaceBank() {
   icon("ui/rewards/victory_point", {"REWARD_ICON_VICTORY_POINT"});
   icon("ui/rewards/event_point", {"REWARD_ICON_EVENT_POINT"});
   icon("ui/rewards/event_lottery", {"REWARD_ICON_EVENT_LOTTERY"});
-  icon("ui/rewards/reputation", {"REWARD_ICON_REPUTATION"}, {"REWARD_REPUTATION"});
-  icon("ui/rewards/garage_token", {"REWARD_ICON_GARAGE_TOKEN"}, {"REWARD_GARAGE_TOKEN"});
+  icon("ui/rewards/reputation", {"REWARD_ICON_REPUTATION"});
+  icon("ui/rewards/garage_token", {"REWARD_ICON_GARAGE_TOKEN"});
   icon("ui/rewards/ticket", {"REWARD_ICON_TICKET"});
   icon("ui/rewards/lootbox", {"REWARD_ICON_LOOTBOX_CLOSED", "REWARD_ICON_LOOTBOX_OPEN"});
   // Import parts: one gear for every rarity and stat; the cards tint it with the rarity's colour.
@@ -41,6 +39,14 @@ void BuildInterfaceBank() {
       parts.push_back(std::string("IMPORT_PART_SMALL_") + rarity + "_" + stat);
     }
   icon("ui/rewards/import_part", parts);
+  // The turning icons that gained resources fly as.
+  constexpr int SPIN_FRAMES = 8;
+  bank->LoadSheet("ui/sheets/coin", SPIN_FRAMES, {"REWARD_SOFT_CURRENCY"});
+  bank->LoadSheet("ui/sheets/gem", SPIN_FRAMES, {"REWARD_HARD_CURRENCY"});
+  bank->LoadSheet("ui/sheets/store_token", SPIN_FRAMES, {"REWARD_STORE_TOKEN"});
+  bank->LoadSheet("ui/sheets/blueprint", SPIN_FRAMES, {"REWARD_BLUEPRINT"});
+  bank->LoadSheet("ui/sheets/reputation", SPIN_FRAMES, {"REWARD_REPUTATION"});
+  bank->LoadSheet("ui/sheets/garage_token", SPIN_FRAMES, {"REWARD_GARAGE_TOKEN"});
 
   bank->colors = {
       {"REWARD_SOFT_CURRENCY", Color::Rgb(0xffd54a)}, {"REWARD_HARD_CURRENCY", Color::Rgb(0x5fe3a1)},

@@ -8,9 +8,11 @@
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/settings/settings_page.h"
 #include "frontend/popups/confirmation_page.h"
+#include "frontend/popups/dynamic_popup.h"
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
+#include "frontend/popups/tutorial_page.h"
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
@@ -42,6 +44,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({Popup(Popup::INPUT_POPUP), PageScene::MainMenu, Maker<InputPage>()});
     list.push_back({Popup(Overlay::LANDSCAPE_SELECT, false), PageScene::MainMenu, Maker<LandscapeSelectPage>()});
     list.push_back({Popup(Popup::HOWTOPLAY_COMIC), PageScene::Both, Maker<HowToPlayComicPage>()});
+    list.push_back({Popup(Overlay::DYNAMIC_POPUP), PageScene::MainMenu, Maker<DynamicPopup>()});
     list.push_back({Popup(Overlay::NO_FUEL), PageScene::MainMenu, Maker<NoFuelPage>(), true});
     // A message's rewards are revealed after it closes; their gains fly once the reveal is done.
     auto messages = Popup(Overlay::PLAYER_MESSAGES);
@@ -57,6 +60,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     auto mentor = Popup(Popup::MENTOR, false);
     mentor.menuHeaderState = HeaderState::Inherit;
     list.push_back({mentor, PageScene::Both, Maker<MentorDialogPage>(), true});
+    list.push_back({Popup(Popup::TUTORIAL), PageScene::MainMenu, Maker<TutorialPage>(), true});
     // Back cancels the matching while cancel is shown.
     list.push_back({Popup(Overlay::MATCHMAKE), PageScene::MainMenu, Maker<MatchmakePage>()});
     list.push_back({{.id = std::string(Overlay::CAREER), .type = PageType::Fullscreen},

@@ -213,7 +213,7 @@ void BuildMainMenu() {
   // Over the pages: the header with its counters, the flights of gained resources into them, the
   // watchers that notice gains, the tooltip, the perk toasts and the first-time flow's dimmer.
   MenuHeader::Create();
-  ResourceHoover::Create();
+  ResourceHoover::Persistent();
   CreateHooverWatchers();
   auto tooltips = TooltipManager::Create();
   UIButtonData::SetTooltips(Ref<ILockTooltips>(tooltips.Get()));

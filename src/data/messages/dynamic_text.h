@@ -8,7 +8,7 @@
 namespace dravik {
 
 // A child "Text_" + key under parent at (x, y) with the text's size, auto-sized up to fontSizeMax,
-// showing the localised key.
+// showing the localised key in bold, centred in its box.
 Ref<TextLocalizedRichText> GenerateText(ui::Node parent, const DataDynamicText& text);
 
 }  // namespace dravik

@@ -1,5 +1,6 @@
 #include "devtools/pages/pages_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,7 +59,9 @@ void RegisterPagesScene(SceneManager& scenes) {
     ButtonRegistry::Create();
     MenuHeader::Create();
     // Icons fly in this scene as they would in the main menu.
-    ResourceHoover::Create()->menuSceneName = PAGES_SCENE;
+    auto& flightScenes = ResourceHoover::Persistent()->flightScenes;
+    if (std::find(flightScenes.begin(), flightScenes.end(), PAGES_SCENE) == flightScenes.end())
+      flightScenes.emplace_back(PAGES_SCENE);
     CreateHooverWatchers();
     Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen,
                            .menuHeaderState = HeaderState::CurrencyProfileRep});

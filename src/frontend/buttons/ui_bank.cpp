@@ -56,6 +56,22 @@ void UIBank::LoadSprite(const std::string& address, std::vector<std::string> spr
   loads.push_back(std::move(load));
 }
 
+void UIBank::LoadSheet(const std::string& address, int frames, std::vector<std::string> sheetIds) {
+  auto load = AddressablesManager::LoadAsset<Texture>(address, AssetLoadMode::Scene);
+  load.Completed(Bind([this, frames, sheetIds = std::move(sheetIds)](std::shared_ptr<const Texture> texture) {
+    if (!texture || frames < 1) return;
+    float width = static_cast<float>(texture->Width()) / static_cast<float>(frames);
+    auto height = static_cast<float>(texture->Height());
+    std::vector<ui::Sprite> sheet;
+    for (int i = 0; i < frames; ++i)
+      sheet.push_back({.texture = texture,
+                       .pixelMin = {width * static_cast<float>(i), 0},
+                       .pixelMax = {width * static_cast<float>(i + 1), height}});
+    for (auto& id : sheetIds) spriteSheets.emplace_back(id, sheet);
+  }));
+  loads.push_back(std::move(load));
+}
+
 bool UIBank::Loaded() const {
   for (auto& load : loads)
     if (load.IsValid() && !load.IsDone()) return false;

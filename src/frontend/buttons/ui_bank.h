@@ -40,6 +40,9 @@ class UIBank : public Singleton<UIBank> {
   // arrived, and as a one-picture sheet under each sheet id. A picture that fails to load files nothing.
   void LoadSprite(const std::string& address, std::vector<std::string> spriteIds,
                   std::vector<std::string> sheetIds = {});
+  // Loads a strip of equal frames side by side (left to right) and files it as a sheet of that many
+  // frames under each sheet id.
+  void LoadSheet(const std::string& address, int frames, std::vector<std::string> sheetIds);
   // Every picture asked for has arrived or failed.
   bool Loaded() const;
 

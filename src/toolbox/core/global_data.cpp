@@ -18,10 +18,10 @@ Ref<Object> CreatePersistentObject(std::string name) {
   return object;
 }
 
-void KeepPersistent(Ref<Object> object) {
-  if (!object) return;
-  World::Get().Scenes().KeepAcrossLoads(object);
-  Registry().push_back(object);
+void KeepPersistent(Ref<Object> root) {
+  if (!root) return;
+  World::Get().Scenes().KeepAcrossLoads(root);
+  Registry().push_back(std::move(root));
 }
 
 void ClearGlobalData() {

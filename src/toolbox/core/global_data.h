@@ -10,8 +10,8 @@ namespace dravik::GlobalData {
 
 // A root object kept across scene loads and listed for ClearGlobalData.
 Ref<Object> CreatePersistentObject(std::string name);
-// The same for an object made elsewhere (a root canvas).
-void KeepPersistent(Ref<Object> object);
+// Keeps a root object made elsewhere (a canvas, say) the same way.
+void KeepPersistent(Ref<Object> root);
 // Destroys every persistent object at once and starts an empty registry.
 void ClearGlobalData();
 

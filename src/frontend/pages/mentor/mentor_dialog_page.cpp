@@ -69,6 +69,24 @@ void MentorDialogPage::InitializeMultipleChoice(const std::string& mentorId, std
   if (textAdditionalDialogue) textAdditionalDialogue->SetTag(std::move(additionalTextTag));
 }
 
+void MentorDialogPage::InitializeRewards(const std::string& mentorId, std::string dialogTag, std::string buttonTag,
+                                         std::function<void()> close, const std::vector<ResourceValue>& rewards) {
+  onClose = DropAnswer(std::move(close));
+  InitializeCommon(Layout::Rewards, {mentorId}, {std::move(dialogTag)}, std::move(buttonTag), std::nullopt, true,
+                   false, HowToPlayComic::Undefined);
+  for (auto& card : activeRewards)
+    if (card) Object::Destroy(card->OwnerRef());
+  activeRewards.clear();
+  if (!proto_RewardItem || !rewardRoot) return;
+  for (auto& reward : rewards) {
+    auto card = proto_RewardItem(ui::Node(rewardRoot));
+    if (!card) continue;
+    card->Initialize(reward);
+    card->Owner().SetActive(true);
+    activeRewards.push_back(card);
+  }
+}
+
 void MentorDialogPage::InitializeLargeMultiple(std::vector<MentorDialog> dialogs, std::function<void()> close) {
   onClose = DropAnswer(std::move(close));
   for (auto& d : dialogs) remainingDialogue.push_back(std::move(d));
@@ -187,7 +205,8 @@ void MentorDialogPage::NextDialog() {
 
 void MentorDialogPage::Finish(bool answer) {
   auto close = onClose;
-  PopSelf();
+  // Only this page: a dialog that opened over it while it was closing stays where it is.
+  if (auto pages = PageManager::Instance()) pages->ClosePage(*this);
   if (close) close(answer);
 }
 

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "data/common/resource_value.h"
 #include "frontend/pages/mentor/mentor_dialog_item.h"
 #include "frontend/pages/page.h"
+#include "frontend/widgets/resources/ui_resource_layout.h"
 
 namespace dravik {
 
@@ -34,6 +36,9 @@ class MentorDialogPage : public Page {
   std::map<Layout, Ref<MentorDialogItem>> mappedLayouts;
   Ref<TextLocalized> textQuestion;
   Ref<TextLocalized> textAdditionalDialogue;
+  // The reward card of the Rewards layout, and the row its copies stand in.
+  std::function<Ref<UIResourceLayout>(ui::Node parent)> proto_RewardItem;
+  Ref<Object> rewardRoot;
 
   void InitializeLarge(const std::string& mentorId, std::vector<std::string> dialogTags, std::string buttonTag,
                        std::function<void()> onClose, bool useTimeScale = true,
@@ -49,6 +54,9 @@ class MentorDialogPage : public Page {
                           std::string yesTag, std::string noTag, std::function<void(bool)> onClose);
   void InitializeMultipleChoice(const std::string& mentorId, std::string dialogTag, std::string additionalTextTag,
                                 std::string optionATag, std::string optionBTag, std::function<void(bool)> onClose);
+  // One line over a row of reward cards, one card for each reward in order.
+  void InitializeRewards(const std::string& mentorId, std::string dialogTag, std::string buttonTag,
+                         std::function<void()> onClose, const std::vector<ResourceValue>& rewards);
   void InitializeLargeMultiple(std::vector<MentorDialog> dialogs, std::function<void()> onClose);
   void InitializeMultipleMentors(std::vector<MentorDialog> dialogs, std::string buttonTag,
                                  std::function<void()> onClose);
@@ -63,6 +71,7 @@ class MentorDialogPage : public Page {
   size_t RemainingDialogues() const { return remainingDialogue.size(); }
   bool CanContinue() const { return canContinue; }
   const std::vector<std::string>& ActiveMentors() const { return activeMentors; }
+  const std::vector<Ref<UIResourceLayout>>& ActiveRewards() const { return activeRewards; }
 
   void OnHide() override;
   void Update() override;
@@ -84,6 +93,7 @@ class MentorDialogPage : public Page {
   std::deque<MentorDialog> remainingDialogue;
   std::deque<std::string> remainingLines;
   std::vector<std::string> activeMentors;
+  std::vector<Ref<UIResourceLayout>> activeRewards;
   std::function<void(bool)> onClose;
   Layout activeLayout = Layout::Undefined;
   bool useTimeScale = true;

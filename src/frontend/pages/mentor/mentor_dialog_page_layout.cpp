@@ -8,6 +8,7 @@ namespace dravik {
 namespace {
 using theme::palette::ACCENT;
 using theme::palette::PANEL;
+constexpr float REWARD_ROW_HEIGHT = 300;
 
 struct Shape {
   std::string name;
@@ -18,6 +19,7 @@ struct Shape {
   bool dimmer = false;         // the first-time flow's own dimmer (medium layout)
   bool twoButtons = false;
   bool question = false, additional = false;
+  bool rewards = false;  // a row of reward cards under the line
   float boxWidth = 984, boxHeight = 440;
   float closeSeconds = 0.18f;
   float prompterDelay = 0.25f;
@@ -95,6 +97,12 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
   BuildMentorSpeech(column, item);
   if (s.question) page.textQuestion = Label(column, "Question", theme::ButtonStyle());
   if (s.additional) page.textAdditionalDialogue = Label(column, "Additional", theme::CaptionStyle());
+  if (s.rewards) {
+    auto row = column.Row("Rewards", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
+    row.Size(-1, REWARD_ROW_HEIGHT);
+    page.rewardRoot = row.Obj();
+    page.proto_RewardItem = [](ui::Node parent) { return resource_layout::RewardCard(parent, "Reward"); };
+  }
 
   auto buttons = column.Row("Buttons", {.gap = theme::GAP, .align = ui::Align::Right, .stretch = false});
   buttons.Size(-1, theme::BUTTON_HEIGHT * (s.portraitInBox ? 0.75f : 1.0f));
@@ -141,7 +149,8 @@ void MentorDialogPage::Build(ui::Node content) {
   mappedLayouts[MultipleChoice] = BuildLayout(
       *this, content, {.name = "MultipleChoice", .twoButtons = true, .additional = true, .boxHeight = 520,
                        .closeSeconds = 0});
-  mappedLayouts[Rewards] = BuildLayout(*this, content, {.name = "Rewards", .boxHeight = 520});
+  mappedLayouts[Rewards] =
+      BuildLayout(*this, content, {.name = "Rewards", .rewards = true, .boxHeight = 460 + REWARD_ROW_HEIGHT});
   mappedLayouts[MultipleMentors] =
       BuildLayout(*this, content, {.name = "MultipleMentors", .portraits = 3, .portraitSize = 340});
 }

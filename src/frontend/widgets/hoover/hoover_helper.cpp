@@ -1,6 +1,7 @@
 #include "frontend/widgets/hoover/hoover_helper.h"
 
 #include "online/login_manager.h"
+#include "toolbox/core/global_data.h"
 #include "toolbox/json_fields.h"
 
 namespace dravik {
@@ -44,13 +45,41 @@ void BlueprintHoover::OnValueChanged(const PlayerIdentity& v) {
   displayedValue = std::move(current);
 }
 
+bool LeaguePointHoover::CanRegister() const {
+  auto* identity = TryGetCache<PlayerIdentity>();
+  return identity && identity->IsLeagueUnlocked();
+}
+
+void ImportPartHoover::OnValueChanged(const PlayerIdentity& v) {
+  auto current = v.AvailableImportParts();
+  for (auto& entry : current) {
+    int32_t gain = entry.partsCount;
+    for (auto& shown : displayedValue)
+      if (shown.IsMatch(entry)) {
+        gain = entry.partsCount - shown.partsCount;
+        break;
+      }
+    if (gain > 0) {
+      auto part = DataImportPart::Refresh_Create(entry.GetRarity(), entry.GetTier(), entry.GetStatId(), gain);
+      Queue(ResourceType::ImportPart, json::ToJson(part));
+    }
+  }
+  displayedValue = std::move(current);
+}
+
 Ref<Object> CreateHooverWatchers() {
-  auto watchers = Object::Create("HooverWatchers");
+  static Ref<Object> kept;
+  if (kept) return kept;
+  auto watchers = GlobalData::CreatePersistentObject("HooverWatchers");
   watchers->Add<CurrencyHoover>(ResourceType::SoftCurrency);
   watchers->Add<CurrencyHoover>(ResourceType::HardCurrency);
   watchers->Add<ReputationPointHoover>();
   watchers->Add<GarageTokenHoover>();
   watchers->Add<BlueprintHoover>();
+  watchers->Add<ImportPartHoover>();
+  watchers->Add<LeaguePointHoover>();
+  watchers->Add<SeasonPointHoover>();
+  kept = watchers;
   return watchers;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/api/answers/progress.h"
 #include "data/player/player_identity.h"
 #include "engine/core/task.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
@@ -114,8 +115,46 @@ class BlueprintHoover : public HooverHelper<PlayerIdentity> {
   std::vector<IdValue<int32_t>> displayedValue;
 };
 
-// The watchers of every counter the header shows (both currencies, reputation, garage tokens and
-// blueprints), on one object.
+// League points of the player's row; watches only once the league is open to the player.
+class LeaguePointHoover : public HooverHelper<answer::LeagueLeaderboard> {
+ protected:
+  void InitializeValue(const answer::LeagueLeaderboard& v) override { displayedValue = v.PlayerScore(); }
+  void OnValueChanged(const answer::LeagueLeaderboard& v) override {
+    displayedValue = QueueGain(ResourceType::VictoryPoint, displayedValue, v.PlayerScore());
+  }
+  bool CanRegister() const override;
+
+ private:
+  int64_t displayedValue = 0;
+};
+
+// Season points; an answer without the player's season state leaves the shown value alone.
+class SeasonPointHoover : public HooverHelper<answer::SeasonWrapper> {
+ protected:
+  void InitializeValue(const answer::SeasonWrapper& v) override {
+    if (v.seasonState) displayedValue = v.seasonState->currentScore;
+  }
+  void OnValueChanged(const answer::SeasonWrapper& v) override {
+    if (v.seasonState) displayedValue = QueueGain(ResourceType::SeasonPoint, displayedValue, v.seasonState->currentScore);
+  }
+
+ private:
+  int64_t displayedValue = 0;
+};
+
+// Import parts per kind (rarity, tier and stat): a gain flies as a part of that kind with the gained count.
+class ImportPartHoover : public HooverHelper<PlayerIdentity> {
+ protected:
+  void InitializeValue(const PlayerIdentity& v) override { displayedValue = v.AvailableImportParts(); }
+  void OnValueChanged(const PlayerIdentity& v) override;
+
+ private:
+  std::vector<DataImportPart> displayedValue;
+};
+
+// The watchers of every counter that gains fly into (both currencies, reputation, garage tokens,
+// blueprints, import parts, league and season points), on one object made once and kept across scene
+// loads, so that what a race brings is noticed while the race runs and flies on the way back.
 Ref<Object> CreateHooverWatchers();
 
 }  // namespace dravik

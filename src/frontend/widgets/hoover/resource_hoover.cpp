@@ -10,6 +10,7 @@
 #include "engine/ui/theme.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/widgets/resources/resource_util.h"
+#include "frontend/widgets/resources/resource_visual.h"
 #include "toolbox/fade/full_screen_fader.h"
 
 namespace dravik {
@@ -33,18 +34,20 @@ HooverVisual HooverVisual::Of(ResourceType type) {
 
 // --- one flying icon ---
 
-void ResourceHooverItem::Init(Ref<ui::Rect> parent, std::vector<std::string> sprites, Ref<HooverResourceTarget> target,
-                              Color iconColor, std::string icon, Random& random) {
+void ResourceHooverItem::Init(Ref<ui::Rect> parent, std::vector<ui::Sprite> sprites, Ref<HooverResourceTarget> target,
+                              Color iconColor, std::optional<ui::Sprite> icon, std::string fallbackGlyph,
+                              Random& random) {
   hooverIcon = std::move(icon);
   hooverSprites = std::move(sprites);
-  if (hooverSprites.empty()) hooverSprites.push_back(hooverIcon);
+  if (hooverSprites.empty() && hooverIcon) hooverSprites.push_back(*hooverIcon);
+  hooverGlyph = std::move(fallbackGlyph);
   hooverTarget = target;
-  spriteFrame = random.Range(0, static_cast<int>(hooverSprites.size()));
+  spriteFrame = FliesPicture() ? random.Range(0, static_cast<int>(hooverSprites.size())) : 0;
   shown = false;
-  for (auto& i : {image, imageAdditive})
-    if (i) i->SetEnabled(false);
-  ShowFrame(hooverSprites[static_cast<size_t>(spriteFrame)]);
+  ShowPictures(false);
+  ShowFrame(spriteFrame);
   if (image) image->SetColor(iconColor);
+  if (glyph) glyph->SetColor(iconColor);
   timer = random.Range(-0.5f, 0.0f);
   randomTime = random.Range(1.4f, 1.8f);
   targetPos = Vec2(0);
@@ -59,9 +62,21 @@ void ResourceHooverItem::Init(Ref<ui::Rect> parent, std::vector<std::string> spr
   randomStart = 0.1f * radius * direction;
 }
 
-void ResourceHooverItem::ShowFrame(const std::string& glyph) {
+void ResourceHooverItem::ShowPictures(bool on) {
+  bool picture = FliesPicture();
   for (auto& i : {image, imageAdditive})
-    if (i) i->SetText(glyph);
+    if (i) i->SetEnabled(on && picture);
+  if (glyph) glyph->SetEnabled(on && !picture);
+}
+
+void ResourceHooverItem::ShowFrame(int frame) {
+  if (!FliesPicture()) {
+    if (glyph) glyph->SetText(hooverGlyph);
+    return;
+  }
+  const auto& sprite = frame >= 0 ? hooverSprites[static_cast<size_t>(frame)] : hooverIcon.value_or(hooverSprites[0]);
+  for (auto& i : {image, imageAdditive})
+    if (i) i->SetSprite(sprite);
 }
 
 bool ResourceHooverItem::UpdateItem(float deltaTime) {
@@ -69,41 +84,47 @@ bool ResourceHooverItem::UpdateItem(float deltaTime) {
   if (timer < 0) return false;
   if (!shown) {
     shown = true;
-    for (auto& i : {image, imageAdditive})
-      if (i) i->SetEnabled(true);
+    ShowPictures(true);
   }
   if (timer < 0.7f * randomTime) {
-    spriteFrame = (spriteFrame + 1) % static_cast<int>(hooverSprites.size());
-    ShowFrame(hooverSprites[static_cast<size_t>(spriteFrame)]);
+    if (FliesPicture()) spriteFrame = (spriteFrame + 1) % static_cast<int>(hooverSprites.size());
+    ShowFrame(spriteFrame);
   } else {
-    ShowFrame(hooverIcon);
+    ShowFrame(-1);
   }
   float t = timer / randomTime;
-  if (image) {
-    Vec2 burst = randomPos * explodeCurve.Evaluate(t);
-    image->GetRect().SetAnchoredPosition(burst);
-    if (imageAdditive) imageAdditive->GetRect().SetAnchoredPosition(burst);
-  }
+  Vec2 burst = randomPos * explodeCurve.Evaluate(t);
+  for (auto graphic : {Ref<ui::Graphic>(image), Ref<ui::Graphic>(imageAdditive), Ref<ui::Graphic>(glyph)})
+    if (graphic) graphic->GetRect().SetAnchoredPosition(burst);
   Vec2 at = randomStart + (targetPos - randomStart) * flyCurve.Evaluate(t);
   if (auto rect = Owner().Get<ui::Rect>()) rect->SetLocalPosition({at.x, at.y, 0});
   bool toZero = hooverTarget && hooverTarget->ScaleToZero();
   float scale = toZero ? scaleToZeroCurve.Evaluate(t) : scaleCurve.Evaluate(t);
-  for (auto& i : {image, imageAdditive})
-    if (i) i->Owner().SetLocalScale(Vec3(scale));
+  for (auto graphic : {Ref<ui::Graphic>(image), Ref<ui::Graphic>(imageAdditive), Ref<ui::Graphic>(glyph)})
+    if (graphic) graphic->Owner().SetLocalScale(Vec3(scale));
   if (imageAdditive) imageAdditive->SetAlpha(alphaCurve.Evaluate(t));
   return timer > randomTime;
 }
 
-void ResourceHooverAmountItem::SetText(const std::string& text, const std::string& icon, Color color, bool colorIcon) {
+void ResourceHooverAmountItem::SetText(const std::string& text, const std::string& glyph,
+                                       const std::optional<ui::Sprite>& picture, Color color, bool colorIcon) {
   for (auto& l : labels)
     if (l) {
       l->SetText(text);
       l->SetColor(color);
     }
+  Color iconColor = colorIcon || !picture ? color : Color::White();
   for (auto& i : icons)
     if (i) {
-      i->SetText(icon);
-      i->SetColor(colorIcon ? color : Color::White());
+      i->SetText(glyph);
+      i->SetColor(iconColor);
+      i->Owner().SetActive(!picture);
+    }
+  for (auto& p : pictures)
+    if (p) {
+      if (picture) p->SetSprite(*picture);
+      p->SetColor(iconColor);
+      p->Owner().SetActive(picture.has_value());
     }
 }
 
@@ -135,6 +156,8 @@ void ResourceHoover::OnDestroy() {
 int64_t ResourceHoover::AmountOf(const ResourceValue& item) {
   IdValue<int32_t> pair;
   if (item.ID() == ResourceType::Blueprint) return ResourceUtil::TryParseIdValue(item, pair) ? pair.value : 0;
+  DataImportPart part;
+  if (item.ID() == ResourceType::ImportPart) return ResourceUtil::TryParseImportPart(item, part) ? part.partsCount : 0;
   return item.ValueAsInteger();
 }
 
@@ -196,7 +219,8 @@ int ResourceHoover::FreeItems() const {
 }
 
 void ResourceHoover::OnSceneChanged(const std::string& scene, LoadMode mode) {
-  if (mode == LoadMode::Single) blockedByScene = scene != menuSceneName;
+  if (mode == LoadMode::Single)
+    blockedByScene = std::find(flightScenes.begin(), flightScenes.end(), scene) == flightScenes.end();
 }
 
 void ResourceHoover::OnPageChanged(Ref<Page> page) { blockedByPage = page && page->BlockHoover(); }
@@ -248,17 +272,23 @@ Ref<ResourceHooverItem> ResourceHoover::GetFromPool() {
 
 void ResourceHoover::StartItemHoover(const ResourceValue& item) {
   auto type = item.ID();
-  auto visual = HooverVisual::Of(type);
+  auto visual = ResourceVisual::Get(item);
+  auto glyph = HooverVisual::Of(type);
   int64_t amount = AmountOf(item);
-  // The glyphs carry no colour of their own, so every type flies in its colour (a picture would fly
-  // untinted but for the tinted types).
-  Color tint = visual.color;
+  Color color = visual->color.a > 0 ? visual->color : glyph.color;
+  std::optional<ui::Sprite> icon = visual->typeSprite ? visual->typeSprite : visual->placeholderSprite;
+  auto sheet = visual->spriteSheet.value_or(std::vector<ui::Sprite>{});
+  // Pictures carry their own colours: only league points and blueprints are tinted. A glyph has none,
+  // so it always flies in its colour.
+  bool pictures = icon || !sheet.empty();
+  Color tint = !pictures || type == ResourceType::VictoryPoint || type == ResourceType::Blueprint ? color
+                                                                                                  : Color::White();
   int count = GetNormalizedValue(type, std::llabs(amount));
   UISounds::Play(AudioEnum::HooverGeneric);
   if (amountPrototype && amountParent) {
     auto label = amountPrototype(ui::Node(amountParent->OwnerRef()));
     if (label) {
-      label->SetText("+" + std::to_string(amount), visual.icon, visual.color, type == ResourceType::Blueprint);
+      label->SetText("+" + std::to_string(amount), glyph.icon, icon, color, type == ResourceType::Blueprint);
       StartTask(task_DestroyLater(label->OwnerRef(), AMOUNT_LABEL_SECONDS));
     }
   }
@@ -268,7 +298,7 @@ void ResourceHoover::StartItemHoover(const ResourceValue& item) {
     for (int i = 0; i < count; ++i) {
       auto flying = GetFromPool();
       if (!flying) break;
-      flying->Init(lootParent, {visual.icon}, target, tint, visual.icon, World::Get().Rng());
+      flying->Init(lootParent, sheet, target, tint, icon, glyph.icon, World::Get().Rng());
       batch.activeItems.push_back(flying);
     }
   }

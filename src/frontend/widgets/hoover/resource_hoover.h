@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/task.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
 #include "frontend/widgets/counters/hoover_resource_target.h"
@@ -24,7 +26,7 @@ namespace dravik {
 
 class Page;
 
-// How a resource looks in flight: its icon glyph and colour.
+// How a resource looks in flight when it has no pictures: its icon glyph and colour.
 struct HooverVisual {
   std::string icon;  // the glyph in the icon font
   Color color = Color::White();
@@ -32,23 +34,31 @@ struct HooverVisual {
   static HooverVisual Of(ResourceType type);
 };
 
+// One flying icon. It flies the resource's sprite sheet frame by frame (a turning coin, say) and lands
+// as its icon; a resource without pictures flies as its glyph of the icon font.
 class ResourceHooverItem : public Component {
  public:
-  Ref<ui::Text> image;          // the icon
-  Ref<ui::Text> imageAdditive;  // the same icon over it, fading by the alpha curve
+  Ref<ui::Image> image;          // the picture
+  Ref<ui::Image> imageAdditive;  // the same picture over it, fading by the alpha curve
+  Ref<ui::Text> glyph;           // the icon font's glyph, for a resource without pictures
   Curve explodeCurve, flyCurve, scaleCurve, scaleToZeroCurve, alphaCurve;
 
-  void Init(Ref<ui::Rect> parent, std::vector<std::string> sprites, Ref<HooverResourceTarget> target, Color iconColor,
-            std::string icon, Random& random);
+  // An empty sheet flies the icon alone; with no icon either, the glyph.
+  void Init(Ref<ui::Rect> parent, std::vector<ui::Sprite> sprites, Ref<HooverResourceTarget> target, Color iconColor,
+            std::optional<ui::Sprite> icon, std::string fallbackGlyph, Random& random);
   // True when the flight is over.
   bool UpdateItem(float deltaTime);
   float Timer() const { return timer; }
+  int SpriteFrame() const { return spriteFrame; }
+  bool FliesPicture() const { return !hooverSprites.empty(); }
 
  private:
-  void ShowFrame(const std::string& glyph);
+  void ShowFrame(int frame);  // -1: the icon
+  void ShowPictures(bool on);
 
-  std::string hooverIcon;
-  std::vector<std::string> hooverSprites;
+  std::optional<ui::Sprite> hooverIcon;
+  std::vector<ui::Sprite> hooverSprites;
+  std::string hooverGlyph;
   Ref<HooverResourceTarget> hooverTarget;
   float timer = 0;
   float randomTime = 1.6f;
@@ -57,12 +67,15 @@ class ResourceHooverItem : public Component {
   bool shown = false;
 };
 
+// The "+amount" label of a gain, with the resource's icon: its picture, or its glyph without one.
 class ResourceHooverAmountItem : public Component {
  public:
   std::vector<Ref<ui::Text>> labels;
   std::vector<Ref<ui::Text>> icons;
+  std::vector<Ref<ui::Image>> pictures;
 
-  void SetText(const std::string& text, const std::string& icon, Color color, bool colorIcon);
+  void SetText(const std::string& text, const std::string& glyph, const std::optional<ui::Sprite>& picture, Color color,
+               bool colorIcon);
 };
 
 class ResourceHoover : public Singleton<ResourceHoover> {
@@ -93,6 +106,9 @@ class ResourceHoover : public Singleton<ResourceHoover> {
 
   // The flight layer on its own canvas above the pages, with its pool, label and curves.
   static Ref<ResourceHoover> Create(std::string name = "ResourceHoover");
+  // The one flight layer of the run, made on first use and kept across scene loads (and dropped by a
+  // game reload), so that a gain noticed during a race flies once the menu is back.
+  static Ref<ResourceHoover> Persistent();
 
   // Scene data.
   std::function<Ref<ResourceHooverItem>(ui::Node parent)> itemPrototype;
@@ -100,7 +116,7 @@ class ResourceHoover : public Singleton<ResourceHoover> {
   Ref<ui::Rect> lootParent;
   Ref<ui::Rect> amountParent;
   Curve normalizationCurve;
-  std::string menuSceneName = "scene_MainMenu";  // the one scene whose loading lets icons fly
+  std::vector<std::string> flightScenes{"scene_MainMenu"};  // the scenes whose loading lets icons fly
   // Whether a rewarded video plays now (the ad manager's seam; none: never).
   static inline std::function<bool()> blockedByAd;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/theme.h"
 #include "frontend/ui/sort_layers.h"
+#include "toolbox/core/global_data.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
 
 namespace dravik {
@@ -13,12 +14,21 @@ Ref<ui::Text> Glyph(ui::Node parent, std::string name) {
   return text;
 }
 
+Ref<ui::Image> Picture(ui::Node parent, std::string name) {
+  auto image = parent.Add<ui::Image>(std::move(name));
+  ui::Node(image->OwnerRef()).Free().Anchor(ui::Align::Center).Size(ICON_SIZE, ICON_SIZE);
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
 Ref<ResourceHooverItem> MakeItem(ui::Node parent) {
   auto node = parent.Child("Item");
   node.Free().Anchor(ui::Align::Center).Size(ICON_SIZE, ICON_SIZE);
   auto item = node.With<ResourceHooverItem>();
-  item->image = Glyph(node, "Image");
-  item->imageAdditive = Glyph(node, "Glow");
+  item->image = Picture(node, "Image");
+  item->imageAdditive = Picture(node, "Glow");
+  item->glyph = Glyph(node, "Glyph");
   // Burst out in the first fifth, fly home over the rest, swell and settle, and glow as it leaves.
   item->explodeCurve = Curve{{0, 0, 0, 6}, {0.2f, 1, 0, 0}, {1, 0, -1.5f, 0}};
   item->flyCurve = Curve{{0, 0, 0, 0}, {0.2f, 0, 0, 0}, {1, 1, 2.2f, 0}};
@@ -37,8 +47,13 @@ Ref<ResourceHooverAmountItem> MakeAmount(ui::Node parent) {
   label->SetRaycastTarget(false);
   auto icon = row.Text("Icon", "", theme::IconStyle(80));
   icon->SetRaycastTarget(false);
+  auto picture = row.Add<ui::Image>("Picture");
+  ui::Node(picture->OwnerRef()).Size(80, 80);
+  picture->SetPreserveAspect(true);
+  picture->SetRaycastTarget(false);
   amount->labels = {label};
   amount->icons = {icon};
+  amount->pictures = {picture};
   return amount;
 }
 }  // namespace
@@ -59,6 +74,13 @@ Ref<ResourceHoover> ResourceHoover::Create(std::string name) {
   hoover->amountPrototype = MakeAmount;
   hoover->normalizationCurve = Curve{{0, 0, 0, 1.6f}, {1, 0.8f, 0, 0}};
   root.Obj()->SetActive(true);
+  return hoover;
+}
+
+Ref<ResourceHoover> ResourceHoover::Persistent() {
+  if (auto existing = Instance()) return existing;
+  auto hoover = Create();
+  GlobalData::KeepPersistent(hoover->OwnerRef());
   return hoover;
 }
 

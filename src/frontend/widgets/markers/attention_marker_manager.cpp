@@ -3,9 +3,15 @@
 #include <algorithm>
 
 #include "analytics/consent/consent_management_helper.h"
+#include "engine/core/world.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/popups/dynamic_popup.h"
+#include "frontend/startup/session_helpers.h"
 #include "frontend/widgets/markers/attention_sources.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
+#include "online/server_api.h"
 #include "toolbox/storage/secure_storage.h"
 
 namespace dravik {
@@ -31,11 +37,21 @@ Ref<AttentionMarkerManager> AttentionMarkerManager::Create() {
 void AttentionMarkerManager::OnEnable() {
   if (starting) return;
   starting = true;
+  World::Get().onPause.Add(Bind(&AttentionMarkerManager::OnApplicationPause));
   StartTask(task_Start());
+}
+
+void AttentionMarkerManager::OnApplicationPause(bool paused) {
+  if (paused || !eventsUnlocked) return;
+  ServerAPI::API_EventGet({}, {});
 }
 
 Task AttentionMarkerManager::task_Start() {
   co_await Until([this] { return startGate ? startGate() : ReadyToStart(); });
+  defaultClothing.clear();
+  if (auto* data = StaticData())
+    for (auto& item : data->clothing.clothes)
+      if (item.isDefault) defaultClothing.push_back(item.id);
   if (auto text = SecureStorage::ReadValue(SecureStorage::GROUP_USER_DATA, STORAGE_KEY)) {
     auto stored = json::Parse<MarkerStorage>(*text, false);
     if (stored && stored->version > 0) markerStorage = std::move(*stored);
@@ -44,6 +60,8 @@ Task AttentionMarkerManager::task_Start() {
   RefreshAllMarkerStates();
   RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind(&AttentionMarkerManager::OnIdentityRefresh),
                                          "attention_identity", Priority::Minor);
+  RefreshHandler::Create<answer::TeamsTrackWrapper>(OwnerRef(), Bind(&AttentionMarkerManager::OnTeamsTrackRefreshed),
+                                                    "attention_team", Priority::Minor);
   RefreshHandler::Create<answer::ShopData>(OwnerRef(), Bind(&AttentionMarkerManager::OnShopDataRefreshed),
                                            "attention_shop", Priority::Minor);
 }
@@ -112,13 +130,45 @@ void AttentionMarkerManager::OnIdentityRefresh(const PlayerIdentity* identity) {
   if (!identity) return;
   if (!markerStorage) markerStorage = attention::GenerateFromNewIdentity(*identity);
   currentFlags = identity->Flags();
+  // The first time the events are open, their refreshes join the identity's.
+  if (!eventsUnlocked && HasFlag(FeatureFlag::Events)) {
+    eventsUnlocked = true;
+    RefreshHandler::Create<answer::GetEvents, PlayerIdentity>(
+        OwnerRef(), Bind(&AttentionMarkerManager::UpdateEventMarkers), "attention_events", "attention_events_identity",
+        Priority::Minor);
+  }
   auto* data = StaticData();
   auto& storage = *markerStorage;
   attention::CheckFlags(storage, *identity);
   attention::CheckRankUps(storage, *identity, data);
   attention::CheckRankingClaims(storage, *identity, data);
   attention::CheckMentors(storage, *identity, data);
+  attention::CheckCarCustomizations(storage, *identity, data);
+  attention::CheckClothing(storage, *identity, data, defaultClothing);
+  attention::CheckLicense(storage, *identity, data);
   RefreshTargets();
+}
+
+void AttentionMarkerManager::OnTeamsTrackRefreshed(const answer::TeamsTrackWrapper* track) {
+  if (!track || !markerStorage) return;
+  attention::CheckTeamMissions(*markerStorage, *track, StaticData());
+  RefreshTargets();
+}
+
+void AttentionMarkerManager::UpdateEventMarkers(const answer::GetEvents* events, const PlayerIdentity* identity) {
+  if (!events || !identity || !markerStorage) return;
+  std::optional<int64_t> now;
+  if (auto connection = ConnectionManager::Instance()) now = connection->ServerBackedTimestamp();
+  for (auto& promo : attention::UpdateEventMarkers(*markerStorage, *events, *identity, now))
+    StartTask(task_ShowPopup(promo));
+  RefreshTargets();
+}
+
+Task AttentionMarkerManager::task_ShowPopup(DataDynamicPopup popup) {
+  co_await Until([this] { return popupGate ? popupGate() : SessionHelpers::AllowMainPopups(); });
+  auto pages = PageManager::Instance();
+  if (!pages) co_return;
+  if (auto page = pages->Push<DynamicPopup>(PageIds::Overlay::DYNAMIC_POPUP)) page->Initialize(popup);
 }
 
 void AttentionMarkerManager::OnShopDataRefreshed(const answer::ShopData* shop) {

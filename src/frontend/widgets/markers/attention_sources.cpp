@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/assembly/target_type.h"
+
 namespace dravik::attention {
 namespace {
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
@@ -104,6 +106,123 @@ void CheckShopItems(MarkerStorage& storage, const answer::ShopData& shop, bool h
   }
   ClearExpiredAttentionTargets(storage, AttentionCategory::ShopItem, ids);
   storage.viewedShopItems = std::move(ids);
+}
+
+std::vector<CustomizationValue> GetUnlockedCustomizations(const PlayerIdentity& identity) {
+  std::vector<CustomizationValue> values;
+  for (auto& car : identity.unlockedCars)
+    for (auto& value : car.availableCustomizations)
+      if (std::none_of(values.begin(), values.end(), [&](auto& v) { return v.value == value.value; }))
+        values.push_back(value);
+  return values;
+}
+
+void CheckCarCustomizations(MarkerStorage& storage, const PlayerIdentity& identity, const StaticDataBlob* data) {
+  if (!data || !identity.HasFlag(FeatureFlag::Garage)) return;
+  auto unlocked = GetUnlockedCustomizations(identity);
+  std::vector<std::string> ids;
+  for (auto& value : unlocked) {
+    ids.push_back(value.value);
+    auto* item = data->carCustomizations.GetCustomizationItem(value.value);
+    if (!item || Contains(storage.unlockedCustomizationIds, value.value)) continue;
+    auto category = item->carId.value_or("").empty() ? AttentionCategory::Customization
+                                                     : AttentionCategory::Customization_Unique;
+    storage.markers.emplace_back(category, std::vector<std::string>{EnumText(value.id), value.value}, LOC_TAG_NEW,
+                                 PRIORITY_NORMAL);
+  }
+  storage.unlockedCustomizationIds = std::move(ids);
+}
+
+bool CheckClothing(MarkerStorage& storage, const PlayerIdentity& identity, const StaticDataBlob* data,
+                   const std::vector<std::string>& defaultClothing) {
+  if (!data || !identity.HasFlag(FeatureFlag::Profile)) return false;
+  bool any = false;
+  for (auto& id : identity.unlockedClothing) {
+    if (Contains(defaultClothing, id) || Contains(storage.unlockedClothingIds, id)) continue;
+    auto* item = data->clothing.GetItem(id);
+    if (!item) continue;
+    auto slot = TargetTypeAsString(item->AttachSlot()).value_or("");
+    storage.markers.emplace_back(AttentionCategory::Clothing, std::vector<std::string>{slot, id}, LOC_TAG_NEW,
+                                 PRIORITY_NORMAL);
+    any = true;
+  }
+  storage.unlockedClothingIds = identity.unlockedClothing;
+  return any;
+}
+
+void CheckLicense(MarkerStorage& storage, const PlayerIdentity& identity, const StaticDataBlob* data) {
+  RemoveExistingMarkers(storage, AttentionCategory::License, {});
+  if (!data || !identity.HasFlag(FeatureFlag::Profile)) return;
+  auto& license = data->license;
+  auto& state = identity.licenseState;
+  auto findMission = [&](const std::string& id) -> const DataLicenseMission* {
+    for (auto& level : license.Levels())
+      for (auto& mission : level.missions)
+        if (mission.missionId == id) return &mission;
+    return nullptr;
+  };
+  for (auto& [id, progress] : state.missionProgress) {
+    auto* mission = findMission(id);
+    if (mission && !progress.claimed && progress.progress >= mission->targetValue)
+      storage.markers.emplace_back(AttentionCategory::License, id, "", PRIORITY_NORMAL);
+  }
+  if (!state.AllMissionsClaimed()) return;
+  auto* level = license.GetLevel(state.currentLevel);
+  if (level && !state.claimed && !level->Rewards().empty())
+    storage.markers.emplace_back(AttentionCategory::License, level->id, "", PRIORITY_NORMAL);
+}
+
+void CheckTeamMissions(MarkerStorage& storage, const answer::TeamsTrackWrapper& track, const StaticDataBlob* data) {
+  if (!data) return;
+  RemoveExistingMarkers(storage, AttentionCategory::TeamMissionClaim, {});
+  if (!track.teamsTrack) return;
+  auto& team = *track.teamsTrack;
+  auto* board = data->teamsData.GetBoard(team.CurrentTierId(), team.CurrentBoardId());
+  if (!board) return;
+  for (auto& mission : board->missions)
+    if (team.IsMissionRewardClaimable(mission)) {
+      storage.markers.emplace_back(AttentionCategory::TeamMissionClaim, std::to_string(mission.missionId), "",
+                                   PRIORITY_CLAIMABLE);
+      return;
+    }
+}
+
+std::vector<DataDynamicPopup> UpdateEventMarkers(MarkerStorage& storage, const answer::GetEvents& events,
+                                                 const PlayerIdentity& identity, std::optional<int64_t> serverTime) {
+  std::vector<DataDynamicPopup> promos;
+  auto active = events.ActiveEvents(serverTime.value_or(-1));
+  std::vector<std::string> activeIds;
+  for (auto& event : active) activeIds.push_back(event.id);
+  ClearExpiredAttentionTargets(storage, AttentionCategory::NewEvent, activeIds);
+  RemoveExistingMarkers(storage, AttentionCategory::EventClaim, {});
+  std::vector<std::string> viewed, viewedPromos;
+  for (auto& event : active) {
+    auto& promo = event.uiDefinition.promoPopup;
+    if (promo && promo->autoDisplay) {
+      if (!Contains(storage.viewedEventPromos, event.id)) promos.push_back(*promo);
+      viewedPromos.push_back(event.id);
+    }
+    auto* ongoing = event.GetOngoingPhase(serverTime);
+    std::string phase = ongoing ? std::to_string(event.GetPhaseIndex(ongoing->id)) : "-";
+    const DataEventPlayerState* player = nullptr;
+    for (auto& s : identity.eventStates)
+      if (s.id == event.id) {
+        player = &s;
+        break;
+      }
+    auto state = player ? event.GetEventState(serverTime, player) : EventState::Undefined;
+    if (player && event.DisplayPrizeTab() && event.rewards && event.rewards->Type() == EventRewardType::Track &&
+        event.GetUnclaimedRewardCount(player) > 0)
+      storage.markers.emplace_back(AttentionCategory::EventClaim, event.id, "", PRIORITY_NORMAL);
+    if (state == EventState::Ending) continue;
+    auto key = event.id + " - " + phase;
+    if (!Contains(storage.viewedEvents, key))
+      storage.markers.emplace_back(AttentionCategory::NewEvent, event.id, LOC_TAG_NEW, PRIORITY_NORMAL);
+    viewed.push_back(std::move(key));
+  }
+  storage.viewedEvents = std::move(viewed);
+  storage.viewedEventPromos = std::move(viewedPromos);
+  return promos;
 }
 
 }  // namespace dravik::attention
