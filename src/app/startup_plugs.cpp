@@ -6,6 +6,7 @@
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/startup/startup_seams.h"
+#include "race/hud/pause_hud.h"
 #include "race/session/game_session.h"
 #include "race/session/race_room.h"
 #include "race/session/session_manager.h"
@@ -65,6 +66,9 @@ class RaceSessionSeam final : public Component, public IRaceSession {
   }
   void ClearActiveSession() override {
     if (SessionManager::HasInstance()) SessionManager::Instance()->Reset();
+    // The registry outlives the race scene: a reload under a pause would leave the next race's
+    // pause button without effect.
+    PauseHUD::ClearPauseSources();
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/game_fixture.h"
 #include "career/events/event_manager.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,7 @@
 #include "race/session/career_progress_helper.h"
 #include "race/session/session_manager.h"
 #include "race/ftue/ftue_manager.h"
+#include "race/hud/pause_hud.h"
 #include "race/session/game_session.h"
 #include "toolbox/debug/script_hooks.h"
 
@@ -208,6 +210,48 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
     Frame();
   }
   ASSERT_TRUE(RunUntil([&] { return MenuUsable() && SessionHelpers::IsPageOpen("OVERLAY_CAREER"); }, 30));
+}
+
+TEST_F(RaceModesTest, AReloadInAPausedRaceLeavesThePauseOfTheNextRaceWorking) {
+  // A career race up to its running state, as the career page launches it.
+  auto raceUnderWay = [&] {
+    ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }, 120));
+    const auto& career = LoginManager::Instance()->StaticData().Blob().CareerData();
+    ASSERT_FALSE(career.empty());
+    auto identity = FetchIdentity();
+    ASSERT_TRUE(identity);
+    CareerProgressHelper::SetContent(career, identity->career);
+    std::optional<bool> started;
+    SessionManager::Require().InitializeCareerSession(career[0].missions[0], {}, {}, [&](bool ok) { started = ok; });
+    ASSERT_TRUE(RunUntil([&] { return started.has_value(); }));
+    ASSERT_TRUE(*started);
+    ASSERT_TRUE(RunUntil([] { return InState(GameSession::State::WaitToStart) && SessionHelpers::HasFaded(); }));
+    Touch(InputEventKind::FingerDown, Vec2(0.5f));
+    Frame();
+    Touch(InputEventKind::FingerUp, Vec2(0.5f));
+    ASSERT_TRUE(RunUntil([] { return InState(GameSession::State::Race); }, 20));
+  };
+  // The pause button, pressed as a finger does; then whether the race clock stands.
+  auto pauseStopsTheRace = [&] {
+    Ref<Object> button;
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(button = FindObject("ButtonPause")); }, 5));
+    if (!button) return false;
+    button->Get<ui::Button>()->Press();
+    Frame();
+    float before = GameSession::Instance()->GetCurrentRaceTime();
+    RunUntil([] { return false; }, 1);
+    return Time::Scale() == 0 && GameSession::Instance()->GetCurrentRaceTime() == before;
+  };
+
+  raceUnderWay();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(pauseStopsTheRace());
+  SessionHelpers::ReloadGame();
+  EXPECT_FALSE(PauseHUD::GamePaused()) << "the reload forgets the pause";
+  EXPECT_EQ(Time::Scale(), 1);
+  raceUnderWay();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(pauseStopsTheRace()) << "the pause of the next race stops it";
 }
 
 }  // namespace

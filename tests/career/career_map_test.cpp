@@ -1,4 +1,5 @@
 #include "career/map/career_map.h"
+#include "career/map/career_mission_view.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,37 @@ TEST_F(CareerMapTest, BadgesAreFoundByMissionIdEvenWithGaps) {
   EXPECT_FALSE(CareerMissionBlocks::GetMissionBlock("M2"));
   EXPECT_FALSE(CareerMissionBlocks::GetMissionBlock(""));
   CareerMissionBlocks::Clear();
+}
+
+TEST_F(CareerMapTest, ThePopoverShowsOnlyTheRewardsAPlayerSees) {
+  auto root = ui::Node::Root("Popover");
+  auto view = root.With<CareerMissionView>();
+  view->Build(root);
+  Step();
+  auto shown = [&] {
+    int n = 0;
+    for (auto& chip : view->rewardLayout.root->Parent()->Children())
+      if (chip != view->rewardLayout.root && chip->ActiveSelf()) ++n;
+    return n;
+  };
+  using enum ResourceType;
+  DataCareerMission five = career[0].missions[0];
+  for (int i = 1; i <= 5; ++i) five.rewardResources.push_back(ResourceValue::Create(SoftCurrency, std::to_string(i)));
+  view->Initialize(career[0], five, {}, false);
+  EXPECT_EQ(shown(), 5);
+  // Points, tickets and perks go to the player's state without a chip.
+  DataCareerMission mixed = career[0].missions[1];
+  mixed.claimableResources = {ResourceValue::Create(Reputation, "40"), ResourceValue::Create(SoftCurrency, "100"),
+                              ResourceValue::Create(SeasonPoint, "3")};
+  mixed.rewardResources = {ResourceValue::Create(HardCurrency, "5"),
+                           ResourceValue::Create(Perk, R"({"id":"P","value":1})"), ResourceValue::Create(GarageToken, "2")};
+  view->Initialize(career[0], mixed, {}, false);
+  EXPECT_EQ(shown(), 2);
+  EXPECT_TRUE(view->rewardRoot->ActiveSelf());
+  DataCareerMission hiddenOnly = career[0].missions[2];
+  hiddenOnly.rewardResources = {ResourceValue::Create(TicketGain, "1")};
+  view->Initialize(career[0], hiddenOnly, {}, false);
+  EXPECT_FALSE(view->rewardRoot->ActiveSelf()) << "no reward row without a reward to see";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/light.h"
 #include "frontend_fixture.h"
 
 namespace dravik::testing {
@@ -109,6 +110,56 @@ TEST_F(FrontendTest, PushAndPopFromShowAndHideKeepTheStackWhole) {
   Object::Destroy(c->OwnerRef());
   EXPECT_TRUE(manager->OpenPages().empty());
   EXPECT_FALSE(manager->IsPageRegistered("C"));
+}
+
+TEST_F(FrontendTest, APageWithItsOwnLightingPutsTheScenesBackAtEachHide) {
+  auto& look = RenderSettings::Current();
+  look = {};
+  look.ambient = Color::Rgb(0x404040);
+  look.fogDensity = 0.02f;
+  auto sun = Object::Create("Sun")->Add<Light>();
+  sun->intensity = 0.8f;
+  sun->Owner().SetRotation(Euler({50, 30, 0}));
+  PageSetup setup{.id = "LIT", .type = PageType::Popup, .useWeather = true};
+  setup.lighting.sunRotation = {10, 200, 0};
+  setup.lighting.sunIntensity = 2;
+  setup.lighting.useSkyColor = true;
+  setup.lighting.skyColor = Color::Rgb(0x204060);
+  setup.lighting.ambientIntensity = 2;
+  setup.lighting.fogDensity = 0.001f;
+  Page::Create<Page>(setup);
+  Page::Create<Page>({.id = "PLAIN", .type = PageType::Popup});
+
+  auto near = [](Color a, Color b) { return glm::length(Vec4(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a)) < 1e-4f; };
+  for (float sceneIntensity : {0.8f, 1.3f}) {
+    SCOPED_TRACE(sceneIntensity);
+    // What the scene has at each show is what comes back (the weather may have changed it meanwhile).
+    sun->intensity = sceneIntensity;
+    Quat sceneTurn = sun->Owner().Rotation();
+    manager->Push("LIT");
+    EXPECT_FLOAT_EQ(sun->intensity, 2);
+    Color sky = Color::Rgb(0x204060);
+    EXPECT_TRUE(near(look.ambient, {sky.r * 2, sky.g * 2, sky.b * 2, sky.a}));
+    EXPECT_FLOAT_EQ(look.fogDensity, 0.001f);
+    EXPECT_LT(glm::length(sun->Owner().Forward() - Euler({10, 200, 0}) * Vec3(0, 0, 1)), 1e-4f);
+    manager->Push("PLAIN");  // a page over it leaves its lighting on
+    EXPECT_FLOAT_EQ(sun->intensity, 2);
+    manager->Pop("PLAIN");
+    manager->Pop("LIT");
+    EXPECT_FLOAT_EQ(sun->intensity, sceneIntensity);
+    EXPECT_TRUE(near(look.ambient, Color::Rgb(0x404040)));
+    EXPECT_FLOAT_EQ(look.fogDensity, 0.02f);
+    EXPECT_LT(glm::length(sun->Owner().Forward() - sceneTurn * Vec3(0, 0, 1)), 1e-4f);
+  }
+
+  // Without a sun only the scene-wide values change and come back.
+  Object::Destroy(sun->OwnerRef());
+  Step();
+  manager->Push("LIT");
+  EXPECT_FLOAT_EQ(look.fogDensity, 0.001f);
+  manager->Pop("LIT");
+  EXPECT_FLOAT_EQ(look.fogDensity, 0.02f);
+  look = {};
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include "analytics/consent/consent_management_helper.h"
 #include "frontend/ads/rewarded_ad_manager.h"
+#include "analytics/dispatch/analytics_parameters.h"
 #include "frontend/pages/page_ids.h"
+#include "frontend/pages/settings/settings_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
+#include "toolbox/core/platform_helper.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
 #include "toolbox/storage/secure_storage.h"
@@ -152,6 +155,43 @@ TEST_F(RewardedAdsTest, AvailabilityReachesEachPlacementOnceRegisteredAndAsksThe
   RewardedAdManager::UnregisterAvailabilityHandler(AdPlacement::OUT_OF_FUEL_PROMPT, owner.Get());
   sdk.SetAvailable(true);
   EXPECT_EQ(fuel, std::vector<bool>{false}) << "no longer told";
+}
+
+TEST_F(RewardedAdsTest, TheSettingsPageOfADevelopmentBuildNamesTheDeviceAndTheAdvertsState) {
+  auto settings = Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
+  auto devInfo = [&] {
+    auto label = settings->Owner().FindDeep("DevInfo");
+    EXPECT_TRUE(label);
+    return label && label->ActiveInHierarchy() ? label->Get<ui::Text>()->GetText() : std::string("hidden");
+  };
+  DeviceInfo device;
+  device.model = "Pixel 7";
+  device.gpuName = "Mali-G710";
+  AnalyticsParameters::SetDevice(device);
+
+  LaunchOptions development;
+  development.flavor = Flavor::Development;
+  PlatformHelper::Initialize(development);
+  sdk.SetAvailable(true);
+  sdk.SetCapped(AdPlacement::DAILY_GIFT, true);
+  sdk.SetCapped(AdPlacement::DAILY_DEAL, true);
+  manager->Push(PageIds::Overlay::SETTINGS);
+  // No static data yet: no preset can be named.
+  EXPECT_EQ(devInfo(), "Model:Pixel 7\nGPU:Mali-G710 [NOT_LOADED]\nVideo Ad Available: True\n"
+                       "Capped Placements:[ ShopDailyGift ShopDailyDeal ]\n");
+  manager->Pop(PageIds::Overlay::SETTINGS);
+  sdk.SetAvailable(false);
+  sdk.SetCapped(AdPlacement::DAILY_GIFT, false);
+  sdk.SetCapped(AdPlacement::DAILY_DEAL, false);
+  manager->Push(PageIds::Overlay::SETTINGS);
+  EXPECT_NE(devInfo().find("Video Ad Available: False\nCapped Placements:[ ]\n"), std::string::npos) << devInfo();
+  manager->Pop(PageIds::Overlay::SETTINGS);
+
+  // A player build shows none of it.
+  PlatformHelper::Initialize(LaunchOptions{});
+  manager->Push(PageIds::Overlay::SETTINGS);
+  EXPECT_EQ(devInfo(), "hidden");
+  AnalyticsParameters::SetDevice({});
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class Tabs : public Component, public IMainTabs, public IMenuAnalytics {
   Ref<Page> CurrentUIPage() const override { return {}; }
   void SetVisible(bool) override {}
   bool ActivateTab(const std::string&, const std::string&) override { return true; }
-  void MenuEntered(std::string_view) override {}
+  void MenuEntered(std::string_view) override { ++opened; }
+  int opened = 0;  // pages pushed
 };
 
 ResourceValue Soft(int amount) { return ResourceValue::Create(ResourceType::SoftCurrency, std::to_string(amount)); }
@@ -353,11 +354,38 @@ TEST_F(LootBoxPageTest, HiddenKindsAreLeftOutOfTheRun) {
   TapAndSettle();
   EXPECT_EQ(Shown(), "closed");
   EXPECT_EQ(finished, 1);
-  // Nothing to show at all: the page goes at once and the callback runs.
-  Show({reputation, ResourceValue::Create(ResourceType::Perk, R"({"id":"P","value":1})")});
+  // Nothing to show at all: no page opens and the callback runs at once.
+  int opened = tabs->opened;
+  RewardWrapper hidden;
+  hidden.rewards = {reputation, ResourceValue::Create(ResourceType::Perk, R"({"id":"P","value":1})")};
+  EXPECT_FALSE(RewardsPopup::Show(hidden, ItemSource::Debug, [this] { finished++; }));
   EXPECT_EQ(finished, 2);
-  Step();
+  EXPECT_EQ(tabs->opened, opened);
   EXPECT_EQ(Shown(), "closed");
+}
+
+TEST_F(LootBoxPageTest, OnlyTheFirstOpenedBoxIsShownAndReportedWhenItsPageCloses) {
+  std::vector<bool> reports;
+  auto report = [&](bool shown) { reports.push_back(shown); };
+  RewardWrapper none;
+  none.rewards = {Soft(500), Hard(3)};
+  int opened = tabs->opened;
+  RewardsPopup::ShowLootboxIfAvailable(none, ItemSource::Debug, report);
+  EXPECT_EQ(reports, std::vector<bool>{false});
+  EXPECT_EQ(tabs->opened, opened) << "nothing was pushed";
+
+  RewardWrapper boxes;
+  boxes.rewards = {Soft(500), Box("lootbox_blue", {Hard(5)}), Box("lootbox_gold", {Soft(20), Hard(10)})};
+  RewardsPopup::ShowLootboxIfAvailable(boxes, ItemSource::Debug, report);
+  RunFor(1.2);
+  EXPECT_EQ(Shown(), "box waits");
+  EXPECT_TRUE(LootBoxPage::DeferredLootboxes().empty()) << "the second box is not queued";
+  TapAndSettle(2.0);
+  EXPECT_EQ(Shown(), "box RESOURCE_HARD_CURRENCY");
+  EXPECT_EQ(reports.size(), 1u);
+  TapAndSettle(2.0);
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(reports, (std::vector<bool>{false, true}));
 }
 
 TEST_F(LootBoxPageTest, RewardsArrivingWhileTheRevealRunsAreShownAfterIt) {

@@ -9,6 +9,7 @@
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/widgets/resources/resource_util.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/refresh_handler.h"
@@ -102,10 +103,11 @@ void CareerMissionView::Initialize(const DataCareerEpisode& episodeData, const D
     }
   carPower->SetText(std::to_string(data.power));
 
-  // The rewards: those to claim after the win first, then the race's own.
+  // The rewards the player sees (points, tickets and perks have no chip): those to claim after the
+  // win first, then the race's own.
   std::vector<ResourceValue> rewards;
   for (auto* list : {&data.ClaimableResources(), &data.RewardResources()})
-    for (auto& r : *list)
+    for (auto& r : ResourceUtil::GetVisibleRewards(*list))
       if (r.ID() != ResourceType::Undefined) rewards.push_back(r);
   Show(rewardRoot, !rewards.empty());
   while (items.size() < rewards.size()) {

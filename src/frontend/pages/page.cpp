@@ -1,5 +1,8 @@
 #include "frontend/pages/page.h"
 
+#include <utility>
+
+#include "engine/render/light.h"
 #include "frontend/pages/page_manager.h"
 #include "toolbox/json_fields.h"
 
@@ -46,16 +49,65 @@ void Page::PopSelf() {
 void Page::OnShow(const std::string&) {
   shown = true;
   SetContentActive(true);
-  if (setup.type == PageType::MainPage || !PageManager::HasInstance()) return;
-  if (auto canvas = Canvas()) {
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = PageManager::Instance()->Depth() + SortBase();
-  }
+  if (setup.type != PageType::MainPage && PageManager::HasInstance())
+    if (auto canvas = Canvas()) {
+      canvas->overrideSorting = true;
+      canvas->sortingOrder = PageManager::Instance()->Depth() + SortBase();
+    }
+  if (setup.useWeather) ApplyLighting();
 }
 
 void Page::OnHide() {
   shown = false;
   SetContentActive(false);
+  RestoreLighting();
+}
+
+void Page::ApplyLighting() {
+  auto& look = RenderSettings::Current();
+  auto sun = RenderSettings::Sun();
+  // Shown twice without a hide between, the first capture is the scene's own.
+  if (!storedSettings) {
+    StoredSettings stored{.ambient = look.ambient, .reflectionIntensity = look.reflectionIntensity,
+                          .fogDensity = look.fogDensity, .fogColor = look.fogColor};
+    if (sun)
+      stored.sun = StoredSettings::Sun{sun->color, sun->intensity, sun->shadowStrength, sun->Owner().Rotation(),
+                                       sun->Owner().Position()};
+    storedSettings = stored;
+  }
+  const auto& l = setup.lighting;
+  if (sun) {
+    sun->intensity = l.sunIntensity;
+    sun->shadowStrength = l.shadowStrength;
+    sun->color = l.sunColor;
+  }
+  look.reflectionIntensity = l.reflectionIntensity;
+  // The renderer has one ambient colour: the intensity scales it.
+  Color ambient = l.useSkyColor ? l.skyColor : storedSettings->ambient;
+  look.ambient = {ambient.r * l.ambientIntensity, ambient.g * l.ambientIntensity, ambient.b * l.ambientIntensity, ambient.a};
+  look.fogDensity = l.fogDensity;
+  look.fogColor = l.fogColor;
+  constexpr float ZERO = 1e-10f;
+  if (sun && glm::dot(l.sunRotation, l.sunRotation) >= ZERO) sun->Owner().SetRotation(Euler(l.sunRotation));
+  if (sun && glm::dot(l.sunPosition, l.sunPosition) >= ZERO) sun->Owner().SetPosition(l.sunPosition);
+}
+
+void Page::RestoreLighting() {
+  if (!storedSettings) return;
+  auto stored = *std::exchange(storedSettings, std::nullopt);
+  auto& look = RenderSettings::Current();
+  look.ambient = stored.ambient;
+  look.reflectionIntensity = stored.reflectionIntensity;
+  // The sun as it was, when there was one then and there is one still.
+  if (auto sun = RenderSettings::Sun(); sun && stored.sun) {
+    sun->color = stored.sun->color;
+    sun->intensity = stored.sun->intensity;
+    sun->shadowStrength = stored.sun->shadowStrength;
+    sun->Owner().SetRotation(stored.sun->rotation);
+    sun->Owner().SetPosition(stored.sun->position);
+  }
+  look.fogDensity = stored.fogDensity;
+  look.fogColor = stored.fogColor;
 }
 
 void Page::OnFocusGained() {

@@ -1,15 +1,19 @@
 // A menu screen. Every screen is a Page on the root of its own canvas, registered by id with the
 // scene's PageManager; the page stack decides when it shows, which page has focus and where it draws.
+// A page may bring its own scene lighting, put over the scene's while it shows.
 // Only the page's content objects are switched on and off, so the page's own tasks outlive a close.
 //
 //   auto settings = Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS),
 //                                               .type = PageType::Fullscreen});
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/enums/feature_flag.h"
+#include "engine/core/color.h"
+#include "engine/core/math.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/node.h"
 #include "frontend/pages/page_hooks.h"
@@ -24,6 +28,22 @@ enum class PageType {
   Popup = 3,       // drawn over the pages beneath it, which stay visible
 };
 
+// A page's own scene lighting, put over the scene's while the page shows. Zero turns and positions
+// leave the sun's alone.
+struct PageLighting {
+  Vec3 sunRotation{0};  // Euler degrees
+  Color sunColor = Color::White();
+  float sunIntensity = 1;
+  float shadowStrength = 1;
+  float reflectionIntensity = 1.1f;
+  float ambientIntensity = 1.5f;  // scales the ambient colour (the scene's, or skyColor)
+  Vec3 sunPosition{0};
+  float fogDensity = 0.0025f;
+  Color fogColor = Color::Rgb(0xb8c8d8);
+  bool useSkyColor = false;  // skyColor replaces the ambient colour
+  Color skyColor = Color::Rgb(0x5a6470);
+};
+
 // What a page is, set once when it is made.
 struct PageSetup {
   std::string id;
@@ -35,6 +55,8 @@ struct PageSetup {
   bool blockHoover = false;       // flying resource icons wait while this page is on top
   HeaderState menuHeaderState = HeaderState::CurrencyBack;
   std::vector<std::string> requiredFlags;  // feature-flag wire names a redirect needs first
+  bool useWeather = false;                  // the page's lighting applies while it shows
+  PageLighting lighting;
 };
 
 class Page : public Component, public IAndroidBackButtonListener {
@@ -75,6 +97,8 @@ class Page : public Component, public IAndroidBackButtonListener {
   bool IsContentActive() const;
   bool IsTopPage() const;
   bool IsShown() const { return shown; }
+  // Whether the scene's lighting is held to be put back when the page hides.
+  bool HoldsSceneLighting() const { return storedSettings.has_value(); }
   bool HasFocus() const { return focused; }
   // A dialog that only its own buttons may close: back, the header and redirects leave it up.
   virtual bool ClosesOnlyByButtons() const { return false; }
@@ -111,7 +135,25 @@ class Page : public Component, public IAndroidBackButtonListener {
 
  private:
   friend class PageManager;
+  // The scene's lighting as it was when the page put its own over it.
+  struct StoredSettings {
+    Color ambient;
+    float reflectionIntensity = 1;
+    struct Sun {
+      Color color;
+      float intensity = 1, shadowStrength = 1;
+      Quat rotation{1, 0, 0, 0};
+      Vec3 position{0};
+    };
+    std::optional<Sun> sun;  // none when the scene had no sun
+    float fogDensity = 0;
+    Color fogColor;
+  };
+  void ApplyLighting();
+  void RestoreLighting();
+
   PageSetup setup;
+  std::optional<StoredSettings> storedSettings;
   std::vector<Ref<Object>> contentPages;
   bool shown = false;
   bool focused = false;

@@ -25,6 +25,10 @@ class IRewardsPage {
                                  std::optional<std::vector<DataPerkActivation>> perks,
                                  std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
                                  std::string titleOverride, std::function<void()> onFinished) = 0;
+  // One opened loot box with the batch's perks and overflows; onFinished runs when its page closes.
+  virtual void InitializeLootbox(const ResourceValue& lootbox, std::optional<std::vector<DataPerkActivation>> perks,
+                                 std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
+                                 std::string titleOverride, std::function<void()> onFinished) = 0;
   // Whether a run is on screen now (rewards given now wait for it).
   virtual bool IsRunning() const = 0;
   virtual void Enqueue(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
@@ -34,10 +38,15 @@ class IRewardsPage {
 
 struct RewardsPopup {
   // Pushes "POPUP_LOOT_BOX" and shows the wrapper's rewards with its perks and overflows. While the page
-  // is already showing a run, the rewards are shown after it. False when the page is not registered
-  // (onFinished then runs at once).
+  // is already showing a run, the rewards are shown after it. False, with onFinished run at once, when
+  // none of the rewards is of a kind the player sees (points, tickets, perks) or the page is not
+  // registered.
   static bool Show(const RewardWrapper& rewards, ItemSource source, std::function<void()> onFinished,
                    std::string titleOverride = {});
+  // Opens the first opened loot box among the rewards (other boxes are not shown) and reports true
+  // when its page closes; without one reports false at once and opens nothing.
+  static void ShowLootboxIfAvailable(const RewardWrapper& rewards, ItemSource source,
+                                     std::function<void(bool)> onFinished);
 };
 
 }  // namespace dravik

@@ -57,7 +57,7 @@ class IRaceSession {
   // The race's own clock and countdown start (engine seconds).
   virtual float CurrentRaceTime() const = 0;
   virtual void StartCountdown(double timestamp) = 0;
-  // For a reload: leaves a multiplayer room, drops the active session.
+  // For a reload: leaves a multiplayer room, drops the active session and every pause of its race.
   virtual void DisconnectRoom() = 0;
   virtual void ClearActiveSession() = 0;
 };

@@ -14,6 +14,7 @@
 #include "online/server_query.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/platform_helper.h"
+#include "toolbox/core/scenes.h"
 #include "toolbox/fade/full_screen_fader.h"
 
 namespace dravik {
@@ -22,11 +23,17 @@ void MainPage::Awake() {
   MainViewPage::Awake();
   if (debugButtonMenu) debugButtonMenu->SetActive(PlatformHelper::EnableDev());
   if (debugButtonCommands) debugButtonCommands->SetActive(PlatformHelper::EnableDev());
+  if (debugButtonMatchMake) debugButtonMatchMake->SetActive(PlatformHelper::EnableDev());
   if (qualifierTag) qualifierTag->SetActive(false);
 }
 
 void MainPage::OnFocusGained() {
   MainViewPage::OnFocusGained();
+  // The mini-game's development page ("BLACK_MARKET") comes with the development screens; until one
+  // is registered its button stays hidden rather than lead nowhere.
+  if (debugButtonZelva)
+    debugButtonZelva->SetActive(PlatformHelper::EnableDev() && PageManager::HasInstance() &&
+                                PageManager::Instance()->IsPageRegistered(PageIds::Overlay::BLACK_MARKET));
   if (MessagesManager::HasInstance()) MessagesManager::Instance()->CheckMessages();
   for (auto& floater : fuelFloaters)
     if (floater && floater->ActiveSelf()) floater->SetActive(false);
@@ -66,6 +73,17 @@ void MainPage::OnClick_DebugMenuButton() {
 void MainPage::OnClick_DebugServerButton() {
   if (PlatformHelper::DisableDev()) return;
   PageManager::Require().Push(PageIds::Popup::DEBUG_SERVER);
+}
+
+void MainPage::OnClick_DebugMatchMake() {
+  if (PlatformHelper::DisableDev()) return;
+  if (World::Exists() && World::Get().Scenes().IsRegistered(std::string(Scenes::MATCHMAKING)))
+    FullScreenFader::TransitionToScene(std::string(Scenes::MATCHMAKING));
+}
+
+void MainPage::OnClick_DebugZelva() {
+  if (PlatformHelper::DisableDev()) return;
+  PageManager::Require().Push(PageIds::Overlay::BLACK_MARKET);
 }
 
 Task MainPage::task_StartRace() {

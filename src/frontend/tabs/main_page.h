@@ -1,5 +1,5 @@
 // The home tab: the race button (matchmaking, or the no-fuel page on an empty tank), the career and the
-// mini-game entries, and in development builds the development menu and server buttons.
+// mini-game entries, and in development builds the development menu, server, room and mini-game buttons.
 #pragma once
 
 #include <vector>
@@ -27,6 +27,8 @@ class MainPage : public MainViewPage {
   void ShowQualifierTag();
   void OnClick_DebugMenuButton();
   void OnClick_DebugServerButton();
+  void OnClick_DebugMatchMake();
+  void OnClick_DebugZelva();
   bool RaceStarting() const { return startRoutine.IsRunning(); }
 
   void Awake() override;
@@ -39,7 +41,7 @@ class MainPage : public MainViewPage {
  private:
   Task task_StartRace();
 
-  Ref<Object> debugButtonMenu, debugButtonCommands, bottomBar;
+  Ref<Object> debugButtonMenu, debugButtonCommands, debugButtonMatchMake, debugButtonZelva, bottomBar;
   std::vector<Ref<Object>> fuelFloaters;
   Ref<Object> qualifierTag;
   Ref<ui::Text> qualifierText;

@@ -32,8 +32,12 @@ void MainPage::Build(ui::Node content) {
   debug.Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -tabs_layout::HEADER_SPACE).FullWidth(110);
   auto menu = theme::QuietButton(debug, "DebugMenu", "MAIN_DEBUG_MENU", Bind(&MainPage::OnClick_DebugMenuButton));
   auto server = theme::QuietButton(debug, "DebugServer", "MAIN_DEBUG_SERVER", Bind(&MainPage::OnClick_DebugServerButton));
+  auto rooms = theme::QuietButton(debug, "DebugMatchMake", "MAIN_DEBUG_MATCHMAKE", Bind(&MainPage::OnClick_DebugMatchMake));
+  auto minigame = theme::QuietButton(debug, "DebugZelva", "MAIN_DEBUG_MINIGAME", Bind(&MainPage::OnClick_DebugZelva));
   debugButtonMenu = menu->OwnerRef();
   debugButtonCommands = server->OwnerRef();
+  debugButtonMatchMake = rooms->OwnerRef();
+  debugButtonZelva = minigame->OwnerRef();
 }
 
 }  // namespace dravik

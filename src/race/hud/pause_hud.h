@@ -47,6 +47,9 @@ class PauseHUD : public CanvasBehavior {
   static void PauseGame(bool value, std::string_view source);
   static bool GamePaused() { return !pauseSources.empty(); }
   static const std::vector<std::string>& PauseSources() { return pauseSources; }
+  // Forgets every source without restoring anything: for a race that is left or a game that reloads,
+  // whose sources can no longer release themselves. The caller puts time back.
+  static void ClearPauseSources() { pauseSources.clear(); }
 
   void OnClick_ToggleMenu();
   void OnClick_Quit();

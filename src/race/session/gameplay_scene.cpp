@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/text/text_mesh.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
@@ -32,7 +31,6 @@
 #include "toolbox/ui/android_back_listener.h"
 #include "visuals/world/weather.h"
 #include "visuals/world/world_dressing.h"
-#include "visuals/world/world_label.h"
 
 namespace dravik::GameplayScene {
 
@@ -49,6 +47,8 @@ std::vector<std::string>& Ids() {
 }
 
 constexpr float DRIFT_SIGN_HEIGHT = 4.5f;  // metres over the road
+// The sign's box in its own units (metres before its scale): one line across the road.
+constexpr float DRIFT_SIGN_WIDTH = 8, DRIFT_SIGN_LINE = 1.2f, DRIFT_SIGN_SCALE = 1.6f;
 constexpr std::string_view INTERFACE_LAYER = "3D UI";
 constexpr float FAR_CLIP = 900, NEAR_CLIP = 0.3f;  // metres, the race camera's
 constexpr float INTERFACE_DISTANCE = 160;          // metres at most to a sign over the road
@@ -138,14 +138,22 @@ void AddDriftHelp(Ref<TrackRoot> trackRoot) {
     if (!corner || corner->direction == TrackCorner::Direction::Undefined) continue;
     int side = corner->direction == TrackCorner::Direction::Left ? 0 : 1;
     if (signs[side]) continue;
-    auto sign = Object::Create(side == 0 ? "DriftHintLeft" : "DriftHintRight", helperObject);
+    auto sign = Object::CreateInactive(side == 0 ? "DriftHintLeft" : "DriftHintRight", helperObject);
     if (int layer = Layers::NameToLayer(INTERFACE_LAYER); layer >= 0) sign->SetLayer(layer);
-    sign->SetPosition(shape.GetPoint(corner->SplineStart()) + Vec3(0, DRIFT_SIGN_HEIGHT, 0));
-    auto text = sign->Add<TextMesh>();
-    StyleWorldLabel(*text, 64, 4, 0.02f);
-    text->faceCamera = true;
-    sign->Add<WorldLabelFit>();
+    float at = corner->SplineStart();
+    sign->SetPosition(shape.GetPoint(at) + Vec3(0, DRIFT_SIGN_HEIGHT, 0));
+    // Across the road, read by the car that comes up it: the text's face (the flat label's, turned
+    // within the text object as the letters' row lies) looks back down the road.
+    Vec3 along = shape.GetDirection(at);
+    along.y = 0;
+    if (glm::dot(along, along) < 1e-6f) along = axis::FORWARD;
+    sign->SetRotation(LookRotation(glm::normalize(along)) * glm::inverse(Euler(RichTextFallback::LOCAL_TURN)));
+    sign->SetLocalScale(Vec3(DRIFT_SIGN_SCALE));
+    auto text = sign->Add<TextObject3D>();
+    text->boxWidth = DRIFT_SIGN_WIDTH;
+    text->boxHeight = DRIFT_SIGN_LINE;
     signs[side] = sign->Add<TextLocalized3D>();
+    sign->SetActive(true);
   }
   helper->SetTexts(signs[0], signs[1]);
 }

@@ -22,6 +22,7 @@
 #include "online/server_api.h"
 #include "race/ghosts/ghosts_manager.h"
 #include "race/ghosts/player_result.h"
+#include "race/hud/pause_hud.h"
 #include "race/session/career_progress_helper.h"
 #include "race/session/game_session.h"
 #include "race/session/race_seams.h"
@@ -301,7 +302,10 @@ void SessionManager::AbortSession() {
   OnSessionEnd();
   if (sessionParams) AnalyticsHit::RaceAbort(ForAnalytics(*sessionParams));
   sessionParams.reset();
+  // A race left while paused (a dialog's own pause, the drift question) must not hold the next one.
+  PauseHUD::ClearPauseSources();
   Time::SetScale(1);
+  Time::SetFixedDelta(SessionHelpers::DEFAULT_FIXED_STEP);
   ExitSession();
 }
 

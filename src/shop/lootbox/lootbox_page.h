@@ -60,7 +60,7 @@ class LootBoxPage : public Page, public IRewardsPage {
   void InitializeRewards(const RewardWrapper& wrapper, ItemSource source, std::function<void()> onFinished);
   void InitializeLootbox(const ResourceValue& data, std::optional<std::vector<DataPerkActivation>> perks,
                          std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
-                         std::string titleOverride, std::function<void()> onFinished);
+                         std::string titleOverride, std::function<void()> onFinished) override;
   void InitializeLootbox(BoxData data, std::function<void()> onFinished);
   void InitializeCards(std::vector<ResourceValue> data, std::optional<std::vector<DataPerkActivation>> perks,
                        std::optional<std::vector<DataOverflowActivation>> overflows,

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/text/text_mesh.h"
 #include "engine/ui/text.h"
 #include "toolbox/localization/localization_helper.h"
+#include "toolbox/text/text_object_3d.h"
 
 namespace dravik {
 
@@ -150,8 +150,8 @@ class TextLocalizedBase : public Component {
 // The canvas label; it shows rich text, and hands every text to a TextPrompter on its object.
 using TextLocalized = TextLocalizedBase<ui::Text>;
 using TextLocalizedRichText = TextLocalized;
-// The text in the 3D world.
-using TextLocalized3D = TextLocalizedBase<TextMesh>;
+// The text in the 3D world: letter models where the language has them, else the flat label.
+using TextLocalized3D = TextLocalizedBase<TextObject3D>;
 
 // Gives every text under the object that was set from a key (the theme's and the layout builder's) a
 // localised label for that key, so a language switch reaches it. Texts with a label already keep it.

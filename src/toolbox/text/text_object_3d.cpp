@@ -33,8 +33,7 @@ Ref<RichTextFallback> RichTextFallback::CreateObject(Ref<Object> parent) {
   child->SetLayer(parent->Layer());
   child->SetLocalPosition(Vec3(0));
   child->SetLocalScale(Vec3(1));
-  // The label reads along the letters' row: turned about x into the row's plane, and about y to face it.
-  child->SetLocalEulerAngles({90, 180, 0});
+  child->SetLocalEulerAngles(LOCAL_TURN);
   auto fallback = child->Add<RichTextFallback>();
   fallback->Refresh();
   return fallback;
@@ -59,6 +58,10 @@ void RichTextFallback::SetContent(const std::string& text, Vec3 box, int horizon
   float points = box.y > 0 ? std::clamp(box.y / METRES_PER_POINT / 1.3f, FONT_SIZE_MIN * 10, FONT_SIZE_MAX * 10)
                            : FONT_SIZE_MAX * 10;
   style.size = points;
+  // The headline face with its thin dark rim, which keeps it readable over a bright sky.
+  style.weight = FontWeight::Bold;
+  style.outlineColor = Color::Rgb(0x14171c, 0.85f);
+  style.outlineWidth = points * OUTLINE_SHARE;
   style.align = horizontalAlign == 1 ? HAlign::Left : horizontalAlign == 2 ? HAlign::Right : HAlign::Center;
   label->pivot = {horizontalAlign == 1 ? 0.0f : horizontalAlign == 2 ? 1.0f : 0.5f,
                   verticalAlign == 1 ? 1.0f : verticalAlign == 2 ? 0.0f : 0.5f};

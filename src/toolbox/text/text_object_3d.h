@@ -52,6 +52,10 @@ class RichTextFallback : public Component {
   static constexpr float FONT_SIZE_MIN = 1.0f;
   static constexpr float FONT_SIZE_MAX = 8.0f;
   static constexpr float METRES_PER_POINT = 0.01f;
+  static constexpr float OUTLINE_SHARE = 0.06f;  // of the font size
+  // The label's turn within the text object (Euler degrees): about x into the row's plane, and about
+  // y to face along it.
+  static constexpr Vec3 LOCAL_TURN{90, 180, 0};
 
   // A child of the parent, turned to face along the text object's reading direction.
   static Ref<RichTextFallback> CreateObject(Ref<Object> parent);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/ui/selectable.h"
 #include "frontend/pages/page_ids.h"
@@ -13,6 +14,7 @@
 #include "race/session/race_seams.h"
 #include "support/world_fixture.h"
 #include "toolbox/localization/localization_helper.h"
+#include "toolbox/prefs/prefs_value.h"
 #include "toolbox/storage/secure_storage.h"
 
 namespace dravik::testing {
@@ -30,6 +32,7 @@ class DriftInvertTest : public WorldTest {
   ~DriftInvertTest() override {
     Settings::Plug(nullptr, nullptr, nullptr, nullptr);
     if (stored) {
+      UsePreferences(nullptr);
       SecureStorage::Shutdown();
       Settings::Load();
       std::filesystem::remove_all(root);
@@ -39,6 +42,9 @@ class DriftInvertTest : public WorldTest {
   void UseSettings() {
     std::filesystem::remove_all(root);
     SecureStorage::Initialize(root);
+    // The signs read the chosen language, which is a plain preference.
+    prefs = std::make_unique<Preferences>(root / "preferences.json");
+    UsePreferences(prefs.get());
     Settings::Load();
     Settings::Plug(nullptr, nullptr, DriftInvertHelper::SettingsLink(), nullptr);
     stored = true;
@@ -46,6 +52,7 @@ class DriftInvertTest : public WorldTest {
 
   std::filesystem::path root = std::filesystem::temp_directory_path() / ("drift_invert_" + std::to_string(getpid()));
   bool stored = false;
+  std::unique_ptr<Preferences> prefs;
 };
 
 TEST_F(DriftInvertTest, TheFifthWrongSwipeMakesTheOfferOnce) {
@@ -87,6 +94,11 @@ TEST_F(DriftInvertTest, TheAnswerFlipsTheSettingTheHintsFollowAndNoWayLeavesTheR
   helper->RefreshTexts();
   EXPECT_EQ(left->LocalizedString(), "First: right") << "inverted: the left corner wants a right swipe";
   EXPECT_EQ(right->LocalizedString(), "Second: left");
+  // Without letter models for the language, the flat label in the text's box is what shows.
+  auto label = left->TextComponent()->FallbackComponent();
+  ASSERT_TRUE(label);
+  EXPECT_TRUE(label->Owner().ActiveInHierarchy());
+  EXPECT_EQ(label->TextComponent()->Text(), "First: right");
 
   for (int i = 0; i < 5; ++i) helper->RecordInvalidSwipe();
   ASSERT_EQ(pages->OpenPages(), (std::vector<std::string>{"POPUP_CONFIRMATION"}));

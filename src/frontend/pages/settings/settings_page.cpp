@@ -1,5 +1,9 @@
 #include "frontend/pages/settings/settings_page.h"
 
+#include <fmt/format.h>
+
+#include "analytics/dispatch/analytics_parameters.h"
+#include "frontend/ads/rewarded_ad_manager.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/settings/settings_services.h"
@@ -7,6 +11,7 @@
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/startup/session_helpers.h"
 #include "online/connection_manager.h"
+#include "online/login_manager.h"
 #include "online/server_api.h"
 #include "data/player/player_identity.h"
 #include "toolbox/core/build_info.h"
@@ -51,10 +56,31 @@ void SettingsPage::OnShow(const std::string& extraParam) {
   buildInfoText->SetText(build);
   debug_DevInfo->Owner().SetActive(!PlatformHelper::DisableDev());
   if (PlatformHelper::DisableDev()) return;
-  std::string info;
+  debug_DevInfo->SetText(DevelopmentInfo());
+}
+
+std::string SettingsPage::DevelopmentInfo() {
+  const auto& device = AnalyticsParameters::Device();
+  // The preset the static data gives this device: by graphics device on Android, by model on iOS.
+  std::string preset = "NOT_LOADED";
+  if (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()) {
+    const auto& presets = LoginManager::Instance()->StaticData().Blob().baseGameplayValues.devicePresets;
+    std::optional<DataBaseGameplayValues::GraphicsPreset> found;
+    if (PlatformHelper::IsAndroid()) found = presets.GetAndroidPreset(device.gpuName);
+    if (PlatformHelper::IsiOS()) found = presets.GetiOSPreset(device.model);
+    preset = found ? found->ToString() : "NONE";
+  }
+  std::string info = "Model:" + device.model + "\nGPU:" + device.gpuName + " [" + preset + "]\n";
+  auto ads = RewardedAdManager::Instance();
+  info += fmt::format("Video Ad Available: {}\n", ads && ads->debug_IsVideoAvailable() ? "True" : "False");
+  info += "Capped Placements:[ ";
+  if (ads)
+    for (const auto& placement : AdPlacement::Placements())
+      if (ads->debug_IsVideoCapped(placement)) info += placement + " ";
+  info += "]\n";
   if (auto* identity = TryGetCache<PlayerIdentity>())
     for (auto& [test, group] : identity->Groups()) info.append("[").append(test).append("] = ").append(group).append("\n");
-  debug_DevInfo->SetText(info);
+  return info;
 }
 
 void SettingsPage::SetToggles() {

@@ -49,6 +49,9 @@ class SettingsPage : public Page {
   Ref<ToggleWidget> sounds, music, notifications, invertDrift, landscapeRacing;
   Ref<ui::Dropdown> dropdownGfx, dropdownPerformance, dropdownLanguage;
   static int ShownQuality();
+  // Development builds: the device with its graphics preset, the advert service's state and the
+  // player's test groups, one line each.
+  static std::string DevelopmentInfo();
   // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   Ref<ui::Text> debug_DevInfo, buildInfoText;
   Ref<TextLocalized> loginButtonText;
