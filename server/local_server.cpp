@@ -148,6 +148,8 @@ struct LocalServer::Impl {
   void HandlePost(const httplib::Request& req, httplib::Response& res);
   Answer Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log);
   bool DownloadSigned(const httplib::Request& req) const;
+  // A fault planned for a download path: true when it answered in place of the download.
+  bool DownloadFault(std::string_view path, httplib::Response& res);
   Answer Signup(const Json& body);
   Answer Login(std::string_view query);
   Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req, const Json& body,
@@ -190,6 +192,7 @@ void LocalServer::Impl::Routes() {
       res.status = 400;
       return;
     }
+    if (DownloadFault(GHOST_FAULT_PATH, res)) return;
     const StockGhost* ghost = stockGhosts->Get(static_cast<size_t>(*ParseInt(req.matches[1].str())));
     if (!ghost) {
       res.status = 404;
@@ -202,6 +205,7 @@ void LocalServer::Impl::Routes() {
       res.status = 400;
       return;
     }
+    if (DownloadFault(GHOST_FAULT_PATH, res)) return;
     std::lock_guard lock(callMutex);
     auto data = store->GhostData(*ParseInt(req.matches[1].str()));
     if (!data) {
@@ -271,6 +275,24 @@ bool LocalServer::Impl::DownloadSigned(const httplib::Request& req) const {
   std::string url = host.empty() ? BaseUrl() + std::string(TargetPath(req.target)) : "http://" + host + req.target;
   return api::VerifyUrlSignature(key, req.method, url, req.body,
                                  req.get_header_value(std::string(api::SIGNATURE_HEADER)));
+}
+
+bool LocalServer::Impl::DownloadFault(std::string_view path, httplib::Response& res) {
+  auto fault = faults.Take(path);
+  if (!fault) return false;
+  switch (fault->kind) {
+    case Fault::Kind::Delay:
+      std::this_thread::sleep_for(std::chrono::duration<double>(fault->delaySeconds));
+      return false;
+    case Fault::Kind::DropBeforeCall:
+    case Fault::Kind::DropAfterCall:
+      res.set_content_provider(64, "application/octet-stream", [](size_t, size_t, httplib::DataSink&) { return false; });
+      return true;
+    case Fault::Kind::HttpStatus:
+    case Fault::Kind::Refusal: res.status = fault->code; return true;
+    case Fault::Kind::Garbled: res.set_content(fault->info, "application/octet-stream"); return true;
+  }
+  return false;
 }
 
 void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Response& res) {

@@ -5,14 +5,22 @@
 # (for example --room-delay 150 --room-jitter 40 --room-loss 5).
 # With --disconnect, one game plays tests/play/rooms/disconnect.drive instead, and the server is
 # stopped in mid-race and started again once the game is back in the menu.
+# With --master-leaves, game a (tests/play/rooms/leader_leaves.drive) opens the room and quits while
+# the race loads; game b (tests/play/rooms/takeover.drive) joins it, inherits the room and races the
+# leaver's car and bots to the line. Passes when every racer in b's result has a time.
 # Each game runs in its own folder under build/rooms/, where its log and pictures land.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-bin=$PWD/build/release/bin
+# DRAVIK_BIN picks other programs (the test build's, say); the release build's by default.
+bin=${DRAVIK_BIN:-$PWD/build/release/bin}
 disconnect=0
+leaves=0
 if [[ "${1:-}" == "--disconnect" ]]; then
   disconnect=1
+  shift
+elif [[ "${1:-}" == "--master-leaves" ]]; then
+  leaves=1
   shift
 fi
 for program in dravik-server dravik-drive; do
@@ -60,13 +68,24 @@ if ((disconnect)); then
   script=$PWD/tests/play/rooms/disconnect.drive
 fi
 games=()
-for who in "${who_plays[@]}"; do
-  mkdir -p "$root/$who" "$out/$who"
-  echo "$key" >"$root/$who/signing_key"
-  (cd "$out/$who" && exec timeout 240 "$bin/dravik-drive" --real-time --data "$root/$who" \
-    --server "http://127.0.0.1:$port/" --room-port "$room" --seed 7 "$script" >"../$who.log" 2>&1 </dev/null) &
+play() {  # who script
+  mkdir -p "$root/$1" "$out/$1"
+  echo "$key" >"$root/$1/signing_key"
+  (cd "$out/$1" && exec timeout 240 "$bin/dravik-drive" --real-time --data "$root/$1" \
+    --server "http://127.0.0.1:$port/" --room-port "$room" --seed 7 "$2" >"../$1.log" 2>&1 </dev/null) &
   games+=($!)
-done
+}
+if ((leaves)); then
+  # a opens the room, so that it is its master; b joins once a waits there.
+  play a "$PWD/tests/play/rooms/leader_leaves.drive"
+  until grep -qF "shot leader_alone.png" "$out/a.log" 2>/dev/null; do
+    kill -0 "${games[0]}" 2>/dev/null || break
+    sleep 0.2
+  done
+  play b "$PWD/tests/play/rooms/takeover.drive"
+else
+  for who in "${who_plays[@]}"; do play "$who" "$script"; done
+fi
 
 # Waits until the game's log shows the line, or the game has ended.
 await_line() {
@@ -103,8 +122,18 @@ order() {
     awk '{ row = $1; kind = $2; $1 = $2 = ""; sub(/^ +/, ""); if (kind == "Name") name[row] = $0; else time[row] = $0 }
          END { for (r = 1; r in name; ++r) print r ". " name[r] "  " time[r] }'
 }
-order "$out/a.log" >"$out/a.order"
 order "$out/b.log" >"$out/b.order"
+if ((leaves)); then
+  echo "game b lists:"; cat "$out/b.order"
+  rows=$(wc -l <"$out/b.order")
+  if ((rows != 4)) || grep -qv '[0-9]:[0-9][0-9]' "$out/b.order"; then
+    echo "play_rooms: the game that inherited the room does not list four racers with their times" >&2
+    exit 1
+  fi
+  echo "play_rooms: the master left while loading; its car and bots were taken over and finished"
+  exit 0
+fi
+order "$out/a.log" >"$out/a.order"
 echo "game a lists:"; cat "$out/a.order"
 echo "game b lists:"; cat "$out/b.order"
 if [[ ! -s "$out/a.order" ]] || ! cmp -s "$out/a.order" "$out/b.order"; then

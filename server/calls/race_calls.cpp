@@ -260,6 +260,8 @@ CallAnswer SubmitRace(CallContext& call) {
     if (!bytes.Ok()) return CallAnswer::BadRequest("ghostBinaryData is not Base64");
     if (bytes->size() > MAX_GHOST_BYTES) return CallAnswer::BadRequest("the ghost is too large");
     GhostRow row{0, call.playerRow, p.playerId, race.trackId, race.carId, race.gameMode, raceTime};
+    // The raced car is kept with its run, when it is the car the race was started with.
+    if (request->playerData.carState.id == race.carId) row.carState = json::ToJson(request->playerData.carState);
     call.store.AddGhost(row, ToText(*bytes));
   }
 

@@ -51,7 +51,8 @@ CREATE TABLE IF NOT EXISTS ghosts(
   car TEXT NOT NULL,
   game_mode TEXT NOT NULL,
   race_time INTEGER NOT NULL,
-  data BLOB NOT NULL);
+  data BLOB NOT NULL,
+  car_state TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS ghosts_by_track ON ghosts(track, id);
 CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions(player);
 )";
@@ -122,6 +123,7 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& fi
     store->Exec("PRAGMA synchronous=FULL");
     store->Exec("PRAGMA foreign_keys=ON");
     store->Exec(SCHEMA);
+    store->AddMissingColumns();
   } catch (const StoreError& e) {
     if (error) *error = "cannot use " + file.string() + ": " + e.what();
     return nullptr;
@@ -254,13 +256,15 @@ void AccountStore::SaveAnswer(int64_t player, int64_t sequence, const StoredAnsw
 }
 
 int64_t AccountStore::AddGhost(const GhostRow& ghost, std::string_view data) {
-  Statement(db, "INSERT INTO ghosts(player, track, car, game_mode, race_time, data) VALUES(?, ?, ?, ?, ?, ?)")
+  Statement(db,
+            "INSERT INTO ghosts(player, track, car, game_mode, race_time, data, car_state) VALUES(?, ?, ?, ?, ?, ?, ?)")
       .Bind(1, ghost.player)
       .Bind(2, ghost.trackId)
       .Bind(3, ghost.carId)
       .Bind(4, ghost.gameMode)
       .Bind(5, ghost.raceTime)
       .BindBlob(6, data)
+      .Bind(7, ghost.carState)
       .Run();
   return sqlite3_last_insert_rowid(db);
 }
@@ -280,6 +284,19 @@ std::optional<std::string> AccountStore::GhostData(int64_t id) {
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   return s.Text(0);
+}
+
+std::optional<std::string> AccountStore::GhostCarState(int64_t id) {
+  Statement s(db, "SELECT car_state FROM ghosts WHERE id = ?");
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+// A store made before a column was added gets it, with its default, so that older data folders open.
+void AccountStore::AddMissingColumns() {
+  Statement columns(db, "SELECT 1 FROM pragma_table_info('ghosts') WHERE name = 'car_state'");
+  if (!columns.Step()) Exec("ALTER TABLE ghosts ADD COLUMN car_state TEXT NOT NULL DEFAULT ''");
 }
 
 std::string AccountStore::IdrunUser(std::string_view name, std::string_view newUid) {

@@ -37,6 +37,7 @@ struct GhostRow {
   std::string carId;
   std::string gameMode;
   int64_t raceTime = 0;  // milliseconds
+  std::string carState;  // the raced car as the result sent it (JSON); empty when it did not name the race's car
 };
 
 class AccountStore {
@@ -99,10 +100,12 @@ class AccountStore {
   // Other players' latest ghosts on a track, newest first.
   std::vector<GhostRow> FindGhosts(std::string_view trackId, int64_t excludePlayer, int limit);
   std::optional<std::string> GhostData(int64_t id);
+  std::optional<std::string> GhostCarState(int64_t id);
 
  private:
   explicit AccountStore(sqlite3* db) : db(db) {}
   void Exec(std::string_view sql);
+  void AddMissingColumns();
   sqlite3* db;
 };
 

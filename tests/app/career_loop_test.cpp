@@ -22,6 +22,8 @@
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "online/connection_manager.h"
 #include "online/server_api.h"
+#include "server/core/fault_plan.h"
+#include "toolbox/localization/text_localized.h"
 #include "toolbox/settings/settings.h"
 
 namespace dravik::testing {
@@ -202,6 +204,35 @@ TEST_F(CareerLoopTest, AnEmptyTankOpensNoFuelAndAsksForNoGhost) {
   EXPECT_FALSE(sheet->Launching());
   EXPECT_TRUE(sheet->raceButton->IsInteractable());
   EXPECT_TRUE(InScene(SessionHelpers::MAIN_MENU_SCENE));
+}
+
+TEST_F(CareerLoopTest, AnOpponentsRunThatDoesNotReadIsToldAndThePlayerStaysOnTheMap) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  auto career = OpenCareer();
+  ASSERT_TRUE(career);
+  auto mission = Identity().career.currentMission;
+  Settings::SetLatestCareerDialog(mission);
+  auto badge = CareerMissionBlocks::GetMissionBlock(mission);
+  ASSERT_TRUE(badge);
+  badge->OnClick_Select();
+  auto sheet = career->Popover();
+  ASSERT_TRUE(sheet && sheet->Owner().ActiveInHierarchy());
+
+  game->Server()->Faults().Add(
+      {.kind = server::Fault::Kind::Garbled, .path = std::string(server::GHOST_FAULT_PATH), .info = "not a ghost", .times = -1});
+  game->Server()->ClearSeen();
+  sheet->OnClick_Race();
+  ASSERT_TRUE(RunUntil([&] { return PageManager::TopmostPageId() == PageIds::Popup::CONFIRMATION; }, 20));
+  auto notice = PageManager::Instance()->TopmostPage();
+  ASSERT_TRUE(notice);
+  auto texts = notice->Owner().GetAllInChildren<TextLocalized>(false);
+  EXPECT_TRUE(std::ranges::any_of(texts, [](const auto& t) { return t && t->Key() == "RACE_GHOST_UNREADABLE_DESC"; }));
+  EXPECT_EQ(Calls(api::endpoint::RACE_START), 0);
+  EXPECT_FALSE(sheet->Launching());
+  EXPECT_TRUE(sheet->raceButton->IsInteractable());
+  EXPECT_TRUE(InScene(SessionHelpers::MAIN_MENU_SCENE));
+  EXPECT_TRUE(PageManager::Require().IsStacked(*career)) << "the map stays under the notice";
 }
 
 TEST_F(CareerLoopTest, APhaseEndIsHeardWithinASecondAndTheEventRaceStarts) {

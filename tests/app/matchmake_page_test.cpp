@@ -16,6 +16,7 @@
 #include "race/rooms/matchmake_page.h"
 #include "race/session/game_session.h"
 #include "race/session/player_data_root.h"
+#include "server/core/fault_plan.h"
 #include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/localization/localization_helper.h"
 
@@ -37,6 +38,13 @@ class MatchmakePageTest : public GameTest {
   std::optional<FramerateManager::Level> Held() const {
     return FramerateManager::Instance()->HeldBy(FramerateManager::Source::MatchMake);
   }
+  void PressRace() {
+    Ref<Object> race;
+    for (auto& root : game->GetWorld().Scenes().Active().RootObjects())
+      if (!race) race = root->FindDeep("RaceButton", false);
+    ASSERT_TRUE(race);
+    race->Get<ui::Button>()->Press();
+  }
   std::optional<PlayerIdentity> Identity() {
     std::optional<PlayerIdentity> identity;
     ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical,
@@ -51,11 +59,7 @@ TEST_F(MatchmakePageTest, ALeagueRunShowsEveryRacerStandingTheTankAndHoldsTheFra
   ASSERT_TRUE(identity);
   const auto* car = identity->FindCarState(identity->selectedCarID);
   ASSERT_TRUE(car);
-  Ref<Object> race;
-  for (auto& root : game->GetWorld().Scenes().Active().RootObjects())
-    if (!race) race = root->FindDeep("RaceButton", false);
-  ASSERT_TRUE(race);
-  race->Get<ui::Button>()->Press();
+  PressRace();
   ASSERT_TRUE(RunUntil([&] { return Page() && Page()->IsMatching(); }));
   EXPECT_EQ(Held(), FramerateManager::Level::Default);
   EXPECT_TRUE(Page()->FuelShown());
@@ -87,6 +91,27 @@ TEST_F(MatchmakePageTest, ALeagueRunShowsEveryRacerStandingTheTankAndHoldsTheFra
   ASSERT_TRUE(RunUntil([&] { return !Page(); }, 30));
   EXPECT_EQ(Held(), std::nullopt);
   EXPECT_TRUE(view->Drivers().empty());
+}
+
+// Every ghost download fails: the first failure ends the run with the error panel, and the downloads
+// still queued fail after the run and its task are gone. Nothing of the stopped run may be written
+// then (the sanitizers watch), and the next run starts clean.
+TEST_F(MatchmakePageTest, GhostDownloadsFailingAfterTheRunEndedTouchNothingOfIt) {
+  game->Server()->Faults().Add({.kind = server::Fault::Kind::HttpStatus, .path = std::string(server::GHOST_FAULT_PATH),
+                                .code = 500, .times = -1});
+  PressRace();
+  ASSERT_TRUE(RunUntil([&] { return Page() && Page()->ErrorShown(); }, 90));
+  EXPECT_FALSE(Page()->IsMatching());
+  RunUntil([] { return false; }, 5);  // the rest of the downloads fail meanwhile
+  EXPECT_TRUE(Page()->ErrorShown());
+  EXPECT_FALSE(Page()->IsMatching());
+
+  game->Server()->Faults().Clear();
+  Page()->OnClick_Cancel();
+  ASSERT_TRUE(RunUntil([&] { return !Page() && MenuUsable(); }, 10));
+  PressRace();
+  ASSERT_TRUE(RunUntil([&] { return Page() && Page()->StatusKey() == "MENU_MATCHMAKE_LAUNCHING"; }, 90));
+  EXPECT_FALSE(Page()->ErrorShown());
 }
 
 TEST_F(MatchmakePageTest, TheQualifierRacesTheRivalAndTwoNamedDriversInStarterCarsWithoutARoom) {

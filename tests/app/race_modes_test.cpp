@@ -24,6 +24,7 @@
 #include "race/ftue/ftue_manager.h"
 #include "race/hud/pause_hud.h"
 #include "race/session/game_session.h"
+#include "race/session/player_data_root.h"
 #include "toolbox/debug/script_hooks.h"
 
 namespace dravik::testing {
@@ -201,6 +202,11 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
     if (score.Details && score.Details->IsLocalPlayer()) mine = score.RaceTime;
   }
   EXPECT_GT(mine, 0);
+  // On the podium the cars are displays: their logic has ended and steps no more.
+  RunUntil([] { return false; }, 1);
+  for (const auto& racer : GameSession::Instance()->PlayerDatas())
+    if (racer && racer->Logic())
+      EXPECT_EQ(racer->Logic()->CurrentState(), CarLogic::State::Ended) << racer->Owner().Name();
 
   // Past the podium to the rewards, then on to the menu.
   for (const char* button : {"ToRewards", "ReturnToMenu"}) {

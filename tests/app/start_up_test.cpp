@@ -30,6 +30,8 @@
 #include "frontend/popups/dynamic_popup.h"
 #include "toolbox/json_fields.h"
 #include "toolbox/localization/text_localized.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/rewards_popup.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
@@ -179,15 +181,22 @@ TEST_F(StartUpTest, ShownTutorialsBecomeTheUnionAndAreSentOnlyWhenTheServerLacks
   EXPECT_EQ(Calls(path), 2);
 }
 
-TEST_F(StartUpTest, AReloadDuringSlowMotionStartsTheNextRunAtNormalTime) {
+TEST_F(StartUpTest, AReloadDuringSlowMotionStartsTheNextRunAtNormalTimeWithoutTheBoxesThatWaited) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
   Time::SetScale(0.1f);
   Time::SetFixedDelta(1.0f / 450);
+  // A loot box still waiting for its turn belongs to the account the reload leaves.
+  std::vector<ResourceValue> contents{ResourceValue::Create(ResourceType::SoftCurrency, "10")};
+  auto box = DataLootbox::Create_DataLootBox("lootbox_blue", 1, contents, "b");
+  RewardsPopup::QueuedBoxes().push_back({.lootbox = ResourceValue::Create(ResourceType::LootboxOpen, json::ToJson(box))});
   SessionHelpers::ReloadGame();
   EXPECT_FLOAT_EQ(Time::Scale(), 1);
   EXPECT_FLOAT_EQ(Time::FixedDelta(), SessionHelpers::DEFAULT_FIXED_STEP);
+  EXPECT_TRUE(RewardsPopup::QueuedBoxes().empty());
   EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  RunUntil([] { return false; }, 2);
+  EXPECT_NE(PageManager::TopmostPageId(), PageIds::Popup::LOOTBOX);
 }
 
 TEST_F(StartUpTest, AnUnreachableServerShowsTheRetryDialogAndTheStartGoesOnWhenItReturns) {

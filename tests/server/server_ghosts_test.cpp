@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "server/core/account_store.h"
 #include "server/server_fixture.h"
 
 namespace dravik::server::testing {
@@ -54,7 +55,8 @@ TEST(ServerGhosts, PlayersGhostsComeFirstThenTheGeneratorsNearestTheTargetTime) 
   // Another player's submitted run is served before the generator's.
   ASSERT_EQ(player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=EVENT").status, 200);
   ASSERT_EQ(player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","gameMode":"EVENT","ghostBinaryData":"AAEC",)"
-                                               R"("playerData":{"racePosition":1,"raceTime":47000}})")
+                                               R"("playerData":{"racePosition":1,"raceTime":47000,"carState":{"id":"DRAVIK_BASIC",)"
+                                               R"("currentCustomizations":[{"id":"PAINT","value":"PAINT_RED"}]}}})")
                 .status,
             200);
   Player other(server.Port());
@@ -68,6 +70,15 @@ TEST(ServerGhosts, PlayersGhostsComeFirstThenTheGeneratorsNearestTheTargetTime) 
   EXPECT_EQ(other.Get(path(mixed[1])).body, "fast");
   EXPECT_TRUE(Urls(other.Send("/v1/api/race/ghosts?carId=DRAVIK_BASIC&gameMode=FTUE&trackId=TRACK_QUARRY")).empty());
   server.Stop();
+  // The run keeps the car it was raced with, as the result sent it.
+  {
+    auto store = AccountStore::Open(options.dataDir / "accounts.sqlite", &error);
+    ASSERT_TRUE(store) << error;
+    auto kept = store->GhostCarState(1);
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("PAINT_RED"), std::string::npos) << *kept;
+    EXPECT_NE(kept->find("DRAVIK_BASIC"), std::string::npos) << *kept;
+  }
 
   Write(options.contentDir / "ghosts/index.json", R"([{"trackId":"TRACK_QUARRY","file":"../../data/accounts.sqlite"}])");
   LocalServer refused;

@@ -15,6 +15,8 @@
 #include "shop/lootbox/lootbox_page.h"
 #include "support/sample_tables.h"
 #include "toolbox/definitions/data_manager.h"
+#include "toolbox/localization/localization_helper.h"
+#include "toolbox/text/colors.h"
 #include "toolbox/ui/android_back_listener.h"
 
 namespace dravik::testing {
@@ -204,6 +206,51 @@ TEST_F(LootBoxPageTest, AGainBeforeTheBadgeIsSetUpWaitsForItAndAHiddenBadgeStays
   release = true;
   RunFor(0.8);
   EXPECT_FALSE(badge->Visible());
+}
+
+// The gain has fired while the player's numbers are still on their way, and the player taps: the tap
+// completes the gain once the numbers are in, instead of leaving the badge on the old holding.
+TEST_F(LootBoxPageTest, ATapWhileTheGainWaitsForThePlayersNumbersEndsOnTheGain) {
+  std::atomic<bool> release = false;
+  Script("/v1/api/player/get", {[&](const Recorded&, Reply& res) {
+           while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+           res.SetHeader("x-time", "1700000000");
+           res.SetContent(playerText, "application/json");
+         }});
+  AnswerSoft(1700);
+  Show({Soft(200), Soft(300)});
+  auto badge = page->AllBadges()[0].As<LootboxCurrencyGainBadge>();
+  ASSERT_TRUE(badge);
+  ASSERT_TRUE(RunUntil([&] { return page->CurrentCard() && !badge->IsFinished(); }, 0.01)) << "the gain fired";
+  EXPECT_FALSE(badge->Visible()) << "its numbers are not in yet";
+  page->OnClick_Continue();
+  RunFor(0.3, 0.01);
+  release = true;
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  Step(2);
+  EXPECT_TRUE(badge->IsFinished());
+  EXPECT_EQ(badge->ShownAmount(), "1700");
+  EXPECT_EQ(page->CurrentCard()->CardResource().amount, 200) << "the tap did not advance";
+}
+
+// The records carry the wire's rarity ("RARE"); the badge shows its colour and its name as players read it.
+TEST_F(LootBoxPageTest, AnImportPartShowsItsRaritysColourAndName) {
+  Script("/v1/api/player/get", {[this](const Recorded&, Reply& res) {
+           res.SetHeader("x-time", "1700000000");
+           res.SetContent(playerText, "application/json");
+         }});
+  ASSERT_TRUE(pages->Push(PageIds::Popup::LOOTBOX));
+  auto badge = page->AllBadges()[3].As<LootboxImportPartGainBadge>();
+  ASSERT_TRUE(badge);
+  ImportPartCardData card(ResourceValue::Create(ResourceType::ImportPart,
+                                                R"({"rarity":"RARE","tier":"D","stat":"ENGINE","partsCount":2})"),
+                          nullptr, nullptr, badge.Get());
+  badge->Initialize(card);
+  ASSERT_TRUE(RunUntil([&] { return badge->Visible(); }, 0.01));
+  EXPECT_EQ(badge->EndValue(), 3) << "the player's parts of that kind";
+  EXPECT_EQ(badge->tierLabel->GetColor(), Colors::print_rare);
+  EXPECT_EQ(badge->rarityLabel->GetText(), LocalizationHelper::Find("RARITY_RARE"));
+  EXPECT_NE(badge->rarityLabel->GetText(), "RARE");
 }
 
 TEST_F(LootBoxPageTest, TheStartNeverGoesBelowNothingAndHalvesRoundToEven) {

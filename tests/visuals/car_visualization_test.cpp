@@ -253,6 +253,13 @@ TEST_F(CarLife, NameTagsShowOverOpponentsAndGhostsButNotOverThePlayer) {
     Object::Destroy(car->OwnerRef());
     Step(1);
   }
+  // A name is the player's own text: markup in it is shown as typed.
+  CarVisualization::Racer tagged;
+  tagged.remote = true;
+  tagged.name = "<color=red>Peer</color>";
+  auto car = Stream(tagged);
+  EXPECT_EQ(car->NameTag()->Text(), tagged.name);
+  EXPECT_GE(car->NameTag()->Layout().quads.size(), tagged.name.size()) << "every character drawn";
 }
 
 TEST_F(CarLife, EffectTextsQueueASecondApart) {

@@ -251,6 +251,42 @@ GltfScene Spectator() {
   return scene;
 }
 
+// A loot box: a crate whose faces take the look's texture (material "Crate"), metal bands and a lock
+// (material "Trim"), and its lid as the child node "Lid", hinged at the back edge of the top so that
+// turning it about x opens the box. The box stands on y = 0 and its front faces -z, towards a
+// camera in front of it.
+GltfScene Lootbox(const Json& item) {
+  auto size = item.value("size", std::vector<float>{1.0f, 0.62f, 0.8f});
+  float lidHeight = item.value("lid", 0.24f);
+  Color trim = ColorOf(item, "trim", "#F2C230"), dark = ColorOf(item, "keyhole", "#3A2A10");
+  glm::vec3 body(size.at(0), size.at(1), size.at(2));
+  GltfMaterial crate{"Crate", 0, 0.75f};
+  GltfMaterial metal{"Trim", 0.55f, 0.4f};
+  Mesh box;
+  box.Append(TexturedBox(body, Color::White()), At({0, body.y / 2, 0}));
+  Mesh bands;
+  for (float x : {-0.3f, 0.3f}) bands.Append(Box({0.09f, body.y + 0.01f, body.z + 0.03f}, trim), At({x * body.x, body.y / 2, 0}));
+  bands.Append(Box({body.x + 0.03f, 0.06f, body.z + 0.03f}, Shade(trim, 0.85f)), At({0, 0.05f, 0}));
+  // The lock hangs from the lid's front edge over the body.
+  Mesh lock;
+  lock.Append(RoundedBox({0.2f, 0.22f, 0.06f}, 0.03f, 1, trim), At({0, body.y - 0.04f, -body.z / 2 - 0.03f}));
+  lock.Append(Box({0.05f, 0.08f, 0.02f}, dark), At({0, body.y - 0.06f, -body.z / 2 - 0.065f}));
+  // The lid's parts about its hinge at the back of the top.
+  glm::vec3 lidSize(body.x + 0.04f, lidHeight, body.z + 0.04f);
+  glm::vec3 lidCentre(0, lidHeight / 2, -lidSize.z / 2 + 0.02f);
+  Mesh lid;
+  lid.Append(TexturedBox(lidSize, Color::White()), At(lidCentre));
+  Mesh lidBands;
+  for (float x : {-0.3f, 0.3f})
+    lidBands.Append(Box({0.09f, lidHeight + 0.01f, lidSize.z + 0.02f}, trim), At({x * body.x, lidCentre.y, lidCentre.z}));
+  lidBands.Append(RoundedBox({0.24f, 0.1f, 0.05f}, 0.02f, 1, trim), At({0, 0.02f, -lidSize.z + 0.02f}));
+  GltfScene scene;
+  auto name = item.value("name", std::string("Lootbox"));
+  scene.nodes.push_back({name, -1, glm::vec3(0), {{box, crate, {}}, {bands, metal, {}}, {lock, metal, {}}}});
+  scene.nodes.push_back({"Lid", 0, glm::vec3(0, body.y, body.z / 2), {{lid, crate, {}}, {lidBands, metal, {}}}});
+  return scene;
+}
+
 const std::map<std::string, std::function<Mesh(const Json&)>>& Builders() {
   static const std::map<std::string, std::function<Mesh(const Json&)>> builders = {
       {"grass_tuft", GrassTuft}, {"banner", Banner}, {"fence", Fence}, {"start_arch", StartArch},
@@ -261,7 +297,8 @@ const std::map<std::string, std::function<Mesh(const Json&)>>& Builders() {
 }  // namespace
 
 bool IsSceneryBuilder(const std::string& builder) {
-  return builder == "spectator" || Builders().contains(builder) || WithFarCopies().contains(builder);
+  return builder == "spectator" || builder == "lootbox" || Builders().contains(builder) ||
+         WithFarCopies().contains(builder);
 }
 
 void MakeScenery(const std::string& itemJson, const std::filesystem::path& out) {
@@ -273,6 +310,10 @@ void MakeScenery(const std::string& itemJson, const std::filesystem::path& out) 
   auto name = std::filesystem::path(address).filename().string();
   if (builder == "spectator") {
     WriteGltf(path, Spectator());
+    return;
+  }
+  if (builder == "lootbox") {
+    WriteGltf(path, Lootbox(item));
     return;
   }
   if (auto far = WithFarCopies().find(builder); far != WithFarCopies().end()) {

@@ -226,6 +226,7 @@ Task EventManager::task_StartRace(DataEventTrackParameters trackParams, DataEven
                             {InvalidDetails(identity->publicId, identity->PlayerName({}))});
   co_await Until([&] { return !GhostsManager::HasInstance() || ghostsManager.GhostsReady() || ghostsManager.IsError(); });
   if (!GhostsManager::HasInstance() || !ghostsManager.GhostsReady()) {
+    if (GhostsManager::HasInstance() && ghostsManager.Unreadable()) GhostsManager::ShowUnreadableNotice();
     fail();
     co_return;
   }

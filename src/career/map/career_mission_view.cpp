@@ -233,6 +233,8 @@ Task CareerMissionView::task_LaunchRace() {
   ghosts.QueryGhosts(Priority::Major, query, positions, {InvalidDetails(identity->publicId, identity->PlayerName({}))});
   co_await Until([&] { return ghosts.GhostsReady() || ghosts.IsError(); });
   if (!ghosts.GhostsReady()) {
+    // A failed download has had its own popup; a file that does not read is told here.
+    if (ghosts.Unreadable()) GhostsManager::ShowUnreadableNotice();
     CancelRaceLaunch();
     co_return;
   }

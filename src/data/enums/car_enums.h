@@ -49,6 +49,17 @@ struct json::EnumStrings<Rarity> {
   };
 };
 
+// The rarity's display name ("Uncommon", "Rare", "Epic", else "Undefined"), as the colour tables and
+// the rarity texts take it; records carry the wire name ("EPIC") and are read through their GetRarity.
+constexpr std::string_view RarityName(Rarity rarity) {
+  switch (rarity) {
+    case Rarity::Uncommon: return "Uncommon";
+    case Rarity::Rare: return "Rare";
+    case Rarity::Epic: return "Epic";
+    default: return "Undefined";
+  }
+}
+
 // The upgradeable stats of a car.
 enum class StatId : int32_t {
   Undefined = 0,

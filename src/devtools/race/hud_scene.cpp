@@ -28,6 +28,7 @@ namespace dravik::devtools {
 namespace {
 
 const char* const CARS[] = {"dravik_basic", "kestrel_dune", "vesper_scout", "marrow_crawler"};
+const char* const RIVAL_NAMES[] = {"", "<color=red>Rex</color>", "GENERAL_OK", "Ivo"};
 // The tutorial's gestures, shown in turn while the race runs.
 constexpr FtueFingerUI::FingerMode GESTURES[] = {
     FtueFingerUI::FingerMode::Tap,   FtueFingerUI::FingerMode::DoubleTap,  FtueFingerUI::FingerMode::Swipe,
@@ -103,6 +104,8 @@ class HudStage : public Component, public HudRace, public VisualRaceContext {
       auto logic = race->AddCar(type, slot, StandardDrivingValues());
       CarVisualization::Racer who;
       who.localPlayer = slot == 0;
+      // Players name themselves: names that look like markup or a text key are shown as typed.
+      who.name = RIVAL_NAMES[slot];
       auto racer = CreateDisplayRacer(CARS[slot], slot, who, nullptr);
       if (logic) logic->SharedLogic()->SetView(racer->Visualization());
       racers.push_back(racer);

@@ -8,6 +8,11 @@
 
 namespace dravik {
 
+std::deque<RewardsPopup::QueuedBox>& RewardsPopup::QueuedBoxes() {
+  static std::deque<QueuedBox> queue;
+  return queue;
+}
+
 bool RewardsPopup::Show(const RewardWrapper& rewards, ItemSource source, std::function<void()> onFinished,
                         std::string titleOverride) {
   auto fail = [&] {

@@ -5,6 +5,7 @@
 //   RewardsPopup::Show(claim.rewards, ItemSource::Career, Bind([this] { ShowNextMission(); }));
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,19 @@ class IRewardsPage {
 };
 
 struct RewardsPopup {
+  // One opened loot box waiting for its turn on the page.
+  struct QueuedBox {
+    ResourceValue lootbox;
+    std::optional<std::vector<DataPerkActivation>> perkActivations;
+    std::optional<std::vector<DataOverflowActivation>> overflowActivations;
+    ItemSource source = ItemSource::Undefined;
+    std::string titleOverride;
+  };
+  // The boxes still to show, in arrival order; they outlive the page and belong to the account.
+  static std::deque<QueuedBox>& QueuedBoxes();
+  // The game reloads or the account changes: what waited for the old account is dropped.
+  static void ClearQueues() { QueuedBoxes().clear(); }
+
   // Pushes "POPUP_LOOT_BOX" and shows the wrapper's rewards with its perks and overflows. While the page
   // is already showing a run, the rewards are shown after it. False, with onFinished run at once, when
   // none of the rewards is of a kind the player sees (points, tickets, perks) or the page is not

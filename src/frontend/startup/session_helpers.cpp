@@ -8,6 +8,7 @@
 #include "frontend/pages/messages/messages_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/pages/rewards_popup.h"
 #include "frontend/startup/startup_seams.h"
 #include "frontend/tabs/main_tabs.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
@@ -72,6 +73,7 @@ void ReloadGame() {
   MenuRedirect::Clear();
   // Waiting messages belong to this account; emptied first, so clearing the stack opens none of them.
   MessagesPage::ClearQueues();
+  RewardsPopup::ClearQueues();
   if (PageManager::HasInstance()) PageManager::Instance()->Clear();
   if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->Reset();
   if (LoginManager::HasInstance()) LoginManager::Instance()->Reset();

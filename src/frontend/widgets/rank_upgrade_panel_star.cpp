@@ -27,7 +27,7 @@ Ref<RankUpgradePanelStar> RankUpgradePanelStar::Create(ui::Node parent, std::str
 }
 
 void RankUpgradePanelStar::SetRarity(Rarity rarity) {
-  Color tint = Colors::BluePrintColor(EnumText(rarity));
+  Color tint = Colors::BluePrintColor(RarityName(rarity));
   for (auto& image : coloredImages)
     if (image) image->SetColor(tint.WithAlpha(image->GetColor().a));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "frontend/pages/page_manager.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
@@ -101,6 +102,7 @@ bool GhostsManager::FillSlot(size_t index, ByteView bytes, std::vector<InvalidDe
   if (!ghost) {
     // The slot would never fill: every caller waiting on GhostsReady ends its wait on the error.
     Log::Error(Logs::RACE, "a downloaded ghost does not read: {}", error);
+    unreadable = true;
     Fail(UNREADABLE_GHOST, error, onError);
     return false;
   }
@@ -207,9 +209,15 @@ SessionGhosts GhostsManager::GetGhosts(const std::vector<int32_t>& positions, co
 void GhostsManager::ClearData() {
   slots.reset();
   isError = false;
+  unreadable = false;
   dummies.clear();
   ++generation;
   CancelActiveRequests();
+}
+
+void GhostsManager::ShowUnreadableNotice() {
+  if (PageManager::HasInstance())
+    PageManager::Instance()->ShowNotice("RACE_GHOST_UNREADABLE_TITLE", "RACE_GHOST_UNREADABLE_DESC", "GENERAL_OK", {}, false);
 }
 
 void GhostsManager::CancelActiveRequests() {

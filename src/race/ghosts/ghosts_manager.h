@@ -56,6 +56,10 @@ class GhostsManager final : public Singleton<GhostsManager>, public RaceGhostSou
   bool AllMapped() const;
   int32_t GhostCount() const { return slots ? static_cast<int32_t>(slots->size()) : 0; }
   bool IsError() const { return isError; }
+  // A downloaded file did not read since the last ClearData: the race cannot be set up as asked.
+  bool Unreadable() const { return unreadable; }
+  // The player's notice for an unreadable ghost; the screen that launched stays as it is.
+  static void ShowUnreadableNotice();
 
   // One ghost per position: the loaded ghosts that took a slot first (by time when asked), then
   // dummies, reused by position until ClearData.
@@ -87,6 +91,7 @@ class GhostsManager final : public Singleton<GhostsManager>, public RaceGhostSou
   std::optional<Ghosts> slots;  // one per URL of the last query; null until read
   Ghosts dummies;
   bool isError = false;
+  bool unreadable = false;
   uint32_t generation = 0;  // answers of a query cleared since are dropped
 };
 

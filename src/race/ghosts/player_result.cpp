@@ -10,7 +10,11 @@ request::PlayerResult MakePlayerResult(const PlayerDetails& details,
                                        const std::vector<ExtraData>& extras) {
   request::PlayerResult out;
   out.publicId = details.PublicID();
-  out.carState.id = details.CarState().CarId();
+  // The car as it was locked for the race: its looks and the stats it raced with.
+  const auto& car = details.CarState();
+  out.carState.id = car.CarId();
+  if (const auto& looks = car.CurrentCustomizations()) out.carState.currentCustomizations = *looks;
+  if (const auto& stats = car.FullStatValues()) out.carState.stats = *stats;
   out.isBot = details.IsLocalAI() || details.IsRemoteAI();
   if (result) {
     out.racePosition = result->first;

@@ -15,7 +15,8 @@ void UISplitTimeItem::Initialize(int32_t placement, const PlayerDetails& details
   if (!baseColor && imageBackground) baseColor = imageBackground->GetColor();
   if (!textColor && textName) textColor = textName->Owner().Get<ui::Text>()->GetColor();
   if (textPlacement) textPlacement->SetText(std::to_string(placement));
-  if (textName) textName->SetFormat("FORMAT_EMPTY", {details.PlayerName()});
+  // A name is the player's own text: shown as written, never looked up or read as markup.
+  if (textName) textName->Debug_SetText(details.PlayerName());
   if (textTime) textTime->SetText(TimeText(placement, raceTime));
   bool local = details.IsLocalPlayer();
   if (imageBackground) imageBackground->SetColor(local ? highlightBaseColor : baseColor.value_or(Color::White()));

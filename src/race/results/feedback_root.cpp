@@ -1,8 +1,13 @@
 #include "race/results/feedback_root.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/theme.h"
 #include "race/session/player_data_root.h"
 #include "race/session/session_manager.h"
@@ -19,6 +24,37 @@ TextStyle StarStyle(float size) {
   return s;
 }
 
+// A white splat of paint for the large message's background: a blob whose rim bulges in `lobes`
+// rounded waves, with a few drops thrown off beside it. Each kind has its own lobes and drops.
+ui::Sprite SplashSprite(int32_t kind) {
+  constexpr int W = 256, H = 144;
+  Image picture(W, H);
+  const int lobes = 5 + 2 * kind;
+  const float phase = 0.9f * static_cast<float>(kind);
+  struct Drop {
+    float x, y, r;
+  };
+  const Drop drops[3][3] = {{{0.06f, 0.25f, 0.05f}, {0.93f, 0.78f, 0.04f}, {0.9f, 0.18f, 0.03f}},
+                            {{0.08f, 0.8f, 0.045f}, {0.95f, 0.4f, 0.05f}, {0.12f, 0.12f, 0.03f}},
+                            {{0.05f, 0.5f, 0.04f}, {0.94f, 0.85f, 0.035f}, {0.88f, 0.1f, 0.045f}}};
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / W * 2 - 1, v = (static_cast<float>(y) + 0.5f) / H * 2 - 1;
+      float angle = std::atan2(v, u), radius = std::sqrt(u * u / 0.78f + v * v / 0.74f);
+      float rim = 1 + 0.07f * std::sin(static_cast<float>(lobes) * angle + phase) +
+                  0.04f * std::sin(static_cast<float>(2 * lobes + 1) * angle - phase);
+      float a = Clamp01((rim - radius) * 40);
+      for (const auto& d : drops[kind % 3]) {
+        float dx = (static_cast<float>(x) + 0.5f) / W - d.x, dy = ((static_cast<float>(y) + 0.5f) / H - d.y) * H / W;
+        a = std::max(a, Clamp01((d.r - std::sqrt(dx * dx + dy * dy)) * 400));
+      }
+      picture.SetPixel(x, y, Color{1, 1, 1, a});
+    }
+  ui::Sprite sprite;
+  sprite.texture = std::make_shared<Texture>(std::move(picture), "Splash" + std::to_string(kind));
+  return sprite;
+}
+
 }  // namespace
 
 Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
@@ -28,47 +64,59 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
   root.Obj()->SetLocalScale(Vec3(landscape ? 0.6f : 1.0f));
   auto self = root.With<FeedbackRoot>();
 
-  // The star message rows. Portrait: in the top right corner under the placement, clear of the split
-  // times down the left; landscape: across the top middle, where the wide screen leaves room.
+  // The message areas' rows. The star area, portrait: in the top right corner under the placement,
+  // clear of the split times down the left; landscape: across the top middle, where the wide screen
+  // leaves room. The general area stands under it, in the middle.
   const float rowWidth = landscape ? 600 : PORTRAIT_ROW_WIDTH;
-  auto area = root.Child("StarMessages");
-  if (landscape)
-    area.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight).At(0, -150);
-  else
-    area.Free().Anchor({1, 1}, {1, 1}).Pivot(1, 1).Size(rowWidth, 2 * self->rowHeight).At(-theme::MARGIN, -200);
-  self->starArea = area.Obj();
-  for (int i = 0; i < MAX_ROWS; ++i) {
-    auto& row = self->rows[static_cast<size_t>(i)];
-    auto panel = area.Panel("Message" + std::to_string(i), Color::Rgb(0x161c26, 0.78f), theme::RoundedSprite(40));
-    panel.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, self->rowHeight - 12).At(0, 0);
-    auto line = panel.Row("Line", {.gap = 12, .padding = ui::Padding::All(12), .align = ui::Align::Center, .stretch = false});
-    line.Free().Fill();
-    // A long word shrinks to fit beside the three stars rather than pushing them out of the row.
-    auto style = theme::HeadingStyle();
-    style.size = 46;
-    style.align = HAlign::Center;
-    style.verticalAlign = VAlign::Middle;
-    style.wrap = false;
-    style.autoSize = true;
-    style.minSize = 28;
-    style.maxSize = 46;
-    row.text = line.Text("Text", "", style);
-    ui::Node(row.text->OwnerRef()).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
-    for (size_t s = 0; s < row.stars.size(); ++s) {
-      row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48));
-      ui::Node(row.stars[s]->OwnerRef()).Size(STAR_BOX, STAR_BOX);
+  auto buildArea = [&](Area& into, const char* name, bool overlaps) {
+    auto area = root.Child(name);
+    into.root = area.Obj();
+    into.overlapsLargeMessages = overlaps;
+    for (int i = 0; i < MAX_ROWS; ++i) {
+      auto& row = into.rows[static_cast<size_t>(i)];
+      auto panel = area.Panel("Message" + std::to_string(i), Color::Rgb(0x161c26, 0.78f), theme::RoundedSprite(40));
+      panel.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, self->rowHeight - 12).At(0, 0);
+      auto line = panel.Row("Line", {.gap = 12, .padding = ui::Padding::All(12), .align = ui::Align::Center, .stretch = false});
+      line.Free().Fill();
+      // A long word shrinks to fit beside the three stars rather than pushing them out of the row.
+      auto style = theme::HeadingStyle();
+      style.size = 46;
+      style.align = HAlign::Center;
+      style.verticalAlign = VAlign::Middle;
+      style.wrap = false;
+      style.autoSize = true;
+      style.minSize = 28;
+      style.maxSize = 46;
+      row.text = line.Text("Text", "", style);
+      ui::Node(row.text->OwnerRef()).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
+      for (size_t s = 0; s < row.stars.size(); ++s) {
+        row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48));
+        ui::Node(row.stars[s]->OwnerRef()).Size(STAR_BOX, STAR_BOX);
+      }
+      row.object = panel.Obj();
+      row.object->SetActive(false);
     }
-    row.object = panel.Obj();
-    row.object->SetActive(false);
-  }
+    return area;
+  };
+  auto stars = buildArea(self->starArea, "StarMessages", true);
+  if (landscape)
+    stars.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight).At(0, -150);
+  else
+    stars.Free().Anchor({1, 1}, {1, 1}).Pivot(1, 1).Size(rowWidth, 2 * self->rowHeight).At(-theme::MARGIN, -200);
+  auto general = buildArea(self->messagesArea, "Messages", false);
+  general.Free().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight)
+      .At(0, landscape ? -60 : -120);
 
   // The large message: a splash behind two bold lines and a row of stars, in the upper middle. In
   // portrait it sits under the split times and above the horizon, and leaves the progress bar and the
   // nitro meter at the sides in view.
   auto large = root.Child("LargeMessage");
   large.Free().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).Size(LARGE_WIDTH, LARGE_HEIGHT).At(0, landscape ? 380 : 210);
-  auto splashNode = large.Panel("Splash", theme::palette::ACCENT, theme::RoundedSprite(90));
-  splashNode.Free().Fill();
+  for (int32_t k = 0; k < SPLASH_KINDS; ++k) self->splashSprites[static_cast<size_t>(k)] = SplashSprite(k);
+  auto splashNode = large.Child("Splash");
+  splashNode.Free().Fill(-60);
+  splashNode.With<ui::Image>()->SetSprite(self->splashSprites[0]);
+  splashNode.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   self->splash = splashNode.Obj();
   auto column = large.Column("Lines", {.gap = 4, .padding = ui::Padding::All(24), .align = ui::Align::Center, .stretch = false});
   column.Free().Fill();
@@ -79,12 +127,13 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
   line2.size = 84;
   self->largeLine1 = column.Text("Line1", "", line1);
   self->largeLine2 = column.Text("Line2", "", line2);
-  auto stars = column.Row("Stars", {.gap = 12, .align = ui::Align::Center, .stretch = false});
+  auto starRow = column.Row("Stars", {.gap = 12, .align = ui::Align::Center, .stretch = false});
   for (size_t s = 0; s < self->largeStars.size(); ++s) {
-    self->largeStars[s] = stars.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(80));
+    self->largeStars[s] = starRow.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(80));
     ui::Node(self->largeStars[s]->OwnerRef()).Size(90, 90);
   }
   self->largeRoot = large.Obj();
+  self->largeAnchor = {0, landscape ? 380.0f : 210.0f};
   self->largeRoot->SetActive(false);
   return self;
 }
@@ -121,24 +170,44 @@ void FeedbackRoot::FixedUpdate() {
   ControlFeedbackSystem::TickDrift(local->Logic()->CornerProgress(), true);
 }
 
-bool FeedbackRoot::HasStarMessage(int32_t id) const {
-  return std::any_of(rows.begin(), rows.end(), [id](const Row& r) { return r.active && r.id == id; });
+FeedbackRoot::Row* FeedbackRoot::FindRow(Area& area, int32_t id) {
+  for (auto& row : area.rows)
+    if (row.active && row.id == id) return &row;
+  return nullptr;
 }
+
+const FeedbackRoot::Row* FeedbackRoot::FindRow(const Area& area, int32_t id) const {
+  for (const auto& row : area.rows)
+    if (row.active && row.id == id) return &row;
+  return nullptr;
+}
+
+bool FeedbackRoot::HasStarMessage(int32_t id) const { return FindRow(starArea, id) != nullptr; }
+bool FeedbackRoot::HasSmallMessage(int32_t id) const { return FindRow(messagesArea, id) != nullptr; }
 
 int32_t FeedbackRoot::ActiveRows() const {
-  return static_cast<int32_t>(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.active; }));
+  return static_cast<int32_t>(std::count_if(starArea.rows.begin(), starArea.rows.end(), [](const Row& r) { return r.active; }));
 }
 
-bool FeedbackRoot::CreateStarMessage(int32_t id, const std::string& key) {
-  if (HasStarMessage(id)) return false;
-  auto free = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return !r.active; });
-  if (free == rows.end()) return false;
-  // The star rows overlap the large message: it steps back, keeping at least half a second.
-  for (auto& m : queue) {
-    m.background = true;  // also one still waiting: it shows in the background
-    if (m.shown) m.timer = std::min(m.timer, 0.5f);
-  }
-  free->slot = ActiveRows();
+int32_t FeedbackRoot::ActiveSmallRows() const {
+  return static_cast<int32_t>(
+      std::count_if(messagesArea.rows.begin(), messagesArea.rows.end(), [](const Row& r) { return r.active; }));
+}
+
+bool FeedbackRoot::CreateStarMessage(int32_t id, const std::string& key) { return CreateMessage(starArea, id, key); }
+bool FeedbackRoot::CreateSmallMessage(int32_t id, const std::string& key) { return CreateMessage(messagesArea, id, key); }
+
+bool FeedbackRoot::CreateMessage(Area& area, int32_t id, const std::string& key) {
+  if (FindRow(area, id)) return false;
+  auto free = std::find_if(area.rows.begin(), area.rows.end(), [](const Row& r) { return !r.active; });
+  if (free == area.rows.end()) return false;
+  // An area over the large message sends it back, keeping it at least half a second.
+  if (area.overlapsLargeMessages)
+    for (auto& m : queue) {
+      m.background = true;  // also one still waiting: it shows in the background
+      if (m.shown) m.timer = std::min(m.timer, 0.5f);
+    }
+  free->slot = static_cast<int32_t>(std::count_if(area.rows.begin(), area.rows.end(), [](const Row& r) { return r.active; }));
   free->id = id;
   free->active = true;
   free->hideAt.reset();
@@ -147,26 +216,34 @@ bool FeedbackRoot::CreateStarMessage(int32_t id, const std::string& key) {
   free->tween = 1;
   LayOut(*free);
   free->object->SetActive(true);
-  SetStarMessageStars(id, 0, false);
+  SetStars(*free, 0, false);
   return true;
 }
 
-void FeedbackRoot::SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) {
-  for (auto& row : rows) {
-    if (!row.active || row.id != id) continue;
-    row.hideAt.reset();  // a hiding message returns to full size
-    for (int32_t s = 0; s < static_cast<int32_t>(row.stars.size()); ++s) {
-      bool filled = s < numComplete;
-      bool outline = showPartial && s == std::max(numComplete, 0);
-      row.stars[static_cast<size_t>(s)]->Owner().SetActive(filled || outline);
-      row.stars[static_cast<size_t>(s)]->SetColor(filled ? theme::palette::ACCENT : theme::palette::LINE);
-    }
+void FeedbackRoot::SetStars(Row& row, int32_t numComplete, bool showPartial) {
+  row.hideAt.reset();  // a hiding message returns to full size
+  for (int32_t s = 0; s < static_cast<int32_t>(row.stars.size()); ++s) {
+    bool filled = s < numComplete;
+    bool outline = showPartial && s == std::max(numComplete, 0);
+    row.stars[static_cast<size_t>(s)]->Owner().SetActive(filled || outline);
+    row.stars[static_cast<size_t>(s)]->SetColor(filled ? theme::palette::ACCENT : theme::palette::LINE);
   }
 }
 
+void FeedbackRoot::SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) {
+  if (auto* row = FindRow(starArea, id)) SetStars(*row, numComplete, showPartial);
+}
+
+void FeedbackRoot::SetSmallMessageStars(int32_t id, int32_t numComplete, bool showPartial) {
+  if (auto* row = FindRow(messagesArea, id)) SetStars(*row, numComplete, showPartial);
+}
+
 void FeedbackRoot::HideStarMessage(int32_t id, float delay) {
-  for (auto& row : rows)
-    if (row.active && row.id == id && !row.hideAt) row.hideAt = Time::Now() + delay;
+  if (auto* row = FindRow(starArea, id); row && !row->hideAt) row->hideAt = Time::Now() + delay;
+}
+
+void FeedbackRoot::HideSmallMessage(int32_t id, float delay) {
+  if (auto* row = FindRow(messagesArea, id); row && !row->hideAt) row->hideAt = Time::Now() + delay;
 }
 
 void FeedbackRoot::LayOut(Row& row) {
@@ -190,7 +267,7 @@ void FeedbackRoot::ShowLargeMessage(bool positive, std::optional<std::string> li
   std::erase_if(queue, [](const Large& m) { return !m.shown; });
   Large next{positive, std::move(line1), std::move(line2), std::clamp(numStars, 0, 3),
              now + static_cast<double>(n) * QUEUE_DELAY};
-  next.shown = n == 0;  // with nothing before it, it shows at once
+  if (n == 0) OnShown(next);  // with nothing before it, it shows at once
   queue.push_back(std::move(next));
 }
 
@@ -205,9 +282,9 @@ std::optional<std::pair<std::string, std::string>> FeedbackRoot::ShownLargeMessa
   return std::nullopt;
 }
 
-void FeedbackRoot::Update() {
+void FeedbackRoot::UpdateArea(Area& area) {
   double now = Time::Now();
-  for (auto& row : rows) {
+  for (auto& row : area.rows) {
     if (!row.active) continue;
     if (row.tween < 1) {
       row.tween += Time::Delta() / ROW_TWEEN;
@@ -217,7 +294,7 @@ void FeedbackRoot::Update() {
     row.active = false;
     row.object->SetActive(false);
     // The rows below move up one.
-    for (auto& other : rows)
+    for (auto& other : area.rows)
       if (other.active && other.slot >= row.slot) {
         other.fromY = -static_cast<float>(other.slot) * rowHeight;
         other.slot -= 1;
@@ -226,11 +303,26 @@ void FeedbackRoot::Update() {
       }
     row.slot = -1;
   }
+}
+
+void FeedbackRoot::OnShown(Large& message) {
+  message.shown = true;
+  message.timer = 0;
+  // Each showing draws its splash anew.
+  message.splash = World::Get().Rng().Range(0, SPLASH_KINDS);
+}
+
+void FeedbackRoot::Update() {
+  double now = Time::Now();
+  UpdateArea(starArea);
+  UpdateArea(messagesArea);
   for (auto& m : queue) {
-    if (!m.shown && m.showAt >= 0 && now >= m.showAt) m.shown = true, m.timer = 0;
+    if (!m.shown && m.showAt >= 0 && now >= m.showAt) OnShown(m);
     if (m.shown) {
       m.timer += Time::Delta();
       if (m.timer >= MESSAGE_DURATION && !m.cancelAt) m.cancelAt = now;
+      // The stars wait while the feedback is hidden, then pop in one after another.
+      if (!m.starsFrom && m.stars > 0 && Owner().ActiveInHierarchy()) m.starsFrom = now;
     }
   }
   std::erase_if(queue, [now](const Large& m) { return (m.cancelAt && now >= *m.cancelAt) || m.showAt < 0; });
@@ -244,11 +336,50 @@ void FeedbackRoot::Draw() {
   largeRoot->SetActive(showing != nullptr);
   if (!showing) return;
   largeRoot->SetLocalScale(Vec3(showing->background ? BACKGROUND_SCALE : 1.0f));
+  // A mistake shakes.
+  Vec2 offset(0);
+  if (!showing->positive) {
+    auto& rng = World::Get().Rng();
+    offset = {rng.Range(-SHAKE, SHAKE), rng.Range(-SHAKE, SHAKE)};
+  }
+  ui::Node(largeRoot).At(largeAnchor.x + offset.x, largeAnchor.y + offset.y);
   largeLine1->SetKey(showing->line1.value_or(""));
   largeLine1->Owner().SetActive(showing->line1.has_value() && !showing->line1->empty());
   largeLine2->SetKey(showing->line2.value_or(""));
-  splash->Get<ui::Image>()->SetColor(showing->positive ? theme::palette::ACCENT : Color::Rgb(0xd8344a));
-  for (int32_t s = 0; s < 3; ++s) largeStars[static_cast<size_t>(s)]->Owner().SetActive(s < showing->stars);
+  if (auto image = splash->Get<ui::Image>()) {
+    image->SetSprite(splashSprites[static_cast<size_t>(std::clamp(showing->splash, 0, SPLASH_KINDS - 1))]);
+    image->SetColor(showing->positive ? theme::palette::ACCENT : Color::Rgb(0xd8344a));
+  }
+  double now = Time::Now();
+  for (int32_t s = 0; s < 3; ++s) {
+    auto& star = largeStars[static_cast<size_t>(s)];
+    float age = showing->starsFrom ? static_cast<float>(now - *showing->starsFrom) - STAR_STAGGER * static_cast<float>(s) : -1;
+    bool shown = s < showing->stars && age >= 0;
+    star->Owner().SetActive(shown);
+    if (!shown) continue;
+    // From nothing to a little beyond full size and back.
+    float p = Clamp01(age / STAR_POP);
+    float scale = p < 0.7f ? 1.2f * p / 0.7f : 1.2f - 0.2f * (p - 0.7f) / 0.3f;
+    star->Owner().SetLocalScale(Vec3(scale, scale, 1));
+  }
+}
+
+int32_t FeedbackRoot::ShownSplash() const {
+  for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+    if (it->shown) return it->splash;
+  return -1;
+}
+
+int32_t FeedbackRoot::ShownLargeStars() const {
+  int32_t n = 0;
+  for (const auto& star : largeStars)
+    if (star && star->Owner().ActiveSelf() && largeRoot->ActiveSelf()) ++n;
+  return n;
+}
+
+Vec2 FeedbackRoot::LargeMessageOffset() const {
+  auto rect = largeRoot->Get<ui::Rect>();
+  return rect ? rect->AnchoredPosition() - largeAnchor : Vec2(0);
 }
 
 }  // namespace dravik

@@ -1,7 +1,9 @@
-// The race HUD's feedback: a star message area of two rows (the running drift and its stars) and the
-// large two-line messages with their stars for completed feats and mistakes. A new large message waits
-// until the ones before it were cancelled one after another, 0.4 s apart; each shows for 1 s. It plugs
-// the race's feedback slot and reads the local car's corner drift each fixed step.
+// The race HUD's feedback: two message areas of two rows each (the star area shows the running drift
+// and its stars; the general area any other short message) and the large two-line messages on a
+// splash, with stars that pop in one after another, for completed feats and mistakes (a mistake
+// shakes). A new large message waits until the ones before it were cancelled one after another,
+// 0.4 s apart; each shows for 1 s. It plugs the race's feedback slot and reads the local car's corner
+// drift each fixed step.
 #pragma once
 
 #include <array>
@@ -21,6 +23,10 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   static constexpr float MESSAGE_DURATION = 1.0f;   // s a large message shows
   static constexpr float QUEUE_DELAY = 0.4f;        // s between cancelled messages
   static constexpr float ROW_TWEEN = 0.3f;          // s a row takes to move up
+  static constexpr int32_t SPLASH_KINDS = 3;        // splash pictures a large message draws from
+  static constexpr float STAR_STAGGER = 0.04f;      // s between the large message's stars
+  static constexpr float STAR_POP = 0.18f;          // s a star takes to pop in
+  static constexpr float SHAKE = 10;                // canvas units a mistake shakes by
 
   // Builds the feedback HUD under a canvas node.
   static Ref<FeedbackRoot> Create(ui::Node parent, bool landscape);
@@ -45,8 +51,20 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   // Cancels the large messages (the slow-motion lessons keep the screen clear).
   void HideMessages() override;
 
+  // The general message area, as the star area: one message to an id, false when no row is free.
+  bool HasSmallMessage(int32_t id) const;
+  bool CreateSmallMessage(int32_t id, const std::string& key);
+  void SetSmallMessageStars(int32_t id, int32_t numComplete, bool showPartial);
+  void HideSmallMessage(int32_t id, float delay);
+
   // What shows, for tests and scripts.
   int32_t ActiveRows() const;
+  int32_t ActiveSmallRows() const;
+  // The splash picture the shown large message drew, of SPLASH_KINDS; -1 with none shown.
+  int32_t ShownSplash() const;
+  // How many of the shown large message's stars have popped in.
+  int32_t ShownLargeStars() const;
+  Vec2 LargeMessageOffset() const;
   std::optional<std::pair<std::string, std::string>> ShownLargeMessage() const;
   bool LargeMessageInBackground() const { return largeRoot->ActiveSelf() && largeRoot->LocalScale().x < 1; }
 
@@ -60,6 +78,11 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
     std::optional<double> hideAt;  // game time
     float fromY = 0, toY = 0, tween = 1;
   };
+  struct Area {
+    Ref<Object> root;
+    std::array<Row, MAX_ROWS> rows;
+    bool overlapsLargeMessages = false;  // a message here sends the large messages back
+  };
   struct Large {
     bool positive = true;
     std::optional<std::string> line1, line2;
@@ -69,6 +92,8 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
     bool shown = false;
     bool background = false;  // a star row opened over it: it steps back, smaller
     float timer = 0;
+    int32_t splash = 0;          // its splash picture, drawn when it shows
+    std::optional<double> starsFrom;  // game time its first star pops in
   };
   static constexpr float BACKGROUND_SCALE = 0.75f;
   // Canvas units: a portrait star row fits beside the split times; a star's box; the large message.
@@ -76,11 +101,19 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   static constexpr float LARGE_WIDTH = 720, LARGE_HEIGHT = 380;
   void LayOut(Row& row);
   void Draw();
+  Row* FindRow(Area& area, int32_t id);
+  const Row* FindRow(const Area& area, int32_t id) const;
+  bool CreateMessage(Area& area, int32_t id, const std::string& key);
+  static void SetStars(Row& row, int32_t numComplete, bool showPartial);
+  void UpdateArea(Area& area);
+  void OnShown(Large& message);
 
-  Ref<Object> starArea, largeRoot, splash;
+  Area starArea, messagesArea;
+  Ref<Object> largeRoot, splash;
+  std::array<ui::Sprite, SPLASH_KINDS> splashSprites;
+  Vec2 largeAnchor{0};
   Ref<ui::Text> largeLine1, largeLine2;
   std::array<Ref<ui::Text>, 3> largeStars;
-  std::array<Row, MAX_ROWS> rows;
   std::vector<Large> queue;
   Ref<PlayerDataRoot> local;
   float rowHeight = 110;

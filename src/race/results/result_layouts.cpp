@@ -38,16 +38,6 @@ std::string OneDecimal(float value) {
   return text == "-0" ? "0" : text;
 }
 
-// The rarity's own name, as the rarity texts are looked up by.
-std::string_view RarityName(Rarity rarity) {
-  switch (rarity) {
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Epic: return "Epic";
-    default: return "Undefined";
-  }
-}
-
 }  // namespace
 
 std::optional<MentorLine> CareerMentorLine(const SessionParams& params, int32_t placement, const NPCDatabase* npcs,

@@ -76,7 +76,8 @@ void ResultsDiorama::SetVisualization(int32_t index, Ref<PlayerDataRoot> data) {
   };
   if (auto driver = visualization->Driver()) moveTo(driver->OwnerRef(), driverPositions);
   if (auto car = visualization->Visualization()) moveTo(car->OwnerRef(), carPositions);
-  visualization->PrepareForStaticDisplay(index);
+  // The racer as a whole: its car logic ends with the race, its visuals pose for the place.
+  data->PrepareForStaticDisplay(index);
   // On the podium the wheels rest on the diorama's ground only, never on the track around it.
   if (auto car = visualization->Visualization())
     if (auto chassis = car->GetChassis()) chassis->SetWheelMask(Layers::GetMask({"Diorama"}));

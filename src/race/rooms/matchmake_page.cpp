@@ -230,6 +230,8 @@ void MatchmakePage::OnMatchmakingError(const std::string& message) {
 void MatchmakePage::StopMatching(const std::string& message) {
   if (IsMatching()) AnalyticsHit::MatchmakingFailed(message, PlayerRowCount(), MatchingDuration());
   matchingStartTime = -1;
+  // The stopped run's ghost query goes with it: nothing is left to answer.
+  if (ghostRoutine.IsRunning() && GhostsManager::HasInstance()) GhostsManager::Instance()->ClearData();
   ghostRoutine.Stop();
   botRoutine.Stop();
   if (RoomManager::HasInstance() && !isFtue) RoomManager::Instance()->Disconnect();
@@ -379,11 +381,12 @@ Task MatchmakePage::task_FillWithGhostsAndLaunch(answer::MatchmakingParams param
   auto positions = Positions(1, RoomManager::MAX_PLAYERS_PER_ROOM);
   request::GhostQuery query{playerCarState ? playerCarState->id : std::string(), GameMode::PvP, positions, 0,
                             params.trackId, ""};
-  bool failed = false;
-  ghostsManager->QueryGhosts(Priority::Minor, query, positions, exclude, [&failed](int32_t, const std::string&) { failed = true; });
-  co_await Until{[&] { return failed || !Current(run) || !ghostsManager || ghostsManager->GhostsReady() || ghostsManager->IsError(); }};
+  // The query's answers may come after this task is gone: what they write is shared, not the task's.
+  auto failed = std::make_shared<bool>(false);
+  ghostsManager->QueryGhosts(Priority::Minor, query, positions, exclude, [failed](int32_t, const std::string&) { *failed = true; });
+  co_await Until{[&] { return *failed || !Current(run) || !ghostsManager || ghostsManager->GhostsReady() || ghostsManager->IsError(); }};
   if (!Current(run) || !ghostsManager) co_return;
-  if (failed || ghostsManager->IsError()) {
+  if (*failed || ghostsManager->IsError()) {
     OnMatchmakingError("GhostFetchFailure");
     co_return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/static/track.h"
 #include "engine/core/log.h"
@@ -166,6 +167,7 @@ void RoomManager::Connect(std::optional<RoomData_PlayerInfo> playerInfo, std::fu
   roomSessionData = std::make_unique<RoomSessionData>();
   leftBeforeLoaded.clear();
   levelLoadedReported = false;
+  masterBeforeLoaded = false;
   if (!service) {
     Log::Warning(Logs::NETWORK, "No room service to connect to");
     auto failed = callbacksConnecting->onConnectFailed;
@@ -350,7 +352,9 @@ void RoomManager::OnVisualizationEvent(const std::vector<RoomValue>& payload, in
   auto& session = *roomSessionData;
   bool claimedElsewhere = std::any_of(session.actorNumberToPlayerIdMap.begin(), session.actorNumberToPlayerIdMap.end(),
                                       [&](const auto& e) { return e.first != senderActor && e.second == data->playerId; });
+  // Only the master drives bots, so only the master announces them.
   if (data->ownerNumber != senderActor || session.FindRemoteVisuals(data->playerId) || claimedElsewhere ||
+      (data->isAI && !IsMasterActor(senderActor)) ||
       (!data->isAI && session.FindPlayerId(senderActor).value_or(data->playerId) != data->playerId)) {
     Log::Warning(Logs::NETWORK, "Racer announcement of actor {} for '{}' ignored", senderActor, data->playerId);
     return;
@@ -411,6 +415,9 @@ void RoomManager::ReportLevelLoaded(CallbacksLoading loading, CallbacksPlaying p
   leftBeforeLoaded.clear();
   for (const auto& playerId : left)
     if (callbacksLoading && callbacksLoading->onPlayerLeft) callbacksLoading->onPlayerLeft(playerId);
+  // The new master takes over the racers nobody drives any more, once it has them.
+  if (std::exchange(masterBeforeLoaded, false) && IsMasterClient() && callbacksLoading && callbacksLoading->onBecameMaster)
+    callbacksLoading->onBecameMaster();
   WriteCustomPlayerProperty(PLAYER_PROP_LEVEL_LOADED, true);
 }
 
@@ -498,6 +505,7 @@ void RoomManager::OnMasterClientSwitched(const rooms::RoomPlayer& newMaster) {
   if (state == RoomState::E_Playing && callbacksPlaying) notify = callbacksPlaying->onBecameMaster;
   else if (state == RoomState::D_Loading && callbacksLoading) notify = callbacksLoading->onBecameMaster;
   else if (state == RoomState::C_Matchmaking && callbacksMatchmaking) notify = callbacksMatchmaking->onBecameMaster;
+  else if (state == RoomState::D_Loading && !levelLoadedReported) masterBeforeLoaded = true;  // told at ReportLevelLoaded
   if (notify) notify();
   Debug_PushMessage("Now I am the master");
 }

@@ -244,6 +244,7 @@ class RoomManager final : public Singleton<RoomManager>,
   bool levelStartRaised = false;  // by this client in this matching run
   bool levelLoadedReported = false;
   std::vector<std::string> leftBeforeLoaded;  // racer ids of players who left while loading, unreported
+  bool masterBeforeLoaded = false;  // became the master while loading, before anyone could be told
   std::map<int32_t, Ref<CarRoomStream>> views;
   Random random{0xD1CEu};
 };

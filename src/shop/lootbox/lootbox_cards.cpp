@@ -46,6 +46,7 @@ LootboxRewardVisual LootboxRewardVisual::Get(const ResourceValue& resource) {
   v.icon = hoover.icon;
   v.color = hoover.color;
   v.amount = resource.ValueAsInteger();
+  v.art = ResourceVisual::Get(resource);
   using enum ResourceType;
   switch (v.type) {
     case Blueprint:
@@ -81,6 +82,12 @@ LootboxRewardVisual LootboxRewardVisual::Get(const ResourceValue& resource) {
     default: break;
   }
   return v;
+}
+
+OptionalSprite LootboxRewardVisual::ArtSprite() const {
+  if (!art) return std::nullopt;
+  if (auto sprite = art->CurrentSprite()) return sprite;
+  return art->SmallSprite();
 }
 
 std::string LootboxRewardVisual::AmountText() const {
@@ -136,6 +143,7 @@ void LootboxBadge::CancelSetup() {
   setup.Stop();
   settingUp = false;
   pendingBegin = false;
+  pendingSkip = false;
 }
 
 void LootboxBadge::Hide() {
@@ -172,7 +180,11 @@ void LootboxCountingBadge::BeginAnimation() {
 }
 
 void LootboxCountingBadge::Skip() {
-  pendingBegin = false;
+  // The gain has fired but the player's numbers are not in yet: it completes once they are.
+  if (settingUp && pendingBegin) {
+    pendingSkip = true;
+    return;
+  }
   if (!running) return;
   running = false;
   timer = DURATION;
@@ -245,9 +257,10 @@ Task LootboxImportPartGainBadge::task_Setup(LootboxRewardVisual r, std::optional
   if (resourceImage) resourceImage->SetText(r.icon);
   if (tierLabel) {
     tierLabel->SetText(part->tier);
-    tierLabel->SetColor(Colors::ImportPartColor(part->rarity));
+    tierLabel->SetColor(Colors::ImportPartColor(RarityName(part->GetRarity())));
   }
-  if (rarityLabel) rarityLabel->SetText(part->rarity);
+  if (rarityLabel)
+    rarityLabel->SetText(LocalizationHelper::Find(LocalizationHelper::FindRarityTag(RarityName(part->GetRarity()))));
   FinishSetup();
 }
 
@@ -255,7 +268,9 @@ void LootboxCountingBadge::FinishSetup() {
   Show(startValue);
   timer = 0;
   running = pendingBegin;
-  settingUp = pendingBegin = false;
+  bool skip = pendingSkip;
+  settingUp = pendingBegin = pendingSkip = false;
+  if (skip) Skip();
 }
 
 void LootboxProgressBadge::FinishSetup(std::function<void()> onLevelUp) {
@@ -335,7 +350,7 @@ Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount,
     stars.push_back(star);
   }
   for (auto& g : coloredImages)
-    if (g) g->SetColor(Colors::BluePrintColor(config->rarity));
+    if (g) g->SetColor(Colors::BluePrintColor(RarityName(config->GetRarity())));
   if (header) header->SetText(LocalizationHelper::Find("CAR_NAME_" + carId));
   if (resourceImage) resourceImage->SetText(r.icon);
   co_await Seconds{SHOW_DELAY};
@@ -406,11 +421,28 @@ void LootboxCustomizationBadge::Initialize(const LootboxCardData& card) {
 
 // --- the card and the summary ---
 
-void LootboxCard::Fill(const LootboxRewardVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
-                       const Ref<ui::Text>& name) {
+void LootboxCard::Fill(const LootboxRewardVisual& r, const Ref<StreamedIcon>& art, const Ref<ui::Text>& icon,
+                       const Ref<ui::Text>& amount, const Ref<ui::Text>& name) {
+  auto sprite = r.ArtSprite();
+  if (art) {
+    art->Hold(nullptr);
+    art->SetStreamedSprite(sprite);
+    // A paint's thumbnail is white: it wears the paint's colour.
+    art->SetColor(r.type == ResourceType::Customization && r.art ? r.art->color : Color::White());
+    art->Owner().SetActive(sprite.has_value());
+    // A picture still on its way takes the glyph's place when it comes.
+    if (!sprite && r.art && !r.art->IsReady())
+      art->Hold(r.art->SubscribeSpriteStreamed(ResourceSpriteCallback([art, icon](OptionalSprite late) {
+        if (!late || !art) return;
+        art->SetStreamedSprite(late);
+        art->Owner().SetActive(true);
+        if (icon) icon->Owner().SetActive(false);
+      })));
+  }
   if (icon) {
     icon->SetText(r.icon);
     icon->SetColor(r.color);
+    icon->Owner().SetActive(!sprite || !art);
   }
   if (amount) amount->SetText(r.AmountText());
   if (name) name->SetText(LocalizationHelper::Find(r.itemTag.empty() ? r.typeTag : r.itemTag));
@@ -426,7 +458,7 @@ Task LootboxCard::task_Show(std::shared_ptr<LootboxCardData> card) {
   co_await Seconds{SHOW_DELAY};
   if (layout) layout->SetActive(true);
   auto& r = card->CardResource();
-  Fill(r, icon, amount, name);
+  Fill(r, art, icon, amount, name);
   // The kind's name stands above the card; the card names only a car, a mentor or an item.
   if (name) name->Owner().SetActive(!r.itemTag.empty());
   if (plate) plate->SetColor(r.color.WithAlpha(0.22f));

@@ -18,6 +18,8 @@
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
 #include "frontend/widgets/rank_upgrade_panel_star.h"
+#include "frontend/widgets/resources/resource_visual.h"
+#include "frontend/widgets/streamed_icon.h"
 
 namespace dravik {
 
@@ -31,12 +33,16 @@ struct LootboxRewardVisual {
   int64_t amount = 0;
   std::string icon;
   Color color = Color::White();
-  // Pictures that stream in report here; glyph icons are ready at once, and a picture that cannot
-  // come (an unknown item) counts as ready and shows the placeholder glyph.
-  bool spriteReady = true;
+  // The reward's art as every screen shows it (a car, an outfit, a paint's thumbnail, the coin...);
+  // the glyph stands in while it has none.
+  std::shared_ptr<ResourceVisual> art;
 
   static LootboxRewardVisual Get(const ResourceValue& resource);
   std::string AmountText() const;
+  // The art's picture has come (or the art said there is none to come).
+  bool SpriteReady() const { return !art || art->IsReady(); }
+  // The picture to show, none when only the glyph can show it.
+  OptionalSprite ArtSprite() const;
 };
 
 class ILootboxResourceBadge;
@@ -47,7 +53,9 @@ class LootboxCardData {
                   ILootboxResourceBadge* badge, std::function<void()> levelUpCallback);
   virtual ~LootboxCardData() = default;
 
-  virtual bool IsReady() const { return originalResource.spriteReady && (!overflowResource || overflowResource->spriteReady); }
+  virtual bool IsReady() const {
+    return originalResource.SpriteReady() && (!overflowResource || overflowResource->SpriteReady());
+  }
   ILootboxResourceBadge* ResourceBadge() const { return resourceBadge; }
   const std::string& PerkId() const { return perkId; }
   const std::function<void()>& LevelUpCallback() const { return levelUpCallback; }
@@ -125,10 +133,11 @@ class LootboxBadge : public Component, public ILootboxResourceBadge {
   // The player's state, fetched afresh for each card; none on a failed fetch.
   static Task task_FetchIdentity(std::shared_ptr<std::optional<PlayerIdentity>> into);
   // The set-up gave up (no player state, no data): there is nothing to count.
-  void AbandonSetup() { settingUp = pendingBegin = false; }
+  void AbandonSetup() { settingUp = pendingBegin = pendingSkip = false; }
   TaskHandle setup;
   bool settingUp = false;  // the gain waits for the set-up (a late start would count stale numbers)
   bool pendingBegin = false;
+  bool pendingSkip = false;  // a tap asked to complete the waiting gain: it ends on the gain at once
 };
 
 // Counts an integer from start to end over DURATION, halves rounding to even.
@@ -247,12 +256,14 @@ class LootboxCard : public Component {
   static constexpr float SHOW_DELAY = 0.1f;
   Ref<Object> layout, perkIndicator, overflowRoot;
   Ref<ui::Text> icon, amount, name, overflowAmount, overflowIcon;
+  Ref<StreamedIcon> art;  // the reward's picture, over the glyph
   Ref<ui::Image> plate;
 
   void Init(std::shared_ptr<LootboxCardData> card);
-  // The layout's fill, shared with the summary items.
-  static void Fill(const LootboxRewardVisual& r, const Ref<ui::Text>& icon, const Ref<ui::Text>& amount,
-                   const Ref<ui::Text>& name);
+  // The layout's fill, shared with the summary items: the art when the reward has a picture, else
+  // the glyph.
+  static void Fill(const LootboxRewardVisual& r, const Ref<StreamedIcon>& art, const Ref<ui::Text>& icon,
+                   const Ref<ui::Text>& amount, const Ref<ui::Text>& name);
 
  private:
   Task task_Show(std::shared_ptr<LootboxCardData> card);

@@ -7,7 +7,11 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/render/light.h"
+#include "engine/render/render_component.h"
+#include "toolbox/core/logs.h"
 #include "engine/ui/theme.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
@@ -42,11 +46,6 @@ ParsedBox TryParseLootbox(const ResourceValue& resource) {
 
 }  // namespace
 
-std::deque<LootBoxPage::BoxData>& LootBoxPage::DeferredLootboxes() {
-  static std::deque<BoxData> queue;
-  return queue;
-}
-
 bool LootBoxPage::Show(const RewardWrapper& rewards, std::function<void()> onFinished, ItemSource source) {
   return RewardsPopup::Show(rewards, source, std::move(onFinished));
 }
@@ -80,11 +79,10 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   wait->Track("Stage/Box", Channel::ScaleY, Curve({{0, 1}, {0.8f, 0.97f}, {1.6f, 1}}));
   wait->Track("Stage/Glow", Channel::RotationZ, Curve({{0, 0}, {1.6f, -30}}));
   wait->Track("Stage/Box", Channel::RotationZ, Curve({{0, 0}, {1.2f, 0}, {1.3f, 4}, {1.4f, -4}, {1.5f, 2}, {1.6f, 0}}));
-  // Opening: the crate squashes, the lid flies off and the crate sinks away.
+  // Opening: the box squashes, its lid flies open and the box sinks away.
   auto open = clip("Open", 0.7f);
   open->Track("Stage/Box", Channel::ScaleY, Curve({{0, 1}, {0.12f, 0.82f}, {0.24f, 1.12f}, {0.4f, 1}}));
-  open->Track("Stage/Box/Lid", Channel::PositionY, Curve({{0, 0}, {0.2f, 0}, {0.55f, 900}}));
-  open->Track("Stage/Box/Lid", Channel::RotationZ, Curve({{0.2f, 0}, {0.55f, 40}}));
+  // The box's lid swings open in 3D meanwhile (PoseBox).
   open->Track("Stage/Box", Channel::PositionY, atBox({{0, 0}, {0.4f, 0}, {0.7f, -700}}));
   open->Active("Stage/Box", {{0, true}, {0.69f, false}});
   open->Active("Stage/Badges", {{0, false}});
@@ -238,6 +236,7 @@ Task LootBoxPage::task_InitializeContents(const LootboxVisualDefinition* visual,
                                           std::string titleOverride, std::function<void()> onFinished) {
   StartSunRotation();
   showBox = visual != nullptr;
+  SetBoxStageActive(showBox);
   currentContents = contents;
   SetContentActive(showBox);
   SetAnimatorSpeed(1);
@@ -286,6 +285,7 @@ Task LootBoxPage::task_InitializeContents(const LootboxVisualDefinition* visual,
 Task LootBoxPage::task_CreateRewardCards(std::vector<ResourceValue> rewards,
                                          std::optional<std::vector<DataPerkActivation>> perks,
                                          std::optional<std::vector<DataOverflowActivation>> overflows) {
+  const double artDeadline = Time::Now() + ART_WAIT;
   lootboxRewardCardData.clear();
   for (auto& reward : rewards) {
     auto* perk = RewardWrapper::GetMatchingPerk(reward.ID(), perks);
@@ -318,10 +318,11 @@ Task LootBoxPage::task_CreateRewardCards(std::vector<ResourceValue> rewards,
       default: break;
     }
     if (made) lootboxRewardCardData.push_back(made);
-    // Pictures stream in; a missing one counts as ready with its placeholder, so this never waits long.
+    // Pictures stream in; those that never come (an unknown item) are waited for no longer than
+    // ART_WAIT in all, and their cards show the glyph.
     if (!lootboxRewardCardData.empty()) {
       auto last = lootboxRewardCardData.back();
-      co_await Until([last] { return last->IsReady(); });
+      co_await Until([last, artDeadline] { return last->IsReady() || Time::Now() >= artDeadline; });
     }
   }
 }
@@ -450,7 +451,72 @@ void LootBoxPage::SetAnimatorSpeed(float speed) {
 
 // --- skipping and closing ---
 
+// --- the 3D box ---
+
+void LootBoxPage::SetBoxStageActive(bool on) {
+  if (boxStage && boxStage->ActiveSelf() != on) boxStage->SetActive(on);
+}
+
+Task LootBoxPage::task_LoadBox(std::string modelAddress, std::string textureAddress) {
+  if (modelAddress != loadedBoxModel || !boxModel) {
+    if (boxModel) Object::Destroy(boxModel);
+    boxModel = {};
+    boxLid = {};
+    boxModelAsset.Release();
+    loadedBoxModel.clear();
+    if (modelAddress.empty()) co_return;
+    boxModelAsset = AddressablesManager::LoadAsset<Model>(modelAddress, AssetLoadMode::Scene);
+    co_await boxModelAsset.Yield();
+    auto model = boxModelAsset.GetAsset();
+    if (!model || !boxTurntable) {
+      Log::Warning(Logs::UI, "the loot box model {} is missing", modelAddress);
+      co_return;
+    }
+    boxModel = Instantiate(*model, boxTurntable);
+    boxModel->SetLocalPose(Vec3(0), Quat(IDENTITY));
+    int layer = Layers::NameToLayer(BOX_LAYER);
+    if (layer >= 0) boxModel->SetLayerRecursively(layer);
+    boxLid = boxModel->FindDeep("Lid", true);
+    loadedBoxModel = modelAddress;
+    loadedBoxTexture.clear();
+  }
+  if (!boxModel || textureAddress == loadedBoxTexture) co_return;
+  boxTextureAsset.Release();
+  std::shared_ptr<const Texture> texture;
+  if (!textureAddress.empty()) {
+    boxTextureAsset = AddressablesManager::LoadAsset<Texture>(textureAddress, AssetLoadMode::Scene);
+    co_await boxTextureAsset.Yield();
+    texture = boxTextureAsset.GetAsset();
+    if (!boxModel) co_return;
+  }
+  // The look's texture goes on the box's wood; its metal keeps its own colour.
+  for (auto& renderer : boxModel->GetAllInChildren<MeshRenderer>(true))
+    for (auto& material : renderer->Materials())
+      if (material && material->Name() == BOX_TEXTURED_MATERIAL)
+        material->SetTexture("mainTex", std::const_pointer_cast<Texture>(texture));
+  loadedBoxTexture = textureAddress;
+}
+
+void LootBoxPage::PoseBox() {
+  if (!boxStage || !boxStage->ActiveSelf() || !boxTurntable) return;
+  std::string state = CurrentAnimatorState();
+  float t = lootUIAnimator ? lootUIAnimator->NormalizedTime() : 0;
+  // Waiting, the box sways to show its side; opening, the lid flies back and the box turns to face.
+  float lid = 0, turn = -18 + 10 * std::sin(static_cast<float>(Time::Now()) * 1.6f);
+  if (state == "Open") {
+    float p = Clamp01((t - 0.2f) / 0.3f);
+    lid = LID_OPEN_ANGLE * p * p * (3 - 2 * p);
+    turn *= 1 - Clamp01(t * 3);
+  } else if (state != "Drop" && state != "Wait" && state != "Idle") {
+    lid = LID_OPEN_ANGLE;
+    turn = 0;
+  }
+  boxTurntable->SetLocalEulerAngles({0, turn, 0});
+  if (boxLid) boxLid->SetLocalEulerAngles({-lid, 0, 0});
+}
+
 void LootBoxPage::Update() {
+  PoseBox();
   if (rotatingSun)
     if (auto sun = RenderSettings::Sun())
       sun->Owner().SetRotation(sun->Owner().Rotation() * (AngleAxis(1.0f, Vec3(0, 1, 0)) * AngleAxis(1.0f, Vec3(1, 0, 0))));
@@ -535,6 +601,7 @@ void LootBoxPage::ClosePage() {
     if (!self) return;
     self->StopSunRotation();
     if (self->jingle) self->jingle->Stop();
+    self->SetBoxStageActive(false);
     self->closing = true;
     PageManager::Require().ClosePage(*self);
     self->SetContentActive(false);

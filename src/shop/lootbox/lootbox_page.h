@@ -1,7 +1,7 @@
 // "POPUP_LOOT_BOX": the one page that reveals rewards. Plain rewards come card by card; every opened
-// loot box drops in as a crate that opens on a tap and deals its contents as cards, each with a badge
-// that counts the holding up. A box of several items ends on a summary, and holding a finger down for
-// a second skips to one summary of everything left, queued boxes included. Boxes wait in a queue that
+// loot box drops in as its 3D box, seen through a camera of its own, that opens on a tap and deals its
+// contents as cards, each with a badge that counts the holding up. A box of several items ends on a
+// summary, and holding a finger down for a second skips to one summary of everything left, queued boxes included. Boxes wait in a queue that
 // outlives the page; the caller's callback runs once, after the batch's last run.
 //
 //   LootBoxPage::Show(claim.rewards, Bind([this] { ShowNextMission(); }));
@@ -21,6 +21,8 @@
 #include "engine/animation/animator.h"
 #include "engine/core/task.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/model.h"
+#include "toolbox/assets/addressables_manager.h"
 #include "frontend/pages/page.h"
 #include "frontend/pages/rewards_popup.h"
 #include "shop/lootbox/lootbox_cards.h"
@@ -32,20 +34,25 @@ class LootBoxPage : public Page, public IRewardsPage {
  public:
   static constexpr float SKIP_ALL_DELAY = 1.0f;
   static constexpr float SKIP_SPEED = 3.0f;
+  // s the cards of a run wait for their pictures, at most; a picture that comes later still shows
+  static constexpr double ART_WAIT = 0.3;
   // Where the stage puts the crate, the card and its badge (canvas units from the middle); without a
   // crate the whole stage moves down a little.
   static constexpr float BOX_Y = 120, CARD_Y = 130, BADGE_Y = -330, NO_BOX_SHIFT = -100;
+  // The box's picture (canvas units, square), the texture its camera draws into, the layer only that
+  // camera sees, and where its stage stands: far above the menu's world, out of every other camera's
+  // reach (the matchmaking line-up stands 40 m away).
+  static constexpr float BOX_PICTURE = 700;
+  static constexpr const char* BOX_TARGET = "LootboxBox";
+  static constexpr const char* BOX_LAYER = "3D UI";
+  static constexpr Vec3 BOX_STAGE_PLACE{40, 500, 0};
+  static constexpr const char* BOX_TEXTURED_MATERIAL = "Crate";  // the box model's material that takes the look's texture
+  static constexpr float LID_OPEN_ANGLE = 115;  // degrees the lid swings back as the box opens
 
   // One queued loot box.
-  struct BoxData {
-    ResourceValue lootbox;
-    std::optional<std::vector<DataPerkActivation>> perkActivations;
-    std::optional<std::vector<DataOverflowActivation>> overflowActivations;
-    ItemSource source = ItemSource::Undefined;
-    std::string titleOverride;
-  };
-  // The class-wide queue of boxes still to show.
-  static std::deque<BoxData>& DeferredLootboxes();
+  using BoxData = RewardsPopup::QueuedBox;
+  // The class-wide queue of boxes still to show (emptied when the game reloads).
+  static std::deque<BoxData>& DeferredLootboxes() { return RewardsPopup::QueuedBoxes(); }
 
   // The entry for every screen: pushes the page and shows the rewards (see RewardsPopup).
   static bool Show(const RewardWrapper& rewards, std::function<void()> onFinished,
@@ -124,6 +131,12 @@ class LootBoxPage : public Page, public IRewardsPage {
   void ClosePage();
   void SetBoxCanvas(bool hasBox);
   void ApplyBoxLook(const LootboxVisualDefinition* visual);
+  // The 3D box: its stage (a camera of its own drawing into the page's picture), the definition's
+  // model and texture loaded into it, and each frame its lid and sway from the page's animation.
+  void BuildBoxStage();
+  void SetBoxStageActive(bool on);
+  Task task_LoadBox(std::string modelAddress, std::string textureAddress);
+  void PoseBox();
   void SetAnimatorBool(std::string_view name, bool value, bool toBox = true);
   void SetAnimatorTrigger(std::string_view name);
   void SetAnimatorSpeed(float speed);
@@ -133,9 +146,15 @@ class LootBoxPage : public Page, public IRewardsPage {
 
   // Scene parts (the layout file).
   Ref<Animator> lootUIAnimator;
-  Ref<Object> lootboxRoot, boxObject, boxLid, glowTransform, cardRoot, skipRoot, boxParticles, leftBox, leftNoBox;
-  Ref<ui::Image> bgImage, skipImage, boxBody, boxLidImage, glowImage;
-  std::vector<Ref<ui::Image>> rayImages, strapImages;
+  Ref<Object> lootboxRoot, glowTransform, cardRoot, skipRoot, boxParticles, leftBox, leftNoBox;
+  Ref<ui::Image> bgImage, skipImage, glowImage;
+  std::vector<Ref<ui::Image>> rayImages;
+  // The box's stage, far from the menu's world; the model turns on the turntable.
+  Ref<Object> boxStage, boxTurntable, boxModel, boxLid;
+  AssetInstance<Model> boxModelAsset;
+  AssetInstance<Texture> boxTextureAsset;
+  std::string loadedBoxModel, loadedBoxTexture;
+  TaskHandle boxRoutine;
   Ref<ui::Text> rewardNameText, lootBoxTitle, lootBoxTier, leftText, leftTextNoBox;
   Ref<LootboxCard> card;
   Ref<LootboxSummary> summary;

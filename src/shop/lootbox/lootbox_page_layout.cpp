@@ -3,6 +3,9 @@
 #include "engine/render/texture.h"
 #include "engine/ui/theme.h"
 #include "shop/lootbox/lootbox_page.h"
+#include "engine/core/layers.h"
+#include "engine/render/camera.h"
+#include "frontend/menuscene/camera_render_target.h"
 #include "visuals/world/scene_scripts.h"
 
 namespace dravik {
@@ -31,6 +34,18 @@ TextStyle Sized(TextStyle style, float size, Color color = theme::palette::TEXT,
   style.color = color;
   style.align = align;
   return style;
+}
+
+// The reward's picture in the middle of its frame, kept square.
+Ref<StreamedIcon> ArtImage(ui::Node frame, float size) {
+  auto node = frame.Child("Art");
+  node.Free().Anchor(ui::Align::Center).Size(size, size);
+  auto image = node.With<ui::Image>();
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  auto art = node.With<StreamedIcon>();
+  node.Obj()->SetActive(false);
+  return art;
 }
 
 Ref<ui::CanvasGroup> BadgePanel(ui::Node parent, const std::string& name, ui::Node& out) {
@@ -78,33 +93,15 @@ void LootBoxPage::Build(ui::Node content) {
   glowImage = halo.Obj()->Get<ui::Image>();
   glowImage->SetRaycastTarget(false);
 
-  // The crate: a body with planks and a strap, a lid above it, a lock plate.
+  // The box: the picture its own camera draws of the 3D box (see BuildBoxStage).
   auto root = stage.Child("Box");
-  root.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(520, 460);
+  root.Free().Anchor(ui::Align::Center).At(0, BOX_Y).Size(BOX_PICTURE, BOX_PICTURE);
   lootboxRoot = root.Obj();
-  boxObject = root.Obj();
-  auto body = root.Panel("Body", Color::Rgb(0x2e6fd0), RoundedSprite(34));
-  body.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 340);
-  boxBody = body.Obj()->Get<ui::Image>();
-  for (int i = 0; i < 2; ++i) {
-    auto plank = body.Panel("Plank" + std::to_string(i), Color::Rgb(0x000000, 0.16f));
-    plank.Free().Anchor({0.04f, 0.31f + 0.33f * static_cast<float>(i)}, {0.96f, 0.31f + 0.33f * static_cast<float>(i)})
-        .Size(-1, 10);
-  }
-  auto strap = body.Panel("Strap", Color::Rgb(0xf2c230), RoundedSprite(8));
-  strap.Free().Anchor({0.5f, 0}, {0.5f, 1}).Size(70, -1);
-  auto lid = root.Panel("Lid", Color::Rgb(0x4a8cf0), RoundedSprite(30));
-  lid.Free().Anchor({-0.04f, 1}, {1.04f, 1}).Pivot(0.5f, 1).Size(-1, 140);
-  boxLid = lid.Obj();
-  boxLidImage = lid.Obj()->Get<ui::Image>();
-  auto lidStrap = lid.Panel("Strap", Color::Rgb(0xf2c230), RoundedSprite(8));
-  lidStrap.Free().Anchor({0.5f, 0}, {0.5f, 1}).Size(70, -1);
-  strapImages = {strap.Obj()->Get<ui::Image>(), lidStrap.Obj()->Get<ui::Image>()};
-  auto lock = root.Panel("Lock", Color::Rgb(0xffe27a), RoundedSprite(14));
-  lock.Free().Anchor(ui::Align::Center).At(0, 60).Size(110, 100);
-  IconLabel(lock, "Keyhole", Icon::Lock, 60, Color::Rgb(0x8a5a00));
-  for (auto* part : {body.Obj().Get(), lid.Obj().Get(), strap.Obj().Get(), lidStrap.Obj().Get(), lock.Obj().Get()})
-    if (auto image = part->Get<ui::Image>()) image->SetRaycastTarget(false);
+  auto picture = root.Child("Picture");
+  picture.Free().Fill();
+  picture.With<ui::RawImage>()->SetRaycastTarget(false);
+  picture.With<FetchRenderTarget>()->renderTargetName = BOX_TARGET;
+  BuildBoxStage();
 
   // Sparkles while the crate waits.
   auto sparks = stage.Child("Sparkles");
@@ -158,6 +155,7 @@ void LootBoxPage::Build(ui::Node content) {
   card->plate = plate.Obj()->Get<ui::Image>();
   card->icon = IconLabel(plate, "Icon", Icon::Star, 180);
   ui::Node(card->icon->OwnerRef()).Free().Fill();
+  card->art = ArtImage(plate, 230);
   card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 104));
   card->name = layout.Literal("Name", "", Sized(BodyStyle(), 46, palette::MUTED));
   auto perk = IconLabel(cardNode, "Perk", Icon::Bolt, 64, palette::ACCENT);
@@ -296,11 +294,14 @@ void LootBoxPage::Build(ui::Node content) {
     auto column = tile.Column("Column", {.gap = 4, .padding = ui::Padding::All(16), .align = ui::Align::Center,
                                          .stretch = false});
     column.Free().Fill();
-    auto icon = IconLabel(column, "Icon", Icon::Star, 120);
-    ui::Node(icon->OwnerRef()).Size(140, 140);
+    auto picture = column.Child("Picture");
+    picture.Size(140, 140);
+    auto icon = IconLabel(picture, "Icon", Icon::Star, 120);
+    ui::Node(icon->OwnerRef()).Free().Fill();
+    auto art = ArtImage(picture, 140);
     auto amount = column.Literal("Amount", "", Sized(HeadingStyle(), 52));
     auto name = column.Literal("Name", "", Sized(CaptionStyle(), 30, palette::MUTED));
-    LootboxCard::Fill(r, icon, amount, name);
+    LootboxCard::Fill(r, art, icon, amount, name);
   };
   summaryNode.Obj()->SetActive(false);
 
@@ -356,22 +357,41 @@ void LootBoxPage::SetBoxCanvas(bool hasBox) {
   if (glowTransform) glowTransform->SetActive(hasBox);
 }
 
+void LootBoxPage::BuildBoxStage() {
+  auto place = Object::Create("LootboxStage");
+  place->SetPosition(BOX_STAGE_PLACE);
+  boxTurntable = Object::Create("Turntable", place);
+  auto eye = Object::Create("Camera", place);
+  // A little above the box and in front of it, looking down at its lid.
+  eye->SetLocalPosition({0, 1.55f, -2.6f});
+  eye->SetLocalEulerAngles({22, 0, 0});
+  auto camera = eye->Add<Camera>();
+  camera->fieldOfView = 32;
+  camera->nearClip = 0.3f;
+  camera->farClip = 12;
+  camera->clear = CameraClear::Color;
+  camera->backgroundColor = Color::Clear();  // the glow behind shows through
+  int layer = Layers::NameToLayer(BOX_LAYER);
+  if (layer >= 0) camera->cullingMask = Layers::Bit(layer);
+  eye->Add<CameraRenderTarget>()->renderTargetName = BOX_TARGET;
+  place->SetActive(false);
+  boxStage = place;
+}
+
 void LootBoxPage::ApplyBoxLook(const LootboxVisualDefinition* visual) {
   if (!visual) {
     if (lootboxRoot) lootboxRoot->SetLocalScale({1, 1, 1});
     return;
   }
-  Color body = visual->nameColor;
-  if (boxBody) boxBody->SetColor(Lerp(body, Color::Rgb(0x000000), 0.25f));
-  if (boxLidImage) boxLidImage->SetColor(body);
   if (glowImage) glowImage->SetColor(visual->glowColor.WithAlpha(0.2f));
   for (auto& ray : rayImages)
     if (ray) ray->SetColor(visual->glowColor.WithAlpha(0.13f));
-  // The straps a shade darker than the body, so they read on any colour of crate.
-  for (auto& strap : strapImages)
-    if (strap) strap->SetColor(Lerp(body, Color::Rgb(0x000000), 0.5f));
-  if (bgImage) bgImage->SetColor(Lerp(theme::palette::BACKGROUND, visual->glowColor, 0.07f));
+  // The page takes the look's background; a look without one a hint of its glow.
+  Color background = visual->bgColor.a > 0 ? visual->bgColor : Lerp(theme::palette::BACKGROUND, visual->glowColor, 0.07f);
+  if (bgImage) bgImage->SetColor(background);
   if (lootboxRoot) lootboxRoot->SetLocalScale({visual->sizeModifier, visual->sizeModifier, visual->sizeModifier});
+  boxRoutine.Stop();
+  boxRoutine = StartTask(task_LoadBox(visual->boxModel, visual->diffuseTexture));
 }
 
 }  // namespace dravik

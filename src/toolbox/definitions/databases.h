@@ -119,12 +119,13 @@ struct LootboxVisualDefinition {
   std::string localizationTag;
   Color nameColor = Color::White();
   Color glowColor = Color::White();
+  Color bgColor = Color::Clear();  // the page's background behind the box; clear for the page's own
   float sizeModifier = 1;
 
   void Describe(definitions::Columns& c) {
     c("id", id, true)("icon", icon, true)("diffuseTexture", diffuseTexture)("boxModel", boxModel)(
-        "localizationTag", localizationTag, true)("nameColor", nameColor)("glowColor", glowColor)("sizeModifier",
-                                                                                                  sizeModifier);
+        "localizationTag", localizationTag, true)("nameColor", nameColor)("glowColor", glowColor)(
+        "bgColor", bgColor)("sizeModifier", sizeModifier);
   }
 };
 

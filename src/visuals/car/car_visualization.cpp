@@ -65,6 +65,7 @@ void CarVisualization::Awake() {
   tag->SetLocalPosition(NAME_TAG_POSITION);
   nameTag = tag->Add<TextMesh>();
   StyleWorldLabel(*nameTag, 40, 3, 0.012f);
+  nameTag->style.richText = false;  // a name is the player's own text, shown as written
   nameTagSize = tag->LocalScale();
   nameTagId = NewNameTagId();
   SetNameTag(std::nullopt);

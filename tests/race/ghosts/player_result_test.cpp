@@ -2,6 +2,7 @@
 // samples of human racers only.
 #include <gtest/gtest.h>
 
+#include "data/static/car_config.h"
 #include "race/ghosts/player_result.h"
 
 namespace dravik::testing {
@@ -32,6 +33,19 @@ TEST(PlayerResult, ScoredRacersSendPlaceAndTimeAndOnlyHumansTheirDriving) {
     EXPECT_EQ(r.extraData.size(), c.bot ? 0u : 2u) << c.what;
     EXPECT_EQ(r.carState.id, "buggy") << c.what;
   }
+  // The locked car goes whole: its looks and the stats it raced with.
+  DataCarStats stats;
+  DataCarState owned;
+  owned.id = "buggy";
+  owned.currentCustomizations = {{CustomizationType::Paint, "PAINT_RED"}};
+  auto locked = std::make_shared<LockedPlayerState>(
+      LockedPlayerState::Create_Dynamic("r", {}, {}, LockedCarState::Create_FromCustomStats(stats, owned)));
+  auto dressed = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples);
+  EXPECT_EQ(dressed.carState.currentCustomizations, owned.currentCustomizations);
+  ASSERT_TRUE(locked->CarState().FullStatValues());
+  EXPECT_EQ(dressed.carState.stats, *locked->CarState().FullStatValues());
+  EXPECT_FALSE(dressed.carState.stats.empty());
+
   auto player = MakePlayerResult(cases[0].details, second, boosts, samples);
   EXPECT_EQ(player.extraData[1].totalBoosts, 1);
   EXPECT_FLOAT_EQ(player.extraData[1].totalNitroDuration, 0.5f);

@@ -12,7 +12,8 @@ namespace {
 class SplitTimesTest : public testing::HudTest {
  protected:
   SplitTimesTest() {
-    LocalizationHelper::LoadTable(Language::English, "INGAME_CHECKPOINT_FORMAT,Checkpoint {0}/{1}\nFORMAT_EMPTY,{0}\n");
+    LocalizationHelper::LoadTable(Language::English,
+                                  "INGAME_CHECKPOINT_FORMAT,Checkpoint {0}/{1}\nFORMAT_EMPTY,{0}\nGENERAL_OK,OK\n");
   }
   ~SplitTimesTest() override { LocalizationHelper::Clear(); }
   Ref<SplitTimesHUD> panel = SplitTimesHUD::Create(ui::Node(root));
@@ -55,6 +56,21 @@ TEST_F(SplitTimesTest, FirstAtACheckpointHasNoGapAndRowsComeInTurn) {
   EXPECT_EQ(RowTime(0), "0:04.250");
   panel->RecordTime(0, leader, 5.0f);
   EXPECT_EQ(RowTime(1), "+ 0.750");
+}
+
+TEST_F(SplitTimesTest, NamesAreShownAsWrittenNeitherLookedUpNorReadAsMarkup) {
+  auto tagged = testing::HudRacer("<color=red>Ava</color>", false, 1), keyed = testing::HudRacer("GENERAL_OK", false, 2);
+  panel->Initialize(3, 5);
+  panel->RecordTime(0, me, 4.0f);
+  panel->RecordTime(0, tagged, 5.0f);
+  panel->RecordTime(0, keyed, 6.0f);
+  EXPECT_EQ(RowName(1), "<color=red>Ava</color>");
+  EXPECT_EQ(RowName(2), "GENERAL_OK");
+  for (size_t i : {1u, 2u}) {
+    auto text = panel->Items()[i]->textName->TextComponent();
+    EXPECT_EQ(text->GetText(), RowName(i));
+    EXPECT_FALSE(text->Style().richText) << i;
+  }
 }
 
 TEST_F(SplitTimesTest, NoRacersOrTooManyTimesShowNothing) {

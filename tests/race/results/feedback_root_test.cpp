@@ -105,6 +105,62 @@ TEST_F(FeedbackRootTest, StarRowsStackAndMoveUp) {
   EXPECT_TRUE(root->CreateStarMessage(7, "FEEDBACK_LAUNCH")) << "a row is free again";
 }
 
+// The general area stacks its own two rows beside the star area's, and leaves the large messages where
+// they are.
+TEST_F(FeedbackRootTest, TheGeneralAreaHoldsTwoRowsOfItsOwn) {
+  root->ShowLargeMessage(true, std::nullopt, "FIRST", 1);
+  Step(1);
+  EXPECT_TRUE(root->CreateSmallMessage(1, "FEEDBACK_DRIFT"));
+  EXPECT_TRUE(root->CreateStarMessage(1, "FEEDBACK_DRIFT")) << "the same id in the other area";
+  EXPECT_TRUE(root->CreateSmallMessage(2, "FEEDBACK_LANDING"));
+  EXPECT_FALSE(root->CreateSmallMessage(3, "FEEDBACK_LAUNCH")) << "no free row";
+  EXPECT_EQ(root->ActiveSmallRows(), 2);
+  EXPECT_EQ(root->ActiveRows(), 1);
+  root->HideSmallMessage(1, 0);
+  Step(1);
+  EXPECT_EQ(root->ActiveSmallRows(), 1);
+  EXPECT_TRUE(root->HasSmallMessage(2));
+  EXPECT_TRUE(root->HasStarMessage(1));
+}
+
+// Each showing draws one of the splash pictures, every one of them in time; a mistake shakes about its
+// place, a feat stands still; the stars pop in one after another, 0.04 s apart.
+TEST_F(FeedbackRootTest, LargeMessagesVaryTheirSplashShakeOnMistakesAndStaggerTheirStars) {
+  std::set<int32_t> splashes;
+  for (int i = 0; i < 30; ++i) {
+    root->ShowLargeMessage(i % 2 == 0, std::nullopt, "M", 0);
+    Step(1);
+    splashes.insert(root->ShownSplash());
+    Vec2 offset = root->LargeMessageOffset();
+    if (i % 2 == 0) {
+      EXPECT_EQ(offset, Vec2(0)) << i;
+    } else {
+      EXPECT_LE(std::abs(offset.x), FeedbackRoot::SHAKE);
+      EXPECT_LE(std::abs(offset.y), FeedbackRoot::SHAKE);
+    }
+    StepSeconds(1.1);
+  }
+  EXPECT_EQ(splashes, (std::set<int32_t>{0, 1, 2}));
+  std::set<float> shakes;
+  root->ShowLargeMessage(false, std::nullopt, "OOPS", 0);
+  for (int i = 0; i < 5; ++i) {
+    Step(1);
+    shakes.insert(root->LargeMessageOffset().x);
+  }
+  EXPECT_GT(shakes.size(), 1u) << "it moves from frame to frame";
+  StepSeconds(1.1);
+
+  root->ShowLargeMessage(true, std::nullopt, "THREE", 3);
+  Step(1);
+  EXPECT_EQ(root->ShownLargeStars(), 1);
+  std::vector<int32_t> counts;
+  for (int i = 0; i < 8; ++i) {
+    StepSeconds(0.01);
+    if (counts.empty() || counts.back() != root->ShownLargeStars()) counts.push_back(root->ShownLargeStars());
+  }
+  EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 3}));
+}
+
 // A crash plays one of its three sounds, the third too: the game's draw is over the whole range.
 TEST_F(FeedbackRootTest, TheGamesDrawCoversTheWholeRange) {
   auto hooks = ControlFeedbackSystem::DefaultHooks();

@@ -41,6 +41,7 @@ struct Client {
     loading.onAllLoaded = [this](int32_t count, double time) { allLoaded.emplace_back(count, time); };
     loading.onPlayerLeft = [this](const std::string& id) { left.push_back(id); };
     loading.onDisconnected = [this] { ++disconnected; };
+    loading.onBecameMaster = [this] { ++becameMaster; };
     RoomManager::CallbacksPlaying playing;
     playing.onCarFinished = [this](const RoomData_Result& r) { finishes.push_back(r); };
     playing.onPlayerLeft = [this](const std::string& id) { left.push_back(id); };
@@ -230,6 +231,27 @@ TEST_F(RoomManagerTest, ANonMasterCannotStartAndANewMasterIsTold) {
   EXPECT_TRUE(clients[1]->manager->IsMasterClient());
 }
 
+TEST_F(RoomManagerTest, AMasterSwitchWhileLoadingIsToldOnceTheRaceHasLoaded) {
+  Meet(3);
+  StartLevel();
+  auto &b = *clients[1], &c = *clients[2];
+  c.Loaded();
+  Settle();
+  // The master leaves before b has set its race up: b inherits the room, and hears of it when it
+  // reports loaded, so that it can take over the racers the old master drove.
+  clients[0]->service.Drop();
+  Settle();
+  ASSERT_TRUE(b.manager->IsMasterClient());
+  EXPECT_EQ(b.becameMaster, 0);
+  b.Loaded();
+  EXPECT_EQ(b.becameMaster, 1);
+  Settle();
+  EXPECT_EQ(b.becameMaster, 1) << "told once";
+  EXPECT_EQ(c.becameMaster, 0);
+  ASSERT_EQ(b.allLoaded.size(), 1u) << "the new master starts the race";
+  EXPECT_EQ(c.allLoaded.size(), 1u);
+}
+
 TEST_F(RoomManagerTest, PeersCannotSpeakForTheMasterOrForOthersRacers) {
   Meet(2);
   auto &a = *clients[0], &b = *clients[1];
@@ -259,8 +281,13 @@ TEST_F(RoomManagerTest, PeersCannotSpeakForTheMasterOrForOthersRacers) {
   forged.playerId = "pb2";
   forged.ownerNumber = b.manager->ActorNumber();
   b.service.Inject(RoomManager::EVT_CODE_VISUALIZATION_INSTANTIATED, {RoomManager::Blob(forged)});
+  // Nor may anyone but the master add bots.
+  for (int i = 0; i < 3; ++i) b.Announce("bot" + std::to_string(i), true, 3);
   Settle();
   EXPECT_EQ(a.manager->GetRoomSessionData()->RemoteVisuals().size(), 1u);
+  a.Announce("abot", true, 3);
+  Settle();
+  EXPECT_EQ(b.manager->GetRoomSessionData()->RemoteVisuals().size(), 2u) << "the master's bot is taken";
 
   // The start signal from a non-master is dropped.
   b.service.Inject(RoomManager::EVT_CODE_ALL_LOADED, {RoomValue{int32_t{2}}, RoomValue{1.0}});

@@ -224,6 +224,22 @@ TEST_F(RoomRaceTest, WhenTheMasterIsLostItsCarAndBotsDriveOnAtTheOtherDevice) {
   ASSERT_TRUE(FramesUntil([&] { return Results(*devices[1]) == 4; }, 60)) << "every car reaches the line";
 }
 
+// The master leaves while the race loads, after its car and bots reached the other device but before
+// that device has set its race up: the other device inherits the room once its race has loaded,
+// takes the leaver's car and bots over, starts the race alone and every car reaches the line.
+TEST_F(RoomRaceTest, WhenTheMasterLeavesWhileLoadingItsCarAndBotsAreTakenOverAndFinish) {
+  Meet(2);
+  StartSessions();
+  auto& b = *devices[1]->session;
+  ASSERT_TRUE(FramesUntil([&] { return b.PlayerDatas().size() == 4; }, 10)) << "the master's racers reached b";
+  ASSERT_EQ(b.SessionState(), GameSession::State::WaitLoading);
+  devices[0]->service.Drop();
+  ASSERT_TRUE(FramesUntil([&] { return b.SessionState() == GameSession::State::Race; }, 15));
+  EXPECT_TRUE(devices[1]->rooms->IsMasterClient());
+  EXPECT_EQ(Types(b), (std::vector<Type>{Type::LocalPlayer, Type::LocalBot, Type::LocalBot, Type::LocalBot}));
+  ASSERT_TRUE(FramesUntil([&] { return Results(*devices[1]) == 4; }, 90)) << "no car stands still";
+}
+
 TEST_F(RoomRaceTest, ALostRoomWaitsBehindADialogThatIsUpAndOnlyItsButtonLeavesTheRace) {
   struct RecordingPause final : RacePause {
     void PauseGame(bool pause, const std::string& source) override { calls.push_back({pause, source}); }

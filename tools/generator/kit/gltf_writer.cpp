@@ -78,6 +78,16 @@ Json Primitive(Buffers& b, const GltfPart& part, size_t material) {
                                       {"componentType", FLOAT},
                                       {"count", count},
                                       {"type", "VEC4"}});
+  if (!mesh.uvs.empty()) {
+    if (mesh.uvs.size() != count) throw std::runtime_error("a textured part needs one texture coordinate a vertex");
+    // glTF's v runs down the picture.
+    std::vector<float> uvs;
+    for (auto uv : mesh.uvs) uvs.insert(uvs.end(), {uv.x, 1 - uv.y});
+    attributes["TEXCOORD_0"] = b.Accessor({{"bufferView", b.View(uvs.data(), uvs.size() * 4, ARRAY_BUFFER)},
+                                           {"componentType", FLOAT},
+                                           {"count", count},
+                                           {"type", "VEC2"}});
+  }
   if (!part.joints.empty()) {
     if (part.joints.size() != count) throw std::runtime_error("a skinned part needs one joint a vertex");
     std::vector<uint16_t> joints;

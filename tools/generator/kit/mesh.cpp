@@ -57,11 +57,21 @@ void Mesh::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color color) {
     colors.push_back(color);
   }
   indices.insert(indices.end(), {base, base + 1, base + 2});
+  if (!uvs.empty()) uvs.resize(positions.size(), glm::vec2(0));
 }
 
-void Mesh::AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color color) {
-  AddTriangle(a, b, c, color);
-  AddTriangle(a, c, d, color);
+void Mesh::AddQuadUv(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color color,
+                     const std::array<glm::vec2, 4>& uv) {
+  auto add = [&](glm::vec3 p, glm::vec3 q, glm::vec3 r, std::array<glm::vec2, 3> t) {
+    uvs.resize(positions.size(), glm::vec2(0));
+    size_t before = positions.size();
+    AddTriangle(p, q, r, color);
+    if (positions.size() == before) return;  // degenerate
+    uvs.resize(before);
+    uvs.insert(uvs.end(), t.begin(), t.end());
+  };
+  add(a, b, c, {uv[0], uv[1], uv[2]});
+  add(a, c, d, {uv[0], uv[2], uv[3]});
 }
 
 void Mesh::AddTriangleFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color color, glm::vec3 outward) {
@@ -77,10 +87,13 @@ void Mesh::AddQuadFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Col
 void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
   auto base = static_cast<uint32_t>(positions.size());
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+  bool textured = !uvs.empty() || !other.uvs.empty();
+  if (textured) uvs.resize(positions.size(), glm::vec2(0));
   for (size_t i = 0; i < other.positions.size(); ++i) {
     positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1)));
     normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
     colors.push_back(other.colors[i]);
+    if (textured) uvs.push_back(i < other.uvs.size() ? other.uvs[i] : glm::vec2(0));
   }
   for (auto index : other.indices) indices.push_back(base + index);
 }
@@ -102,6 +115,23 @@ Color Shade(Color c, float f) {
 }
 
 Mesh Box(glm::vec3 size, Color color) { return RoundedBox(size, 0, 0, color); }
+
+Mesh TexturedBox(glm::vec3 size, Color color) {
+  Mesh m;
+  glm::vec3 h = size * 0.5f;
+  // Each face from its own outside: u along `right`, v along `up`.
+  const struct {
+    glm::vec3 normal, right, up;
+  } faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+               {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+               {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  for (const auto& f : faces) {
+    glm::vec3 centre = f.normal * h, r = f.right * h, u = f.up * h;
+    m.AddQuadUv(centre - r - u, centre - r + u, centre + r + u, centre + r - u, color,
+                {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)});
+  }
+  return m;
+}
 
 Mesh RoundedBox(glm::vec3 size, float radius, int steps, Color color) {
   Mesh m;

@@ -16,12 +16,17 @@ struct Mesh {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<Color> colors;
+  // Texture coordinates, one a vertex, or empty for a mesh coloured by its faces alone; a mesh that has
+  // them gives (0, 0) to the faces added without.
+  std::vector<glm::vec2> uvs;
   std::vector<uint32_t> indices;
 
   // Clockwise seen from the front; the normal is (b - a) x (c - a).
   void AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color color);
   // a, b, c, d clockwise seen from the front.
   void AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color color);
+  // The same with a texture coordinate at each corner.
+  void AddQuadUv(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color color, const std::array<glm::vec2, 4>& uv);
   // The same, wound so that the face's normal points along `outward`.
   void AddTriangleFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color color, glm::vec3 outward);
   void AddQuadFacing(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color color, glm::vec3 outward);
@@ -43,6 +48,8 @@ class KitRandom {
 };
 
 Mesh Box(glm::vec3 size, Color color);
+// A box whose every face carries the whole texture, (0, 0) at its lower left seen from outside.
+Mesh TexturedBox(glm::vec3 size, Color color);
 // A box with its edges cut at `radius`, in `steps` facets per rounded edge.
 Mesh RoundedBox(glm::vec3 size, float radius, int steps, Color color);
 // Along the x axis (a wheel's axle), centred on the origin.

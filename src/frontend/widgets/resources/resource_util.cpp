@@ -55,16 +55,6 @@ int32_t Clamp32(int64_t n) {
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
-// The rarity's name as the colour tables take it.
-std::string_view RarityName(Rarity r) {
-  switch (r) {
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Epic: return "Epic";
-    default: return "Undefined";
-  }
-}
-
 std::string_view TypeName(ResourceType t) {
   switch (t) {
     case ImportPart: return "ImportPart";

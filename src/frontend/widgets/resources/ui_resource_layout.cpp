@@ -14,15 +14,6 @@ void Tint(const Ref<TextLocalized>& label, Color c) {
   if (label && label->TextComponent()) label->TextComponent()->SetColor(c);
 }
 
-std::string_view RarityName(Rarity r) {
-  switch (r) {
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Epic: return "Epic";
-    default: return "";
-  }
-}
-
 }  // namespace
 
 void UIResourceLayoutType::Initialize(const std::shared_ptr<ResourceVisual>& visual) {
