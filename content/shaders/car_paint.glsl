@@ -2,7 +2,8 @@
 // highlight into sparkle or dulls it to matte, a decal (_DecalMap in _DecalColor) projected from the
 // body's own axes when "Triplanar_uv_s_for_decal" is above 0 (its value scales the projection, and
 // Decal_Tiling the pattern) or laid by the mesh's uv when it is 0, and road dirt rising from the
-// sills (_DirtPower up to shader_DirtMax, in _Color3). Sun with shadows, sky reflection, fog.
+// sills (_DirtPower up to shader_DirtMax, in _Color3). Sun with shadows, fog, and the world around
+// mirrored from the scene's reflection cubemap (_ReflectionProbe; the sky where it saw nothing).
 #define OBJECT_SPACE
 #include "effect_vertex.glsl"
 
@@ -19,6 +20,7 @@ uniform float reflectivity;
 uniform float _DirtPower;
 uniform float shader_DirtMax;
 uniform vec4 _Color3;
+uniform samplerCube _ReflectionProbe;
 uniform float _dirtSmoothness;
 uniform float _DirtNormalStrenght;
 in vec3 v_worldPos;
@@ -76,7 +78,8 @@ void main() {
   vec3 view = normalize(v_worldPos - u_cameraPos);
   vec3 r = reflect(view, n);
   float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(-view, n), 0.0), 4.0);
-  c = mix(c, SkyColor(r), shine * u_reflection * fresnel);
+  vec4 probe = texture(_ReflectionProbe, CubeDirection(r));
+  c = mix(c, mix(SkyColor(r), probe.rgb, probe.a), shine * u_reflection * fresnel);
   c += u_sunColor * pow(max(dot(r, -u_sunDir), 0.0), mix(16.0, 96.0, gloss)) * shine * shadow * (0.6 + sparkle);
   fragColor = vec4(ApplyFog(c, v_worldPos), 1.0);
 }

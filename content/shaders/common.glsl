@@ -25,6 +25,9 @@ vec3 SkyColor(vec3 dir) {
                       : mix(u_skyHorizon.rgb, u_skyBottom.rgb, pow(-dir.y, 0.4));
 }
 
+// The direction to look a world direction up in a cubemap the renderer captured.
+vec3 CubeDirection(vec3 dir) { return vec3(dir.x, -dir.y, dir.z); }
+
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;

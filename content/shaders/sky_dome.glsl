@@ -1,5 +1,6 @@
 // The sky dome around the camera: the weather's sky picture by height, the three horizon tints by
-// direction (left, right, behind the sun), and a soft sun disc. Drawn first, behind everything.
+// direction (left, right, behind the sun), and a soft sun disc, scaled by _Exposure. Drawn first,
+// behind everything.
 #ifdef VERTEX
 out vec3 v_dir;
 void main() {
@@ -17,6 +18,7 @@ uniform vec4 _HorizonColorRight;
 uniform vec4 _HorizonColorBack;
 uniform vec4 _SunDiscColor;
 uniform float _SunDiscSpread;
+uniform float _Exposure;  // 1 as made; the tutorial's pauses dim it
 in vec3 v_dir;
 out vec4 fragColor;
 void main() {
@@ -34,6 +36,6 @@ void main() {
   float glow = max(dot(dir, -u_sunDir), 0.0);
   float spread = max(_SunDiscSpread, 1.0);
   c += _SunDiscColor.rgb * (pow(glow, 600.0) * 3.0 + pow(glow, 600.0 / spread) * 0.35);
-  fragColor = vec4(c, 1.0);
+  fragColor = vec4(c * _Exposure, 1.0);
 }
 #endif

@@ -1,5 +1,6 @@
-// Shallow water: moving ripples, a fresnel mirror of the sky (or of the reflection's face colours), a
-// sun glint and see-through edges. Keywords: RIVER_VARIANT streams the ripples, USE_SPECULAR adds the glint.
+// Shallow water: moving ripples, a fresnel mirror of what surrounds it (the water's own reflection
+// bake, _LocalWaterReflection, or else the scene's, _ReflectionProbe; the sky where they saw nothing),
+// a sun glint and see-through edges. Keywords: RIVER_VARIANT streams the ripples, USE_SPECULAR adds the glint.
 #ifdef VERTEX
 out vec3 v_worldPos;
 void main() {
@@ -11,7 +12,13 @@ void main() {
 #endif
 
 #ifdef FRAGMENT
-uniform vec4 _EnvColor_posY;
+#ifdef HAS_LocalWaterReflection
+uniform samplerCube _LocalWaterReflection;
+#define REFLECTION _LocalWaterReflection
+#else
+uniform samplerCube _ReflectionProbe;
+#define REFLECTION _ReflectionProbe
+#endif
 uniform float _DetailsFadeStartDistance;
 in vec3 v_worldPos;
 out vec4 fragColor;
@@ -27,8 +34,8 @@ void main() {
   vec3 r = reflect(view, n);
   float fresnel = 0.2 + 0.8 * pow(1.0 - max(dot(-view, n), 0.0), 3.0);
   vec3 deep = vec3(0.12, 0.28, 0.32);
-  vec3 sky = SkyColor(r);
-  if (_EnvColor_posY.a > 0.0 && _EnvColor_posY.rgb != vec3(1.0)) sky = mix(sky, _EnvColor_posY.rgb, 0.3);
+  vec4 probe = texture(REFLECTION, CubeDirection(r));
+  vec3 sky = mix(SkyColor(r), probe.rgb, probe.a);
   vec3 c = mix(deep * (u_ambient + u_sunColor * 0.5), sky, fresnel);
 #ifdef USE_SPECULAR
   c += u_sunColor * pow(max(dot(r, -u_sunDir), 0.0), 80.0) * 1.5;

@@ -17,13 +17,15 @@ struct StubRaceHost final : RaceHost {
 
   RacePhase phase = RacePhase::Race;
   std::vector<RaceSound> sounds;
+  int32_t locked = 0;  // a bit per RaceFeature that is locked
+  std::vector<RaceFeature> unlocked;
   int Count(RaceSound sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
 
   RacePhase Phase() const override { return phase; }
   bool IsPaused() const override { return false; }
   bool ShortTracks() const override { return false; }
-  bool HasFeature(RaceFeature) const override { return false; }
-  void ClearFeature(RaceFeature) override {}
+  bool HasFeature(RaceFeature f) const override { return (locked >> static_cast<int32_t>(f)) & 1; }
+  void ClearFeature(RaceFeature f) override { locked &= ~(1 << static_cast<int32_t>(f)); }
   void PlaySound(RaceSound sound) override { sounds.push_back(sound); }
   void SetSlowMotionMix(bool, float) override {}
   void ShowFingerHint(FingerHint) override {}
@@ -33,7 +35,7 @@ struct StubRaceHost final : RaceHost {
   void SetFastFade(bool) override {}
   void RefreshHudVisibility() override {}
   void HideFeedbackMessages() override {}
-  void ReportFeatureUnlocked(RaceFeature) override {}
+  void ReportFeatureUnlocked(RaceFeature f) override { unlocked.push_back(f); }
   void AddTouchListener(TouchListener*) override {}
   void RemoveTouchListener(TouchListener*) override {}
 };

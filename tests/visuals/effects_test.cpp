@@ -206,5 +206,27 @@ TEST_F(SkidMarks, TheRingOverwritesItsOldestSlotAndUnknownGroundRefuses) {
   EXPECT_FALSE(ok);
 }
 
+// A wheel that jumps (the first mark seeded from a fresh ring's slot at the origin, a car placed on its
+// grid slot, a respawn) starts a new ribbon instead of stretching one quad across the gap.
+TEST_F(SkidMarks, AJumpOfPositionBreaksTheRibbon) {
+  auto trails = Make(128);
+  const auto& mesh = *trails->MarksMesh();
+  auto length = [&](int k) {
+    size_t q = static_cast<size_t>(k) * 4;
+    return glm::length(mesh.positions[q + 2] - mesh.positions[q]);
+  };
+  // Seeded as the car does: continuing slot 0 of the new ring, which lies at the world's origin.
+  int seed = trails->AddSkidMark({40, 0, 60}, axis::UP, 0.75f, trails->GetNextTrailIndex(), false);
+  EXPECT_EQ(trails->Section(seed).LastIndex, -1) << "not a ribbon from the origin";
+  int next = trails->AddSkidMark({40, 0, 61}, axis::UP, 1, seed, false);
+  next = trails->AddSkidMark({40, 0, 62}, axis::UP, 1, next, false);
+  EXPECT_NEAR(length(next), 1, 1e-4f);
+  int jumped = trails->AddSkidMark({40, 0, 62 + TyreTrailController::MAX_GAP + 1}, axis::UP, 1, next, false);
+  EXPECT_EQ(trails->Section(jumped).LastIndex, -1);
+  EXPECT_LT(length(jumped), 1e-4f);
+  int after = trails->AddSkidMark({40, 0, 68}, axis::UP, 1, jumped, false);
+  EXPECT_EQ(trails->Section(after).LastIndex, jumped) << "and goes on from where it landed";
+}
+
 }  // namespace
 }  // namespace dravik

@@ -53,6 +53,23 @@ bool Camera::HasFeature(std::string_view name) const {
   return std::find(features.begin(), features.end(), name) != features.end();
 }
 
+void Camera::SetFeatureStages(std::string_view name, std::optional<FeatureStages> value) {
+  auto it = stages.find(name);
+  if (!value) {
+    if (it != stages.end()) stages.erase(it);
+    return;
+  }
+  if (it != stages.end())
+    it->second = std::move(*value);
+  else
+    stages.emplace(std::string(name), std::move(*value));
+}
+
+const FeatureStages* Camera::StagesOf(std::string_view name) const {
+  auto it = stages.find(name);
+  return it == stages.end() ? nullptr : &it->second;
+}
+
 Vec2 Camera::PixelSize() const {
   Vec2 full = targetTexture ? Vec2(targetTexture->Width(), targetTexture->Height()) : Vec2(screenSize);
   return glm::max(Vec2(full.x * viewport.width, full.y * viewport.height), Vec2(1));

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,24 @@ enum class CameraClear {
   None,
 };
 
+// A render feature drawn in stages rather than in one pass. The camera's picture is first copied into
+// "_TempCopy"; then each blit draws one target from another through the feature's material compiled
+// with the keyword PASS<n> (pass -1 is a plain copy). A target is a fraction of the camera's picture
+// (a divisor of 2 is half its width and height, by integer division); "source" names the camera's own
+// picture. Every target is visible to the material under its name, and "mainTex" is the blit's source.
+struct FeatureStages {
+  struct Target {
+    std::string name;
+    int divisor = 1;
+  };
+  struct Blit {
+    std::string from, to;
+    int pass = 0;
+  };
+  std::vector<Target> targets;
+  std::vector<Blit> blits;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -62,6 +82,9 @@ class Camera : public Component {
   const std::vector<std::string>& Features() const { return features; }
   // Values for this camera's features over the features' own (a focus distance, a blur centre).
   ShaderProperties featureSettings;
+  // Draws a feature of this camera in stages; none draws it in its one pass again.
+  void SetFeatureStages(std::string_view name, std::optional<FeatureStages> stages);
+  const FeatureStages* StagesOf(std::string_view name) const;
 
   // The camera with the lowest depth that draws to the screen, or none.
   static Ref<Camera> Main();
@@ -92,6 +115,7 @@ class Camera : public Component {
 
  private:
   std::vector<std::string> features;
+  std::map<std::string, FeatureStages, std::less<>> stages;
 };
 
 }  // namespace dravik

@@ -78,7 +78,9 @@ void FindBuiltins(GlProgram& p) {
   b.step = loc("u_step");
 }
 
-bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW; }
+bool IsSampler(GLenum type) {
+  return type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW || type == GL_SAMPLER_CUBE;
+}
 
 }  // namespace
 

@@ -195,7 +195,9 @@ struct Renderer::Impl {
   // gone, and a rasteriser that queues frames lets the game run frames ahead of the screen (input
   // lag, and the memory of every frame queued); see Present().
   GLsync inFlight = nullptr;
-  ShaderProperties postValues, featurePass;
+  ShaderProperties postValues, featurePass, stageValues;
+  // The staged features' temporary targets, by name; kept from frame to frame at their last size.
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> stageTargets;
   // Meshes code asked to draw this frame, by one camera or all.
   struct Requested {
     std::shared_ptr<Mesh> mesh;
@@ -210,6 +212,8 @@ struct Renderer::Impl {
   // The capture's cube, depth and framebuffer, kept from one capture to the next at the size last
   // asked for rather than made and freed at every capture.
   GLuint captureCube = 0, captureDepth = 0, captureFramebuffer = 0;
+  GLuint emptyCube = 0;  // what a samplerCube reads without a captured cubemap
+  const Texture* capturing = nullptr;  // the cubemap being drawn into, which nothing may read meanwhile
   int captureSize = 0;
   void EnsureCaptureTargets(int size);
   void ReleaseCaptureTargets();
@@ -279,10 +283,14 @@ struct Renderer::Impl {
   void Shutdown();
   GLuint TextureId(const Texture& t);
   const ShowsPicture showsPicture = [this](const Texture& t) {
+    if (t.IsCubemap()) return t.CubemapCaptures() > 0;
     if (t.IsRenderTarget()) return t.Width() > 1;  // looked up without making one, which binds it
     return TextureId(t) != TextureId(*white) && t.Device().width > 1;
   };
   GLuint FramebufferOf(const Texture& t);
+  // The device cubemap of a cubemap texture (made at its size), or an empty one for a texture that is
+  // no cubemap or holds no capture yet.
+  GLuint CubeId(const Texture* t);
   GLuint MeshVao(const Mesh& m);
   void EnsureTargets();
   std::shared_ptr<Texture> Target(std::shared_ptr<Texture>& slot, int w, int h, bool depth, const char* name);
@@ -301,10 +309,16 @@ struct Renderer::Impl {
   // Into the window when window output allows it, else into the textures.
   void DrawFrame(bool intoWindow);
   bool PostIsNeutral() const;  // whether the post pass would leave the picture as it is
+  // The colour table in use and its strength: the post settings' own, else the scene's "_ColorLut" at
+  // "_ColorLutOpacity".
+  std::pair<std::shared_ptr<Texture>, float> ActiveLut() const;
   void ShadowPass(const Camera& cam);
   // Into the camera's target, or into the given framebuffer of the given size.
   void DrawCamera(const Camera& cam, GLuint intoFramebuffer = 0, Vec2i intoSize = {});
   void DrawFeatures(const Camera& cam, GLuint fbo, const Texture* target, GLint x, GLint y, GLsizei w, GLsizei h);
+  // A feature drawn in its stages (see FeatureStages), back into the camera's picture.
+  void DrawStagedFeature(const Material& material, const FeatureStages& stages, GLuint fbo, GLint x, GLint y,
+                         GLsizei w, GLsizei h);
   CubemapColors Cubemap(Vec3 position, const CubemapOptions& options);
   void Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows);
   void DrawItems(bool shadowPass);
@@ -391,6 +405,11 @@ void Renderer::Impl::Shutdown() {
       ReleaseTextureCopy(t->Device());
       t->Device() = {};  // these textures die with the renderer
     }
+  for (auto& [name, t] : stageTargets)
+    if (t) {
+      ReleaseTextureCopy(t->Device());
+      t->Device() = {};
+    }
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteVertexArrays(1, &canvasVao);
@@ -399,6 +418,8 @@ void Renderer::Impl::Shutdown() {
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
   ReleaseCaptureTargets();
+  if (emptyCube) glDeleteTextures(1, &emptyCube);
+  emptyCube = 0;
   if (inFlight) glDeleteSync(inFlight);
   for (auto* s :
        {skyShader.get(), casterShader.get(), postShader.get(), blitShader.get(), blurShader.get(), canvasShader.get(),
@@ -411,6 +432,7 @@ void Renderer::Impl::Shutdown() {
 }
 
 GLuint Renderer::Impl::TextureId(const Texture& t) {
+  if (t.IsCubemap()) return TextureId(*white);  // read by a samplerCube only (CubeId)
   auto& d = t.Device();
   if (d.context != contextId) d = {.context = contextId};  // nothing, or left from an earlier context
   if (t.IsRenderTarget()) {
@@ -445,6 +467,46 @@ GLuint Renderer::Impl::TextureId(const Texture& t) {
   t.DropUploadedPicture();
   boundMaterial = nullptr;  // the unit 0 binding changed
   return d.texture;
+}
+
+GLuint Renderer::Impl::CubeId(const Texture* t) {
+  if (t && t == capturing) return emptyCube;
+  if (!t || !t->IsCubemap() || t->CubemapCaptures() == 0) {
+    if (!emptyCube) {
+      // Clear everywhere: a shader reads alpha 0 and keeps its own sky.
+      glGenTextures(1, &emptyCube);
+      glActiveTexture(GL_TEXTURE0 + UPLOAD_UNIT);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, emptyCube);
+      const uint8_t clear[4] = {0, 0, 0, 0};
+      for (GLenum f = 0; f < 6; ++f)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      boundMaterial = nullptr;
+    }
+    if (!t || !t->IsCubemap()) return emptyCube;
+  }
+  auto& d = t->Device();
+  if (d.context != contextId) d = {.context = contextId};
+  // Its faces hold a picture only once a capture went into this device copy.
+  auto shown = [&] { return d.uploadedVersion != 0 && d.uploadedVersion == t->CubemapCaptures() ? d.texture : emptyCube; };
+  if (d.texture && d.width == t->Width()) return shown();
+  ReleaseTextureCopy(d);
+  d = {.context = contextId};
+  d.width = d.height = std::max(t->Width(), 1);
+  glGenTextures(1, &d.texture);
+  glActiveTexture(GL_TEXTURE0 + UPLOAD_UNIT);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, d.texture);
+  for (GLenum f = 0; f < 6; ++f)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, d.width, d.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  boundMaterial = nullptr;
+  return shown();
 }
 
 GLuint Renderer::Impl::FramebufferOf(const Texture& t) {
@@ -638,6 +700,12 @@ void Renderer::Impl::ApplyMaterial(const GlProgram& p, const ShaderProperties* v
         t = mainTexOverride;
       else if (v)
         if (auto* tp = std::get_if<std::shared_ptr<Texture>>(v)) t = tp->get();
+      if (u.type == GL_SAMPLER_CUBE) {
+        GLuint id = CubeId(t);
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+        glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+        continue;
+      }
       if (!t) t = white.get();
       GLuint id = TextureId(*t);
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
@@ -1087,6 +1155,13 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
   for (const std::string& name : cam.Features()) {
     auto material = RenderFeatures::Find(name);
     if (!material || !material->GetShader()) continue;
+    if (const FeatureStages* stages = cam.StagesOf(name)) {
+      // The camera's values over the material's for every stage.
+      featurePass.SetVector("clipPlanes", Vec4(cam.nearClip, cam.farClip, cam.orthographic ? 1.0f : 0.0f, 0));
+      stageValues = cam.featureSettings;
+      DrawStagedFeature(*material, *stages, fbo, x, y, w, h);
+      continue;
+    }
     const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, showsPicture, false, false));
     if (!p || p->failed) continue;
     // The feature reads a copy of the camera's picture and depth, and draws over the original.
@@ -1118,6 +1193,61 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
     SetDepth(false, false);
     Fullscreen(*p);
   }
+}
+
+void Renderer::Impl::DrawStagedFeature(const Material& material, const FeatureStages& stages, GLuint fbo, GLint x,
+                                       GLint y, GLsizei w, GLsizei h) {
+  Target(featureCopy, w, h, true, "feature copy");
+  GLuint copy = FramebufferOf(*featureCopy);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  std::map<std::string, const Texture*, std::less<>> named{{"_TempCopy", featureCopy.get()}};
+  for (const auto& t : stages.targets) {
+    int d = std::max(t.divisor, 1);
+    auto& slot = stageTargets[t.name];
+    Target(slot, std::max(w / d, 1), std::max(h / d, 1), false, "feature stage");
+    named[t.name] = slot.get();
+    // Every target under its name, for the stages that read more than their source.
+    stageValues.SetTexture(t.name, slot);
+  }
+  stageValues.SetTexture("_TempCopy", featureCopy);
+  SetBlend(BlendMode::Opaque);
+  SetCull(CullMode::Off);
+  SetDepth(false, false);
+  const std::string base = VariantKey(material, showsPicture, false, false);
+  for (const auto& blit : stages.blits) {
+    auto from = named.find(blit.from);
+    if (from == named.end()) continue;
+    bool intoSource = blit.to == "source";
+    auto to = named.find(blit.to);
+    if (!intoSource && to == named.end()) continue;
+    const GlProgram* p = blit.pass < 0 ? ProgramFor(*blitShader, "")
+                                       : ProgramFor(*material.GetShader(), base + "PASS" + std::to_string(blit.pass) + " ");
+    if (!p || p->failed) continue;
+    Vec2i into = intoSource ? Vec2i(w, h) : Vec2i(to->second->Width(), to->second->Height());
+    if (intoSource) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glViewport(x, y, w, h);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x, y, w, h);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*to->second));
+      glViewport(0, 0, into.x, into.y);
+      glDisable(GL_SCISSOR_TEST);
+    }
+    featurePass.SetVector("texelSize", Vec4(1.0f / static_cast<float>(from->second->Width()),
+                                            1.0f / static_cast<float>(from->second->Height()), 0, 0));
+    UseProgram(p);
+    if (blit.pass >= 0) ApplyMaterial(*p, &material, from->second);
+    ApplyMaterial(*p, &stageValues, from->second, blit.pass >= 0);
+    ApplyMaterial(*p, &featurePass, nullptr, true);
+    boundMaterial = nullptr;
+    Fullscreen(*p);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(x, y, w, h);
 }
 
 void Renderer::Impl::EnsureCaptureTargets(int size) {
@@ -1164,10 +1294,27 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
     cam->targetTexture = Texture::RenderTarget(size, size, PixelFormat::Rgba8, true, "cubemap face");
   probe->SetPosition(position);
 
+  Texture* keep = o.into && o.into->IsCubemap() ? o.into.get() : nullptr;
+  if (keep) {
+    size = std::clamp(keep->Width(), 1, 1024);
+    if (!cam->targetTexture || cam->targetTexture->Width() != size)
+      cam->targetTexture = Texture::RenderTarget(size, size, PixelFormat::Rgba8, true, "cubemap face");
+  }
   EnsureCaptureTargets(size);
-  GLuint cube = captureCube, fbo = captureFramebuffer;
+  GLuint fbo = captureFramebuffer;
+  GLuint cube = captureCube;
+  if (keep) {
+    keep->CountCapture();
+    CubeId(keep);
+    cube = keep->Device().texture;
+    CubeId(nullptr);  // made now: what the faces read of the cubemap they are drawn into
+    capturing = keep;
+  }
 
-  // Face order and looks of the cubemap; the up of the sides is the world's.
+  // Face order and looks of the cubemap; the up of the sides is the world's. The device's layout is
+  // right-handed with its sides upside down: looked up with y negated, the upward view belongs in the
+  // -y slot and the downward one in the +y slot, and every other face lies as drawn.
+  constexpr std::array<GLenum, 6> SLOT = {0, 1, 3, 2, 4, 5};
   const std::array<std::pair<Vec3, Vec3>, 6> looks = {{{axis::RIGHT, axis::UP},
                                                        {-axis::RIGHT, axis::UP},
                                                        {axis::UP, -axis::FORWARD},
@@ -1183,13 +1330,15 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   for (GLenum f = 0; f < 6; ++f) {
     probe->SetRotation(LookRotation(looks[f].first, looks[f].second));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, cube, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + SLOT[f], cube, 0);
     if (cam->clear == CameraClear::Sky) {
       glDisable(GL_SCISSOR_TEST);
       glClear(GL_COLOR_BUFFER_BIT);
     }
     CatchAtEdge("cubemap face", [&] { DrawCamera(*cam, fbo, Vec2i(size)); });
   }
+  capturing = nullptr;
+  if (keep) keep->Device().uploadedVersion = keep->CubemapCaptures();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
   glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
@@ -1201,7 +1350,7 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   CubemapColors out;
   std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side) * 4);
   for (GLenum f = 0; f < 6; ++f) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, cube, level);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + SLOT[f], cube, level);
     glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     Vec4 sum(0);
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
@@ -1216,8 +1365,14 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   return out;
 }
 
+std::pair<std::shared_ptr<Texture>, float> Renderer::Impl::ActiveLut() const {
+  if (post->lut) return {post->lut, post->lutStrength};
+  return {ShaderGlobals::GetTexture("_ColorLut"), Clamp01(ShaderGlobals::GetFloat("_ColorLutOpacity"))};
+}
+
 bool Renderer::Impl::PostIsNeutral() const {
-  bool lut = post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
+  auto [table, strength] = ActiveLut();
+  bool lut = table && table->Height() > 1 && strength > 0;
   bool neutral = !post->enabled || (post->contrast == 1 && post->saturation == 1 && post->vignette == 0 &&
                                     post->tint == Color::White() && !lut);
   return neutral && RenderSettings::Current().exposure == 1;
@@ -1249,7 +1404,8 @@ void Renderer::Impl::GradeInto(const Texture* target) {
   auto& s = RenderSettings::Current();
   glBindFramebuffer(GL_FRAMEBUFFER, target ? FramebufferOf(*target) : 0);
   glViewport(0, 0, size.x, size.y);
-  bool lut = post->enabled && post->lut && post->lut->Height() > 1 && post->lutStrength > 0;
+  auto [table, strength] = ActiveLut();
+  bool lut = post->enabled && table && table->Height() > 1 && strength > 0;
   const GlProgram* p = ProgramFor(*postShader, lut ? "LUT " : "");
   UseProgram(p);
   SetBlend(BlendMode::Opaque);
@@ -1262,8 +1418,8 @@ void Renderer::Impl::GradeInto(const Texture* target) {
     glUniform4f(p->builtins.grade, s.exposure, 1, 1, 0);
     glUniform4f(p->builtins.tint, 1, 1, 1, 1);
   }
-  postValues.SetTexture("lutTex", lut ? post->lut : nullptr);
-  postValues.SetVector("lutParams", lut ? Vec4(static_cast<float>(post->lut->Height()), post->lutStrength, 0, 0) : Vec4(0));
+  postValues.SetTexture("lutTex", lut ? table : nullptr);
+  postValues.SetVector("lutParams", lut ? Vec4(static_cast<float>(table->Height()), strength, 0, 0) : Vec4(0));
   ApplyMaterial(*p, &postValues, sceneTarget.get());
   Fullscreen(*p);
 }

@@ -27,7 +27,8 @@ struct PostSettings {
   float saturation = 1;  // 0 is grey
   Color tint = Color::White();
   float vignette = 0;  // darkening at the corners, 0..1
-  // A colour table (see color_lut.h) mixed in by strength, after the rest; null uses none.
+  // A colour table (see color_lut.h) mixed in by strength, after the rest; null uses the shader
+  // globals "_ColorLut" at "_ColorLutOpacity" (0..1), a scene's grading, when they are set.
   std::shared_ptr<Texture> lut;
   float lutStrength = 1;
 };
@@ -49,6 +50,8 @@ struct CubemapOptions {
   float farClip = 500;
   bool sky = true;  // otherwise the background is clearColor
   Color clearColor = Color::Black();
+  // A cubemap (Texture::Cubemap) that keeps the capture for shaders to sample; its size wins over size.
+  std::shared_ptr<Texture> into;
 };
 
 // How a brush stamp meets what a paint target already holds. The stamp's value is the brush's
@@ -126,7 +129,8 @@ class Renderer final : public EngineSystem {
   void DrawMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Mat4& pose,
                 Ref<Camera> camera = {}, int submesh = 0);
 
-  // Draws the scene from a point into the six faces of a cubemap and reads back one of its mips.
+  // Draws the scene from a point into the six faces of a cubemap (options.into, or one of its own) and
+  // reads back one of its mips.
   // Needs a running world (it poses a hidden camera). Throws EngineError without one.
   CubemapColors RenderCubemap(Vec3 position, const CubemapOptions& options = {});
 

@@ -25,6 +25,14 @@ std::shared_ptr<Texture> Texture::RenderTarget(int w, int h, PixelFormat f, bool
   return t;
 }
 
+std::shared_ptr<Texture> Texture::Cubemap(int size, std::string n) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->name = std::move(n);
+  t->width = t->height = size;
+  t->cube = true;
+  return t;
+}
+
 Texture::~Texture() {
   if (device.texture || device.framebuffer || device.depth) DeadCopies().push_back(device);
 }

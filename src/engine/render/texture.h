@@ -1,6 +1,7 @@
 // A texture: its picture in memory and, once drawn, its copy on the graphics device. Code anywhere
 // may create and change one (glyph atlases, generated pictures); the renderer uploads it when its
-// version has moved. A texture may instead be a render target, which only the renderer fills.
+// version has moved. A texture may instead be a render target or a cubemap, which only the renderer
+// fills.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ class Texture : public LiveCounted<Texture> {
   // A render target of the given size (its picture stays empty in memory).
   static std::shared_ptr<Texture> RenderTarget(int width, int height, PixelFormat format = PixelFormat::Rgba8,
                                                bool withDepth = true, std::string name = {});
+  // A cubemap of six square faces, filled by Renderer::RenderCubemap; a shader reads it through a
+  // samplerCube. Its faces lie along the world's axes; look one up with the direction's y negated
+  // (the prelude's CubeDirection), which matches the device's face layout to the world's left-handed axes.
+  static std::shared_ptr<Texture> Cubemap(int size, std::string name = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -32,6 +37,10 @@ class Texture : public LiveCounted<Texture> {
   const std::string& Name() const { return name; }
   bool IsRenderTarget() const { return renderTarget; }
   bool HasDepth() const { return withDepth; }
+  bool IsCubemap() const { return cube; }
+  // Captures drawn into a cubemap; none yet means its faces hold nothing defined.
+  uint64_t CubemapCaptures() const { return captures; }
+  void CountCapture() { ++captures; }
 
   // Empty while a picture that can be made again is dropped (see SetReload); only the renderer's upload
   // brings it back.
@@ -79,6 +88,8 @@ class Texture : public LiveCounted<Texture> {
   PixelFormat format = PixelFormat::Rgba8;
   bool renderTarget = false;
   bool withDepth = false;
+  bool cube = false;
+  uint64_t captures = 0;
   uint64_t version = 1;
   mutable DeviceCopy device;
 };

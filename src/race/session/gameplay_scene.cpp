@@ -53,9 +53,14 @@ constexpr std::string_view INTERFACE_LAYER = "3D UI";
 constexpr float FAR_CLIP = 900, NEAR_CLIP = 0.3f;  // metres, the race camera's
 constexpr float INTERFACE_DISTANCE = 160;          // metres at most to a sign over the road
 
-// The nitro blur lives as long as its race scene.
+// The nitro blur lives as long as its race scene: three stages, at a quarter and an eighth of the
+// screen, under a mask that keeps the middle sharp.
 class RaceBlur final : public Component {
  public:
+  RaceBlur() {
+    feature.GetSettings().numberOfPasses = 3;
+    feature.GetSettings().blurMask = RadialBlurFeature::RadialMask();
+  }
   RadialBlurFeature feature;
 };
 

@@ -127,11 +127,13 @@ void GameCamera::ToggleNormalCam() {
   SetState(state);
 }
 
-// The hood view moves the same rendering camera, so the listener stays on it.
+// The hood view poses the same rendering camera, so the listener stays on it. Its rig looks at
+// nothing: it is turned towards its aim point each step.
 void GameCamera::ToggleHoodCam() {
   freeCam = false;
   hoodCam = true;
   FollowWithListener();
+  if (sceneCamera) HoodObject();
 }
 
 float GameCamera::FarClip() const { return sceneCamera ? sceneCamera->farClip : 0.0f; }
@@ -237,7 +239,18 @@ void GameCamera::FixedUpdate() {
     blur->SetBlurAmount(amount);
     blur->ApplyTo(*sceneCamera);
   }
-  rig.Solve(sceneCamera->Owner(), sceneCamera->fieldOfView, dt);
+  if (hoodCam && hoodRig && state == State::Race)
+    sceneCamera->Owner().SetPositionAndRotation(hoodRig->Position(), hoodRig->Rotation());
+  else
+    rig.Solve(sceneCamera->Owner(), sceneCamera->fieldOfView, dt);
+}
+
+Object& GameCamera::HoodObject() {
+  if (!hoodRig) {
+    hoodRig = Object::Create("HoodCamera", OwnerRef());
+    hoodRig->SetPositionAndRotation(sceneCamera->Owner().Position(), sceneCamera->Owner().Rotation());
+  }
+  return *hoodRig;
 }
 
 void GameCamera::UpdatePose(float dt) {
@@ -248,12 +261,10 @@ void GameCamera::UpdatePose(float dt) {
   auto target = car->SharedLogic()->VirtualCameraTarget();
   if (hoodCam) {
     bool flipping = car->IsFlipping();
-    Object& cam = sceneCamera->Owner();
-    cam.SetPosition(position - (flipping ? 1.0f : 0.8f) * forward + (flipping ? 4.0f : 1.7f) * axis::UP);
+    Object& hood = HoodObject();
+    hood.SetPosition(position - (flipping ? 1.0f : 0.8f) * forward + (flipping ? 4.0f : 1.7f) * axis::UP);
     Vec3 aim = position + (flipping ? 5.0f : 3.0f) * forward + (flipping ? 1.5f : 1.8f) * axis::UP;
-    cam.SetRotation(Slerp(cam.Rotation(), LookRotation(aim - cam.Position()), Clamp01(50 * dt)));
-    rig.follow = {};
-    rig.lookAt = {};
+    hood.SetRotation(Slerp(sceneCamera->Owner().Rotation(), LookRotation(aim - hood.Position()), Clamp01(50 * dt)));
     return;
   }
   const CarTrack* track = car->Track();
@@ -262,22 +273,6 @@ void GameCamera::UpdatePose(float dt) {
   CarTrack::Reading followReadout = track ? track->Read(track->FutureApproxParameter(car->SplineIndex(), ahead))
                                           : car->Readout();
   auto s = car->CurrentState();
-  if (s == CarLogic::State::Finished && (car->IsParking() || flatSpeed < PARKED_SPEED)) {
-    // The finished cars come to rest side by side: the camera rises above their roofs and keeps its
-    // bearing, looking down at the player's car, so it never ends up inside a neighbour.
-    Object& cam = sceneCamera->Owner();
-    Vec3 flat = cam.Position() - position;
-    flat.y = 0;
-    if (SqrMagnitude(flat) < EPSILON) flat = -Vec3(forward.x, 0, forward.z);
-    if (SqrMagnitude(flat) < EPSILON) flat = -axis::FORWARD;
-    Vec3 wanted = position + Normalize(flat) * PARKED_DISTANCE + axis::UP * PARKED_HEIGHT;
-    cam.SetPosition(Lerp(cam.Position(), wanted, Clamp01(2.5f * dt)));
-    Vec3 aim = position + axis::UP * 0.8f - cam.Position();
-    if (SqrMagnitude(aim) > EPSILON) cam.SetRotation(Slerp(cam.Rotation(), LookRotation(aim), Clamp01(6 * dt)));
-    rig.follow = {};
-    rig.lookAt = {};
-    return;
-  }
   if (s == CarLogic::State::Finished) {
     rig.aimDamping = {0.01f, 0.01f};
     rig.aimScreen = {1.2f, 0.25f};

@@ -70,9 +70,6 @@ class GameCamera final : public Singleton<GameCamera> {
   static constexpr float MAX_EXTRA_FOV = 50, DEFAULT_DISTANCE = 4, MIN_DISTANCE = 2.5f;
   // The widest view a camera may be given; a portrait hood view would otherwise aim at 180.
   static constexpr float MAX_APPLIED_FOV = 179;
-  // m from the parked car, across and above it
-  static constexpr float PARKED_DISTANCE = 6, PARKED_HEIGHT = 3.5f;
-  static constexpr float PARKED_SPEED = 6;  // m/s: a finished car this slow is coming to rest
 
   int ExecutionOrder() const override { return 10000; }
 
@@ -97,8 +94,8 @@ class GameCamera final : public Singleton<GameCamera> {
   void SetView(Vec3 position, Vec3 forward);
   void SetState(State value);
   State CurrentState() const { return state; }
-  // The chase view takes the rig back to the car in the current state; the hood view drives the camera
-  // itself.
+  // The chase view takes the rig back to the car in the current state; the hood view has a rig of its
+  // own, fixed to the car's body, whose pose the rendering camera takes while it is in use.
   void ToggleNormalCam();
   void ToggleHoodCam();
   bool HoodCam() const { return hoodCam; }
@@ -116,6 +113,8 @@ class GameCamera final : public Singleton<GameCamera> {
   float TargetFieldOfView() const;
   float TargetDistance() const;
   CameraRig& Rig() { return rig; }
+  // The hood view's rig object; made with the first hood view.
+  Ref<Object> HoodRig() const { return hoodRig; }
   float FarClip() const;
   // Stops a running far-clip tween, then eases the far clip in from where it is over duration seconds
   // (exponentially, most of the way in the last part), or sets it at once for a duration of 0.
@@ -133,6 +132,7 @@ class GameCamera final : public Singleton<GameCamera> {
   void ApplyCullingMask();
   void FollowWithListener();
   Ref<Object> VisualTransform() const;
+  Object& HoodObject();
   Vec3 VisualPosition() const;
   Vec3 VisualForward() const;
   Task task_FarClip(float start, float end, float duration);
@@ -146,6 +146,7 @@ class GameCamera final : public Singleton<GameCamera> {
   ShakeEffect shakeEffect;
   Ref<CarLogic> car;
   CameraRig rig;
+  Ref<Object> hoodRig;
   DataBaseGameplayValues::VisualValues config;
   Curve startCurve = Curve::EaseInOut(0, 0, 1, 1);
   State state = State::Undefined;

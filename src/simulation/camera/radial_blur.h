@@ -1,23 +1,27 @@
 // The nitro effect's radial blur: its settings, the strength the race camera drives, the plan of
-// copies and downsampled blur stages for one screen, and the switch of the renderer's radial blur
-// pass on a camera, which draws it after the camera's scene.
+// copies and downsampled blur stages for one screen, and the renderer's radial blur feature on a
+// camera, drawn in those stages after the camera's scene: the picture is copied, blurred at a half to a
+// sixteenth of its size, and mixed back over itself by the strength where the mask allows it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
 
 namespace dravik {
-
-class Camera;
 
 class RadialBlurFeature {
  public:
   struct Settings {
     int numberOfPasses = 1;  // blur stages, 1 to 5
     float blurAmount = 1;    // 0 makes the pass a plain copy
+    // Where the blur applies (its red channel); none is plain white, everywhere.
+    std::shared_ptr<Texture> blurMask;
   };
 
   // One blit of the plan: from a target to another with the material's blur (0) or composite (1) pass,
@@ -29,6 +33,7 @@ class RadialBlurFeature {
   struct Target {
     std::string name;
     Vec2i size{0};
+    int divisor = 1;  // of the screen's width and height
   };
   struct Plan {
     std::vector<Target> targets;  // temporary targets besides "_TempCopy" (screen size)
@@ -55,11 +60,15 @@ class RadialBlurFeature {
   // What to do for a screen of this size. A strength of 0, or a stage count outside 1..5, is a plain
   // copy: compositing would read a blur target that no stage wrote this frame.
   Plan PlanFor(Vec2i screen) const;
-  // How far towards the screen's centre the smear of one blur stage reaches at full strength.
-  static constexpr float STAGE_REACH = 0.035f;
+  // The renderer's stages for a plan: its blits by target name, the camera's picture as "source".
+  static FeatureStages StagesOf(const Plan& plan);
+  // How far towards the screen's centre the smear of one blur stage reaches.
+  static constexpr float STAGE_REACH = 0.06f;
+  // The race's mask: clear in the middle, where the car is, blurred towards the edges.
+  static std::shared_ptr<Texture> RadialMask();
   // Switches the renderer's radial blur on this camera for the current settings: off for a plain copy
-  // (no strength, a stage count outside 1..5, an authoring view) or while the pass is inactive, else on with a reach that grows with
-  // the strength and the stages.
+  // (no strength, a stage count outside 1..5, an authoring view) or while the pass is inactive, else on
+  // in the plan's stages with the strength and the mask.
   void ApplyTo(Camera& camera) const;
   // The camera stops blurring (its race is over).
   static void RemoveFrom(Camera& camera);

@@ -1,6 +1,7 @@
 #include "simulation/car/car_colliders.h"
 
 #include "engine/core/time.h"
+#include "engine/particles/particle_system.h"
 #include "simulation/car/car_view.h"
 #include "simulation/car/car_logic.h"
 #include "simulation/car/shared_car_logic.h"
@@ -112,9 +113,26 @@ void CarColliderBody::Initialize(Ref<SharedCarLogic> shared, Ref<CarColliderSphe
 void CarColliderBody::SetCollisionsEnabled(bool value) { hull->SetEnabled(value); }
 
 bool CarColliderBody::IsCollidingWithPlayer() const {
-  for (const auto& [name, other] : collisions)
-    if (other && other->Logic() && other->Logic()->Details().IsLocalPlayer()) return true;
+  for (const auto& [name, contact] : collisions)
+    if (contact.otherLogic && contact.otherLogic->Logic() && contact.otherLogic->Logic()->Details().IsLocalPlayer())
+      return true;
   return false;
+}
+
+Ref<ParticleSystem> CarColliderBody::SparksOf(const std::string& otherName) const {
+  auto it = collisions.find(otherName);
+  return it == collisions.end() ? Ref<ParticleSystem>() : it->second.particles;
+}
+
+// A car without a view (a headless race) has no sparks and pays nothing for them.
+void CarColliderBody::MakeSparks() {
+  if (sparksMade || !owner) return;
+  auto view = owner->View();
+  if (!view) return;
+  sparksMade = true;
+  for (int i = 0; i < SPARK_COUNT; ++i)
+    if (auto sparks = view->BuildSparks(OwnerRef())) freeSystems.push_back(sparks);
+  hasSparks = !freeSystems.empty();
 }
 
 void CarColliderBody::Start() { StartTask(task_PullSphere()); }
@@ -124,6 +142,7 @@ void CarColliderBody::FixedUpdate() {
   // The body takes the sphere's place, motion and mass for this step, and the turn of the visual
   // chassis (its tilt on slopes and landings) or, headless, the heading of the car.
   TakeViewShape();
+  MakeSparks();
   if (rigidbody->Mass() != sphere->Mass()) rigidbody->SetMass(sphere->Mass());
   auto view = owner->View();
   auto rig = view ? view->RigTransform() : Ref<Object>();
@@ -161,19 +180,44 @@ Task CarColliderBody::task_PullSphere() {
   }
 }
 
+// A contact of a car with sparks is followed only while a spark effect is free for it; one that begins
+// with all four lent out gets neither sparks nor the nitro shove until it ends and begins again.
 void CarColliderBody::OnEnter(const Collision& c) {
   if (!c.collider) return;
   auto otherBody = c.collider->Owner().Get<CarColliderBody>();
   if (!otherBody) return;
-  collisions[c.collider->Owner().Name()] = otherBody->owner;
+  if (!hasSparks) {
+    // Without sparks (a headless car, a view that shows none) the contact is followed for the shove alone.
+    collisions[c.collider->Owner().Name()] = {otherBody->owner, {}};
+    return;
+  }
+  std::erase_if(freeSystems, [](const Ref<ParticleSystem>& p) { return !p; });
+  if (freeSystems.empty()) return;
+  collisions[c.collider->Owner().Name()] = {otherBody->owner, freeSystems.front()};
+  freeSystems.erase(freeSystems.begin());
 }
 
 void CarColliderBody::OnStay(const Collision& c) {
   if (!c.collider || !owner) return;
   auto it = collisions.find(c.collider->Owner().Name());
-  if (it == collisions.end() || !it->second) return;
+  if (it == collisions.end()) return;
+  if (auto& sparks = it->second.particles; sparks && c.pointCount > 0) {
+    // At the highest point of the contact, carried from the sphere's frame to where the car is drawn.
+    const ContactPoint* top = &c.points[0];
+    for (const auto& p : c.Points())
+      if (p.point.y > top->point.y) top = &p;
+    auto view = owner->View();
+    Vec3 at = view && sphere ? view->VisualPoint(top->point, sphere->Position()) : top->point;
+    sparks->Owner().SetPosition(at);
+    bool fast = SqrMagnitude(rigidbody->Velocity()) > COLLISION_MIN_VELOCITY_SQ;
+    if (fast && !sparks->IsPlaying())
+      sparks->Play();
+    else if (!fast && sparks->IsPlaying())
+      sparks->Stop();
+  }
+  if (!it->second.otherLogic) return;
   auto self = owner->Logic();
-  auto other = it->second->Logic();
+  auto other = it->second.otherLogic->Logic();
   if (!self || !other) return;
   // A car burning nitro shoves a grounded neighbour that does not.
   if (self->IsNitroing() && !other->IsNitroing() && !other->Airborne())
@@ -181,7 +225,14 @@ void CarColliderBody::OnStay(const Collision& c) {
 }
 
 void CarColliderBody::OnExit(const Collision& c) {
-  if (c.collider) collisions.erase(c.collider->Owner().Name());
+  if (!c.collider) return;
+  auto it = collisions.find(c.collider->Owner().Name());
+  if (it == collisions.end()) return;
+  if (auto sparks = it->second.particles) {
+    sparks->Stop();
+    freeSystems.push_back(sparks);
+  }
+  collisions.erase(it);
 }
 
 }  // namespace dravik

@@ -17,6 +17,7 @@ namespace dravik {
 
 class CarColliderBody;
 class CarView;
+class ParticleSystem;
 class SharedCarLogic;
 
 class CarColliderSphere final : public Component {
@@ -60,6 +61,10 @@ class CarColliderSphere final : public Component {
 
 class CarColliderBody final : public Component {
  public:
+  // Sparks play at a contact while this car moves faster than 10 m/s (squared here).
+  static constexpr float COLLISION_MIN_VELOCITY_SQ = 100;
+  static constexpr int SPARK_COUNT = 4;
+
   // Runs after the cars' steps, just before physics.
   int ExecutionOrder() const override { return 9000; }
 
@@ -70,6 +75,10 @@ class CarColliderBody final : public Component {
   bool IsColliding() const { return !collisions.empty(); }
   // One of the touching cars is the local player's.
   bool IsCollidingWithPlayer() const;
+  // The spark effects no contact holds; the pool is made when the car's view is first set.
+  size_t FreeSparks() const { return freeSystems.size(); }
+  // The spark effect lent to the contact with this other body (its object's name), or none.
+  Ref<ParticleSystem> SparksOf(const std::string& otherName) const;
   Ref<Rigidbody> Body() const { return rigidbody; }
   Ref<ConvexHullCollider> Hull() const { return hull; }
 
@@ -91,8 +100,16 @@ class CarColliderBody final : public Component {
   Ref<ConvexHullCollider> hull;
   Ref<SharedCarLogic> owner;
   Ref<CarColliderSphere> sphere;
+  // Four copies of the view's spark effect, once it has one.
+  void MakeSparks();
+  struct CarCollision {
+    Ref<SharedCarLogic> otherLogic;
+    Ref<ParticleSystem> particles;  // the spark effect lent to this contact
+  };
   // The touching cars, by the other body's object name ("Collider_" and the racer's id).
-  std::map<std::string, Ref<SharedCarLogic>> collisions;
+  std::map<std::string, CarCollision> collisions;
+  std::vector<Ref<ParticleSystem>> freeSystems;
+  bool sparksMade = false, hasSparks = false;
   std::vector<Vec3> templatePoints;
   Ref<CarView> shapedBy;  // the view whose outline the hull has; empty for the template box
   float sphereRadius = 0;

@@ -119,7 +119,10 @@ void CarLogic::TriggerTrackBoost() {
   v.usedBoosts.push_back(boost->boostId);
   GiveBoost(BoostSource::BoostTrigger, TRACK_BOOST_DURATION, carData.boostModifier);
   if (boost->performFlip) v.flipRequestedTimestamp = static_cast<float>(Time::Now());
-  if (IsLocalPlayer() && race) race->OnBoostTriggered();
+  if (IsLocalPlayer()) {
+    if (race) race->OnBoostTriggered();
+    if (track) track->OnBoostTaken(v.activeBoost);
+  }
 }
 
 void CarLogic::GiveNitro(float amount) {

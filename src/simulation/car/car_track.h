@@ -77,6 +77,8 @@ class CarTrack {
   // Feature notifications, keyed by the feature's index in Features().
   // The feature may be driven again by this racer.
   virtual void ResetFeature(int /*index*/, std::string_view /*playerId*/, bool /*localPlayer*/) const {}
+  // The local player's car took this boost pad: the pad flashes.
+  virtual void OnBoostTaken(int /*index*/) const {}
   // A new lap: the track's triggers may be collected again by this car, at this spline position.
   virtual void ResetTriggers(int /*logicId*/, float /*relativeSplinePosition*/) const {}
   // A downhill zone's landing reward for this racer at p, nominally 0..1.

@@ -13,6 +13,7 @@
 namespace dravik {
 
 class Object;
+class ParticleSystem;
 
 // What the local player's car shows on the road each frame: the steering guide line and the warning
 // edges of the track.
@@ -41,6 +42,11 @@ class CarView {
   virtual Ref<Object> RigTransform() const = 0;
   // The convex outline of the chassis, in the rig's frame (metres); empty: the template's box.
   virtual std::vector<Vec3> ColliderPoints() const = 0;
+
+  // The sparks of a car-to-car contact, built stopped under parent; none for a car that shows none.
+  virtual Ref<ParticleSystem> BuildSparks(Ref<Object> /*parent*/) { return {}; }
+  // A point in the physics sphere's frame (the sphere at spherePosition) where the car is drawn.
+  virtual Vec3 VisualPoint(Vec3 point, Vec3 /*spherePosition*/) const { return point; }
 
   // The local player's road overlays. Made once, the guide line hidden unless asked for; the other
   // cars have none.

@@ -110,6 +110,12 @@ void TrackRootView::ResetFeature(int index, std::string_view playerId, bool loca
   sources[static_cast<size_t>(index)]->ResetFeature(playerId, localPlayer);
 }
 
+void TrackRootView::OnBoostTaken(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= sources.size()) return;
+  const auto& source = sources[static_cast<size_t>(index)];
+  if (auto* boost = source ? dynamic_cast<TrackBoost*>(source.Get()) : nullptr) boost->OnTriggered();
+}
+
 void TrackRootView::ResetTriggers(int logicId, float relativeSplinePosition) const {
   for (auto& trigger : TriggerBase::FindTriggersOfType<TriggerBase>()) trigger->ResetFeature(logicId, relativeSplinePosition);
 }

@@ -27,6 +27,7 @@ class TrackRootView final : public CarTrack {
   std::span<const Feature> Features() const override { return features; }
   void UpdateFeatures(const PlayerStep& step) const override;
   void ResetFeature(int index, std::string_view playerId, bool localPlayer) const override;
+  void OnBoostTaken(int index) const override;
   void ResetTriggers(int logicId, float relativeSplinePosition) const override;
   std::optional<float> LandingGain(int index, float p, const std::string& playerId) const override;
 

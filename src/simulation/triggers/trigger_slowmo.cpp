@@ -1,14 +1,39 @@
 #include "simulation/triggers/trigger_slowmo.h"
 
+#include <functional>
+
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/render_component.h"
 
 namespace dravik {
+
+namespace {
+// The sky dome's material: the first mesh under the object tagged "Sky".
+std::shared_ptr<Material> SkyMaterial() {
+  std::function<std::shared_ptr<Material>(Object&, bool)> walk = [&](Object& o, bool underSky) -> std::shared_ptr<Material> {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    underSky = underSky || o.Tag() == "Sky";
+    if (underSky)
+      if (auto mesh = o.Get<MeshRenderer>(); mesh && mesh->SharedMaterial()) return mesh->SharedMaterial();
+    for (auto& child : o.Children())
+      if (auto m = walk(*child, underSky)) return m;
+    return nullptr;
+  };
+  for (Scene* scene : World::Get().Scenes().Loaded())
+    for (auto& root : scene->RootObjects())
+      if (auto m = walk(*root, false)) return m;
+  return nullptr;
+}
+}  // namespace
 
 void TriggerSlowmo::Awake() {
   TriggerBase::Awake();
   defaultFixedStep = Time::FixedDelta();
   if (auto props = TrackProperties::Instance()) defaultSunPitch = props->sunPitch;
   sunPitch = defaultSunPitch;
+  TakeLight();
   for (auto& o : enableOnActivate)
     if (o) o->SetActive(false);
 }
@@ -34,9 +59,35 @@ void TriggerSlowmo::SetSlowdown(float amount) {
   Time::SetFixedDelta(defaultFixedStep * amount);
 }
 
+// The weather may pose the sun after the track is built, so the light is taken again as each pause
+// begins (the previous one has put it back by then).
+void TriggerSlowmo::TakeLight() {
+  sun = RenderSettings::Sun();
+  if (sun) {
+    defaultSunPitch = sun->Owner().LocalEulerAngles().x;
+    originalSunIntensity = sun->intensity;
+  }
+  sunPitch = defaultSunPitch;
+  sky = SkyMaterial();
+  if (sky) sky->SetFloat("_Exposure", 1);
+}
+
+void TriggerSlowmo::ShiftLight(float pitch, float dimming) {
+  sunPitch = pitch;
+  dim = dimming;
+  if (sun) {
+    Vec3 angles = sun->Owner().LocalEulerAngles();
+    angles.x = pitch;
+    sun->Owner().SetLocalEulerAngles(angles);
+    sun->intensity = dimming * dimming * dimming * originalSunIntensity;
+  }
+  if (sky) sky->SetFloat("_Exposure", dimming);
+}
+
 void TriggerSlowmo::Restore() {
   Time::SetScale(1);
   Time::SetFixedDelta(defaultFixedStep);
+  if (state != State::Inactive) ShiftLight(defaultSunPitch, 1);
   sunPitch = defaultSunPitch;
   dim = 1;
   state = State::Inactive;
@@ -135,6 +186,7 @@ void TriggerSlowmo::LateUpdate() {
   float dt = Time::UnscaledDelta();
   switch (state) {
     case State::Activate: {
+      if (dim == 1) TakeLight();
       host->SetSlowMotionMix(true, 0.2f);
       host->PlaySound(RaceSound::TutorialSlowdown);
       triggeredTimer = 0;
@@ -145,8 +197,6 @@ void TriggerSlowmo::LateUpdate() {
       if (finishCondition == Condition::Nitro)
         if (auto* car = target ? dynamic_cast<TriggerCar*>(target.Get()) : nullptr) car->FillTutorialNitro();
       host->ShowFingerHint(fingerMode);
-      // The hint asks for the control now: it works from now, not only once time has settled.
-      CheckFeatureLocks(*host);
       boostTaken = padSeen = padMissed = false;
       WatchPad();
       state = State::Activating;
@@ -158,8 +208,7 @@ void TriggerSlowmo::LateUpdate() {
       triggeredTimer += dt;
       float t = Clamp01(triggeredTimer / SLOWMO_START_LERP_TIME);
       SetSlowdown(1 - (1 - SLOWMO_TARGET) * t);
-      sunPitch = defaultSunPitch - 2 * t * defaultSunPitch;
-      dim = 1 - 0.5f * t;
+      ShiftLight(defaultSunPitch - 2 * t * defaultSunPitch, 1 - 0.5f * t);
       if (triggeredTimer >= SLOWMO_START_LERP_TIME) state = State::Activated;
       break;
     }
@@ -188,8 +237,7 @@ void TriggerSlowmo::LateUpdate() {
       deactivatedTimer += dt;
       float t = Clamp01(deactivatedTimer / SLOWMO_END_LERP_TIME);
       SetSlowdown(SLOWMO_TARGET + (1 - SLOWMO_TARGET) * t);
-      sunPitch = 2 * t * defaultSunPitch - defaultSunPitch;
-      dim = 0.5f + 0.5f * t;
+      ShiftLight(2 * t * defaultSunPitch - defaultSunPitch, 0.5f + 0.5f * t);
       if (deactivatedTimer >= SLOWMO_END_LERP_TIME) {
         host->HideFingerHint();
         host->SetFastFade(true);

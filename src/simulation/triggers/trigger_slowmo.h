@@ -1,13 +1,15 @@
 // The tutorial's pause: when the local player's car enters, time slows to 1 % over a second, a
 // finger hint shows the gesture, and the game waits until the player performs the asked control;
-// then time returns over half a second. From the moment the hint shows it unlocks the control it
-// teaches. A boost lesson whose pad the car has left untaken ends without the check mark.
+// then time returns over half a second. While time is slowed the sun dips and the sky and the sun's
+// light dim; once time has settled it unlocks the control it teaches. A boost lesson whose pad the car has left untaken ends without the check mark.
 // Time scale and fixed step are always put back: when the pause ends, when its trigger is destroyed
 // (reload, abort, finish) and when the race leaves its running phase.
 #pragma once
 
 #include <vector>
 
+#include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "simulation/race_host.h"
 #include "simulation/triggers/trigger_base.h"
 
@@ -31,9 +33,12 @@ class TriggerSlowmo : public TriggerBase, public TouchListener {
   float minimumDisplayTime = 2;
 
   State CurrentState() const { return state; }
-  // The light the visuals apply: sun pitch in degrees and a 0..1 dimming of sky and sun.
+  // The light applied now: the sun's pitch in degrees and the 0..1 dimming of the sky and the sun.
   float SunPitch() const { return sunPitch; }
   float Dim() const { return dim; }
+  // The sun's pitch becomes pitch (its other angles kept), the sky dome's "_Exposure" dim and the
+  // sun's intensity dim³ of its own.
+  void ShiftLight(float pitch, float dimming);
 
   void Awake() override;
   void LateUpdate() override;
@@ -54,12 +59,17 @@ class TriggerSlowmo : public TriggerBase, public TouchListener {
   void CheckFeatureLocks(RaceHost& host);
   void WatchPad();
   void Unlock(RaceHost& host, RaceFeature feature);
+  // The scene's sun and sky as they are now: the light the pause dims from and returns to.
+  void TakeLight();
 
   State state = State::Inactive;
   float defaultFixedStep = 1.0f / 45.0f;
   float defaultSunPitch = 50;
   float sunPitch = 50;
   float dim = 1;
+  Ref<Light> sun;
+  float originalSunIntensity = 1;
+  std::shared_ptr<Material> sky;
   Ref<Component> target;  // the car that started the pause
   bool isTouching = false;
   bool touchStartedAfterActive = false;

@@ -172,6 +172,28 @@ CarEffects AddCarEffects(Ref<Object> car) {
   return fx;
 }
 
+Ref<ParticleSystem> BuildCollisionSparks(Ref<Object> parent) {
+  auto object = Object::Create("CollisionSparks", parent);
+  auto sparks = object->Add<ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->space = SimulationSpace::World;
+  sparks->shape = EmitShape::Sphere;
+  sparks->shapeRadius = 0.15f;
+  sparks->rate = 90;
+  sparks->startLifetime = {0.15f, 0.4f};
+  sparks->startSpeed = {3, 8};
+  sparks->startSize = {0.06f, 0.14f};
+  sparks->startColor = ColorRange(Color::Rgb(0xfff4c0, 1), Color::Rgb(0xff9a30, 1));
+  sparks->gravity = 1.2f;
+  sparks->drag = 1.2f;
+  sparks->additive = true;
+  sparks->sizeOverLifetime = Curve::Linear(0, 1, 1, 0.25f);
+  sparks->colorOverLifetime = ColorGradient({{0, Color::White()}, {0.5f, Color{1, 0.85f, 0.5f, 0.9f}}, {1, Color{1, 0.4f, 0.2f, 0}}});
+  sparks->castShadows = sparks->receiveShadows = false;
+  sparks->SetMaxParticles(40);
+  return sparks;
+}
+
 void AddRigEffects(Chassis& chassis, Ref<Object> joint, Vec3 half, float radius, const std::vector<Vec3>& exhausts) {
   float ground = -radius + 0.06f;
   // The drift pool, a little wider and longer than the wheels stand.

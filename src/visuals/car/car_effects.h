@@ -15,6 +15,7 @@ namespace dravik {
 
 class Chassis;
 class Material;
+class ParticleSystem;
 
 struct CarEffects {
   Ref<TrailFeedbackDriver> tireFeedback, downforceFeedback;
@@ -32,6 +33,9 @@ struct CarEffects {
 
 // Adds the drivers and configs under the car's object.
 CarEffects AddCarEffects(Ref<Object> car);
+
+// The sparks of a scrape against another car: a stopped, world-space shower of hot streaks.
+Ref<ParticleSystem> BuildCollisionSparks(Ref<Object> parent);
 
 // Adds to a rig's chassis joint the drift glow under the car, the nitro flow beside it and the flame
 // anchors at the exhausts (rig frame: +z to the nose, y up, wheel centres at `wheelRadius`).

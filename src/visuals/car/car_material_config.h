@@ -1,6 +1,6 @@
 // How cars look on one track: how much road dirt builds up on the paint, in which colour and finish,
 // how quickly each ground dirties or washes it, the headlights and the blob shadow. A track scene places
-// one; without it cars stay clean, with their lights off.
+// one; without it cars take a fresh one's defaults: clean, lights off, a half-dark blob shadow.
 #pragma once
 
 #include <map>
@@ -13,15 +13,20 @@ namespace dravik {
 
 class CarMaterialConfig : public Singleton<CarMaterialConfig> {
  public:
+  static constexpr Color DEFAULT_LIGHT_COLOR{0, 0, 0, 0};
+  static constexpr float DEFAULT_LIGHT_INTENSITY = 0.45f;
+  static constexpr Color DEFAULT_SHADOW_COLOR{0, 0, 0, 0};
+  static constexpr float DEFAULT_SHADOW_INTENSITY = 0.5f;
+
   float dirtMaximum = 0;  // 0: no dirt
-  Color dirtColor = Color::Rgb(0x5a4230);
-  float dirtSmoothness = 0.2f, dirtNormalStrength = 0.5f;
+  Color dirtColor{0, 0, 0, 0};
+  float dirtSmoothness = 0, dirtNormalStrength = 0;
   // Headlight pools (night tracks) and the blob shadow under each car.
   bool lights = false;
-  Color lightColor = Color::Rgb(0xfff1c9);
-  float lightIntensity = 0.8f;
-  Color shadowColor = Color::Black();
-  float shadowIntensity = 0.45f;
+  Color lightColor = DEFAULT_LIGHT_COLOR;
+  float lightIntensity = DEFAULT_LIGHT_INTENSITY;
+  Color shadowColor = DEFAULT_SHADOW_COLOR;
+  float shadowIntensity = DEFAULT_SHADOW_INTENSITY;
   // Seconds from clean to full dirt on a surface (negative: washes off); 45 for any other surface.
   std::map<MaterialType, float> mudFillrates = {{MaterialType::DeepMud, 10}, {MaterialType::DeepSand, 10},
                                                 {MaterialType::DeepSnow, 10}, {MaterialType::Water, -5}};

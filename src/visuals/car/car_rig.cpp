@@ -4,12 +4,70 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_component.h"
+#include "engine/render/sprite_renderer.h"
 #include "visuals/car/car_effects.h"
 #include "visuals/car/car_visualization.h"
+#include "visuals/car/paint_config.h"
 #include "visuals/car/suspension_scaler.h"
 
 namespace dravik {
 namespace {
+
+// A soft round glow, bright in the middle: the picture of every lamp flare.
+std::shared_ptr<Texture> FlareGlow() {
+  static std::weak_ptr<Texture> shared;
+  if (auto glow = shared.lock()) return glow;
+  constexpr int SIZE = 32;
+  Image picture(SIZE, SIZE);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      Vec2 d = (Vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) / static_cast<float>(SIZE) * 2.0f - 1.0f;
+      float r = glm::length(d);
+      float k = std::pow(Clamp01(1 - r), 2.2f) + 0.6f * std::pow(Clamp01(1 - r * 2.2f), 2.0f);
+      picture.SetPixel(x, y, Color{1, 1, 1, Clamp01(k)});
+    }
+  auto glow = std::make_shared<Texture>(std::move(picture), "lamp flare");
+  shared = glow;
+  return glow;
+}
+
+// A lamp's flare, facing the camera, hidden until the chassis shows its props.
+Ref<Object> AddLampFlare(Ref<Object> joint, Vec3 at, bool front) {
+  auto flare = Object::CreateInactive(front ? "FlareFront" : "FlareRear", joint);
+  flare->SetLocalPosition(at);
+  auto sprite = flare->Add<BillboardRenderer>();
+  sprite->upright = false;
+  sprite->texture = FlareGlow();
+  sprite->blend = SpriteBlend::Additive;
+  sprite->size = front ? Vec2(0.75f) : Vec2(0.5f);
+  sprite->color = front ? Color::Rgb(0xfff2d6, 0.35f) : Color::Rgb(0xff3a24, 0.35f);
+  sprite->castShadows = sprite->receiveShadows = false;
+  return flare;
+}
+
+// Reads {"paints": [{"id", "flakeTiling": [x, y]}], "decals": [{"id", "scale"}]}; entries without an
+// id are left out, missing values keep their defaults.
+void ReadPaintConfig(const Json& table, PaintConfig& out) {
+  auto number = [](const Json* j, float fallback) {
+    auto v = j ? j->GetDouble() : std::nullopt;
+    return v ? static_cast<float>(*v) : fallback;
+  };
+  if (const Json* paints = table.Find("paints"); paints && paints->Items())
+    for (const Json& p : *paints->Items()) {
+      const Json* id = p.Find("id");
+      if (!id || !id->GetString()) continue;
+      PaintConfig::PaintValues values{*id->GetString()};
+      if (const Json* tiling = p.Find("flakeTiling"); tiling && tiling->Items() && tiling->Size() >= 2)
+        values.flakeTiling = {number(&(*tiling->Items())[0], 1), number(&(*tiling->Items())[1], 1)};
+      out.paints.push_back(std::move(values));
+    }
+  if (const Json* decals = table.Find("decals"); decals && decals->Items())
+    for (const Json& d : *decals->Items()) {
+      const Json* id = d.Find("id");
+      if (!id || !id->GetString()) continue;
+      out.decals.push_back({*id->GetString(), number(d.Find("scale"), PaintConfig::DEFAULT_DECAL_SCALE)});
+    }
+}
 
 Vec3 NodePosition(const Model& model, std::string_view name, Vec3 fallback) {
   for (auto& n : model.nodes)
@@ -162,6 +220,16 @@ Ref<Object> BuildCarRig(const Model& model, Ref<Object> parent) {
   for (auto& n : model.nodes)
     if (n.name == "EXHAUST") exhausts.push_back(n.position);
   AddRigEffects(*chassis, joint, {std::abs(rf.x), 0, std::abs(rf.z)}, radius, exhausts);
+  for (auto& n : model.nodes) {
+    bool front = n.name == "FLARE_FRONT";
+    if (!front && n.name != "FLARE_REAR") continue;
+    auto flare = AddLampFlare(joint, n.position - Vec3(0, radius, 0), front);
+    (front ? chassis->flaresFront : chassis->flaresRear).push_back(flare);
+  }
+  // The body's paint table, as its model carries it.
+  auto paints = root->GetOrAdd<PaintConfig>();
+  for (auto& n : model.nodes)
+    if (const Json* table = n.extras.Find("paintConfig")) ReadPaintConfig(*table, *paints);
   root->SetActive(true);
   return root;
 }

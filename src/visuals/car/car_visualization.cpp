@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/render_component.h"
+#include "engine/render/sprite_renderer.h"
 #include "simulation/camera/game_camera.h"
 #include "simulation/track/paint_brush.h"
 #include "simulation/track/track_feature.h"
@@ -67,6 +68,13 @@ void CarVisualization::Awake() {
   StyleWorldLabel(*nameTag, 40, 3, 0.012f);
   nameTag->style.richText = false;  // a name is the player's own text, shown as written
   nameTagSize = tag->LocalScale();
+  // A dark plate behind the name, as wide as the name is long.
+  auto plate = Object::Create("NameTagBackground", tag);
+  plate->SetLocalPosition({0, 0, 0.02f});
+  nameTagBackground = plate->Add<SpriteRenderer>();
+  nameTagBackground->size = NAME_TAG_PLATE;
+  nameTagBackground->color = Color::Rgb(0x14171c, 0.55f);
+  nameTagBackground->castShadows = nameTagBackground->receiveShadows = false;
   nameTagId = NewNameTagId();
   SetNameTag(std::nullopt);
   effectHolder = Object::Create("EffectHolder", OwnerRef());
@@ -87,10 +95,20 @@ void CarVisualization::Awake() {
 
 void CarVisualization::SetNameTag(std::optional<std::string> name) {
   if (!nameTag) return;
-  nameTag->Owner().SetActive(name.has_value() && !name->empty());
+  bool shown = name.has_value() && !name->empty();
+  nameTag->Owner().SetActive(shown);
+  nameTagSize = nameTag->Owner().LocalScale();
   if (name) {
     nameTag->SetText(*name);
     nameTag->Changed();
+  }
+  if (nameTagBackground) {
+    // Characters, not bytes: a name in any script gets a plate its own length.
+    size_t characters = 0;
+    for (char c : name.value_or(""))
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    nameTagBackground->Owner().SetLocalScale({static_cast<float>(characters) * 0.145f, 0.9f, 1});
+    nameTagBackground->Owner().SetActive(shown);
   }
 }
 
@@ -271,9 +289,12 @@ void CarVisualization::PostInitialize() {
     shader_DirtMax = muddyMaterials.empty() || !config ? 0 : config->dirtMaximum;
   }
   if (chassis) {
-    chassis->SetLightsActive(config && config->lights, config ? config->lightColor : Color::Black(),
-                             config ? config->lightIntensity : 0);
-    if (config) chassis->SetShadowColor(config->shadowColor, config->shadowIntensity);
+    // A track without its own look gives the cars a fresh one's defaults.
+    chassis->SetLightsActive(config && config->lights, config ? config->lightColor : CarMaterialConfig::DEFAULT_LIGHT_COLOR,
+                             config ? config->lightIntensity : CarMaterialConfig::DEFAULT_LIGHT_INTENSITY);
+    chassis->SetShadowColor(config ? config->shadowColor : CarMaterialConfig::DEFAULT_SHADOW_COLOR,
+                            config ? config->shadowIntensity : CarMaterialConfig::DEFAULT_SHADOW_INTENSITY);
+    chassis->EnableProps();
   }
   // The player's exhaust smokes and backfires in the start game.
   if (racer.localPlayer && engine && chassis && !chassis->boostEmitters.empty()) {
@@ -291,6 +312,17 @@ void CarVisualization::PostInitialize() {
   // Over bots, ghosts and remote players; never over the player's own car.
   SetNameTag(!racer.localPlayer && !racer.visualOnly && !racer.name.empty() ? std::optional<std::string>(racer.name)
                                                                             : std::nullopt);
+}
+
+Ref<ParticleSystem> CarVisualization::BuildSparks(Ref<Object> parent) {
+  // Display-only cars (podiums, menus) never scrape.
+  if (racer.visualOnly) return {};
+  return BuildCollisionSparks(parent);
+}
+
+Vec3 CarVisualization::VisualPoint(Vec3 point, Vec3 spherePosition) const {
+  float offset = chassis ? chassis->PosOffset() : racer.sphereRadius;
+  return point - spherePosition + Owner().Position() + axis::UP * offset;
 }
 
 void CarVisualization::SetCustomizations(const CarCustomizer::Choices& choices) {
@@ -425,8 +457,12 @@ void CarVisualization::LateUpdate() {
   if (!initialized || racer.visualOnly || !chassis || StreamingError()) return;
   if (auto trails = effects.tyreTrailController) {
     bool skid = chassis->LatestData().local.cornerDrifting;
+    // A car still gliding to where its sphere is (streamed in away from its grid slot, put back after a
+    // respawn) marks nothing on the way. At speed the drawn car trails its sphere by its smoothing.
+    Vec3 target = chassis->LatestData().common.physicsPosition - axis::UP * chassis->PosOffset();
+    bool placed = glm::distance(Owner().Position(), target) < TYRE_TRAIL_GLIDE + CurrentSpeed() * TYRE_TRAIL_LAG;
     for (int w = 0; w < 4; ++w) {
-      auto contact = chassis->GetWheelContactData(w, TYRE_TRAIL_TOLERANCE);
+      auto contact = placed ? chassis->GetWheelContactData(w, TYRE_TRAIL_TOLERANCE) : std::nullopt;
       auto& index = tyreIndexes[static_cast<size_t>(w)];
       index = contact ? trails->AddSkidMark(contact->point, contact->normal, 1, index, skid) : -1;
     }
@@ -514,8 +550,10 @@ void CarVisualization::OnLand(float verticalSpeed) {
   if (carAudio && carAudio->Impacts()) carAudio->Impacts()->PlayLandingSound(verticalSpeed);
 }
 
+// The wheels' marks end where the car was: the next ones begin where it is put back.
 void CarVisualization::ResetVisualization() {
   if (chassis) chassis->ResetVisualization();
+  tyreIndexes.fill(-1);
 }
 
 void CarVisualization::PrepareForStaticDisplay() {

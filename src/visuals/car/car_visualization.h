@@ -24,6 +24,7 @@
 
 namespace dravik {
 
+class SpriteRenderer;
 class VisualDriveline;
 
 class CarVisualization : public Component, public CarView {
@@ -76,13 +77,23 @@ class CarVisualization : public Component, public CarView {
   int WheelCount() const override { return 4; }
   Ref<Object> RigTransform() const override { return rigTransform; }
   std::vector<Vec3> ColliderPoints() const override;
+  Ref<ParticleSystem> BuildSparks(Ref<Object> parent) override;
+  // The point moved with the drawn car, which glides after the sphere: point − sphere + this object's
+  // position, lifted by the chassis's offset below the sphere's centre.
+  Vec3 VisualPoint(Vec3 point, Vec3 spherePosition) const override;
   void InitializeRoadGuides(bool hideLine) override;
   void RefreshRoadGuides(const RoadGuideReadings& readings) override;
   Ref<VisualDriveline> Driveline() const { return driveline; }
 
   static constexpr float TYRE_TRAIL_TOLERANCE = 0.25f;
+  // Metres between the drawn car and its sphere beyond which the car is still gliding into place, and
+  // the seconds of speed its smoothing adds to that.
+  static constexpr float TYRE_TRAIL_GLIDE = 1.5f, TYRE_TRAIL_LAG = 0.15f;
   // Where an opponent's name stands over its car, before it is kept on screen.
   static constexpr Vec3 NAME_TAG_POSITION{0, 2.6f, 0};
+  // The plate behind a name at a scale of one, in metres: the plate is scaled to (characters × 0.145,
+  // 0.9), so that it spans the name's letters at the tag's size.
+  static constexpr Vec2 NAME_TAG_PLATE{2.0f, 0.667f};
   // Metres from the eye beyond which an opponent's name is too small to read and is not shown.
   static constexpr float NAME_TAG_MAX_DISTANCE = 45;
   // A wheel's mark in the mud: the brush at a twelfth of its size, about a tread wide.
@@ -120,6 +131,7 @@ class CarVisualization : public Component, public CarView {
   std::vector<Ref<CarSensor>> wheelSensors;
   Ref<CarSensor> sphereSensor;
   Ref<TextMesh> nameTag;
+  Ref<SpriteRenderer> nameTagBackground;
   Vec3 nameTagSize{1};
   uint64_t nameTagId = 0;  // this car's place among the name tags on screen
   Ref<Object> effectHolder;

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/render_component.h"
+#include "engine/render/sprite_renderer.h"
 #include "simulation/track/track_root.h"
 #include "toolbox/core/layers.h"
 #include "visuals/car/combine_info.h"
@@ -336,6 +337,8 @@ void Chassis::PrepareForStaticDisplay() {
 }
 
 void Chassis::SetLightsActive(bool value, Color color, float intensity) {
+  lightsOn = value;
+  RefreshFlares();
   for (auto& blob : blobLights) {
     if (!blob) continue;
     blob->SetActive(value);
@@ -346,6 +349,29 @@ void Chassis::SetLightsActive(bool value, Color color, float intensity) {
   }
   for (auto& blob : blobRearLights)
     if (blob) blob->SetActive(value);
+}
+
+void Chassis::EnableProps() {
+  RefreshFlares();
+  for (auto* flares : {&flaresFront, &flaresRear})
+    for (auto& flare : *flares)
+      if (flare) flare->SetActive(true);
+}
+
+void Chassis::RefreshFlares() {
+  float value = FlareBrightness();
+  for (auto* flares : {&flaresFront, &flaresRear})
+    for (auto& flare : *flares)
+      if (auto sprite = flare ? flare->Get<BillboardRenderer>() : Ref<BillboardRenderer>()) sprite->color.a = value;
+}
+
+// The night's weather may be set after the car is built: the flares follow every change.
+void Chassis::Awake() {
+  if (!Weather::IsListenerRegistered(this)) Weather::AddChangeListener(this);
+}
+
+void Chassis::OnDestroy() {
+  if (Weather::IsListenerRegistered(this)) Weather::RemoveChangeListener(this);
 }
 
 void Chassis::SetShadowColor(Color color, float intensity) {

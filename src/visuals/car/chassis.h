@@ -17,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "simulation/packets/data_packets.h"
 #include "toolbox/math/smooth_float.h"
+#include "visuals/world/weather.h"
 
 namespace dravik {
 
@@ -25,7 +26,7 @@ class ParticleSystem;
 class RenderComponent;
 class VfxBinder;
 
-class Chassis : public Component {
+class Chassis : public Component, public IWeatherChangeListener {
  public:
   static constexpr float FLIP_TOTAL_ROTATION = 410;
   static constexpr float WHEEL_NOISE_MAX = 0.05f;
@@ -67,6 +68,8 @@ class Chassis : public Component {
   // Pools on the ground: the blob shadow, and the headlights' blobs for night tracks.
   Ref<RenderComponent> blobShadow;
   std::vector<Ref<Object>> blobLights, blobRearLights;
+  // The lamps' light flares, hidden until the car has streamed in (EnableProps).
+  std::vector<Ref<Object>> flaresFront, flaresRear;
   std::vector<Vec3> colliderMesh;
   float wheelRadius = 0.5f, wheelTravel = 0.3f, axleDamping = 0.07f, rideHeight = 0;
   float chassisDamping = 3.5f, chassisStiffness = 30;
@@ -84,6 +87,13 @@ class Chassis : public Component {
   void DisableChassis();
   void SetLightsActive(bool value, Color color, float intensity);
   void SetShadowColor(Color color, float intensity);
+  // Shows the front and rear flares.
+  void EnableProps();
+  // The flares glow fully with the lights on or at night, faintly by day.
+  static constexpr float FLARE_DAY = 0.35f;
+  float FlareBrightness() const { return lightsOn || Weather::NightTime() ? 1.0f : FLARE_DAY; }
+  std::string ListenerName() const override { return Owner().Name(); }
+  void OnWeatherSettingsChanged() override { RefreshFlares(); }
   void SetWheelAxleAngles(float frontAngle, float rearAngle);
   // The wheel's last hit while it is within `limit` of the ground.
   std::optional<RaycastHit> GetWheelContactData(int index, float limit) const;
@@ -102,6 +112,8 @@ class Chassis : public Component {
   void SetRandom(Random r) { random = r; }
 
   void Start() override;
+  void Awake() override;
+  void OnDestroy() override;
   void FixedUpdate() override;
   void Update() override;
 
@@ -121,6 +133,8 @@ class Chassis : public Component {
   void UpdateChassisLean(float velocityChange, float dt);
   float Penetration(WheelData& w, float speedSq);
   void StartWheels();
+  void RefreshFlares();
+  bool lightsOn = false;
 
   Ref<Object> posTransform, rotTransform;
   float posOffset = 0;

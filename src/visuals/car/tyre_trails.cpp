@@ -27,7 +27,7 @@ bool TyreTrailController::Initialize(float distance, int count, MaterialType sur
   maxMarks = count;
   // The mesh holds only the slots laid so far (the ring fills from slot 0), so that a car that has
   // laid few marks draws and uploads few.
-  ribbon.settings = {GROUND_OFFSET, markWidth, distance, 0};
+  ribbon.settings = {GROUND_OFFSET, markWidth, distance, MAX_GAP};
   ribbon.mesh = std::make_shared<Mesh>("Skid marks");
   ribbon.Reset(count, false);
   marksRenderer = Owner().GetOrAdd<MeshRenderer>();

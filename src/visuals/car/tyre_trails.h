@@ -33,6 +33,10 @@ class TyreTrailMaterialConfig : public Component {
 class TyreTrailController : public Component {
  public:
   static constexpr float GROUND_OFFSET = 0.2f;  // metres along the normal
+  // A wheel that is this many metres from its last mark has jumped (a respawn, a car placed on its
+  // grid slot, a frame of several hundred milliseconds): its next mark starts a new ribbon rather than
+  // drawing one quad across the gap.
+  static constexpr float MAX_GAP = 4;
   // The colour is black; its alpha is the mark's opacity.
   using MarkSection = MarkRibbon::Section;
 

@@ -122,6 +122,7 @@ Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
   skyObject->SetTag("Sky");
   skyObject->SetLocalScale(Vec3(DOME_SCALE));
   auto domeMat = std::make_shared<Material>(Shader::Find("sky_dome"), "SkyDome");
+  domeMat->SetFloat("_Exposure", 1);
   domeMat->cull = CullMode::Front;
   domeMat->depthWrite = false;
   domeMat->renderQueue = render_queue::BACKGROUND;
@@ -172,6 +173,8 @@ Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
     s->fog.sunDiscSpread = v.night ? 40 : 8;
     s->nightTime = v.night;
     s->showStars = v.night;
+    s->colorCorrectionLut = WeatherGrade(v.night ? Color::Rgb(0xa8c0ff) : v.sun, v.night ? 0.85f : 1.05f, 1.04f);
+    s->colorCorrectionStrength = 0.75f;
     weather->weatherVariants.push_back({s, v.altitude, v.azimuth, 1});
   }
   // By the player's clock: night until six, day until six in the evening, evening until nine.

@@ -350,6 +350,35 @@ void LootboxParticleActivator::OnAnimationEvent(std::string_view name) {
   if (name == "DeactivateParticleEffect2") DeactivateParticleEffect2();
 }
 
+void MapOutlineController::Explode(bool inflate) {
+  if (animator) animator->SetTrigger(inflate ? "Inflate" : "Deflate");
+}
+
+std::shared_ptr<const AnimatorController> MapOutlineController::MakeController() {
+  constexpr float INFLATE = 0.3f, DEFLATE = 0.2f;
+  auto inflate = std::make_shared<AnimationClip>("Inflate", INFLATE);
+  // Swells from inside the map past its edge and settles on it.
+  Curve swell({{0, 0.94f}, {INFLATE * 0.7f, 1.01f}, {INFLATE, 1}});
+  inflate->Track("Frame", Channel::Active, Curve::Constant(1));
+  inflate->Track("Frame", Channel::ScaleX, swell);
+  inflate->Track("Frame", Channel::ScaleY, swell);
+  auto deflate = std::make_shared<AnimationClip>("Deflate", DEFLATE);
+  Curve shrink = Curve::Linear(0, 1, DEFLATE, 0.94f);
+  deflate->Track("Frame", Channel::ScaleX, shrink);
+  deflate->Track("Frame", Channel::ScaleY, shrink);
+  deflate->Track("Frame", Channel::Active, Curve({{0, 1}, {DEFLATE * 0.99f, 1}, {DEFLATE, 0}}));
+  auto hidden = std::make_shared<AnimationClip>("Hidden", 0.1f);
+  hidden->Track("Frame", Channel::Active, Curve::Constant(0));
+  auto c = std::make_shared<AnimatorController>();
+  c->Trigger("Inflate").Trigger("Deflate");
+  c->State("Hidden", hidden);
+  c->State("Inflate", inflate);
+  c->State("Deflate", deflate);
+  c->FromAny("Inflate").When("Inflate");
+  c->FromAny("Deflate").When("Deflate");
+  return c;
+}
+
 Ref<Object> MoreBalls::createBall() {
   if (!ball) return {};
   auto& random = World::Get().Rng();

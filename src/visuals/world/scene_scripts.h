@@ -299,6 +299,16 @@ class LootboxParticleActivator : public Component, public AnimationEventReceiver
 };
 
 // Drops a copy of a template at a random spot of its area when an event calls it.
+// The career map's outline: inflated while a mission is chosen, deflated when the choice goes.
+class MapOutlineController : public Component {
+ public:
+  Ref<Animator> animator;
+  // True sets the trigger "Inflate", false "Deflate".
+  void Explode(bool inflate);
+  // The outline's states: hidden, inflating over its frame (child "Frame"), deflating away.
+  static std::shared_ptr<const AnimatorController> MakeController();
+};
+
 class MoreBalls : public Component {
  public:
   std::function<Ref<Object>(Ref<Object> parent)> ball;  // builds one inactive copy under the parent

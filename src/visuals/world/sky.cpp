@@ -153,32 +153,26 @@ void ReflectionHelper::BakeReflection(Ref<Camera> probeCamera, Color background)
   Sky::AlignToTransform(cam);
   std::array<Color, 6> faces;
   faces.fill(background);
+  std::shared_ptr<Texture> cube;
   if (Renderer::Exists()) {
+    cube = Texture::Cubemap(std::max(resolution, 1), "ReflectionProbe");
     CubemapOptions options;
     options.size = resolution;
     options.cullingMask = cullingMask;
     options.clearColor = background;
+    options.into = cube;
     faces = Renderer::Get().RenderCubemap(Owner().Position(), options).faces;
   }
   cam.SetPositionAndRotation(oldPosition, oldRotation);
-  UseFaces(faces);
+  UseBake(faces, std::move(cube));
 }
 
-void ReflectionHelper::UseFaces(const std::array<Color, 6>& faces) {
+void ReflectionHelper::UseBake(const std::array<Color, 6>& faces, std::shared_ptr<Texture> cube) {
   bakedFaces = faces;
-  Image picture(6, 1);
-  for (int i = 0; i < 6; ++i) picture.SetPixel(i, 0, faces[static_cast<size_t>(i)]);
-  cubemap = std::make_shared<Texture>(std::move(picture), "ReflectionProbe");
-  cubemap->filter = TextureFilter::Nearest;
+  // Without a renderer (a test without a window) a cubemap that holds nothing stands for the bake.
+  cubemap = cube ? std::move(cube) : Texture::Cubemap(1, "ReflectionProbe");
   ExtractEnvironmentColors(faces);
   baked = true;
-}
-
-std::optional<std::array<Color, 6>> ReflectionHelper::FacesOf(const Texture& cubemap) {
-  if (cubemap.Picture().width < 6 || cubemap.Picture().height < 1) return std::nullopt;  // no level to read
-  std::array<Color, 6> faces;
-  for (int i = 0; i < 6; ++i) faces[static_cast<size_t>(i)] = cubemap.Picture().GetPixel(i, 0);
-  return faces;
 }
 
 void ReflectionHelper::ExtractEnvironmentColors(const std::array<Color, 6>& faces) {

@@ -96,7 +96,8 @@ class LensFlareHelper : public Component {
                             float altitude, float azimuth);
 };
 
-// On the object tagged "ReflectionProbe": bakes what the scene looks like from there.
+// On the object tagged "ReflectionProbe": bakes what the scene looks like from there into a cubemap
+// that reflective shaders sample, and its six face colours.
 class ReflectionHelper : public Component {
  public:
   int resolution = 32;
@@ -104,16 +105,15 @@ class ReflectionHelper : public Component {
   bool baked = false;
 
   void BakeReflection(Ref<Camera> probeCamera, Color background);
-  // Takes six face colours captured before (+x, -x, +y, -y, +z, -z) as the bake.
-  void UseFaces(const std::array<Color, 6>& faces);
-  // The face colours of the last bake, as captured (the picture holds them in 8 bits).
+  // Takes a bake made before: its six face colours (+x, -x, +y, -y, +z, -z) and its cubemap (none
+  // without a renderer).
+  void UseBake(const std::array<Color, 6>& faces, std::shared_ptr<Texture> cube);
+  // The face colours of the last bake, as captured.
   const std::array<Color, 6>& Faces() const { return bakedFaces; }
-  // The bake as a picture of its six face colours (+x, -x, +y, -y, +z, -z); none before the first bake.
+  // The baked cubemap (Texture::Cubemap); none before the first bake.
   std::shared_ptr<Texture> Cubemap() const { return baked ? cubemap : nullptr; }
   // Writes "_EnvColor_posX" ... "_EnvColor_negZ".
   static void ExtractEnvironmentColors(const std::array<Color, 6>& faces);
-  // The six faces of a face-colour picture as made by a bake.
-  static std::optional<std::array<Color, 6>> FacesOf(const Texture& cubemap);
 
  private:
   std::shared_ptr<Texture> cubemap;

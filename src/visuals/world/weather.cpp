@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/render/color_lut.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "toolbox/core/layers.h"
@@ -347,12 +348,12 @@ void Weather::BakeReflectionProbe() {
                           : std::find_if(keptReflections.begin(), keptReflections.end(),
                                          [&](const auto& entry) { return entry.first == key; });
   if (kept != keptReflections.end()) {
-    helper->UseFaces(kept->second);
+    helper->UseBake(kept->second.faces, kept->second.cube);
     std::rotate(keptReflections.begin(), kept, kept + 1);
   } else {
     helper->BakeReflection(probeCamera, primaryFogColor);
     if (!key.empty() && helper->Cubemap()) {
-      keptReflections.insert(keptReflections.begin(), {std::move(key), helper->Faces()});
+      keptReflections.insert(keptReflections.begin(), {std::move(key), {helper->Faces(), helper->Cubemap()}});
       if (keptReflections.size() > MAX_KEPT_REFLECTIONS) keptReflections.pop_back();
     }
   }
@@ -436,6 +437,21 @@ void Weather::OnGraphicsDetailChanged(DetailLevel level) {
   SetupShadows();
   // The flare on show is the temporary copy; the template stays off.
   if (auto flare = LensFlareHelper::TemporaryFlare()) flare->SetEnabled(level != DetailLevel::Low);
+}
+
+std::shared_ptr<Texture> WeatherGrade(Color light, float saturation, float contrast) {
+  float peak = std::max({light.r, light.g, light.b, 0.001f});
+  Vec3 tint(light.r / peak, light.g / peak, light.b / peak);
+  return MakeColorLut(16, [=](Color c) {
+    Vec3 v(c.r, c.g, c.b);
+    // The tint keeps white as it is, so highlights stay clean while shadows and mid tones take it.
+    float luma = glm::dot(v, Vec3(0.299f, 0.587f, 0.114f));
+    v = glm::mix(v * tint, v, luma * luma);
+    v = glm::mix(Vec3(luma), v, saturation);
+    v = (v - 0.5f) * contrast + 0.5f;
+    v = glm::clamp(v, 0.0f, 1.0f);
+    return Color{v.x, v.y, v.z, 1};
+  });
 }
 
 }  // namespace dravik

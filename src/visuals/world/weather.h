@@ -209,12 +209,20 @@ class Weather : public Component, public IDetailChangeListener {
   static inline std::string lastWeather;
   // Reflections captured for keyed scenes, the most recently used first; a few dozen at most.
   static constexpr size_t MAX_KEPT_REFLECTIONS = 32;
-  static inline std::vector<std::pair<std::string, std::array<Color, 6>>> keptReflections;
+  struct KeptReflection {
+    std::array<Color, 6> faces;
+    std::shared_ptr<Texture> cube;
+  };
+  static inline std::vector<std::pair<std::string, KeptReflection>> keptReflections;
   static inline std::vector<IWeatherChangeListener*>* changeListeners = nullptr;
   static inline bool useShadows = false;
   static inline bool nightTime = false;
   static inline Vec3 sunLightDirection{0, -1, 0};
   static inline ShadowDistanceMode shadowDistanceMode = ShadowDistanceMode::Diorama;
 };
+
+// A weather's colour grading table: the picture is tinted towards its light's colour (a warm evening,
+// a cool night), its saturation and contrast set, for the post pass's "_ColorLut".
+std::shared_ptr<Texture> WeatherGrade(Color light, float saturation, float contrast);
 
 }  // namespace dravik

@@ -1359,6 +1359,7 @@ Ref<Object> BuildWeather(const TrackPlan& plan, Landscape land, Ref<Object> root
   auto skyObject = Object::Create("SkyDome", root);
   skyObject->SetTag("Sky");
   auto domeMat = MaterialOf("sky_dome", "SkyDome");
+  domeMat->SetFloat("_Exposure", 1);
   domeMat->cull = CullMode::Front;
   domeMat->depthWrite = false;
   domeMat->renderQueue = render_queue::BACKGROUND;
@@ -1412,6 +1413,10 @@ Ref<Object> BuildWeather(const TrackPlan& plan, Landscape land, Ref<Object> root
     s->fog.horizonColorRight = look.horizonWarm;
     s->fog.horizonColorBack = Lerp(look.horizon, look.top, 0.3f);
     s->fog.sunDiscColor = look.sun;
+    // Hazy and overcast skies grade flatter and paler, clear ones crisper; every one takes its sun's tint.
+    bool hazy = look.fogExponent >= 1.5f;
+    s->colorCorrectionLut = WeatherGrade(look.sun, hazy ? 0.88f : 1.08f, hazy ? 0.96f : 1.06f);
+    s->colorCorrectionStrength = 0.8f;
     weather->weatherVariants.push_back({s, look.altitude, look.azimuth, look.weight});
   }
   weatherObject->SetActive(true);
@@ -1487,6 +1492,12 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
     auto look = out.root->Add<CarMaterialConfig>();
     look->dirtMaximum = 1;
     look->dirtColor = pal.rut;
+    look->dirtSmoothness = 0.2f;
+    look->dirtNormalStrength = 0.5f;
+    look->lightColor = Color::Rgb(0xfff1c9);
+    look->lightIntensity = 0.8f;
+    look->shadowColor = Color::Black();
+    look->shadowIntensity = 0.45f;
   }
   out.weather = BuildWeather(plan, land, out.root);
   out.root->SetActive(true);

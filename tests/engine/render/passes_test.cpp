@@ -107,6 +107,54 @@ TEST_F(Passes, FeaturesAreSwitchedPerCameraByName) {
   EXPECT_GT(pixel({0, 0, 4}, -2).b, 0.05f);  // smeared towards the right edge, across the near edge
 }
 
+// In stages: copied, blurred at a quarter and an eighth of the picture, and mixed back by the strength
+// where the mask lets it.
+TEST_F(Passes, AStagedFeatureMixesItsBlurredCopyByStrengthAndMask) {
+  auto cam = PlainCamera();
+  Square(Color::Rgb(0xff0000), -0.5f, 4, 1);
+  Square(Color::Rgb(0x0000ff), 0.5f, 4, 1);
+  auto pixel = [&](const Image& shot, int dx) {
+    Vec3 p = cam->WorldToScreenPoint({0, 0, 4});
+    return shot.GetPixel(static_cast<int>(p.x) + dx, static_cast<int>(p.y));
+  };
+  FeatureStages stages;
+  stages.targets = {{"_BlurTex", 4}, {"_BlurTemp", 8}};
+  stages.blits = {{"_TempCopy", "_BlurTex", 0}, {"_BlurTex", "_BlurTemp", 0}, {"_BlurTemp", "_BlurTex", 0},
+                  {"_TempCopy", "source", 1}};
+  cam->SetFeature(RenderFeatures::RADIAL_BLUR, true);
+  cam->SetFeatureStages(RenderFeatures::RADIAL_BLUR, stages);
+  cam->featureSettings.SetVector("center", Vec4(1, 0.5f, 0, 0));
+  cam->featureSettings.SetFloat("strength", 0.2f);
+  auto mask = [](Color c) {
+    Image img(4, 4);
+    img.Fill(c);
+    return std::make_shared<Texture>(std::move(img), "mask");
+  };
+  struct Case {
+    const char* name;
+    float amount;
+    Color mask;
+    bool smeared;
+  } cases[] = {{"full strength", 1, Color::White(), true},
+               {"no strength", 0, Color::White(), false},
+               {"masked out", 1, Color::Black(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cam->featureSettings.SetFloat("_BlurAmount", c.amount);
+    cam->featureSettings.SetTexture("_MaskTex", mask(c.mask));
+    Image shot = Shot();
+    Color left = pixel(shot, -3);
+    if (c.smeared) {
+      EXPECT_GT(left.b, 0.1f) << "the blue beyond the edge smeared over the red";
+    } else {
+      EXPECT_TRUE(Near(left, Color::Rgb(0xff0000), 0.03f));
+    }
+    EXPECT_TRUE(Near(pixel(shot, 40), Color::Rgb(0x0000ff), 0.05f)) << "far from the edge the picture stays";
+  }
+  cam->SetFeatureStages(RenderFeatures::RADIAL_BLUR, std::nullopt);
+  EXPECT_FALSE(cam->StagesOf(RenderFeatures::RADIAL_BLUR));
+}
+
 TEST_F(Passes, MeshesDrawnForOneCameraAndOneFrame) {
   auto left = PlainCamera();
   left->viewport = {0, 0, 0.5f, 1};
@@ -174,6 +222,59 @@ TEST_F(Passes, CubemapCaptureReadsEachFaceFromAMip) {
   EXPECT_TRUE(Near(smaller.faces[1], Color::Rgb(0x0000ff), 0.05f));
   // The main camera still draws as before.
   EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black()));
+}
+
+// A kept capture is a cubemap that shaders sample by world direction: each face where it was seen
+// from, the right way up and round.
+TEST_F(Passes, ACapturedCubemapIsSampledByWorldDirection) {
+  PlainCamera();
+  const Vec3 room{100, 0, 0};
+  auto slab = [&](Color c, Vec3 at, Vec3 size) { Place("Slab", shapes::Box(size), Colored("unlit", c), room + at); };
+  slab(Color::Rgb(0xff8000), {6, 10, 0}, {1, 20, 40});    // +x, upper half
+  slab(Color::Rgb(0x8000ff), {6, -10, 0}, {1, 20, 40});   // +x, lower half
+  slab(Color::Rgb(0x00ff00), {-6, 0, 0}, {1, 40, 40});    // -x
+  slab(Color::Rgb(0x00ffff), {0, 6, 10}, {40, 1, 20});    // +y, towards +z
+  slab(Color::Rgb(0x808080), {0, 6, -10}, {40, 1, 20});   // +y, towards -z
+  slab(Color::Rgb(0xffff00), {0, -6, 0}, {40, 1, 40});    // -y
+  slab(Color::Rgb(0xff0000), {10, 0, 6}, {20, 40, 1});    // +z, towards +x
+  slab(Color::Rgb(0x0000ff), {-10, 0, 6}, {20, 40, 1});   // +z, towards -x
+  slab(Color::Rgb(0xff00ff), {0, 0, -6}, {40, 40, 1});    // -z
+  Shot();
+  auto cube = Texture::Cubemap(32, "probe");
+  CubemapOptions options;
+  options.sky = false;
+  options.into = cube;
+  CubemapColors faces = app.GetRenderer().RenderCubemap(room, options);
+  EXPECT_TRUE(Near(faces.faces[5], Color::Rgb(0xff00ff), 0.05f));
+  EXPECT_TRUE(Near(faces.faces[3], Color::Rgb(0xffff00), 0.05f));
+
+  auto probe = std::make_shared<Material>(Shader::FromSource("probe test", R"(
+#ifdef VERTEX
+void main() { gl_Position = u_viewProj * (ModelMatrix() * vec4(a_position, 1.0)); }
+#endif
+#ifdef FRAGMENT
+uniform samplerCube probe;
+uniform vec4 look;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(probe, CubeDirection(look.xyz)).rgb, 1.0); }
+#endif
+)"), "probe");
+  probe->SetTexture("probe", cube);
+  auto screen = Place("Screen", shapes::Plane({4, 4}), probe, {0, 0, 3});
+  screen->SetLocalEulerAngles({-90, 0, 0});
+  screen->Get<MeshRenderer>()->castShadows = false;
+  const std::pair<Vec3, Color> looks[] = {
+      {{1, 0.4f, 0}, Color::Rgb(0xff8000)}, {{1, -0.4f, 0}, Color::Rgb(0x8000ff)}, {{-1, 0, 0}, Color::Rgb(0x00ff00)},
+      {{0, 1, 0.4f}, Color::Rgb(0x00ffff)}, {{0, 1, -0.4f}, Color::Rgb(0x808080)}, {{0, -1, 0}, Color::Rgb(0xffff00)},
+      {{0.4f, 0, 1}, Color::Rgb(0xff0000)}, {{-0.4f, 0, 1}, Color::Rgb(0x0000ff)}, {{0, 0, -1}, Color::Rgb(0xff00ff)}};
+  for (const auto& [look, expected] : looks) {
+    SCOPED_TRACE(::testing::Message() << look.x << " " << look.y << " " << look.z);
+    probe->SetVector("look", Vec4(look, 0));
+    EXPECT_TRUE(Near(Shot().GetPixel(135, 240), expected, 0.06f));
+  }
+  // Before any capture a cubemap reads as clear, so a shader keeps its own sky.
+  probe->SetTexture("probe", Texture::Cubemap(8, "empty"));
+  EXPECT_TRUE(Near(Shot().GetPixel(135, 240), Color::Black(), 0.02f));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "simulation/car/car_colliders.h"
+#include "simulation/car/car_view.h"
+#include "simulation/car/shared_car_logic.h"
 #include "toolbox/core/layers.h"
 #include "car_fixture.h"
 
@@ -31,6 +35,58 @@ class CarContacts : public CarTest {
 TEST_F(CarContacts, AHardHitReachesTheRaceForTheLocalPlayerOnly) {
   EXPECT_GT(HitsDrivingInto(PlayerDetails::Type::LocalPlayer), 0);
   EXPECT_EQ(HitsDrivingInto(PlayerDetails::Type::LocalBot), 0);
+}
+
+// A view that shows sparks, drawn where the sphere is.
+class SparkView final : public Component, public CarView {
+ public:
+  void SetUpdateData(const VisualizationPacket&) override {}
+  void OnLand(float) override {}
+  void ResetVisualization() override {}
+  int WheelCount() const override { return 4; }
+  Ref<Object> RigTransform() const override { return {}; }
+  std::vector<Vec3> ColliderPoints() const override { return {}; }
+  Ref<ParticleSystem> BuildSparks(Ref<Object> parent) override {
+    auto sparks = Object::Create("Sparks", parent)->Add<ParticleSystem>();
+    sparks->playOnAwake = false;
+    return sparks;
+  }
+};
+
+// Two cars scraping: the body lends one of its four sparks to the contact, plays it at the contact's
+// top while it moves faster than 10 m/s, and takes it back when the contact ends.
+TEST_F(CarContacts, AScrapeAboveTenMetresASecondThrowsSparksFromThePool) {
+  MakeTrack({{800, 0}});
+  Ref<CarLogic> cars[] = {Add(PlayerDetails::Type::LocalBot, 0), Add(PlayerDetails::Type::LocalBot, 1)};
+  for (auto& car : cars) car->SharedLogic()->SetView(Ref<CarView>(Object::Create("View")->Add<SparkView>().Get()));
+  auto body = cars[0]->SharedLogic()->ColliderBody();
+  const std::string other = cars[1]->SharedLogic()->ColliderBody()->Owner().Name();
+  Launch();
+  Step(45 * 3, 1.0 / 45);
+  ASSERT_GT(FlatSpeed(cars[0]), 10);
+  EXPECT_EQ(body->FreeSparks(), CarColliderBody::SPARK_COUNT);
+  auto side = [&](float metres) {
+    auto sphere = cars[1]->PhysicsSphere();
+    sphere->SetPosition(cars[0]->PhysicsSphere()->Position() + Vec3(metres, 0, 0));
+    sphere->SetVelocity(cars[0]->PhysicsSphere()->Velocity());
+  };
+  for (int i = 0; i < 3; ++i) {
+    side(1.4f);
+    Step(1, 1.0 / 45);
+  }
+  ASSERT_TRUE(body->IsColliding());
+  auto sparks = body->SparksOf(other);
+  ASSERT_TRUE(sparks);
+  EXPECT_EQ(body->FreeSparks(), CarColliderBody::SPARK_COUNT - 1);
+  EXPECT_TRUE(sparks->IsPlaying());
+  Vec3 between = (cars[0]->PhysicsSphere()->Position() + cars[1]->PhysicsSphere()->Position()) * 0.5f;
+  EXPECT_LT(glm::distance(Vec2(sparks->Owner().Position().x, sparks->Owner().Position().z), Vec2(between.x, between.z)), 3);
+
+  side(30);
+  Step(3, 1.0 / 45);
+  EXPECT_FALSE(body->IsColliding());
+  EXPECT_EQ(body->FreeSparks(), CarColliderBody::SPARK_COUNT);
+  EXPECT_FALSE(sparks->IsPlaying());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/render_features.h"
 #include "simulation/camera/game_camera.h"
 #include "simulation/camera/radial_blur.h"
+#include "simulation/car/car_colliders.h"
 #include "simulation/car/player_car_logic.h"
 #include "simulation/car/shared_car_logic.h"
 #include "toolbox/core/layers.h"
@@ -78,10 +79,20 @@ TEST_F(RaceCamera, NitroBlursTheViewAndTheBlurEndsAtExactlyZero) {
   // The renderer blurs the race camera's picture by that strength.
   auto scene = camera->SceneCamera();
   EXPECT_TRUE(scene->HasFeature(RenderFeatures::RADIAL_BLUR));
-  EXPECT_NEAR(scene->featureSettings.GetFloat("strength"), blur.BlurAmount() * RadialBlurFeature::STAGE_REACH, 1e-5f);
+  EXPECT_NEAR(scene->featureSettings.GetFloat("_BlurAmount"), blur.BlurAmount(), 1e-5f);
+  // In the plan's stages: one blur stage at half the screen, then the mix back into the picture.
+  const FeatureStages* stages = scene->StagesOf(RenderFeatures::RADIAL_BLUR);
+  ASSERT_TRUE(stages);
+  ASSERT_EQ(stages->targets.size(), 1u);
+  EXPECT_EQ(stages->targets[0].name, "_BlurTex");
+  EXPECT_EQ(stages->targets[0].divisor, 2);
+  ASSERT_EQ(stages->blits.size(), 2u);
+  EXPECT_EQ(stages->blits[1].to, "source");
+  EXPECT_EQ(stages->blits[1].pass, 1);
   blur.GetSettings().numberOfPasses = 6;  // outside the stages: a plain copy, nothing stale
   Drive(0.1);
   EXPECT_FALSE(scene->HasFeature(RenderFeatures::RADIAL_BLUR));
+  EXPECT_FALSE(scene->StagesOf(RenderFeatures::RADIAL_BLUR));
   blur.GetSettings().numberOfPasses = 1;
   EXPECT_GT(camera->SceneCamera()->fieldOfView, 90 + 15) << "+20 while burning";
   Drive(4);
@@ -148,20 +159,34 @@ TEST_F(RaceCameraSwitches, JoystickModeLooksAlongTheCarWithoutLag) {
   EXPECT_NEAR(ahead.x, 0, 0.2f) << "the car's own line, not the lane's";
 }
 
-TEST_F(RaceCamera, AFinishedCarAtRestIsSeenFromAboveTheRoofsOfItsNeighbours) {
+TEST_F(RaceCamera, AFinishedCarIsWatchedGoingAwayWithTheTargetFarBehind) {
   Build(false);
   Launch();
   Drive(5);
   car->Stop();
   Drive(10);
-  ASSERT_LT(FlatSpeed(car), GameCamera::PARKED_SPEED);
+  const CameraRig& rig = camera->Rig();
+  EXPECT_EQ(rig.aimScreen, Vec2(1.2f, 0.25f));
+  EXPECT_EQ(rig.damping, Vec3(0.01f));
+  EXPECT_EQ(rig.screenY, 0.3f);
+  EXPECT_EQ(rig.follow, car->PhysicsSphere()->OwnerRef()) << "the car as drawn (headless: its sphere)";
+  Vec3 behind = car->PhysicsSphere()->Position() - car->SharedLogic()->VirtualCameraTarget()->Position();
+  EXPECT_NEAR(glm::length(behind), 100, 1) << "the look-at target 100 m behind the car";
+  EXPECT_GT(glm::dot(behind, car->Owner().Rotation() * axis::RIGHT), 99);
+}
+
+TEST_F(RaceCamera, TheHoodViewHasItsOwnRigOverTheBonnet) {
+  Build(false);
+  Launch();
+  Drive(3);
+  camera->ToggleHoodCam();
+  Drive(1);
+  ASSERT_TRUE(camera->HoodRig());
   Vec3 cam = camera->SceneCamera()->Owner().Position();
-  Vec3 carPos = car->Position();
-  EXPECT_GT(cam.y, carPos.y + 3) << "above the cars parked beside it";
-  float across = glm::distance(Vec2(cam.x, cam.z), Vec2(carPos.x, carPos.z));
-  EXPECT_NEAR(across, GameCamera::PARKED_DISTANCE, 1);
-  Vec3 view = camera->SceneCamera()->Owner().Forward();
-  EXPECT_GT(glm::dot(view, glm::normalize(carPos - cam)), 0.95f) << "looking at the car";
+  EXPECT_EQ(cam, camera->HoodRig()->Position()) << "the rendering camera takes the hood rig's pose";
+  Vec3 carPos = car->PhysicsSphere()->Position();
+  EXPECT_NEAR(cam.y - carPos.y, 1.7f, 0.6f);
+  EXPECT_LT(glm::distance(Vec2(cam.x, cam.z), Vec2(carPos.x, carPos.z)), 3);
 }
 
 TEST_F(RaceCamera, LeavingTheHoodViewGivesTheCarBackToTheChaseRig) {

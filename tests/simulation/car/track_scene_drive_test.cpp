@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "simulation/authoring/track_generator.h"
 #include "simulation/car/track_root_view.h"
+#include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
 
 namespace dravik::testing {
@@ -65,6 +66,30 @@ TEST_P(TrackSceneDrive, FourBotsStayOnTheRoadToTheFinish) {
   for (auto& p : props) EXPECT_FALSE(p->CollideTimestamp()) << p->Name() << " hit at " << p->Owner().Position().x << ", " << p->Owner().Position().z;
   EXPECT_GT(lowest, 0.3f) << "the sphere (radius 0.6) sank into the road";
   EXPECT_LT(widest, TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER) << "a car left the road and its shoulders";
+}
+
+// The local player's car taking a pad makes that pad, and only it, flash.
+TEST_F(CarTest, ATakenBoostPadFlashes) {
+  auto text = files::Read(fs::path(DRAVIK_TESTS_DIR) / "../content/tracks/track_Desert.track");
+  ASSERT_TRUE(text);
+  auto root = BuildTrackScene(GenerateTrack(*text));
+  auto trackRoot = root->Get<TrackRoot>();
+  trackRoot->Spline()->PrepareNow();
+  auto view = TrackRootView::Create(trackRoot);
+  ASSERT_TRUE(view);
+  std::vector<int> pads;
+  for (size_t i = 0; i < view->Features().size(); ++i)
+    if (view->Features()[i].kind == CarTrack::Feature::Kind::Boost) pads.push_back(static_cast<int>(i));
+  ASSERT_GE(pads.size(), 2u);
+  auto boosts = TrackFeature::FindFeaturesOfType<TrackBoost>();
+  Step(1, 1.0 / 45);
+  view->OnBoostTaken(pads[0]);
+  view->OnBoostTaken(-1);  // out of range: nothing
+  Step(1, 1.0 / 45);
+  int flashed = 0;
+  for (auto& boost : boosts)
+    if (boost->Triggered()) ++flashed;
+  EXPECT_EQ(flashed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TrackSceneDrive,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/render_component.h"
 #include "simulation/authoring/spline_editing.h"
 #include "simulation/track/spline_object.h"
 #include "simulation/track/track_lod.h"
@@ -139,13 +141,27 @@ TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
 }
 
 // A pause whose lesson is already done: time falls to 1 % over a second, holds until two seconds from
-// the start, then returns to full speed within half a second.
+// the start, then returns to full speed within half a second. Meanwhile the sun dips below the
+// horizon and back, the sky and the sun dim to half and back, and the lesson's control unlocks once
+// time has settled, not before.
 TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheLeastTime) {
   testing::StubRaceHost host;
+  host.locked = 1 << static_cast<int32_t>(RaceFeature::AirControlOff);
   float normal = Time::FixedDelta();
+  auto sunObject = Object::Create("Sun");
+  sunObject->SetLocalEulerAngles({40, 30, 0});
+  auto sun = sunObject->Add<Light>();
+  sun->intensity = 1.2f;
+  RenderSettings::Current().sun = sun;
+  auto skyObject = Object::Create("SkyDome");
+  skyObject->SetTag("Sky");
+  auto skyMaterial = std::make_shared<Material>(Shader::FromSource("sky test", ""), "sky");
+  Object::Create("Dome", skyObject)->Add<MeshRenderer>(shapes::Box(), skyMaterial);
+
   auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
   auto pause = volume->Add<TriggerSlowmo>();
   pause->finishCondition = TriggerSlowmo::Condition::NotTouching;
+  pause->fingerMode = FingerHint::Up;
   auto car = Car({0, 0, 0}, 1);
   double elapsed = 0;
   while (pause->CurrentState() == TriggerSlowmo::State::Inactive && elapsed < 1) {
@@ -153,21 +169,36 @@ TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheL
     elapsed += 1.0 / 60;
   }
   ASSERT_NE(pause->CurrentState(), TriggerSlowmo::State::Inactive);
-  // Seconds of real time from the start of the pause, and the time scale wanted there.
-  const std::pair<double, float> along[] = {{0.5, 0.505f}, {1.05, 0.01f}, {1.9, 0.01f}, {2.25, 0.505f}, {2.6, 1.0f}};
+  // Seconds of real time from the start of the pause, the time scale wanted there, the sun's pitch
+  // (0..360) and the dimming.
+  struct Moment {
+    double at;
+    float scale, pitch, dim;
+    bool locked;
+  } along[] = {{0.5, 0.505f, 0, 0.75f, true},   {1.05, 0.01f, 320, 0.5f, false}, {1.9, 0.01f, 320, 0.5f, false},
+               {2.25, 0.505f, 0, 0.75f, false}, {2.6, 1.0f, 40, 1, false}};
   double t = 0;
-  for (auto [at, scale] : along) {
-    while (t < at) {
+  for (const auto& m : along) {
+    while (t < m.at) {
       Step(1, 1.0 / 60);
       t += 1.0 / 60;
     }
-    EXPECT_NEAR(Time::Scale(), scale, 0.03f) << at << " s into the pause";
+    SCOPED_TRACE(::testing::Message() << m.at << " s into the pause");
+    EXPECT_NEAR(Time::Scale(), m.scale, 0.03f);
     EXPECT_NEAR(Time::FixedDelta(), normal * Time::Scale(), 1e-4f) << "the step shrinks with the clock";
+    Vec3 angles = sunObject->LocalEulerAngles();
+    EXPECT_NEAR(std::abs(DeltaAngle(angles.x, m.pitch)), 0, 4.0f);
+    EXPECT_NEAR(angles.y, 30, 0.5f) << "the sun keeps its bearing";
+    EXPECT_NEAR(skyMaterial->GetFloat("_Exposure"), m.dim, 0.05f);
+    EXPECT_NEAR(sun->intensity, m.dim * m.dim * m.dim * 1.2f, 0.05f);
+    EXPECT_EQ(host.HasFeature(RaceFeature::AirControlOff), m.locked);
   }
   EXPECT_EQ(pause->CurrentState(), TriggerSlowmo::State::Inactive);
   EXPECT_FLOAT_EQ(Time::FixedDelta(), normal);
+  EXPECT_EQ(host.unlocked, std::vector<RaceFeature>{RaceFeature::AirControlOff});
   Object::Destroy(car);
   Object::Destroy(volume);
+  RenderSettings::Current().sun = {};
   Step();
 }
 
