@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/core/world.h"
 #include "frontend/popups/dynamic_popup.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/markers/attention_sources.h"
@@ -406,7 +407,7 @@ TEST_F(AttentionMarkersTest, DynamicItemsWaitForTheirKeys) {
   EXPECT_FALSE(item->ShowsGeneric());
 }
 
-TEST_F(AttentionMarkersTest, AServerPromoOpensAsADynamicPopupOnceAcrossRuns) {
+TEST_F(AttentionMarkersTest, AServerPromoOpensAsADynamicPopupOnceAcrossRunsAndAResumeAsksForEvents) {
   LocalizationHelper::LoadTable(Language::English, "PROMO,Race now\n");
   Page::Create<DynamicPopup>({.id = "DYNAMIC_POPUP", .type = PageType::Popup});
   connection->SetServerBackedTimestamp(150);
@@ -431,6 +432,12 @@ TEST_F(AttentionMarkersTest, AServerPromoOpensAsADynamicPopupOnceAcrossRuns) {
   ASSERT_TRUE(text);
   EXPECT_GT(popup->TextRoot()->alpha, 0.5f) << "no picture to wait for: the texts show at once";
   popup->OnClick_Close();
+
+  // Back from the background, the events are asked again.
+  auto queued = connection->QueueSize();
+  World::Get().RaisePause(true);
+  World::Get().RaisePause(false);
+  EXPECT_EQ(connection->QueueSize(), queued + 1);
 
   // Further refreshes, and the next run reading the stored record, open nothing more.
   connection->SetCache(SampleEvents());

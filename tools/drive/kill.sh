@@ -30,7 +30,8 @@ mkdir -p "$data"
 RANDOM=$seed
 
 race() {  # one quick race from the main menu back to it; "memory" marks it as confirmed
-  printf 'wait 1\ntap RaceButton\nwait page OVERLAY_MATCHMAKE\nwait text MENU_MATCHMAKE_LAUNCHING\n'
+  # The running event's promo, once a data folder: a start killed before it showed meets it later.
+  printf 'wait 1\nif page DYNAMIC_POPUP\ntap Close\nwait 0.5\nend\ntap RaceButton\nwait page OVERLAY_MATCHMAKE\nwait text MENU_MATCHMAKE_LAUNCHING\n'
   printf 'wait 4\ndown 0.5 0.5\nup\ndrive\nwait 7\ntap ToRewards\nwait 1\ntap ReturnToMenu\n'
   printf 'wait scene scene_MainMenu\nwait page MAIN\nmemory\n'
 }

@@ -24,6 +24,8 @@ trap 'rm -rf "$root"' EXIT
 script="$root/soak.drive"
 {
   printf 'wait scene scene_Preload\ntap ConsentAccept\nwait scene scene_MainMenu\nwait page MAIN\n'
+  # The running event's promo opens once on a fresh data folder.
+  printf 'wait page DYNAMIC_POPUP\ntap Close\n'
   for ((i = 1; i <= races; i++)); do
     printf '# race %d\nwait 1\ntap RaceButton\nwait page OVERLAY_MATCHMAKE|NO_FUEL\n' "$i"
     # An empty tank: watch the advert for a unit, collect it and start again, as a player does.

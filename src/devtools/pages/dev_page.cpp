@@ -15,6 +15,7 @@
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/ftue/button_registry.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
+#include "frontend/popups/tutorial_page.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "online/connection_manager.h"
 
@@ -169,6 +170,21 @@ void DevPage::OnClick_Mentors() {
                                        Dialog{"MENTOR_10", {}, std::nullopt}},
                                       "GENERAL_CONTINUE", {});
 }
+void DevPage::OnClick_MentorRewards() {
+  using enum ResourceType;
+  if (auto mentor = PageManager::Require().Push<MentorDialogPage>(PageIds::Popup::MENTOR))
+    mentor->InitializeRewards("MENTOR_1", "DEV_MENTOR_REWARDS", "GENERAL_CONTINUE", {},
+                              {ResourceValue::Create(SoftCurrency, "500"), ResourceValue::Create(HardCurrency, "20"),
+                               ResourceValue::Create(Reputation, "40")});
+}
+
+void DevPage::OnClick_Tutorial() {
+  if (auto tutorial = PageManager::Require().Push<TutorialPage>(PageIds::Popup::TUTORIAL))
+    tutorial->Initialize("DEV_TUTORIAL_TITLE",
+                         {"ui/icons/track_desert_banner", "ui/icons/track_forest_banner", "ui/icons/track_arctic_banner"},
+                         {"DEV_TUTORIAL_1", "DEV_TUTORIAL_2", "DEV_TUTORIAL_3"}, {});
+}
+
 void DevPage::OnClick_NoFuel() { PageManager::Require().Push(PageIds::Overlay::NO_FUEL); }
 
 void DevPage::OnClick_LootBox() {

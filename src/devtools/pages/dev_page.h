@@ -38,6 +38,9 @@ class DevPage : public Page {
   void OnClick_Mentor();
   void OnClick_MentorQuestion();
   void OnClick_Mentors();
+  void OnClick_MentorRewards();
+  // Three pages of track pictures with their words.
+  void OnClick_Tutorial();
   // The out-of-fuel page for the selected car (it closes by itself while that tank is full).
   void OnClick_NoFuel();
   // The reveal: two plain rewards, then two boxes (a crate of three items and a chest of one).

@@ -40,6 +40,7 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(dialogs, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
   theme::QuietButton(dialogs, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
   theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
+  theme::QuietButton(dialogs, "OpenTutorial", "DEV_OPEN_TUTORIAL", Bind(&DevPage::OnClick_Tutorial));
   theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
   theme::QuietButton(dialogs, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
   theme::QuietButton(dialogs, "OpenRating", "DEV_OPEN_RATING",
@@ -90,6 +91,7 @@ void DevPage::Build(ui::Node content) {
                                  std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
                                  std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})
     ui::Node(theme::QuietButton(mentorRow, name, key, Bind(call))->OwnerRef()).Flex(1);
+  theme::QuietButton(menus, "OpenMentorRewards", "DEV_MENUS_MENTOR_REWARDS", Bind(&DevPage::OnClick_MentorRewards));
   auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
   auto targetData = target->Owner().Add<UIButtonData>();
   targetData->buttonId = "DEV_HIGHLIGHT_TARGET";

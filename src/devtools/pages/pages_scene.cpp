@@ -17,6 +17,7 @@
 #include "frontend/popups/how_to_play_comic_page.h"
 #include "frontend/popups/input_page.h"
 #include "frontend/popups/landscape_select_page.h"
+#include "frontend/popups/tutorial_page.h"
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/pages/settings/settings_page.h"
@@ -70,6 +71,7 @@ void RegisterPagesScene(SceneManager& scenes) {
     Page::Create<LandscapeSelectPage>(
         {.id = std::string(PageIds::Overlay::LANDSCAPE_SELECT), .type = PageType::Popup, .backButtonEnabled = false});
     Page::Create<HowToPlayComicPage>({.id = std::string(PageIds::Popup::HOWTOPLAY_COMIC), .type = PageType::Popup});
+    Page::Create<TutorialPage>({.id = std::string(PageIds::Popup::TUTORIAL), .type = PageType::Popup});
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
     Page::Create<SettingsPage>({.id = std::string(PageIds::Overlay::SETTINGS), .type = PageType::Popup});
     Page::Create<PrivacySettingsPage>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});

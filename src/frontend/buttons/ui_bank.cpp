@@ -58,11 +58,12 @@ void UIBank::LoadSprite(const std::string& address, std::vector<std::string> spr
 
 void UIBank::LoadSheet(const std::string& address, int frames, std::vector<std::string> sheetIds) {
   auto load = AddressablesManager::LoadAsset<Texture>(address, AssetLoadMode::Scene);
-  load.Completed(Bind([this, frames, sheetIds = std::move(sheetIds)](std::shared_ptr<const Texture> texture) {
+  load.Completed(Bind([this, frames, sheetIds = std::move(sheetIds)](const std::shared_ptr<const Texture>& texture) {
     if (!texture || frames < 1) return;
     float width = static_cast<float>(texture->Width()) / static_cast<float>(frames);
     auto height = static_cast<float>(texture->Height());
     std::vector<ui::Sprite> sheet;
+    sheet.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i)
       sheet.push_back({.texture = texture,
                        .pixelMin = {width * static_cast<float>(i), 0},

@@ -45,11 +45,11 @@ void TutorialPage::SetIndex(int index) {
 void TutorialPage::RefreshImage() {
   auto at = static_cast<size_t>(currentIndex);
   if (currentIndex < 0 || at >= sprites.size()) return;
-  bool missing = !sprites[at];
-  if (spinner) spinner->SetActive(missing);
+  const auto& sprite = sprites[at];
+  if (spinner) spinner->SetActive(!sprite);
   if (!image) return;
-  if (!missing) image->SetSprite(*sprites[at]);
-  image->SetAlpha(missing ? 0.0f : 1.0f);
+  if (sprite) image->SetSprite(*sprite);
+  image->SetAlpha(sprite ? 1.0f : 0.0f);
 }
 
 void TutorialPage::Clear() {

@@ -26,6 +26,7 @@ class TutorialPage : public Page {
   Ref<ui::Image> image;
   Ref<Object> spinner;
   Ref<ui::Button> buttonNext, buttonPrev;
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::function<Ref<ui::Image>(ui::Node parent)> proto_Dot;
   Ref<Object> dotRoot;
 

@@ -21,7 +21,7 @@ Ref<Object> CreatePersistentObject(std::string name) {
 void KeepPersistent(Ref<Object> root) {
   if (!root) return;
   World::Get().Scenes().KeepAcrossLoads(root);
-  Registry().push_back(std::move(root));
+  Registry().push_back(root);
 }
 
 void ClearGlobalData() {

@@ -37,6 +37,7 @@ class MentorDialogPage : public Page {
   Ref<TextLocalized> textQuestion;
   Ref<TextLocalized> textAdditionalDialogue;
   // The reward card of the Rewards layout, and the row its copies stand in.
+  // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it
   std::function<Ref<UIResourceLayout>(ui::Node parent)> proto_RewardItem;
   Ref<Object> rewardRoot;
 

@@ -8,7 +8,7 @@ namespace dravik {
 namespace {
 using theme::palette::ACCENT;
 using theme::palette::PANEL;
-constexpr float REWARD_ROW_HEIGHT = 300;
+constexpr float REWARD_ROW_HEIGHT = 340;  // a reward card and a little air
 
 struct Shape {
   std::string name;
@@ -99,7 +99,7 @@ Ref<MentorDialogItem> BuildLayout(MentorDialogPage& page, ui::Node content, cons
   if (s.additional) page.textAdditionalDialogue = Label(column, "Additional", theme::CaptionStyle());
   if (s.rewards) {
     auto row = column.Row("Rewards", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
-    row.Size(-1, REWARD_ROW_HEIGHT);
+    row.Size(-1, REWARD_ROW_HEIGHT).MinSize(-1, REWARD_ROW_HEIGHT);
     page.rewardRoot = row.Obj();
     page.proto_RewardItem = [](ui::Node parent) { return resource_layout::RewardCard(parent, "Reward"); };
   }

@@ -192,6 +192,7 @@ std::vector<DataDynamicPopup> UpdateEventMarkers(MarkerStorage& storage, const a
   std::vector<DataDynamicPopup> promos;
   auto active = events.ActiveEvents(serverTime.value_or(-1));
   std::vector<std::string> activeIds;
+  activeIds.reserve(active.size());
   for (auto& event : active) activeIds.push_back(event.id);
   ClearExpiredAttentionTargets(storage, AttentionCategory::NewEvent, activeIds);
   RemoveExistingMarkers(storage, AttentionCategory::EventClaim, {});
