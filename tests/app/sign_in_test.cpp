@@ -1,12 +1,14 @@
 // The busy indicator and the network line in the whole game: the indicator covers the screen while a
 // sign-in and a sign-out run, and a retry dialog lifts it and its retry puts it back; the small network
-// line shows while sign-up and login are on their way.
+// line shows while sign-up, login and a save of the player's progress are on their way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/game_fixture.h"
+#include "data/enums/ftue_state.h"
 #include "data/player/player_identity.h"
 #include "engine/render/image_io.h"
 #include "engine/render/renderer.h"
@@ -124,23 +126,34 @@ TEST_F(SignInTest, ARetryDialogLiftsTheBusyIndicatorAndItsRetryPutsItBack) {
   EXPECT_FALSE(Busy());
 }
 
-TEST_F(SignInTest, TheNetworkLineShowsWhileSignUpAndLoginAreOnTheirWay) {
+TEST_F(SignInTest, TheNetworkLineShowsWhileSignUpLoginAndAProgressSaveAreOnTheirWay) {
   Start(AccountKind::New);
   std::set<std::string> seen;
   // Frame by frame, as a player would see it, with the exchanges answered between frames.
-  for (int i = 0; i < 2000 && !StartButtonsShown(); ++i) {
-    AnswerConsent();
-    clock.Advance(FRAME);
-    game->App().RunFrame();
-    if (NetworkInfoOverlay::HasInstance() && NetworkInfoOverlay::Instance()->Showing()) {
-      if (seen.insert(NetworkInfoOverlay::Instance()->Tag()).second && seen.size() == 1) Shot("network_info.png");
+  auto watch = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      AnswerConsent();
+      clock.Advance(FRAME);
+      game->App().RunFrame();
+      if (NetworkInfoOverlay::HasInstance() && NetworkInfoOverlay::Instance()->Showing())
+        if (seen.insert(NetworkInfoOverlay::Instance()->Tag()).second && seen.size() == 1) Shot("network_info.png");
+      game->Http().Poll(0.02);
     }
-    game->Http().Poll(0.02);
-  }
+  };
+  watch([] { return StartButtonsShown(); });
   EXPECT_TRUE(seen.count("NETWORK_INFO_OVERLAY_SIGN_UP"));
   EXPECT_TRUE(seen.count("NETWORK_INFO_OVERLAY_LOGIN"));
   // Nothing is on its way once the start buttons show: the line has gone.
   ASSERT_TRUE(NetworkInfoOverlay::HasInstance());
+  EXPECT_FALSE(NetworkInfoOverlay::Instance()->Showing());
+
+  // The first-time flow's step is saved with the same line as the player's own changes.
+  bool saved = false;
+  ServerAPI::API_MoveToFtueState({FtueState::A_TutorialTrack_1, 0},
+                                 Success<answer::FtueUpdateState>([&](const answer::FtueUpdateState&) { saved = true; }));
+  watch([&] { return saved; });
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(seen.count("NETWORK_INFO_OVERLAY_UPDATE_IDENTITY"));
   EXPECT_FALSE(NetworkInfoOverlay::Instance()->Showing());
 }
 
