@@ -53,6 +53,7 @@ std::optional<AgeSignalsAnswer> ParseAgeSignalsAnswer(std::string_view text) {
 const std::vector<std::string_view>& AgeSignalsAnswerNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> list;
+    list.reserve(NAMES.size());
     for (auto& entry : NAMES) list.push_back(entry.first);
     return list;
   }();
@@ -68,7 +69,7 @@ void DesktopAgeSignals::CheckAgeSignals(std::function<void(std::string json)> on
   ++checks;
   Json answer;
   if (nextError) {
-    answer = Failure(*nextError, std::nullopt);
+    answer = Failure(nextError, std::nullopt);
     nextError.reset();
   } else if (!nextAnswer && (standing == AgeSignalsAnswer::Error || standing == AgeSignalsAnswer::ErrorOnce)) {
     answer = Failure(ERROR_CODE, std::nullopt);

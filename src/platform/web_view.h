@@ -51,6 +51,8 @@ class WebView {
   virtual void ClearCookies() {}
   // Forgets this view's cached pages and data.
   virtual void CleanCache() {}
+  // Whether the platform's own spinner shows while a page loads.
+  virtual void SetLoadingSpinner(bool show) { (void)show; }
   // The back key over the view: back through its history when it can, else it asks to be closed.
   virtual void PressBack() {
     if (CanGoBack())
@@ -94,6 +96,7 @@ class DesktopWebView final : public WebView {
   void ClearCacheAndReload() override;
   void ClearCookies() override { ++cookieClears; }
   void CleanCache() override { ++cacheCleans; }
+  void SetLoadingSpinner(bool show) override { loadingSpinner = show; }
   std::string Describe() const override;
 
   // What it was given, in order, for tests and the development menu.
@@ -103,6 +106,7 @@ class DesktopWebView final : public WebView {
   int TopMargin() const { return top; }
   int CookieClears() const { return cookieClears; }
   int CacheCleans() const { return cacheCleans; }
+  bool LoadingSpinner() const { return loadingSpinner; }
   // The canvas the local pages are drawn on; none before the first.
   Ref<Object> PageRoot() const;
   // The local page on screen now, or empty.
@@ -127,6 +131,7 @@ class DesktopWebView final : public WebView {
   std::vector<std::string> forward;
   int top = 0;
   int cookieClears = 0, cacheCleans = 0;
+  bool loadingSpinner = false;
   bool visible = false;
 };
 

@@ -1,11 +1,15 @@
-// Signing in to the identity service and out again in the whole game: the busy indicator covers the
-// screen while each runs; and the small network line while sign-up and login are on their way.
+// The busy indicator and the network line in the whole game: the indicator covers the screen while a
+// sign-in and a sign-out run, and a retry dialog lifts it and its retry puts it back; the small network
+// line shows while sign-up, login and a save of the player's progress are on their way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/game_fixture.h"
+#include "data/enums/ftue_state.h"
+#include "data/player/player_identity.h"
 #include "engine/render/image_io.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/input_field.h"
@@ -15,7 +19,10 @@
 #include "frontend/startup/session_helpers.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/network_info_overlay.h"
+#include "online/connection_manager.h"
 #include "online/identity/idrun_service.h"
+#include "online/server_api.h"
+#include "server/local_server.h"
 
 namespace dravik::testing {
 namespace {
@@ -95,23 +102,58 @@ TEST_F(SignInTest, SigningInAndOutHoldsTheBusyIndicatorUntilEachEnds) {
   EXPECT_EQ(PageManager::Require().TopmostPage()->PageId(), "POPUP_CONFIRMATION");
 }
 
-TEST_F(SignInTest, TheNetworkLineShowsWhileSignUpAndLoginAreOnTheirWay) {
+TEST_F(SignInTest, ARetryDialogLiftsTheBusyIndicatorAndItsRetryPutsItBack) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  // A screen holds the indicator around a call that the server refuses once.
+  game->Server()->Faults().Add({.kind = server::Fault::Kind::HttpStatus, .path = "v1/api/race/matchmaking", .code = 400});
+  const auto* identity = TryGetCache<PlayerIdentity>();
+  ASSERT_NE(identity, nullptr);
+  FullscreenBusyIndicator::SetEnabled(true);
+  bool answered = false;
+  ServerAPI::API_GetMatchmakingParams(
+      {.carId = identity->selectedCarID, .gameMode = GameMode::PvP},
+      Success<answer::MatchmakingParams>([&](const answer::MatchmakingParams&) {
+        answered = true;
+        FullscreenBusyIndicator::SetEnabled(false);
+      }),
+      {});
+  ASSERT_TRUE(RunUntil([&] { return TopId() == "POPUP_CONFIRMATION"; }));
+  EXPECT_FALSE(Busy());  // the dialog must be answerable
+  Press(Top(), "Second");  // try again
+  EXPECT_TRUE(Busy());
+  ASSERT_TRUE(RunUntil([&] { return answered; }));
+  EXPECT_FALSE(Busy());
+}
+
+TEST_F(SignInTest, TheNetworkLineShowsWhileSignUpLoginAndAProgressSaveAreOnTheirWay) {
   Start(AccountKind::New);
   std::set<std::string> seen;
   // Frame by frame, as a player would see it, with the exchanges answered between frames.
-  for (int i = 0; i < 2000 && !StartButtonsShown(); ++i) {
-    AnswerConsent();
-    clock.Advance(FRAME);
-    game->App().RunFrame();
-    if (NetworkInfoOverlay::HasInstance() && NetworkInfoOverlay::Instance()->Showing()) {
-      if (seen.insert(NetworkInfoOverlay::Instance()->Tag()).second && seen.size() == 1) Shot("network_info.png");
+  auto watch = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      AnswerConsent();
+      clock.Advance(FRAME);
+      game->App().RunFrame();
+      if (NetworkInfoOverlay::HasInstance() && NetworkInfoOverlay::Instance()->Showing())
+        if (seen.insert(NetworkInfoOverlay::Instance()->Tag()).second && seen.size() == 1) Shot("network_info.png");
+      game->Http().Poll(0.02);
     }
-    game->Http().Poll(0.02);
-  }
+  };
+  watch([] { return StartButtonsShown(); });
   EXPECT_TRUE(seen.count("NETWORK_INFO_OVERLAY_SIGN_UP"));
   EXPECT_TRUE(seen.count("NETWORK_INFO_OVERLAY_LOGIN"));
   // Nothing is on its way once the start buttons show: the line has gone.
   ASSERT_TRUE(NetworkInfoOverlay::HasInstance());
+  EXPECT_FALSE(NetworkInfoOverlay::Instance()->Showing());
+
+  // The first-time flow's step is saved with the same line as the player's own changes.
+  bool saved = false;
+  ServerAPI::API_MoveToFtueState({FtueState::A_TutorialTrack_1, 0},
+                                 Success<answer::FtueUpdateState>([&](const answer::FtueUpdateState&) { saved = true; }));
+  watch([&] { return saved; });
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(seen.count("NETWORK_INFO_OVERLAY_UPDATE_IDENTITY"));
   EXPECT_FALSE(NetworkInfoOverlay::Instance()->Showing());
 }
 

@@ -33,6 +33,7 @@ class ScriptedView final : public WebView {
   bool Visible() const override { return visible; }
   void ClearCookies() override { calls.push_back("cookies"); }
   void CleanCache() override { calls.push_back("cache"); }
+  void SetLoadingSpinner(bool show) override { calls.push_back(show ? "spinner" : "no spinner"); }
 
   std::vector<std::string>* loads;
   std::vector<std::string> calls;
@@ -125,8 +126,9 @@ TEST_F(WebViewPageTest, EachOpeningForgetsCookiesAndCacheAndTheBackKeyAtTheFirst
   Object::Create("BackKey")->Add<AndroidBackListener>();
   ASSERT_TRUE(Open("http://host/social?provider=x"));
   Step(2);
-  // Cookies and cache go before the page is wired, and the cache once more before it loads.
-  EXPECT_EQ(View().calls, (std::vector<std::string>{"cookies", "cache", "cache"}));
+  // Cookies and cache go before the page is wired, and the cache once more before it loads, under
+  // the platform's spinner.
+  EXPECT_EQ(View().calls, (std::vector<std::string>{"cookies", "cache", "spinner", "cache"}));
   EXPECT_TRUE(FullscreenBusyIndicator::Enabled());
   // While the page still loads, the back key is the view's: with no page to go back to, it asks to
   // close, and the service closes it, reports it closed and gives the screen back.

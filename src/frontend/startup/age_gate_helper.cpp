@@ -45,13 +45,14 @@ Task AgeGateHelper::CheckAgeGate() {
     auto answer = std::make_shared<std::optional<AgeGroupResult>>();
     ageGroup->CheckAgeSignals(MINIMUM_AGE, [answer](const AgeGroupResult& r) { *answer = r; });
     co_await Until{[answer] { return answer->has_value(); }};
-    const auto& result = **answer;
+    const AgeGroupResult result = answer->value_or(AgeGroupResult{});
     auto verdict = Judge(result);
     if (verdict == Verdict::Allowed) co_return;
     co_await Until{[] { return PageManager::HasInstance(); }};
     auto& pages = *PageManager::Instance();
     if (verdict == Verdict::Denied) {
-      Log::Info(Logs::GENERAL, "age gate: access denied (age up to {})", *result.success->ageUpper);
+      Log::Info(Logs::GENERAL, "age gate: access denied (age up to {})",
+                result.success && result.success->ageUpper ? *result.success->ageUpper : -1);
       pages.ShowNotice("AGE_GATE_DENIED_TITLE", "AGE_GATE_DENIED_DESC", "GENERAL_EXIT", Quit, true);
       co_await Until{[] { return false; }};  // the player can only quit
     }

@@ -68,6 +68,7 @@ Task WebViewService::task_OpenWebView(std::string url) {
     if (current()) OnShouldClose();
   });
   for (auto scheme : SCHEMES) view->AddUrlScheme(std::string(scheme));
+  view->SetLoadingSpinner(true);
   view->CleanCache();
   host->ResetDimmer();
   host->SetCanvasActive(true);

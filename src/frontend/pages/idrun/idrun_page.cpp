@@ -1,6 +1,7 @@
 #include "frontend/pages/idrun/idrun_page.h"
 
 #include "analytics/catalogue/analytics_hit.h"
+#include "audio/ui_sounds.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
@@ -147,6 +148,7 @@ Task IdrunPage::task_LoginApple(LoginSource source) {
 void IdrunPage::OnClick_DismissError() {
   layoutError.Hide();
   layoutLogin->SetActive(true);
+  UISounds::Play(AudioEnum::PopupClose);
 }
 
 void IdrunPage::OnClick_Logout() {
