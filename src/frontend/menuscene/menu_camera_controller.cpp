@@ -2,13 +2,9 @@
 
 #include "engine/core/time.h"
 #include "toolbox/core/searchable_scene_object.h"
+#include "visuals/world/sky.h"
 
 namespace dravik {
-namespace {
-// The orbit's view when the menu scene shows again.
-constexpr Vec2 SHOW_EULERS{55, 13};
-constexpr float SHOW_DISTANCE = 4.2f;
-}  // namespace
 
 bool MenuCameraController::BlurEnabled() const {
   return rawBlurredImage && rawBlurredImage->Owner().ActiveInHierarchy() && rawBlurredImage->alpha > 0;
@@ -57,8 +53,11 @@ Task MenuCameraController::task_Start() {
     if (start && sceneCamera) sceneCamera->Owner().SetPositionAndRotation(start->Position(), start->Rotation());
     auto look = SearchableSceneObject::Find(orbitTargetObjectId);
     if (look && touchOrbit) touchOrbit->SetLookTarget(look);
+    Sky::FollowTarget(CameraTransform());
   }
   if (diorama) co_await diorama->LoadDiorama();
+  // The dome comes with the diorama's scene: it is told again once that has loaded.
+  if (!startPositionObjectId.empty()) Sky::FollowTarget(CameraTransform());
   initialized = true;
 }
 

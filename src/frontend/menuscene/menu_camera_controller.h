@@ -18,6 +18,10 @@ namespace dravik {
 
 class MenuCameraController : public Singleton<MenuCameraController>, public IMenuCamera {
  public:
+  // The orbit's view each time the menu scene shows with touch orbiting on (degrees, metres); the
+  // viewpoints' distance limits must admit it.
+  static constexpr Vec2 SHOW_EULERS{55, 13};
+  static constexpr float SHOW_DISTANCE = 4.2f;
   float cameraMoveTime = 0.5f;  // seconds of every blur blend and camera move
   Curve animationCurve = Curve::EaseInOut(0, 0, 1, 1);
   Ref<Camera> sceneCamera;

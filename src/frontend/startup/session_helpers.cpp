@@ -73,6 +73,7 @@ void ReloadGame() {
   // Waiting messages belong to this account; emptied first, so clearing the stack opens none of them.
   MessagesPage::ClearQueues();
   if (PageManager::HasInstance()) PageManager::Instance()->Clear();
+  PageManager::DropCarriedDialogs();
   if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->Reset();
   if (LoginManager::HasInstance()) LoginManager::Instance()->Reset();
   if (race) race->ClearActiveSession();
