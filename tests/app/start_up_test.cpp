@@ -167,13 +167,13 @@ TEST_F(StartUpTest, ARetryDialogUpWhenTheSceneChangesIsAnsweredInTheNextOneAndTh
   EXPECT_EQ(topId(), "MAIN");
 }
 
-TEST_F(StartUpTest, TheSkyDomeFollowsTheMenuCameraWhereverTheOrbitTakesIt) {
+TEST_F(StartUpTest, TheMenuSceneShowsAgainAtTheOrbitsCloseViewUnderASkyThatFollowsTheCamera) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
   auto& controller = MenuCameraController::Require();
   auto sky = Sky::Instance();
   ASSERT_TRUE(sky) << "the diorama brings its dome";
-  auto camera = controller.CameraTransform();
+  auto camera = controller.SceneCamera()->OwnerRef();
   RunUntil([] { return false; }, 1);  // the first viewpoint's move has ended
   EXPECT_LT(glm::length(sky->Owner().Position() - camera->Position()), 0.01f);
   // A page closing sends the orbit to the view the menu scene shows again at.
@@ -183,6 +183,8 @@ TEST_F(StartUpTest, TheSkyDomeFollowsTheMenuCameraWhereverTheOrbitTakesIt) {
   pages.Pop("SETTINGS_OVERLAY");
   RunUntil([] { return false; }, 1.5f);
   EXPECT_NEAR(controller.touchOrbit->Eulers().x, MenuCameraController::SHOW_EULERS.x, 0.01f);
+  EXPECT_NEAR(controller.touchOrbit->CurrentDistance(), MenuCameraController::SHOW_DISTANCE, 0.01f)
+      << "no viewpoint's limit holds the close view off";
   EXPECT_LT(glm::length(sky->Owner().Position() - camera->Position()), 0.01f);
 }
 

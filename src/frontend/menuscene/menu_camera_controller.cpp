@@ -6,6 +6,13 @@
 
 namespace dravik {
 
+Ref<Object> MenuCameraController::CameraTransform() const {
+  if (!sceneCamera) return {};
+  auto camera = sceneCamera->OwnerRef();
+  if (touchOrbit && touchOrbit->target && camera->IsChildOf(*touchOrbit->target)) return touchOrbit->target;
+  return camera;
+}
+
 bool MenuCameraController::BlurEnabled() const {
   return rawBlurredImage && rawBlurredImage->Owner().ActiveInHierarchy() && rawBlurredImage->alpha > 0;
 }
@@ -50,14 +57,14 @@ void MenuCameraController::SetBlurAlpha(float alpha) {
 Task MenuCameraController::task_Start() {
   if (!startPositionObjectId.empty()) {
     auto start = SearchableSceneObject::Find(startPositionObjectId);
-    if (start && sceneCamera) sceneCamera->Owner().SetPositionAndRotation(start->Position(), start->Rotation());
+    if (start && CameraTransform()) CameraTransform()->SetPositionAndRotation(start->Position(), start->Rotation());
     auto look = SearchableSceneObject::Find(orbitTargetObjectId);
     if (look && touchOrbit) touchOrbit->SetLookTarget(look);
-    Sky::FollowTarget(CameraTransform());
+    Sky::FollowTarget(sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>());
   }
   if (diorama) co_await diorama->LoadDiorama();
   // The dome comes with the diorama's scene: it is told again once that has loaded.
-  if (!startPositionObjectId.empty()) Sky::FollowTarget(CameraTransform());
+  if (!startPositionObjectId.empty()) Sky::FollowTarget(sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>());
   initialized = true;
 }
 

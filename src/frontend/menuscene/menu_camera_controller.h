@@ -34,7 +34,8 @@ class MenuCameraController : public Singleton<MenuCameraController>, public IMen
 
   bool Initialized() const { return initialized; }
   Ref<Camera> SceneCamera() const { return sceneCamera; }
-  Ref<Object> CameraTransform() const { return sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>(); }
+  // What carries the camera: the orbit's rig when the camera rides on one, else the camera itself.
+  Ref<Object> CameraTransform() const;
   bool CameraSceneVisible() const { return sceneCamera && sceneCamera->Enabled(); }
   bool BlurEnabled() const;
   bool TouchEnabled() const { return touchOrbit && touchOrbit->Enabled(); }
