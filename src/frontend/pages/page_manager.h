@@ -92,8 +92,6 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
                   bool keepOpen) override;
   // Dialogs waiting for the confirmation page to close.
   size_t PendingDialogs() const { return pendingDialogs.size(); }
-  // Whether a network dialog is up and not yet answered.
-  bool NetworkDialogShown() const { return shownDialog.has_value(); }
 
   // script::PageStack
   std::vector<std::string> OpenPages() const override;
