@@ -26,6 +26,7 @@
 #include "analytics/consent/consent_management_helper.h"
 #include "engine/ui/selectable.h"
 #include "frontend/pages/idrun/idrun_page.h"
+#include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/dynamic_popup.h"
 #include "toolbox/json_fields.h"
@@ -36,9 +37,11 @@
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
 #include "online/connection_manager.h"
+#include "online/server_api.h"
 #include "server/local_server.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
+#include "visuals/world/sky.h"
 
 namespace dravik::testing {
 namespace {
@@ -227,6 +230,67 @@ TEST_F(StartUpTest, ASkippedFirstTimeFlowUnlocksTheFirstCarItWonEnoughBlueprints
   EXPECT_EQ(PreloadManager::UnlockableBlueprintCar(rewards), "VESPER_SCOUT");
   rewards.rewards.pop_back();
   EXPECT_EQ(PreloadManager::UnlockableBlueprintCar(rewards), std::nullopt);
+}
+
+TEST_F(StartUpTest, ARetryDialogUpWhenTheSceneChangesIsAnsweredInTheNextOneAndTheQueueGoesOn) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  game->Server()->Faults().Add({.kind = server::Fault::Kind::DropBeforeCall, .path = "v1/api/player/get", .times = -1});
+  int answers = 0, notices = 0;
+  auto identity = [&] {
+    ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical,
+                                          Success<PlayerIdentity>([&](const PlayerIdentity&) { ++answers; }), {});
+  };
+  identity();
+  auto topId = [] { return PageManager::HasInstance() ? PageManager::TopmostPageId() : std::string(); };
+  ASSERT_TRUE(RunUntil([&] { return topId() == "POPUP_CONFIRMATION"; }));
+  // A notice asked for meanwhile waits for the dialog.
+  ASSERT_TRUE(ConnectionManager::Instance()->ShowNotice("NETWORK_ERROR_TITLE", "NETWORK_ERROR_TITLE", "GENERAL_OK",
+                                                        [&] { ++notices; }, false));
+  EXPECT_EQ(PageManager::Instance()->PendingDialogs(), 1u);
+
+  // The scene goes under the dialog, as a fade to another scene would take it.
+  auto before = PageManager::Instance();
+  game->GetWorld().Scenes().Load(SessionHelpers::MAIN_MENU_SCENE);
+  ASSERT_TRUE(RunUntil([&] { return !before && MenuUsable() && topId() == "POPUP_CONFIRMATION"; }))
+      << "the retry dialog shows again in the next scene";
+  EXPECT_EQ(PageManager::Instance()->PendingDialogs(), 1u) << "the notice still waits behind it";
+  game->Server()->Faults().Clear();
+  auto press = [](const char* button) {
+    auto found = PageManager::Instance()->TopmostPage()->Owner().FindDeep(button);
+    ASSERT_TRUE(found) << button;
+    found->Get<ui::Button>()->Press();
+  };
+  press("Second");  // retry
+  ASSERT_TRUE(RunUntil([&] { return answers == 1; })) << "the retried call got through";
+  ASSERT_TRUE(RunUntil([&] { return topId() == "POPUP_CONFIRMATION"; }));
+  press("Second");  // the notice's one button
+  EXPECT_EQ(notices, 1);
+  // The queue is free: the next call is answered too.
+  identity();
+  EXPECT_TRUE(RunUntil([&] { return answers == 2; }));
+  EXPECT_EQ(topId(), "MAIN");
+}
+
+TEST_F(StartUpTest, TheMenuSceneShowsAgainAtTheOrbitsCloseViewUnderASkyThatFollowsTheCamera) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  auto& controller = MenuCameraController::Require();
+  auto sky = Sky::Instance();
+  ASSERT_TRUE(sky) << "the diorama brings its dome";
+  auto camera = controller.SceneCamera()->OwnerRef();
+  RunUntil([] { return false; }, 1);  // the first viewpoint's move has ended
+  EXPECT_LT(glm::length(sky->Owner().Position() - camera->Position()), 0.01f);
+  // A page closing sends the orbit to the view the menu scene shows again at.
+  auto& pages = PageManager::Require();
+  ASSERT_TRUE(pages.Push("SETTINGS_OVERLAY"));
+  RunUntil([] { return false; }, 1);
+  pages.Pop("SETTINGS_OVERLAY");
+  RunUntil([] { return false; }, 1.5f);
+  EXPECT_NEAR(controller.touchOrbit->Eulers().x, MenuCameraController::SHOW_EULERS.x, 0.01f);
+  EXPECT_NEAR(controller.touchOrbit->CurrentDistance(), MenuCameraController::SHOW_DISTANCE, 0.01f)
+      << "no viewpoint's limit holds the close view off";
+  EXPECT_LT(glm::length(sky->Owner().Position() - camera->Position()), 0.01f);
 }
 
 // Each page in the design's phone shape and in a taller one, where wide rows and long texts run short.

@@ -90,6 +90,35 @@ TEST_F(PopupsTest, NetworkDialogsDrawAboveTheFlowCloseOnlyByButtonsAndQueue) {
   EXPECT_EQ(confirm->Canvas()->sortingOrder, 52);
 }
 
+TEST_F(PopupsTest, AStackThatGoesHandsItsUnansweredDialogsToTheNextAndAClearDropsThem) {
+  int updates = 0, oks = 0;
+  INetworkPopupHandler* handler = manager.Get();
+  // A required update stays up on its button, so it is still unanswered; a notice waits behind it.
+  handler->ShowNotice("T", "UPDATE", "GENERAL_OK", [&] { ++updates; }, true);
+  handler->ShowNotice("T", "LATER", "GENERAL_OK", [&] { ++oks; }, false);
+  TapButton("Second");
+  EXPECT_EQ(updates, 1);
+  auto next = [&] {
+    Object::Destroy(manager->OwnerRef());
+    Object::Destroy(confirm->OwnerRef());
+    Step();
+    manager = Object::Create("NextPages")->Add<PageManager>();
+    manager->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
+    confirm = Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
+  };
+  next();
+  ASSERT_EQ(manager->OpenPages(), (std::vector<std::string>{"POPUP_CONFIRMATION"})) << "shown in the next scene";
+  EXPECT_EQ(manager->PendingDialogs(), 1u);
+  TapButton("Second");
+  EXPECT_EQ(updates, 2) << "the update notice came first";
+  // A reload clears the stack: nothing goes on to the scene after it.
+  manager->Clear();
+  next();
+  EXPECT_TRUE(manager->OpenPages().empty());
+  EXPECT_EQ(manager->PendingDialogs(), 0u);
+  EXPECT_EQ(oks, 0);
+}
+
 TEST_F(PopupsTest, InputDialogHandsOverTheTypedTextOrNone) {
   auto input = Page::Create<InputPage>({.id = std::string(PageIds::Popup::INPUT_POPUP), .type = PageType::Popup});
   std::vector<std::optional<std::string>> got;

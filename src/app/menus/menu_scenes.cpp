@@ -1,5 +1,7 @@
 #include "app/menus/menu_scenes.h"
 
+#include <algorithm>
+
 #include "app/menus/dioramas.h"
 #include "app/menus/interface_bank.h"
 #include "app/menus/menu_pages.h"
@@ -75,13 +77,19 @@ void BuildSun() {
 }
 
 // Where each tab looks: the car on its podium from the front-left, the garage from closer, the
-// others across the diorama.
+// others across the diorama. Distances are the camera's from what it looks at.
 struct TabView {
   std::string_view id;
   theme::Icon icon;
   float yaw, pitch, distance;
   Vec3 target;
 };
+// The orbit turns a rig about what the camera looks at; the camera rides on the rig, this many metres
+// further back along its line of sight, so the orbit's distances (the close view the menu scene
+// shows again at among them) are the rig's.
+constexpr float CAMERA_SET_BACK = 8;
+// The nearest a viewpoint lets the rig come (metres).
+constexpr float RIG_NEAREST = 0.5f;
 constexpr TabView TAB_VIEWS[] = {
     {PageIds::Main::MAIN, theme::Icon::Play, 55, 14, 15, {0, 0.4f, 0}},
     {PageIds::Main::GARAGE, theme::Icon::Car, 20, 11, 11, {0, 0.6f, 0}},
@@ -139,16 +147,18 @@ void BuildMainMenu() {
   start->Add<SearchableSceneObject>(CAMERA_START);
   auto orbitTarget = Marker(ORBIT_TARGET, {0, 1.2f, 0});
   orbitTarget->Add<SearchableSceneObject>(ORBIT_TARGET);
-  auto cameraObject = Object::Create("MenuCamera");
+  auto rig = Object::Create("MenuCameraRig");
+  auto cameraObject = Object::Create("MenuCamera", rig);
+  cameraObject->SetLocalPosition({0, 0, -CAMERA_SET_BACK});
   auto camera = cameraObject->Add<Camera>();
   camera->farClip = 300;
   camera->fieldOfView = 50;
   cameraObject->Add<BillboardRendererBatcher>()->updatesPerBatch = 3;  // the diorama's clouds
-  auto orbit = cameraObject->Add<TouchOrbit>();
-  orbit->target = cameraObject;
-  orbit->distance = 15;
-  orbit->minDistance = 8;
-  orbit->maxDistance = 30;
+  auto orbit = rig->Add<TouchOrbit>();
+  orbit->target = rig;
+  orbit->distance = 15 - CAMERA_SET_BACK;
+  orbit->minDistance = RIG_NEAREST;
+  orbit->maxDistance = 30 - CAMERA_SET_BACK;
   orbit->sensitivity = 0.3f;
   orbit->pitchLimits = {4, -2, 30, 45};
   orbit->yawLimits = {-360, -360, 360, 360};
@@ -197,9 +207,10 @@ void BuildMainMenu() {
     auto world = place->Add<WorldSpacePage>();
     world->cameraSettings.yaw = view.yaw;
     world->cameraSettings.pitch = view.pitch;
-    world->cameraSettings.distance = view.distance;
-    world->cameraSettings.minDistance = view.distance * 0.7f;
-    world->cameraSettings.maxDistance = view.distance * 1.6f;
+    world->cameraSettings.distance = view.distance - CAMERA_SET_BACK;
+    world->cameraSettings.minDistance =
+        std::max(RIG_NEAREST, std::min(view.distance * 0.7f - CAMERA_SET_BACK, MenuCameraController::SHOW_DISTANCE));
+    world->cameraSettings.maxDistance = view.distance * 1.6f - CAMERA_SET_BACK;
     world->cameraSettings.cameraPitchLimits = {4, -2, 35, 50};
     world->cameraSettings.orbitTarget = Marker("Target", view.target, place);
     world->cameraSettings.cameraPosition = Marker("Camera", view.target + Vec3(-6, 3, -6), place);

@@ -2,13 +2,16 @@
 
 #include "engine/core/time.h"
 #include "toolbox/core/searchable_scene_object.h"
+#include "visuals/world/sky.h"
 
 namespace dravik {
-namespace {
-// The orbit's view when the menu scene shows again.
-constexpr Vec2 SHOW_EULERS{55, 13};
-constexpr float SHOW_DISTANCE = 4.2f;
-}  // namespace
+
+Ref<Object> MenuCameraController::CameraTransform() const {
+  if (!sceneCamera) return {};
+  auto camera = sceneCamera->OwnerRef();
+  if (touchOrbit && touchOrbit->target && camera->IsChildOf(*touchOrbit->target)) return touchOrbit->target;
+  return camera;
+}
 
 bool MenuCameraController::BlurEnabled() const {
   return rawBlurredImage && rawBlurredImage->Owner().ActiveInHierarchy() && rawBlurredImage->alpha > 0;
@@ -54,11 +57,14 @@ void MenuCameraController::SetBlurAlpha(float alpha) {
 Task MenuCameraController::task_Start() {
   if (!startPositionObjectId.empty()) {
     auto start = SearchableSceneObject::Find(startPositionObjectId);
-    if (start && sceneCamera) sceneCamera->Owner().SetPositionAndRotation(start->Position(), start->Rotation());
+    if (start && CameraTransform()) CameraTransform()->SetPositionAndRotation(start->Position(), start->Rotation());
     auto look = SearchableSceneObject::Find(orbitTargetObjectId);
     if (look && touchOrbit) touchOrbit->SetLookTarget(look);
+    Sky::FollowTarget(sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>());
   }
   if (diorama) co_await diorama->LoadDiorama();
+  // The dome comes with the diorama's scene: it is told again once that has loaded.
+  if (!startPositionObjectId.empty()) Sky::FollowTarget(sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>());
   initialized = true;
 }
 

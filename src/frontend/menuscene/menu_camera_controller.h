@@ -18,6 +18,10 @@ namespace dravik {
 
 class MenuCameraController : public Singleton<MenuCameraController>, public IMenuCamera {
  public:
+  // The orbit's view each time the menu scene shows with touch orbiting on (degrees, metres); the
+  // viewpoints' distance limits must admit it.
+  static constexpr Vec2 SHOW_EULERS{55, 13};
+  static constexpr float SHOW_DISTANCE = 4.2f;
   float cameraMoveTime = 0.5f;  // seconds of every blur blend and camera move
   Curve animationCurve = Curve::EaseInOut(0, 0, 1, 1);
   Ref<Camera> sceneCamera;
@@ -30,7 +34,8 @@ class MenuCameraController : public Singleton<MenuCameraController>, public IMen
 
   bool Initialized() const { return initialized; }
   Ref<Camera> SceneCamera() const { return sceneCamera; }
-  Ref<Object> CameraTransform() const { return sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>(); }
+  // What carries the camera: the orbit's rig when the camera rides on one, else the camera itself.
+  Ref<Object> CameraTransform() const;
   bool CameraSceneVisible() const { return sceneCamera && sceneCamera->Enabled(); }
   bool BlurEnabled() const;
   bool TouchEnabled() const { return touchOrbit && touchOrbit->Enabled(); }

@@ -1,7 +1,5 @@
 #include "frontend/pages/page.h"
 
-#include <utility>
-
 #include "engine/render/light.h"
 #include "frontend/pages/page_manager.h"
 #include "toolbox/json_fields.h"
@@ -94,7 +92,8 @@ void Page::ApplyLighting() {
 
 void Page::RestoreLighting() {
   if (!storedSettings) return;
-  auto stored = *std::exchange(storedSettings, std::nullopt);
+  StoredSettings stored = *storedSettings;
+  storedSettings.reset();
   auto& look = RenderSettings::Current();
   look.ambient = stored.ambient;
   look.reflectionIntensity = stored.reflectionIntensity;

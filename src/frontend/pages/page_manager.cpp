@@ -17,9 +17,34 @@ constexpr int CLEAR_LIMIT = 1000;
 void PageManager::Awake() {
   script::SetPageStack(Ref<script::PageStack>(this));
   if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->SetPopupHandler(Ref<INetworkPopupHandler>(this));
+  // Dialogs of the scene before: they show once this scene's confirmation page registers.
+  for (auto& d : carriedDialogs) pendingDialogs.push_back(std::move(d));
+  carriedDialogs.clear();
+  ShowPendingDialog();
 }
 
-void PageManager::OnDestroy() { Singleton<PageManager>::OnDestroy(); }
+void PageManager::OnDestroy() {
+  HandOverDialogs();
+  Singleton<PageManager>::OnDestroy();
+}
+
+void PageManager::HandOverDialogs() {
+  std::deque<Dialog> open;
+  if (shownDialog) open.push_back(std::move(*shownDialog));
+  shownDialog.reset();
+  for (auto& d : pendingDialogs) open.push_back(std::move(d));
+  pendingDialogs.clear();
+  if (open.empty()) return;
+  Log::Info(Logs::UI, "{} network dialog(s) go on to the next scene", open.size());
+  // A stack that woke already (a scene loaded beside this one) takes them at once.
+  if (HasInstance() && Instance().Get() != this) {
+    auto& next = Require();
+    for (auto& d : open) next.pendingDialogs.push_back(std::move(d));
+    next.ShowPendingDialog();
+    return;
+  }
+  for (auto& d : open) carriedDialogs.push_back(std::move(d));
+}
 
 // --- The registry ---
 
@@ -148,8 +173,10 @@ bool PageManager::ClosePage(const Page& page) {
 }
 
 void PageManager::Clear() {
-  // Dialogs of the session being cleared must not open over the next one.
+  // Dialogs of the session being cleared must not open over the next one, here or in the next scene.
   pendingDialogs.clear();
+  carriedDialogs.clear();
+  shownDialog.reset();
   for (int i = 0; !stack.empty() && i < CLEAR_LIMIT; ++i) {
     auto top = stack.back();
     Pop(top ? top->PageId() : std::string());
@@ -217,8 +244,19 @@ void PageManager::ShowDialog(Dialog d) {
   page->SetNetworkDialog(true);
   if (!Push(PageIds::Popup::CONFIRMATION)) return;
   if (!page) return;
-  page->Initialize(d.titleTag, d.titleParams, d.contentTag, d.contentParams, std::move(d.onFirst), d.firstTag,
-                   std::move(d.onSecond), d.secondTag, d.closeOnClick, {});
+  // Kept until a button answers it, so that a scene change before then hands it on.
+  d.serial = nextSerial++;
+  shownDialog = d;
+  auto self = Ref<PageManager>(this);
+  auto answer = [self, serial = d.serial, closes = d.closeOnClick](std::function<void()> action) {
+    return [self, serial, closes, action = std::move(action)] {
+      // A dialog that stays up on its button (a required update) is still unanswered.
+      if (closes && self && self->shownDialog && self->shownDialog->serial == serial) self->shownDialog.reset();
+      if (action) action();
+    };
+  };
+  page->Initialize(d.titleTag, d.titleParams, d.contentTag, d.contentParams, answer(std::move(d.onFirst)), d.firstTag,
+                   answer(std::move(d.onSecond)), d.secondTag, d.closeOnClick, {});
 }
 
 void PageManager::ShowPendingDialog() {

@@ -6,6 +6,8 @@
 //
 // It is also the network layer's popup handler: a failing critical call shows its retry dialog here,
 // above the first-time flow's dimmer, and a dialog asked for while one is up waits for it to close.
+// The request queue waits for the answer, so a dialog that is up or waiting when the scene (and its
+// stack) goes is handed to the next scene's stack and shown there.
 //
 //   auto confirm = PageManager::Require().Push<ConfirmationPage>(PageIds::Popup::CONFIRMATION);
 //   if (confirm) confirm->InitYesNo("QUIT_TITLE", {}, "QUIT_TEXT", {}, Bind(&X::Quit), {});
@@ -14,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +60,10 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
   // Closes this page only if it is still stacked, wherever it lies; false if it was not. For callers
   // that close "their" page from a late answer.
   bool ClosePage(const Page& page);
-  // Pops every stacked page, top first.
+  // Pops every stacked page, top first, and drops every network dialog up or waiting.
   void Clear();
+  // Drops the dialogs handed over by a stack that went while none was there (a reload between scenes).
+  static void DropCarriedDialogs() { carriedDialogs.clear(); }
 
   bool IsInStack(std::initializer_list<std::string_view> pageIds) const;
   bool IsStacked(const Page& page) const;
@@ -106,6 +111,7 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
     std::function<void()> onSecond;
     std::string secondTag;
     bool closeOnClick = true;
+    uint64_t serial = 0;  // tells an answered dialog from the one shown after it
   };
   Ref<Page> CurrentTab() const;
   void Focus(const Ref<Page>& page);
@@ -114,10 +120,16 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
   void UpdateVisibility();
   void ShowDialog(Dialog dialog);
   void ShowPendingDialog();
+  // The unanswered dialogs, the one up first, for the stack that comes after this one.
+  void HandOverDialogs();
 
   std::vector<Ref<Page>> registeredPages;
   std::vector<Ref<Page>> stack;  // bottom first
   std::deque<Dialog> pendingDialogs;
+  std::optional<Dialog> shownDialog;  // up (or hidden by a stray pop) and not answered
+  uint64_t nextSerial = 1;
+  // Handed over by a stack that went while no other was there; the next one to wake takes them.
+  static inline std::deque<Dialog> carriedDialogs;
   Ref<IMainTabs> mainTabs;
   Ref<IMenuHeader> header;
   Ref<IMenuCamera> camera;

@@ -75,6 +75,7 @@ void ReloadGame() {
   MessagesPage::ClearQueues();
   RewardsPopup::ClearQueues();
   if (PageManager::HasInstance()) PageManager::Instance()->Clear();
+  PageManager::DropCarriedDialogs();
   if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->Reset();
   if (LoginManager::HasInstance()) LoginManager::Instance()->Reset();
   if (race) race->ClearActiveSession();
