@@ -261,7 +261,7 @@ GltfScene Lootbox(const Json& item) {
   Color trim = ColorOf(item, "trim", "#F2C230"), dark = ColorOf(item, "keyhole", "#3A2A10");
   glm::vec3 body(size.at(0), size.at(1), size.at(2));
   GltfMaterial crate{"Crate", 0, 0.75f};
-  GltfMaterial metal{"Trim", 0.55f, 0.4f};
+  GltfMaterial metal{"Trim", 0.2f, 0.45f};
   Mesh box;
   box.Append(TexturedBox(body, Color::White()), At({0, body.y / 2, 0}));
   Mesh bands;
