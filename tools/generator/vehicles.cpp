@@ -149,6 +149,18 @@ std::vector<std::string> MakeCar(const Json& item, const std::filesystem::path& 
     for (float x : {-0.28f, 0.28f}) exhausts.push_back({x, std::max(rear.y, radius * 0.9f), rear.x - 0.05f});
   }
   for (auto& e : exhausts) rig.nodes.push_back({"EXHAUST", 0, e, {}});
+  // The lamps' light flares: the head lamps ahead, the tail lamps behind, each at the lamp's face.
+  for (auto& p : item.at("parts")) {
+    if (p.value("part", "") != "lamp") continue;
+    glm::vec3 at = Vec(p.at("at"));
+    float facing = p.value("facing", 1.0f);
+    at.z += facing * p.value("depth", 0.06f);
+    const char* node = facing >= 0 ? "FLARE_FRONT" : "FLARE_REAR";
+    rig.nodes.push_back({node, 0, at, {}});
+    if (p.value("mirror", false)) rig.nodes.push_back({node, 0, MirrorX(at), {}});
+  }
+  // The body's paint table (flake tiling per paint, decal scale per decal) rides on the rig's root.
+  if (item.contains("paintConfig")) rig.nodes[0].extras = Json{{"paintConfig", item.at("paintConfig")}}.dump();
   WriteGltf(out / (address + "/combiner.gltf"), rig);
   return {address + "/body", address + "/combiner"};
 }

@@ -138,11 +138,13 @@ void CareerPage::cb_SelectMission(const DataCareerEpisode& episode, Ref<UIMissio
 void CareerPage::SetMissionSelected(const DataCareerEpisode& episode, Ref<UIMissionBlock> block) {
   popoverPage->Owner().SetActive(true);
   popoverPage->Initialize(episode, block->Data(), Ref<CareerPage>(this), block->State() != MissionState::Active);
+  if (mapOutlineController) mapOutlineController->Explode(true);
   missionSelector->Initialize(block);
   CenterToMission(block->Data().missionId, SELECT_OFFSET, true);
 }
 
 void CareerPage::DeselectMission() {
+  if (mapOutlineController) mapOutlineController->Explode(false);
   if (missionSelector) missionSelector->Hide();
 }
 

@@ -15,6 +15,7 @@
 #include "data/common/reward_wrapper.h"
 #include "data/enums/item_source.h"
 #include "frontend/pages/page.h"
+#include "visuals/world/scene_scripts.h"
 
 namespace dravik {
 
@@ -67,6 +68,7 @@ class CareerPage : public Page {
   Ref<ui::ScrollView> scrollRect;
   Ref<Object> progressMask;
   Ref<UIMissionSelector> missionSelector;
+  Ref<MapOutlineController> mapOutlineController;  // inflated while a mission is chosen
   Ref<CareerScrollView> culling;
   std::optional<int32_t> careerLoadRequest;
   TaskHandle scroller, initialization;

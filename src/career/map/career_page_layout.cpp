@@ -75,6 +75,28 @@ void CareerPage::Build(ui::Node content) {
   progressMask = mask;
   mask->SetActive(false);
 
+  // The map's outline: an accent frame along the view's edges that swells in while a mission is chosen.
+  auto outline = view.Child("MapOutline");
+  outline.Fill();
+  auto frame = outline.Child("Frame");
+  frame.Fill();
+  constexpr float EDGE = 10;
+  const std::pair<Vec2, Vec2> edges[] = {{{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+  for (size_t i = 0; i < 4; ++i) {
+    auto bar = frame.Panel(fmt::format("Edge{}", i), palette::ACCENT.WithAlpha(0.85f));
+    bar.Anchor(edges[i].first, edges[i].second);
+    bool across = i < 2;
+    Vec2 pivot = i == 0 ? Vec2(0.5f, 1) : i == 1 ? Vec2(0.5f, 0) : i == 2 ? Vec2(0, 0.5f) : Vec2(1, 0.5f);
+    bar.Pivot(pivot.x, pivot.y);
+    bar.GetRect()->SetSizeDelta(across ? Vec2(0, EDGE) : Vec2(EDGE, 0));
+    bar.GetRect()->SetAnchoredPosition({0, 0});
+    bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  }
+  frame.Obj()->SetActive(false);
+  mapOutlineController = outline.With<MapOutlineController>();
+  mapOutlineController->animator = outline.With<Animator>();
+  mapOutlineController->animator->SetController(MapOutlineController::MakeController());
+
   auto loading = content.Column("Loading", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   loading.Free().Anchor(ui::Align::Center).Size(600, 260);
   auto spinner = IconLabel(loading, "Spinner", Icon::Settings, 120, palette::ACCENT);

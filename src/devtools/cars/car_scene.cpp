@@ -82,7 +82,9 @@ class CarStage : public Component, public VisualRaceContext {
     TrackPlan plan = GenerateTrack(*text.GetAsset());
     auto root = BuildTrackScene(plan);
     // Road dirt builds up on the paint.
-    Object::Create("CarLook", root)->Add<CarMaterialConfig>()->dirtMaximum = 1;
+    auto look = Object::Create("CarLook", root)->Add<CarMaterialConfig>();
+    look->dirtMaximum = 1;
+    look->dirtColor = Color::Rgb(0x5a4230);
     // Dressed as a race dresses it, with the markings of its features (boost pads, mud pits).
     DressTrackScene(plan, root);
     Weather::SetShadowDistance(false);  // the race's shadow fades

@@ -8,6 +8,7 @@ namespace {
 // Card heights leave the stage in view; the list takes what is left over.
 constexpr float PORTRAIT_LIST = 430;
 constexpr float LANDSCAPE_LIST = 250;
+constexpr int MAX_EXTRA_BALLS = 6;
 }  // namespace
 
 void ShowcaseDialog::OnClick_Row(int index) {
@@ -19,6 +20,8 @@ void ShowcaseDialog::OnClick_Row(int index) {
 
 void ShowcaseDialog::OnClick_Kick() {
   if (ball) ball->Kick();
+  // The first few kicks each drop another ball onto the slope.
+  if (moreBalls && kicks < MAX_EXTRA_BALLS) moreBalls->createBall();
   ++kicks;
   status->SetText(kicks == 1 ? std::string("Ball kicked once") : fmt::format("Ball kicked {} times", kicks));
 }

@@ -15,6 +15,7 @@ namespace dravik::devtools {
 class ShowcaseDialog : public Component {
  public:
   Ref<RollingBall> ball;
+  Ref<MoreBalls> moreBalls;
 
   // Builds the dialog under a root canvas (showcase_dialog_layout.cpp).
   void Build(ui::Node root);

@@ -11,6 +11,7 @@ void RegisterShowcaseScene(SceneManager& scenes) {
     auto root = ui::Node::Root("Showcase", 51);
     auto dialog = root.Obj()->Add<ShowcaseDialog>();
     dialog->ball = world.ball;
+    dialog->moreBalls = world.moreBalls;
     dialog->Build(root);
   });
 }

@@ -121,6 +121,15 @@ float GroundHeight(float x, float z) {
   return track + hills * (0.05f + 0.95f * away * away);
 }
 
+void DroppedBall::Start() {
+  Vec3 p = Owner().Position();
+  Owner().SetPosition({p.x, std::max(p.y, GroundHeight(p.x, p.z) + radius + 0.3f), p.z});
+}
+
+void DroppedBall::FixedUpdate() {
+  if (Owner().Position().x < removeBelowX) Object::Destroy(OwnerRef());
+}
+
 void RollingBall::Kick() {
   auto body = Owner().Get<Rigidbody>();
   body->AddForce({-6, 2.5f, 0}, ForceMode::VelocityChange);
@@ -201,6 +210,22 @@ ShowcaseWorld BuildShowcaseWorld() {
   ShowcaseWorld world;
   world.ball = BuildBall();
   world.figure = BuildFigure({FIGURE_AT.x, GroundHeight(FIGURE_AT.x, FIGURE_AT.z), FIGURE_AT.z});
+  // Small balls dropped over the top of the slope, one a kick.
+  auto dropper = Object::Create("MoreBalls");
+  world.moreBalls = dropper->Add<MoreBalls>();
+  world.moreBalls->xPos = 6;
+  world.moreBalls->yPos = 3;
+  world.moreBalls->ball = [](Ref<Object> parent) {
+    constexpr float RADIUS = 0.25f;
+    auto ball = Object::CreateInactive("ExtraBall", parent);
+    ball->Add<MeshRenderer>(shapes::Sphere(RADIUS, 16, 10), Lit(Color::Rgb(0x3aa0ff)));
+    ball->Add<SphereCollider>()->SetRadius(RADIUS);
+    auto body = ball->Add<Rigidbody>();
+    body->SetMass(0.5f);
+    body->SetContinuousCollision(true);
+    ball->Add<DroppedBall>()->radius = RADIUS;
+    return ball;
+  };
 
   // A title standing behind the figure; with no letter models it shows as a flat label, in any language.
   auto sign = Object::CreateInactive("Sign");

@@ -7,6 +7,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "visuals/world/scene_scripts.h"
 
 namespace dravik::devtools {
 
@@ -42,9 +43,20 @@ class StageCamera : public Component {
   void LateUpdate() override;
 };
 
+// A ball dropped on the stage by MoreBalls: it starts just above the ground where it appears, rolls
+// off downhill and is gone once it leaves the stage.
+class DroppedBall : public Component {
+ public:
+  float radius = 0.25f;
+  float removeBelowX = -15;
+  void Start() override;
+  void FixedUpdate() override;
+};
+
 struct ShowcaseWorld {
   Ref<RollingBall> ball;
   Ref<Object> figure;
+  Ref<MoreBalls> moreBalls;  // the kick drops one more
 };
 
 ShowcaseWorld BuildShowcaseWorld();
