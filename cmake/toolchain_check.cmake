@@ -8,11 +8,10 @@ endif()
 
 find_program(DRAVIK_CCACHE ccache)
 if(DRAVIK_CCACHE)
-  # The shared precompiled header is only cacheable when the cache ignores its defines and time stamps.
-  # Paths are hashed relative to the source folder, so every checkout and worktree shares one cache.
-  set(DRAVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
-      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${DRAVIK_CCACHE})
+  # Paths are hashed relative to the source folder, those of the precompiled header included, so every
+  # checkout and worktree shares one cache (cmake/ccache_launch.sh). No compile line may carry a path
+  # of the checkout otherwise: a file that needs one gets it as a property of that file alone.
+  set(DRAVIK_CCACHE_LAUNCHER sh ${PROJECT_SOURCE_DIR}/cmake/ccache_launch.sh ${CMAKE_SOURCE_DIR} ${DRAVIK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${DRAVIK_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${DRAVIK_CCACHE_LAUNCHER})
 endif()

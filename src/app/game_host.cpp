@@ -5,6 +5,7 @@
 #endif
 
 #include "app/menu_plugs.h"
+#include "app/menus/menu_pages.h"
 #include "app/menus/menu_scenes.h"
 #include "app/rewarded_ads.h"
 #include "app/startup_plugs.h"
@@ -82,7 +83,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PlugMenuSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
-  devtools::RegisterPagesScene(world.Scenes());
+  devtools::RegisterPagesScene(world.Scenes(), [] { menus::CreateStackedPages(); });
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterGhostScene(world.Scenes());

@@ -293,7 +293,8 @@ TEST_F(StartUpTest, TheMenuSceneShowsAgainAtTheOrbitsCloseViewUnderASkyThatFollo
   EXPECT_LT(glm::length(sky->Owner().Position() - camera->Position()), 0.01f);
 }
 
-// Each page in the design's phone shape and in a taller one, where wide rows and long texts run short.
+// Each page in the design's phone shape, in a taller one, where wide rows and long texts run short, and
+// in landscape, where a page has little height.
 class EveryMenuPage : public StartUpTest, public ::testing::WithParamInterface<Vec2i> {};
 
 TEST_P(EveryMenuPage, OpensAndDraws) {
@@ -322,6 +323,14 @@ TEST_P(EveryMenuPage, OpensAndDraws) {
     EXPECT_EQ(picture.width, size.x);
     EXPECT_EQ(picture.height, size.y);
     EXPECT_TRUE(WritePng(shots / (entry.setup.id + ".png"), picture));
+    // Every control a finger could reach lies wholly in the window.
+    for (auto& shown : game->Ui().ShownGraphics()) {
+      if (!shown.hittable || !shown.graphic->Owner().Get<ui::Selectable>()) continue;
+      auto r = shown.screen;
+      EXPECT_TRUE(r.min.x >= -1 && r.min.y >= -1 && r.max.x <= size.x + 1 && r.max.y <= size.y + 1)
+          << shown.graphic->Owner().Name() << " reaches out of the window: " << r.min.x << " " << r.min.y << " to "
+          << r.max.x << " " << r.max.y;
+    }
     // Something is drawn: the picture is not one flat colour.
     auto first = picture.GetPixel(0, 0);
     bool varied = false;
@@ -333,7 +342,7 @@ TEST_P(EveryMenuPage, OpensAndDraws) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneShapes, EveryMenuPage, ::testing::Values(Vec2i{540, 960}, Vec2i{720, 1560}),
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, EveryMenuPage, ::testing::Values(Vec2i{540, 960}, Vec2i{720, 1560}, Vec2i{960, 540}),
                          [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace

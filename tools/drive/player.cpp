@@ -151,7 +151,11 @@ void Player::Step(const Command& c) {
       if (!WaitUntil([&] { return PageShowing(c.word); })) throw StepFailed(fmt::format("page {} did not open", c.word));
       break;
     case Verb::WaitText:
-      if (!WaitUntil([&] { return TextShowing(c.word); })) throw StepFailed(fmt::format("no text {} showed", c.word));
+      if (!WaitUntil([&] { return TextShowing(c.word); })) {
+        std::string why = WhyTextHidden(c.word);
+        throw StepFailed(why.empty() ? fmt::format("no text {} showed", c.word)
+                                     : fmt::format("the text {} shows, but {}", c.word, why));
+      }
       break;
     case Verb::WaitSeconds: {
       auto frames = static_cast<int>(std::ceil(c.seconds / FRAME_SECONDS - 1e-9));
@@ -214,21 +218,31 @@ bool Player::PageShowing(std::string_view ids) const {
 }
 
 bool Player::TextShowing(const std::string& key) const {
+  Vec2 screen(Input::Get().ScreenSize());
   for (auto& t : ReadScreen(game->Ui()).texts)
-    if (t.key == key || t.shown == key) return true;
+    if ((t.key == key || t.shown == key) && WhyUnreadable(game->Ui(), t, screen).empty()) return true;
   return false;
+}
+
+std::string Player::WhyTextHidden(const std::string& key) const {
+  Vec2 screen(Input::Get().ScreenSize());
+  for (auto& t : ReadScreen(game->Ui()).texts)
+    if (t.key == key || t.shown == key) return WhyUnreadable(game->Ui(), t, screen);
+  return {};
 }
 
 void Player::Tap(const std::string& name) {
   std::optional<TapTarget> target;
-  std::string takenBy;
+  std::string why;
+  Vec2 screen(Input::Get().ScreenSize());
   bool reached = WaitUntil([&] {
     target = FindTapTarget(ReadScreen(game->Ui()), name);
-    return target && TouchReaches(game->Ui(), *target, target->rect.Center(), takenBy);
+    why = target ? WhyUnusable(game->Ui(), *target, screen) : std::string();
+    return target && why.empty();
   });
   if (!target) throw StepFailed(fmt::format("no visible control or text called {}", name));
   Vec2 at = target->rect.Center();
-  if (!reached) throw StepFailed(fmt::format("the touch at its middle goes to {}", takenBy));
+  if (!reached) throw StepFailed(fmt::format("{} can't be used: {}", name, why));
   if (fingerDown) throw StepFailed("the finger is already down");
   Touch(InputEventKind::FingerDown, at);
   Frame();

@@ -34,7 +34,10 @@ class Player {
   // Whether one of the pages in `ids` (separated by '|') is on top: the top of the stack, or the
   // current main tab beneath an empty one.
   bool PageShowing(std::string_view ids) const;
+  // A text with this key or these words that a player can read: in the window, under nothing else.
   bool TextShowing(const std::string& key) const;
+  // Why the text with this key, if any is drawn, can't be read; empty when it can or none is drawn.
+  std::string WhyTextHidden(const std::string& key) const;
   // One frame, then the checks.
   void Frame();
   void Frames(int count);

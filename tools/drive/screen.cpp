@@ -1,5 +1,7 @@
 #include "tools/drive/screen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/ui/input_field.h"
@@ -78,12 +80,58 @@ bool TouchReaches(const ui::UiSystem& ui, const TapTarget& target, Vec2 point, s
   return false;
 }
 
+bool InsideWindow(const ui::Rectangle& rect, Vec2 screen) {
+  constexpr float SLACK = 1;
+  return rect.min.x >= -SLACK && rect.min.y >= -SLACK && rect.max.x <= screen.x + SLACK &&
+         rect.max.y <= screen.y + SLACK;
+}
+
+namespace {
+std::string OutsideWindow(const ui::Rectangle& rect, Vec2 screen) {
+  return fmt::format("it reaches out of the window: from {:.2f} {:.2f} to {:.2f} {:.2f} of the screen",
+                     rect.min.x / screen.x, rect.min.y / screen.y, rect.max.x / screen.x, rect.max.y / screen.y);
+}
+
+Ref<ui::Canvas> RootOf(const Object& o) {
+  for (const Object* p = &o; p; p = p->Parent().Get())
+    if (auto canvas = p->Get<ui::Canvas>()) return canvas->RootCanvas();
+  return {};
+}
+}  // namespace
+
+std::string WhyUnusable(const ui::UiSystem& ui, const TapTarget& target, Vec2 screen) {
+  if (!InsideWindow(target.rect, screen)) return OutsideWindow(target.rect, screen);
+  std::string takenBy;
+  if (!TouchReaches(ui, target, target.rect.Center(), takenBy)) return "the touch at its middle goes to " + takenBy;
+  return {};
+}
+
+std::string WhyUnreadable(const ui::UiSystem& ui, const ShownText& text, Vec2 screen) {
+  if (!InsideWindow(text.rect, screen)) return OutsideWindow(text.rect, screen);
+  auto hit = ui.Raycast(text.rect.Center());
+  if (!hit || !text.text) return {};
+  const Object& got = hit->graphic->Owner();
+  const Object& owner = text.text->Owner();
+  if (Within(got, owner) || Within(owner, got) || RootOf(got) == RootOf(owner)) return {};
+  // The topmost touchable thing at its middle is on another canvas: drawn above the text, or the text
+  // would sit over it.
+  auto shown = ui.ShownGraphics();
+  auto index = [&](const Object& o) {
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (&shown[i].graphic->Owner() == &o) return static_cast<std::ptrdiff_t>(i);
+    return std::ptrdiff_t{-1};
+  };
+  if (index(got) > index(owner)) return "it lies under " + PathOf(got);
+  return {};
+}
+
 std::vector<std::string> DescribeScreen(const ScreenView& view, Vec2 screen) {
   std::vector<std::string> lines;
   lines.reserve(view.controls.size() + view.texts.size());
   auto place = [&](const ui::Rectangle& r) {
     Vec2 c = r.Center() / screen;
-    return fmt::format("at {:.2f} {:.2f}, {:.0f}x{:.0f} px", c.x, c.y, r.Size().x, r.Size().y);
+    return fmt::format("at {:.2f} {:.2f}, {:.0f}x{:.0f} px{}", c.x, c.y, r.Size().x, r.Size().y,
+                       InsideWindow(r, screen) ? "" : ", out of the window");
   };
   for (auto& c : view.controls) lines.push_back(fmt::format("  {} {} {}", c.kind, PathOf(*c.object), place(c.rect)));
   for (auto& t : view.texts) {

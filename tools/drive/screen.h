@@ -42,6 +42,15 @@ std::optional<TapTarget> FindTapTarget(const ScreenView& view, std::string_view 
 // control that holds it. Otherwise names what takes the touch.
 bool TouchReaches(const ui::UiSystem& ui, const TapTarget& target, Vec2 point, std::string& takenBy);
 
+// Whether the rectangle lies wholly in the window (screen pixels, a pixel's rounding allowed).
+bool InsideWindow(const ui::Rectangle& rect, Vec2 screen);
+// Why a finger could not use the target: it reaches out of the window, or a touch at its middle goes
+// to something else. Empty when it can.
+std::string WhyUnusable(const ui::UiSystem& ui, const TapTarget& target, Vec2 screen);
+// Why a player could not read the text: it reaches out of the window, or something of another canvas
+// (a popup, the header) lies over its middle. Empty when it can be read.
+std::string WhyUnreadable(const ui::UiSystem& ui, const ShownText& text, Vec2 screen);
+
 // The path of an object from its root, for messages.
 std::string PathOf(const Object& object);
 

@@ -168,8 +168,10 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
 const char* const COMMANDS_HELP =
     "SCRIPT commands, one to a line, '#' starts a comment; a first line '# options: ...' gives the\n"
     "options the script is meant for (tools/ci_boot.sh reads it):\n"
-    "  wait scene NAME | wait page ID | wait text KEY | wait SECONDS    (wait page A|B: either page)\n"
-    "  tap NAME           touch the middle of a visible control (object name, button id or text key)\n"
+    "  wait scene NAME | wait page ID | wait text KEY | wait SECONDS    (wait page A|B: either page;\n"
+    "                     a text counts once it lies in the window, under no other canvas)\n"
+    "  tap NAME           touch the middle of a visible control (object name, button id or text key);\n"
+    "                     fails on one that reaches out of the window or whose middle another covers\n"
     "  down X Y | move X Y | up | type TEXT | back    raw input; X and Y run from 0 to 1\n"
     "  drive              wait for the race to start, then race it to its finish\n"
     "  drive SECONDS      the same for SECONDS of racing (or to the finish, if sooner); the race\n"

@@ -271,6 +271,21 @@ std::set<std::string> TextKeys(const fs::path& table) {
   return keys;
 }
 
+// Lists the texts a language lacks, which its players see in English: a count per language, then a
+// line per key.
+void ReportTextGaps(const fs::path& source, const std::map<std::string, std::vector<std::string>>& gaps) {
+  size_t total = 0;
+  for (auto& [language, keys] : gaps) total += keys.size();
+  if (total == 0) return;
+  std::string counts;
+  for (auto& [language, keys] : gaps)
+    if (!keys.empty()) counts += (counts.empty() ? "" : ", ") + language + " " + std::to_string(keys.size());
+  std::fprintf(stderr, "dravik-content: warning: %zu texts are not translated and show in English (%s):\n", total,
+               counts.c_str());
+  auto english = ReadText(source / "texts" / (std::string(SOURCE_LANGUAGE) + ".csv"));
+  for (auto& line : DescribeTextGaps(english, gaps)) std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
 // Refuses a sample game whose ids or text keys do not resolve; unresolved art addresses are listed,
 // and refused too once the art is required.
 void CheckSample(const fs::path& source, const AssetCatalogue& catalogue, bool requireArt) {
@@ -315,6 +330,7 @@ int Run(const fs::path& source, const fs::path& out, bool requireArt) {
     }
   }
 
+  std::map<std::string, std::vector<std::string>> textGaps;  // language: the keys English fills in
   for (const auto& file : SortedFiles(source)) {
     auto relative = fs::relative(file, source);
     if (*relative.begin() == "generate" || relative.filename().string().starts_with(".")) continue;
@@ -327,7 +343,9 @@ int Run(const fs::path& source, const fs::path& out, bool requireArt) {
     if (textTable) {
       auto english = file.parent_path() / (std::string(SOURCE_LANGUAGE) + ".csv");
       if (!fs::exists(english)) throw std::runtime_error(relative.string() + ": no English table beside it");
-      if (!files::WriteAtomic(out / relative, FillTextGaps(ReadText(english), ReadText(file), file.stem().string())))
+      auto& filled = textGaps[file.stem().string()];
+      if (!files::WriteAtomic(out / relative,
+                              FillTextGaps(ReadText(english), ReadText(file), file.stem().string(), &filled)))
         throw std::runtime_error("cannot write " + relative.string());
     } else {
       fs::copy_file(file, out / relative, fs::copy_options::overwrite_existing);
@@ -335,6 +353,7 @@ int Run(const fs::path& source, const fs::path& out, bool requireArt) {
     add({address, relative.generic_string(), KindOfFile(file), {relative.begin()->string()}});
   }
 
+  ReportTextGaps(source, textGaps);
   CheckSample(source, catalogue, requireArt);
   if (!files::WriteAtomic(out / "catalogue.json", catalogue.ToJson()))
     throw std::runtime_error("cannot write the catalogue");

@@ -7,6 +7,7 @@
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/settings/settings_page.h"
+#include "frontend/popups/att_consent_page.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/dynamic_popup.h"
 #include "frontend/popups/how_to_play_comic_page.h"
@@ -52,6 +53,10 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({messages, PageScene::MainMenu, Maker<MessagesPage>()});
     list.push_back({Popup(Overlay::SETTINGS), PageScene::MainMenu, Maker<SettingsPage>()});
     list.push_back({Popup(Popup::PRIVACY_SETTINGS), PageScene::MainMenu, Maker<PrivacySettingsPage>()});
+    // The tracking question of start-up; only its answer closes it.
+    auto tracking = Popup(Popup::ATT_CONSENT, false);
+    tracking.menuHeaderState = HeaderState::None;
+    list.push_back({tracking, PageScene::Both, Maker<ATTConsentPage>()});
     // Opened from the settings and from the start-up's existing-player button.
     list.push_back({Popup(Popup::Idrun_LOGIN), PageScene::Both, Maker<IdrunPage>()});
     list.push_back({Popup(Overlay::TWOSTAGE_RATING), PageScene::MainMenu, Maker<TwoStageRatingPromptPage>()});
@@ -80,6 +85,13 @@ std::vector<Ref<Page>> CreatePages(PageScene scene) {
   std::vector<Ref<Page>> made;
   for (auto& entry : MenuPages())
     if ((static_cast<int>(entry.scenes) & static_cast<int>(scene)) != 0) made.push_back(entry.create(entry.setup));
+  return made;
+}
+
+std::vector<Ref<Page>> CreateStackedPages() {
+  std::vector<Ref<Page>> made;
+  for (auto& entry : MenuPages())
+    if (entry.setup.type != PageType::MainPage) made.push_back(entry.create(entry.setup));
   return made;
 }
 

@@ -1,5 +1,7 @@
-// Every page of the game's menus with its id, type and flags, and the scenes each is made in, so
-// that a scene makes its pages from one list and a test can open each one and take its picture.
+// Every page of the game's menus with its id, type and flags, and the scenes each is made in: the one
+// place a page is registered. The loading and main-menu scenes make their pages from it, the
+// development pages scene makes every page but the tabs, and the tests open each one and take its
+// picture.
 #pragma once
 
 #include <functional>
@@ -26,5 +28,8 @@ struct MenuPageEntry {
 const std::vector<MenuPageEntry>& MenuPages();
 // Makes every page of the list that belongs in the scene.
 std::vector<Ref<Page>> CreatePages(PageScene scene);
+// Makes every page of the list but the tabs, whatever its scene: the development pages scene opens
+// them over its own page.
+std::vector<Ref<Page>> CreateStackedPages();
 
 }  // namespace dravik::menus

@@ -6,6 +6,7 @@
 #include "app/menus/interface_bank.h"
 #include "app/menus/menu_pages.h"
 #include "career/map/career_page.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/ui/theme.h"
@@ -27,6 +28,8 @@
 #include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "online/login_manager.h"
+#include "online/connection_manager.h"
 #include "race/ftue/ftue_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
 #include "toolbox/ui/android_back_listener.h"
@@ -59,6 +62,11 @@ constexpr int BLUR_ORDER = 20;
 constexpr int TAB_BAR_ORDER = 45;
 // The way the car on the podium faces.
 constexpr float PLAYER_DISPLAY_YAW = -150;
+// Where the start screen's camera stands and what it looks at: the podium from the front-left, low
+// enough that the car stands against the sky between the title and the buttons.
+constexpr Vec3 START_CAMERA_AT{-9.4f, 2.8f, -8.3f}, START_CAMERA_LOOK{0, 1.25f, 0};
+// In landscape the buttons stand in a column at the right: the picture slides the car to the left.
+constexpr float START_LANDSCAPE_LENS_SHIFT = -0.2f;
 
 Ref<Object> Marker(const std::string& name, Vec3 at, Ref<Object> parent = {}) {
   auto o = Object::Create(name, parent);
@@ -234,8 +242,53 @@ void BuildMainMenu() {
       [](const RewardWrapper& rewards, ItemSource source) { RewardsPopup::Show(rewards, source, {}); });
 }
 
+// The start screen's picture: the diorama the menu would show, with a car on its podium, seen from
+// the front-left as the main tab frames it. The player's own car once the identity has one; a new
+// player, who has none yet, sees the first car of the game data.
+class StartScreenBackdrop final : public Component {
+ public:
+  Ref<MainMenuDiorama> diorama;
+  Ref<StandalonePlayerVisualLoader> car;
+  Ref<Camera> camera;
+
+  void Start() override { StartTask(task_Show()); }
+  void LateUpdate() override {
+    Vec2 screen(Input::Get().ScreenSize());
+    if (camera) camera->lensShift.x = screen.x > screen.y ? START_LANDSCAPE_LENS_SHIFT : 0.0f;
+  }
+
+ private:
+  Task task_Show() {
+    co_await diorama->LoadDiorama();
+    co_await Until([] { return LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized(); });
+    co_await Until([] { return TryGetCache<PlayerIdentity>() != nullptr; });
+    const auto& cars = LoginManager::Instance()->StaticData().Blob().configData;
+    if (car && TryGetCache<PlayerIdentity>()->selectedCarID.empty() && !cars.empty()) car->OverrideVisual(cars.front().id);
+  }
+};
+
 void BuildPreload(const std::function<void()>& ensureRunServices) {
   if (ensureRunServices) ensureRunServices();
+  auto& look = RenderSettings::Current();
+  look = {};
+  look.fog = FogMode::Exponential;
+  BuildSun();
+  auto cameraObject = Object::Create("StartCamera");
+  cameraObject->SetPosition(START_CAMERA_AT);
+  cameraObject->SetRotation(LookRotation(glm::normalize(START_CAMERA_LOOK - START_CAMERA_AT)));
+  auto camera = cameraObject->Add<Camera>();
+  camera->farClip = 300;
+  camera->fieldOfView = 50;
+  cameraObject->Add<BillboardRendererBatcher>()->updatesPerBatch = 3;  // the diorama's clouds
+  auto display = Object::Create("PlayerDisplay");
+  display->SetPosition({0, PODIUM_TOP, 0});
+  display->SetLocalEulerAngles({0, PLAYER_DISPLAY_YAW, 0});
+  auto backdrop = Object::Create("StartBackdrop")->Add<StartScreenBackdrop>();
+  backdrop->camera = camera;
+  backdrop->car = display->Add<StandalonePlayerVisualLoader>();
+  backdrop->diorama = backdrop->Owner().Add<MainMenuDiorama>();
+  backdrop->diorama->dioramas = DioramaList();
+
   Object::Create("BackKey")->Add<AndroidBackListener>();
   auto pages = Object::Create("PageManager")->Add<PageManager>();
   pages->SetAnalytics(pages->Owner().Add<PageAnalytics>());

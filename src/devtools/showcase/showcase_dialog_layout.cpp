@@ -47,8 +47,9 @@ void ShowcaseDialog::Build(ui::Node root) {
   card = theme::Dialog(root, "");
   Say(card.Obj()->Find("Title/Heading")->Get<ui::Text>(), "Engine showcase");
   // The stage stays in view: no dimming behind this dialog.
-  card.Obj()->Parent()->Get<ui::Image>()->SetColor(Color::Clear());
-  card.Obj()->Parent()->Get<ui::Image>()->SetRaycastTarget(false);
+  auto dimmer = root.Obj()->Find("Dialog")->Get<ui::Image>();
+  dimmer->SetColor(Color::Clear());
+  dimmer->SetRaycastTarget(false);
 
   auto rich = theme::Body(card, "RichText", "");
   Say(rich, "Rich text in <color=#ff7a1a><b>orange</b></color>, <color=#3ccb7f>green</color>, "

@@ -22,16 +22,19 @@ void Text::Changed() {
   if (!rect || rect->ContentSizeRead()) MarkLayoutDirty();
 }
 
-void Text::SetText(std::string value) {
-  key.clear();
+void Text::SetText(std::string value) { SetText(std::move(value), {}); }
+
+void Text::SetText(std::string value, std::string_view fromKey) {
+  key = fromKey;
+  resolvesKey = false;
   if (value == text) return;
   text = std::move(value);
   Changed();
 }
 
 void Text::SetKey(std::string_view value) {
-  SetText(ResolveText(value));
-  key = value;
+  SetText(ResolveText(value), value);
+  resolvesKey = true;
   keyVersion = TextsVersion();
 }
 
@@ -89,7 +92,7 @@ TextStyle Text::Scaled(float k) const {
 }
 
 void Text::Refresh() {
-  if (!key.empty() && keyVersion != TextsVersion()) {
+  if (resolvesKey && keyVersion != TextsVersion()) {
     keyVersion = TextsVersion();
     auto resolved = ResolveText(key);
     if (resolved != text) {

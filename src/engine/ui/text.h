@@ -23,10 +23,13 @@ class Text : public Graphic, public LayoutSource {
   const std::string& GetText() const { return text; }
   // Lays out again lazily, before the next draw or measurement. Forgets the key.
   void SetText(std::string value);
+  // A text its caller made from a key (a localised label filling in values): shown as given, never
+  // resolved again here, and Key() names the key it came from.
+  void SetText(std::string value, std::string_view fromKey);
   // Shows a key's text through the text resolver (ui::SetTextResolver) and remembers the key; the
   // text is resolved again after the resolver's texts change (ui::TextsChanged).
   void SetKey(std::string_view key);
-  // The key the text was last set from; empty when it was set as a plain string.
+  // The key the text was last set from, by SetKey or by its caller; empty for a plain string.
   const std::string& Key() const { return key; }
   const TextStyle& Style() const { return style; }
   void SetStyle(TextStyle value);
@@ -56,6 +59,7 @@ class Text : public Graphic, public LayoutSource {
 
   std::string text;
   std::string key;
+  bool resolvesKey = false;  // SetKey: shown again through the resolver when its texts change
   uint64_t keyVersion = 0;
   TextStyle style;
   TextLayout layout;

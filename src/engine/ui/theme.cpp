@@ -1,5 +1,6 @@
 #include "engine/ui/theme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -136,16 +137,57 @@ Ref<ui::Text> IconLabel(Node parent, std::string name, Icon icon, float size, Co
 
 Node Card(Node parent, std::string name, Color color) { return parent.Panel(std::move(name), color, RoundedSprite()); }
 
+namespace {
+// On a dialog's card: keeps the card within the space under the header. A part that can give up
+// height (HeightFit) does so first; what still does not fit is shrunk as a whole.
+class DialogFit final : public Component {
+ public:
+  void LateUpdate() override {
+    auto rect = Owner().Get<ui::Rect>();
+    auto space = ui::ParentRectOf(Owner());
+    if (!rect || !space) return;
+    float wanted = ui::LayoutSizesOf(*rect, 1).preferred;
+    float room = space->Size().y;
+    float scale = wanted > room && wanted > 0 ? room / wanted : 1.0f;
+    if (std::abs(Owner().LocalScale().x - scale) > 1e-3f) Owner().SetLocalScale(Vec3(scale, scale, 1));
+  }
+};
+
+// A node of a dialog's card that takes the height the card has left, between a row and a half and the
+// height it asks for. It reads the last layout pass, so it settles in a frame.
+class HeightFit final : public Component {
+ public:
+  float wanted = 0;
+
+  void LateUpdate() override {
+    auto element = Owner().Get<ui::LayoutElement>();
+    if (!element) return;
+    Ref<ui::Rect> card;
+    for (auto p = Owner().Parent(); p && !card; p = p->Parent())
+      if (p->Get<DialogFit>()) card = p->Get<ui::Rect>();
+    auto space = card ? ui::ParentRectOf(card->Owner()) : Ref<ui::Rect>();
+    if (!space) return;
+    float others = ui::LayoutSizesOf(*card, 1).preferred - element->preferredHeight;
+    float height = std::clamp(space->Size().y - others, std::min(wanted, ROW_HEIGHT * 1.5f), wanted);
+    if (std::abs(height - element->preferredHeight) > 0.5f) Node(OwnerRef()).Size(-1, height);
+  }
+};
+}  // namespace
+
 Node Dialog(Node root, std::string_view titleKey) {
   Node page = root.Panel("Dialog", palette::DIMMER);
   page.Fill();
-  Node card = Card(page, "Card");
+  Node area = page.Child("Area");
+  area.Fill();
+  area.GetRect()->SetOffsets({MARGIN, MARGIN}, {-MARGIN, -(HEADER_HEIGHT + GAP)});
+  Node card = Card(area, "Card");
   card.Anchor(ui::Align::Center).Size(984, -1);
   auto column = card.With<ui::VerticalLayout>();
   column->padding = ui::Padding::All(MARGIN);
   column->spacing = GAP + 8;
   column->expandWidth = true;
   card.With<ui::ContentSizeFitter>()->vertical = ui::FitMode::PreferredSize;
+  card.With<DialogFit>();
   Node title = card.Row("Title", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   Node bar = title.Panel("Accent", palette::ACCENT, RoundedSprite(6));
   bar.Size(14, 72).With<ui::Slant>(0.2f);
@@ -195,9 +237,15 @@ Node ListRow(Node list, std::string name) {
   return row;
 }
 
+void GiveUpHeight(Node node, float height) {
+  node.Size(-1, height);
+  auto fit = node.Obj()->Get<HeightFit>();
+  (fit ? fit : node.With<HeightFit>())->wanted = height;
+}
+
 ScrollList List(Node parent, std::string name, float height) {
   Node view = parent.Panel(std::move(name), palette::SUNKEN, RoundedSprite());
-  view.Size(-1, height);
+  GiveUpHeight(view, height);
   view.With<ui::RectMask>()->padding = ui::Padding::All(8);
   auto scroll = view.With<ui::ScrollView>();
   return {scroll, ScrollColumn(view, scroll, {.gap = 16, .padding = ui::Padding::All(16)})};

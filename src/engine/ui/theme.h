@@ -34,6 +34,8 @@ inline constexpr float ROW_HEIGHT = 144;
 inline constexpr float GAP = 24;
 inline constexpr float MARGIN = 48;
 inline constexpr float RADIUS = 28;
+// The menu header's strip along the top of the screen: pages and dialogs keep their controls below it.
+inline constexpr float HEADER_HEIGHT = 176;
 
 enum class Icon { Back, Close, Settings, Fuel, Coin, Gem, Star, Lock, Car, Trophy, Check, Play, Pause, Touch, Bolt, Gift };
 // The icon's character in the "icons" font, as UTF-8.
@@ -55,7 +57,9 @@ Ref<ui::Text> IconLabel(ui::Node parent, std::string name, Icon icon, float size
 // A rounded panel.
 ui::Node Card(ui::Node parent, std::string name, Color color = palette::PANEL);
 
-// A dimmed page with a centred card under a heading; returns the card's column for the content.
+// A dimmed page with a card under a heading, centred in the space below the header's strip and never
+// taller than it; returns the card's column for the content. On a short screen the column squeezes
+// what can give up height (a list shows fewer rows and scrolls).
 ui::Node Dialog(ui::Node root, std::string_view titleKey);
 
 Ref<ui::Button> PrimaryButton(ui::Node parent, std::string name, std::string_view textKey, Callback<> onClick);
@@ -69,7 +73,11 @@ struct ScrollList {
   Ref<ui::ScrollView> view;
   ui::Node content;  // a column; add rows here
 };
-// A clipped vertical list that fills the space its parent gives it.
+// The node is `height` tall, less in a dialog on a short screen: it takes what the dialog has left, so
+// that a list or a picture gives up height before the heading and the buttons do.
+void GiveUpHeight(ui::Node node, float height);
+// A clipped vertical list, as tall as `height` at most. In a dialog it takes the height left under the
+// dialog's heading and above its buttons, so the dialog fits any screen.
 ScrollList List(ui::Node parent, std::string name, float height);
 // The scrolled column of `scroll` on `view`: pinned to the top, as wide as the view, as tall as its rows.
 ui::Node ScrollColumn(ui::Node view, Ref<ui::ScrollView> scroll, ui::LineSpec spec);

@@ -6,13 +6,6 @@
 
 namespace dravik {
 
-Ref<ATTConsentPage> ATTConsentPage::Create() {
-  return Page::Create<ATTConsentPage>({.id = std::string(PageIds::Popup::ATT_CONSENT),
-                                       .type = PageType::Popup,
-                                       .backButtonEnabled = false,
-                                       .menuHeaderState = HeaderState::None});
-}
-
 bool ATTConsentPage::IsRequired() { return TrackingConsent::IsRequired(); }
 bool ATTConsentPage::HasConsent() { return TrackingConsent::HasConsent(); }
 

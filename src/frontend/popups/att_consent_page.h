@@ -13,9 +13,6 @@ class ATTConsentPage : public Page {
  public:
   using Result = std::function<void(bool)>;
 
-  // Makes the page (registered with the scene's page stack).
-  static Ref<ATTConsentPage> Create();
-
   static bool IsRequired();
   static bool HasConsent();
   // Runs the step and calls onFinish when it is over (at once where it is not required).

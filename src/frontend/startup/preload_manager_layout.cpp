@@ -1,8 +1,9 @@
 #include "toolbox/json_fields.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/width_limit.h"
 #include "frontend/startup/preload_manager.h"
-#include "frontend/ui/slanted_image.h"
 #include "frontend/widgets/loading_spinner.h"
+#include "toolbox/ui/brand_title.h"
 
 namespace dravik {
 namespace {
@@ -11,6 +12,11 @@ namespace {
 ui::Node BottomColumn(ui::Node parent, std::string name, float height) {
   auto column = parent.Column(std::move(name), {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN + 24, 0)});
   column.Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, 150).FullWidth(height);
+  // Landscape: a portrait column at the right, beside the car.
+  auto limit = column.With<ui::WidthLimit>();
+  limit->maxWidth = 760;
+  limit->side = 1;
+  limit->inset = theme::MARGIN;
   return column;
 }
 
@@ -20,21 +26,13 @@ void PreloadManager::Build() {
   using namespace theme::palette;
   ui::Node root(OwnerRef());
   root.Fill();
-  root.Panel("Background", BACKGROUND).Fill();
+  // The scene's picture (a diorama under its sky) shows through: shades keep the title and the
+  // buttons readable over it, and the slate shows where the scene draws nothing.
+  root.Panel("Background", BACKGROUND.WithAlpha(0.2f)).Fill();
+  root.Panel("TopShade", BACKGROUND.WithAlpha(0.55f)).Anchor({0, 0.66f}, {1, 1});
+  root.Panel("BottomShade", BACKGROUND.WithAlpha(0.82f)).Anchor({0, 0}, {1, 0.36f});
   // The game's name.
-  auto brand = root.Column("Brand", {.gap = 12, .align = ui::Align::Center, .stretch = false});
-  brand.Anchor(ui::Align::Center).At(0, 360).Size(900, 360);
-  auto titleStyle = theme::HeadingStyle();
-  titleStyle.size = 168;
-  titleStyle.align = HAlign::Center;
-  brand.Literal("Title", "DRAVIK", titleStyle);
-  auto bar = brand.Panel("Accent", ACCENT, theme::RoundedSprite(8));
-  bar.Size(420, 16).With<SlantedImage>()->skewXAngle = ACCENT_SLANT_DEGREES;
-  bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  auto tagStyle = theme::BodyStyle();
-  tagStyle.align = HAlign::Center;
-  tagStyle.color = MUTED;
-  brand.Text("Tagline", "PRELOAD_TAGLINE", tagStyle);
+  BrandTitle(root, 360, "PRELOAD_TAGLINE");  // where the fader shows it while a scene loads
 
   // Loading: spinner, what is loading, the pack download, and the retry.
   auto loading = BottomColumn(root, "Loading", 520);

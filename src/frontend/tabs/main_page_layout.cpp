@@ -1,5 +1,6 @@
 #include "data/enums/feature_flag.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/width_limit.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/markers/attention_marker_item.h"
@@ -11,6 +12,9 @@ void MainPage::Build(ui::Node content) {
   // The car stands in the middle of the diorama; the entries sit along the bottom, above the tab bar.
   auto bar = content.Column("BottomBar", {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 0)});
   bar.Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, tabs_layout::BAR_HEIGHT + theme::GAP).FullWidth(2 * 150 + theme::GAP);
+  // In landscape the entries keep a portrait column at the right, clear of the car in the middle.
+  bar.With<ui::WidthLimit>()->maxWidth = 720;
+  bar.Obj()->Get<ui::WidthLimit>()->side = 1;
   bottomBar = bar.Obj();
   auto entries = bar.Row("Entries", {.gap = theme::GAP, .expand = true});
   entries.Size(-1, theme::BUTTON_HEIGHT);

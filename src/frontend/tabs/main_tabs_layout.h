@@ -9,7 +9,7 @@
 namespace dravik::tabs_layout {
 
 // Canvas units kept clear at the top (the header) and the bottom (the tab bar) of every tab page.
-inline constexpr float HEADER_SPACE = 200;
+inline constexpr float HEADER_SPACE = theme::HEADER_HEIGHT + theme::GAP;
 inline constexpr float BAR_HEIGHT = 210;
 
 // The page's column between header and bar, with its heading; returns the column.

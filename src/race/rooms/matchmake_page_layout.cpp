@@ -73,7 +73,7 @@ void MatchmakePage::Build(ui::Node content) {
 
   // The drivers who have joined, standing side by side.
   auto lineup = matching.Panel("Lineup", palette::SUNKEN, RoundedSprite(RADIUS));
-  lineup.Size(-1, LINEUP_HEIGHT);
+  GiveUpHeight(lineup, LINEUP_HEIGHT);  // what a landscape screen lacks comes off the picture
   auto picture = lineup.Child("Picture");
   picture.Free().Fill(6);
   picture.With<ui::RawImage>()->SetRaycastTarget(false);

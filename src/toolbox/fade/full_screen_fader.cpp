@@ -10,8 +10,13 @@
 #include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/localization/localization_helper.h"
 #include "toolbox/settings/settings.h"
+#include "toolbox/ui/brand_title.h"
 
 namespace dravik {
+namespace {
+// Where the loading screen shows the game's name too, so the one fades into the other.
+constexpr float LOGO_RAISE = 360;
+}  // namespace
 
 Ref<FullScreenFader> FullScreenFader::Create() {
   auto root = ui::Node::Root("FullScreenFader", SORTING_ORDER);
@@ -27,8 +32,9 @@ void FullScreenFader::Awake() {
   group->interactable = false;
   root.Panel("Black", Color::Black()).Fill();
   image = root.Panel("Image", theme::palette::BACKGROUND).Fill().Obj();
-  auto logoNode = root.Column("Logo", {.align = ui::Align::Center}).Fill();
-  logoNode.Literal("Title", "DRAVIK", theme::HeadingStyle());
+  auto logoNode = root.Child("Logo");
+  logoNode.Fill();
+  BrandTitle(logoNode, LOGO_RAISE);
   logo = logoNode.Obj();
   auto hintNode = root.Child("Hint");
   hintNode.Anchor(Vec2(0.1f, 0.05f), Vec2(0.9f, 0.2f));

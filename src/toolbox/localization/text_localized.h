@@ -133,6 +133,8 @@ class TextLocalizedBase : public Component {
     }
     if (route)
       route(std::move(text));
+    else if constexpr (requires(T& x) { x.SetText(std::string(), std::string_view()); })
+      t->SetText(std::move(text), key.empty() && !lines.empty() ? lines.front() : key);  // readers still see the key
     else
       t->SetText(std::move(text));
   }

@@ -58,6 +58,44 @@ TEST_F(ThemeTest, ADialogLaysOutFingerSizedControlsWithoutOverlapAtPhoneShapes) 
   EXPECT_LT(batch.commands.size(), batch.indices.size() / 6 / 4);
 }
 
+// The settings dialog's shape: a heading, a long list and a button. Under the header it fits every
+// screen: on a landscape one the list gives up rows, the heading and the button keep their size, and
+// a dialog with nothing to give up is shrunk whole.
+TEST_F(ThemeTest, ADialogStandsUnderTheHeaderAndItsListGivesUpHeightOnAShortScreen) {
+  Node page(root);
+  auto card = theme::Dialog(page, "SETTINGS_TITLE");
+  auto list = theme::List(card, "List", 1180);
+  for (int i = 0; i < 12; ++i) theme::Body(theme::ListRow(list.content, "Row"), "Name", "ROW_NAME");
+  auto close = theme::PrimaryButton(card, "Close", "CLOSE", {});
+  auto fixed = theme::Dialog(Node(Object::Create("Other", root)).Fill(), "OTHER_TITLE");
+  auto tall = fixed.Child("Tall");
+  tall.Size(-1, 1400);
+
+  for (Vec2i screen : {Vec2i{1080, 1920}, Vec2i{1920, 1080}, Vec2i{960, 540}, Vec2i{1080, 2340}}) {
+    SCOPED_TRACE(screen.x);
+    input.SetScreenSize(screen);
+    Step(3);
+    float k = canvas->ScaleFactor();
+    Rectangle cardRect = card.GetRect()->ScreenRect();
+    EXPECT_GE(cardRect.min.y, 0);
+    EXPECT_LE(cardRect.max.y, static_cast<float>(screen.y) - theme::HEADER_HEIGHT * k + 0.5f) << "under the header";
+    float listHeight = list.view->Get<Rect>()->Size().y;
+    bool landscape = screen.x > screen.y;
+    if (landscape) {
+      EXPECT_LT(listHeight, 1180);
+      EXPECT_GE(listHeight, theme::ROW_HEIGHT * 1.5f - 0.5f);
+    } else {
+      EXPECT_FLOAT_EQ(listHeight, 1180);
+    }
+    EXPECT_FLOAT_EQ(card.Obj()->LocalScale().x, 1);
+    EXPECT_GE(close->Get<Rect>()->Size().y, theme::BUTTON_HEIGHT - 0.5f);
+    Rectangle fixedRect = fixed.GetRect()->ScreenRect();
+    EXPECT_GE(fixedRect.min.y, -0.5f);
+    EXPECT_LE(fixedRect.max.y, static_cast<float>(screen.y) - theme::HEADER_HEIGHT * k + 0.5f);
+    EXPECT_EQ(fixed.Obj()->LocalScale().x < 1, landscape);
+  }
+}
+
 TEST_F(ThemeTest, DropdownOpensAboveThePageAndSetsItsValue) {
   auto o = Box("Choice", root, {540, 1200}, {600, 132});
   auto d = o->Add<Dropdown>();

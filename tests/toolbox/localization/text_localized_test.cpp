@@ -89,6 +89,29 @@ TEST_F(TextLocalizedTest, FormatVariants) {
   EXPECT_EQ(Shown(), "NF: MISSING");
 }
 
+// Scripts and tests find a label by its key: a label keeps it on its text, and a table load shows the
+// filled-in text again rather than the bare key's.
+TEST_F(TextLocalizedTest, TheTextKeepsTheKeyItWasLocalisedFrom) {
+  LocalizationHelper::InstallTextResolver();
+  ui::Node page(Object::Create("Page"));
+  auto title = page.Text("Title", "PLAY");
+  auto wins = page.Text("Wins", "WINS_FORMAT");
+  LocalizeKeyedTexts(page.Obj());
+  wins->Owner().Get<TextLocalized>()->SetFormat("WINS_FORMAT", {"Mara", "RARITY_RARE"});
+  auto lines = Object::Create("Lines")->Add<TextLocalized>();
+  lines->SetTagWithMultiline({"A", "B"});
+  label->Debug_SetText("Mika");
+
+  ASSERT_TRUE(LocalizationHelper::LoadTable(Language::Japanese, FRENCH));
+  Step();
+  EXPECT_EQ(title->Key(), "PLAY");
+  EXPECT_EQ(title->GetText(), "Jouer");
+  EXPECT_EQ(wins->Key(), "WINS_FORMAT");
+  EXPECT_EQ(wins->GetText(), "Mara gagne Rare");
+  EXPECT_EQ(lines->TextComponent()->Key(), "A");
+  EXPECT_EQ(label->TextComponent()->Key(), "");  // a player's words come from no key
+}
+
 TEST_F(TextLocalizedTest, SelectLanguageLoadsTheLocalTableAndThemeTextsAreKeys) {
   auto root = fs::temp_directory_path() / ("dravik-texts-" + std::to_string(getpid()));
   fs::create_directories(root);

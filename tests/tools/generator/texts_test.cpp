@@ -20,6 +20,19 @@ TEST(TextGaps, OtherLanguagesTakeEnglishForMissingAndEmptyKeys) {
   EXPECT_EQ(FillTextGaps(english, "", "ja"), FillTextGaps(english, english, "ja"));
 }
 
+TEST(TextGaps, EveryTextEnglishFillsInIsListedWithItsLanguages) {
+  std::string english = "PLAY,Play\nQUIT,Quit\nBACK,Back\n";
+  std::map<std::string, std::vector<std::string>> gaps;
+  FillTextGaps(english, "QUIT,Quitter\nPLAY,\n", "fr", &gaps["fr"]);
+  FillTextGaps(english, "PLAY,Spielen\nQUIT,Beenden\nBACK,Zurück\n", "de", &gaps["de"]);
+  FillTextGaps(english, "", "ja", &gaps["ja"]);
+  EXPECT_EQ(gaps["fr"], (std::vector<std::string>{"PLAY", "BACK"}));  // empty counts as missing
+  EXPECT_TRUE(gaps["de"].empty());
+  EXPECT_EQ(DescribeTextGaps(english, gaps),
+            (std::vector<std::string>{"text PLAY is shown in English in fr, ja", "text QUIT is shown in English in ja",
+                                      "text BACK is shown in English in fr, ja"}));
+}
+
 TEST(TextGaps, RefusesKeysEnglishLacksAndBrokenTables) {
   auto message = [](std::string_view table) {
     try {

@@ -49,7 +49,8 @@ std::string CsvRow(std::string_view key, std::string_view text) {
   return out;
 }
 
-std::string FillTextGaps(std::string_view english, std::string_view table, std::string_view tableName) {
+std::string FillTextGaps(std::string_view english, std::string_view table, std::string_view tableName,
+                         std::vector<std::string>* gaps) {
   Rows source = Read(english, SOURCE_LANGUAGE);
   std::map<std::string, std::string> own;
   for (auto& [key, text] : Read(table, tableName)) own.emplace(key, text);
@@ -62,9 +63,27 @@ std::string FillTextGaps(std::string_view english, std::string_view table, std::
   std::string out;
   for (auto& [key, text] : source) {
     auto it = own.find(key);
-    out += CsvRow(key, it != own.end() && !it->second.empty() ? it->second : text);
+    bool translated = it != own.end() && !it->second.empty();
+    if (!translated && gaps) gaps->push_back(key);
+    out += CsvRow(key, translated ? it->second : text);
   }
   return out;
+}
+
+std::vector<std::string> DescribeTextGaps(std::string_view english,
+                                          const std::map<std::string, std::vector<std::string>>& gaps) {
+  std::map<std::string, std::vector<std::string>> byKey;
+  for (auto& [language, keys] : gaps)
+    for (auto& key : keys) byKey[key].push_back(language);
+  std::vector<std::string> lines;
+  for (auto& [key, text] : Read(english, SOURCE_LANGUAGE)) {
+    auto it = byKey.find(key);
+    if (it == byKey.end()) continue;
+    std::string line = "text " + key + " is shown in English in";
+    for (size_t i = 0; i < it->second.size(); ++i) line += (i == 0 ? " " : ", ") + it->second[i];
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace dravik::kit

@@ -8,7 +8,7 @@
 
 namespace dravik {
 namespace {
-constexpr float HEIGHT = 176;
+constexpr float HEIGHT = theme::HEADER_HEIGHT;
 constexpr float ICON = 104;
 constexpr float PILL_HEIGHT = 84;
 
