@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analytics/cache/analytics_cache.h"
+#include "analytics/catalogue/analytics_hit.h"
 #include "audio/audio_assets.h"
 #include "audio/audio_content.h"
 #include "audio/audio_system.h"
@@ -17,10 +18,10 @@
 #include "engine/render/light.h"
 #include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
-#include "platform/launch_options.h"
 #include "frontend/pages/messages/messages_manager.h"
-#include "online/login_manager.h"
 #include "frontend/widgets/video_manager.h"
+#include "online/login_manager.h"
+#include "platform/launch_options.h"
 #include "race/ghosts/ghost_recorder.h"
 #include "race/ghosts/ghosts_manager.h"
 #include "race/rooms/room_manager.h"
@@ -148,7 +149,8 @@ StartUpState WireToolbox(const LaunchOptions& options, Application& app, Assets&
   if (!SecureStorage::Initialize(data / "secure"))
     throw StartUpError("cannot open the encrypted store in " + (data / "secure").string());
   Settings::Load();
-  Settings::Plug(AudioSystem::SettingsLink(), nullptr, DriftInvertHelper::SettingsLink(), &settingsGraphics);
+  Settings::Plug(AudioSystem::SettingsLink(), AnalyticsHit::SettingsLink(), DriftInvertHelper::SettingsLink(),
+                 &settingsGraphics);
   // The small analytics lists kept across runs, read once analytics may start.
   AnalyticsCache::SetDataFolder(data);
   // Development builds keep the player's runs as local ghosts under the data folder.

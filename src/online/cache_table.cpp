@@ -1,6 +1,8 @@
 #include "online/cache_table.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
 
 #include "data/api/answers/account.h"
 #include "data/api/answers/car.h"
@@ -12,6 +14,8 @@
 #include "data/api/answers/shop.h"
 #include "data/api/answers/team.h"
 #include "data/common/cacheable.h"
+#include "data/common/customization.h"
+#include "online/network_hooks.h"
 
 namespace dravik {
 
@@ -59,20 +63,60 @@ void On(ResponseCache& cache, const PatchContext& ctx, Changed& changed, F&& f) 
     changed.push_back(typeid(T));
 }
 
-// A present inventory replaces the cached holdings; without one, countable rewards are added.
-void ApplyHoldings(PlayerIdentity& identity, const std::optional<a::DataInventory>& inventory,
+bool Countable(const ResourceValue& r) {
+  return r.ID() != ResourceType::Undefined && !r.value.empty() &&
+         r.value.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+// The counts of every resource the player holds, blueprints and import parts summed over cars and kinds.
+std::map<ResourceType, int64_t> HeldCounts(const PlayerIdentity& identity) {
+  std::map<ResourceType, int64_t> counts;
+  for (auto& r : identity.inventory)
+    if (Countable(r)) counts[r.ID()] += r.ValueAsInteger();
+  for (auto& b : identity.blueprints) counts[ResourceType::Blueprint] += b.value;
+  for (auto& p : identity.availableImportParts) counts[ResourceType::ImportPart] += p.partsCount;
+  return counts;
+}
+
+// Reports what changed between two holdings, one event per resource kind, under the patch's source.
+void ReportChanges(const std::map<ResourceType, int64_t>& before, const std::map<ResourceType, int64_t>& after,
+                   const PatchContext& ctx) {
+  if (!ctx.events) return;
+  std::map<ResourceType, int64_t> delta = after;
+  for (auto& [type, count] : before) delta[type] -= count;
+  for (auto& [type, change] : delta) {
+    if (change == 0) continue;
+    auto wire = json::EnumToString(type);
+    if (wire.empty()) continue;
+    auto clamped = static_cast<int>(std::clamp<int64_t>(change, INT32_MIN, INT32_MAX));
+    ctx.events->InventoryModified(wire, clamped, ctx.source);
+  }
+}
+
+// A present inventory replaces the cached holdings; without one, countable rewards are added. The
+// changes, and every customisation won, are reported under the request's item source.
+void ApplyHoldings(PlayerIdentity& identity, const PatchContext& ctx, const std::optional<a::DataInventory>& inventory,
                    const std::vector<ResourceValue>& rewards, const std::optional<ResourceValue>& cost = {}) {
+  auto before = HeldCounts(identity);
   if (inventory) {
     if (inventory->resources) identity.inventory = *inventory->resources;
     if (inventory->blueprints) identity.blueprints = *inventory->blueprints;
     if (inventory->availableImportParts) identity.availableImportParts = *inventory->availableImportParts;
-    return;
+  } else {
+    for (auto& r : rewards)
+      if (Countable(r)) identity.Refresh_AddResource(r.ID(), r.ValueAsInteger());
+    if (cost && cost->ID() != ResourceType::Undefined)
+      identity.Refresh_AddResource(cost->ID(), -cost->ValueAsInteger());
   }
-  for (auto& r : rewards)
-    if (r.ID() != ResourceType::Undefined && !r.value.empty() &&
-        r.value.find_first_not_of("-0123456789") == std::string::npos)
-      identity.Refresh_AddResource(r.ID(), r.ValueAsInteger());
-  if (cost && cost->ID() != ResourceType::Undefined) identity.Refresh_AddResource(cost->ID(), -cost->ValueAsInteger());
+  ReportChanges(before, HeldCounts(identity), ctx);
+  if (!ctx.events) return;
+  for (auto& r : rewards) {
+    if (r.ID() != ResourceType::Customization) continue;
+    auto won = json::Parse<DataCustomization>(r.value, false);
+    if (!won) continue;
+    ctx.events->CustomizationGained(won->carId, won->customizationId, won->customizationType);
+    ctx.events->InventoryModified(json::EnumToString(ResourceType::Customization), 1, ctx.source);
+  }
 }
 
 void UpsertCar(PlayerIdentity& identity, const DataCarState& car) {
@@ -92,7 +136,7 @@ Patch<A> EventStatePatch() {
       if constexpr (requires { answer.reward; }) rewards = answer.reward.rewards;
       if constexpr (requires { answer.rewards; }) rewards = answer.rewards.rewards;
       if constexpr (requires { answer.cost; }) cost = answer.cost;
-      ApplyHoldings(id, answer.inventory, rewards, cost);
+      ApplyHoldings(id, ctx, answer.inventory, rewards, cost);
     });
   };
 }
@@ -108,7 +152,7 @@ Patch<A> ZelvaPatch() {
       if constexpr (requires { answer.rewards; }) rewards = answer.rewards.rewards;
       if constexpr (requires { answer.cost; }) cost = answer.cost;
       if constexpr (requires { answer.inventory; }) inventory = answer.inventory;
-      ApplyHoldings(id, inventory, rewards, cost);
+      ApplyHoldings(id, ctx, inventory, rewards, cost);
     });
   };
 }
@@ -117,8 +161,9 @@ Patch<A> ZelvaPatch() {
 template <class A, auto Rewards>
 Patch<A> RewardPatch() {
   return [](const A& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
-    On<PlayerIdentity>(cache, ctx, changed,
-                       [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, (answer.*Rewards).rewards); });
+    On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
+      ApplyHoldings(id, ctx, answer.inventory, (answer.*Rewards).rewards);
+    });
   };
 }
 
@@ -154,7 +199,7 @@ std::vector<CacheRule> BuildRules() {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.ftueState = answer.ftueState;
           id.flags = answer.flags;
-          ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
         });
       }));
   rules.push_back(Rule<a::MarkFeatureTutorial>(
@@ -167,7 +212,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::LevelUpMentor& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.Refresh_MentorStates(answer.mentors);
-          ApplyHoldings(id, answer.inventory, {});
+          ApplyHoldings(id, ctx, answer.inventory, {});
         });
       }));
   rules.push_back(Rule<a::LicenseClaim>(
@@ -175,7 +220,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::LicenseClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.licenseState = answer.licenseState;
-          ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
         });
       }));
   rules.push_back(Rule<a::UnlockCar>(
@@ -185,7 +230,7 @@ std::vector<CacheRule> BuildRules() {
           id.selectedCarID = answer.selectedCarID.empty() ? answer.carState.id : answer.selectedCarID;
           UpsertCar(id, answer.carState);
           if (answer.garageState) id.Refresh_GarageState(*answer.garageState);
-          ApplyHoldings(id, answer.inventory, {});
+          ApplyHoldings(id, ctx, answer.inventory, {});
         });
       }));
   rules.push_back(Rule<a::CarModifications>(
@@ -194,7 +239,7 @@ std::vector<CacheRule> BuildRules() {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           for (auto& car : answer.carStates) UpsertCar(id, car);
           if (answer.garageState) id.Refresh_GarageState(*answer.garageState);
-          ApplyHoldings(id, answer.inventory, {});
+          ApplyHoldings(id, ctx, answer.inventory, {});
         });
       }));
   rules.push_back(Rule<a::FuelPurchase>(
@@ -202,7 +247,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::FuelPurchase& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           UpsertCar(id, answer.carState);
-          ApplyHoldings(id, answer.inventory, {});
+          ApplyHoldings(id, ctx, answer.inventory, {});
         });
       }));
   rules.push_back(Rule<a::RaceStart>(
@@ -215,7 +260,7 @@ std::vector<CacheRule> BuildRules() {
       "RaceResult", false, 0,
       [](const a::RaceResult& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
-          ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
           if (answer.carState) UpsertCar(id, *answer.carState);
           if (answer.careerState) id.career = *answer.careerState;
           if (answer.licenseState) id.licenseState = *answer.licenseState;
@@ -232,7 +277,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::ClaimCarRankingReward& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           if (auto* car = id.GetCarStateToRefresh(answer.carId)) car->claimedRewards.push_back(answer.rewardId);
-          ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
         });
       }));
   rules.push_back(Rule<a::CareerRewardClaim>(
@@ -240,7 +285,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::CareerRewardClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.career = answer.careerState;
-          ApplyHoldings(id, answer.inventory, answer.resourceReward.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.resourceReward.rewards);
         });
       }));
   rules.push_back(Rule<a::ReputationClaimReward>(
@@ -248,7 +293,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::ReputationClaimReward& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.reputationState = answer.reputationState;
-          ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
         });
       }));
   rules.push_back(Rule<a::LoyaltyTrackRewardClaim>(
@@ -256,21 +301,22 @@ std::vector<CacheRule> BuildRules() {
       [](const a::LoyaltyTrackRewardClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.loyaltyTrackState = answer.loyaltyTrackState;
-          ApplyHoldings(id, answer.inventory, answer.rewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
         });
       }));
   rules.push_back(Rule<a::LeagueClaim>(
       "LeagueClaim", false, 0,
       [](const a::LeagueClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
-        On<PlayerIdentity>(cache, ctx, changed,
-                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, answer.rewards.rewards); });
+        On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
+          ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards);
+        });
         if (answer.leaderboard)
           On<a::LeagueLeaderboard>(cache, ctx, changed,
                                    [&](a::LeagueLeaderboard& board) { board = *answer.leaderboard; });
       }));
   auto seasonPatch = [](const auto& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
     On<PlayerIdentity>(cache, ctx, changed,
-                       [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, answer.rewards.rewards); });
+                       [&](PlayerIdentity& id) { ApplyHoldings(id, ctx, answer.inventory, answer.rewards.rewards); });
     if (answer.seasonState)
       On<a::SeasonWrapper>(cache, ctx, changed,
                            [&](a::SeasonWrapper& season) { season.seasonState = answer.seasonState; });
@@ -282,7 +328,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::ShopPurchase& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           if (answer.purchaseStatistics) id.statistics = *answer.purchaseStatistics;
-          ApplyHoldings(id, answer.inventory, answer.resourceReward.rewards, answer.cost);
+          ApplyHoldings(id, ctx, answer.inventory, answer.resourceReward.rewards, answer.cost);
         });
         if (answer.refreshedBlock)
           On<a::ShopData>(cache, ctx, changed,
@@ -292,7 +338,7 @@ std::vector<CacheRule> BuildRules() {
       "ShopRefresh", false, 0,
       [](const a::ShopRefresh& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed,
-                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, {}, answer.cost); });
+                           [&](PlayerIdentity& id) { ApplyHoldings(id, ctx, answer.inventory, {}, answer.cost); });
         On<a::ShopData>(cache, ctx, changed, [&](a::ShopData& shop) {
           for (auto& block : answer.blocks) shop.shopContent.ReplaceBlock(block);
           if (answer.tab) shop.shopContent.ReplaceTab(*answer.tab);
@@ -302,7 +348,7 @@ std::vector<CacheRule> BuildRules() {
       "TeamBoardLootboxClaim", false, 0,
       [](const a::TeamBoardLootboxClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
-          ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.resourceRewards.rewards);
         });
         On<a::TeamsTrackWrapper>(cache, ctx, changed, [&](a::TeamsTrackWrapper& team) {
           if (!team.teamsTrack) return;
@@ -318,7 +364,7 @@ std::vector<CacheRule> BuildRules() {
       "TeamMissionRewardsClaim", false, 0,
       [](const a::TeamMissionRewardsClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
-          ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.resourceRewards.rewards);
         });
         On<a::TeamsTrackWrapper>(cache, ctx, changed, [&](a::TeamsTrackWrapper& team) {
           if (team.teamsTrack)
@@ -330,7 +376,7 @@ std::vector<CacheRule> BuildRules() {
       [](const a::TeamsSeasonEndClaim& answer, ResponseCache& cache, const PatchContext& ctx, Changed& changed) {
         On<PlayerIdentity>(cache, ctx, changed, [&](PlayerIdentity& id) {
           id.earnedBadges = answer.teamSeasonBadges;
-          ApplyHoldings(id, answer.inventory, answer.resourceRewards.rewards);
+          ApplyHoldings(id, ctx, answer.inventory, answer.resourceRewards.rewards);
         });
       }));
   rules.push_back(Rule<a::TeamMultiplyProgress>(
@@ -375,7 +421,7 @@ std::vector<CacheRule> BuildRules() {
           for (auto& item : m.items)
             if (item.rewards) rewards.insert(rewards.end(), item.rewards->rewards.begin(), item.rewards->rewards.end());
         On<PlayerIdentity>(cache, ctx, changed,
-                           [&](PlayerIdentity& id) { ApplyHoldings(id, answer.inventory, rewards); });
+                           [&](PlayerIdentity& id) { ApplyHoldings(id, ctx, answer.inventory, rewards); });
       }));
   rules.push_back(Rule<a::EventRegistered>(
       "EventRegistered", false, 0,

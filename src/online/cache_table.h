@@ -19,9 +19,12 @@ namespace dravik {
 
 class INetworkEventSink;
 
+// What a patch knows of the answer's request. Changes of the player's holdings are reported to the
+// events sink under the request's item source.
 struct PatchContext {
-  std::string_view source;  // the item source's name, "Undefined" when none
-  int64_t now = 0;          // Unix seconds
+  std::string_view source;              // the item source's name, "Undefined" when none
+  int64_t now = 0;                      // Unix seconds
+  INetworkEventSink* events = nullptr;  // none: changes go unreported
 };
 
 struct CacheRule {

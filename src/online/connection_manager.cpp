@@ -463,7 +463,7 @@ void ConnectionManager::RefreshCache(std::type_index type, const std::any& answe
   auto* rule = FindCacheRule(type);
   if (!rule) return;
   std::string sourceName = SourceName(source);
-  auto changed = rule->fold(answer, cache, PatchContext{.source = sourceName, .now = UnixNow()});
+  auto changed = rule->fold(answer, cache, PatchContext{.source = sourceName, .now = UnixNow(), .events = Sink()});
   for (auto& t : changed) OnCacheRefreshed(t);
 }
 

@@ -250,6 +250,8 @@ void ConnectionManager::DeferWebRequest(J request, ItemSource source) {
       // Garage changes that use up items are reported as they happen.
       if (auto* s = Sink(); s && !request.serialized.empty()) {
         auto& entry = request.serialized.front();
+        if ((entry.upgrade || entry.installImportPart) && request.cost.id != ResourceType::Undefined)
+          s->InventoryModified(json::EnumToString(request.cost.id), -request.cost.value, SourceName(source));
         if (entry.installImportPart) s->InventoryModified("IMPORT_PART", -1, SourceName(source));
         if (entry.starUp) s->InventoryModified("BLUEPRINT", -request.blueprintCount, SourceName(source));
       }

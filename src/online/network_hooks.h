@@ -56,7 +56,10 @@ class INetworkEventSink {
   virtual void FirstSignup() = 0;
   virtual void FtueProgress(std::string_view state) = 0;
   virtual void CustomizationSet(std::string_view carId, std::string_view customizationId, std::string_view type) = 0;
+  // A change of the player's holdings of one resource (its wire name), under the request's item source.
   virtual void InventoryModified(std::string_view resourceType, int delta, std::string_view source) = 0;
+  // A car customisation won (its type's wire name).
+  virtual void CustomizationGained(std::string_view carId, std::string_view customizationId, std::string_view type) = 0;
 };
 
 // The identity-service part of login: brings its tokens up to date (it may show popups) and says

@@ -1,6 +1,5 @@
 // Events through the manager to recording back-ends under consent; the local analytics files.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -8,10 +7,12 @@
 #include "analytics/cache/analytics_cache.h"
 #include "analytics/catalogue/analytics_hit.h"
 #include "analytics/dispatch/analytics_manager.h"
+#include "analytics/notifications/notification_manager.h"
 #include "analytics/services/recording_backend.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "support/world_fixture.h"
+#include "toolbox/settings/settings.h"
 
 namespace dravik {
 namespace {
@@ -184,6 +185,28 @@ TEST_F(AnalyticsTest, CatalogueNamesAndValues) {
   EXPECT_EQ(std::get<int32_t>(*mm.Find("matchmake_rank_max")), INT32_MIN);
   EXPECT_EQ(std::get<int32_t>(*mm.Find("matchmake_rank_range")), 1);
   EXPECT_EQ(engagement->Received()[2].data->Find("error_message"), nullptr);
+
+  // The events that carry the common player parameters, and the settings' reports.
+  engagement->ClearReceived();
+  manager->CustomizationGained("buggy", "flames", "DECAL");
+  manager->CustomizationGained("buggy", "x", "NO_SUCH_TYPE");  // sends nothing
+  AnalyticsHit::NotificationClicked({.type = "ThreeDaysNoPlay", .fireTime = "2026-12-01 10:00:00"}, true, 90);
+  AnalyticsHit::SettingsLink()->ReportSetting("HeadCam", "true");
+  AnalyticsHit::UserDataRequested();
+  AnalyticsHit::UserDataDeleted();
+  Drain();
+  ASSERT_EQ(Names(*engagement), (std::vector<std::string>{"Gained__CUSTOMIZATION__DECAL", "NotificationOpen",
+                                                          "SettingChanged", "UserDataRequested", "UserDataDeleted"}));
+  for (auto& e : engagement->Received()) EXPECT_TRUE(e.data && e.data->Find("reputation")) << e.name;
+  auto& gained = *engagement->Received()[0].data;
+  EXPECT_EQ(std::get<std::string>(*gained.Find("customization_type")), "Decal");
+  EXPECT_EQ(std::get<std::string>(*gained.Find("customization_id")), "flames");
+  auto& opened = engagement->Received()[1];
+  EXPECT_EQ(opened.value, 0.0);
+  EXPECT_EQ(opened.text, "ThreeDaysNoPlay");
+  EXPECT_EQ(std::get<int32_t>(*opened.data->Find("interaction_time")), 90);
+  EXPECT_EQ(std::get<std::string>(*opened.data->Find("from_background")), "True");
+  EXPECT_EQ(std::get<std::string>(*engagement->Received()[2].data->Find("setting_name")), "HeadCam");
 }
 
 // --- Local files ---

@@ -115,7 +115,8 @@ TEST_F(AnalyticsSinksTest, AMenuEntryPostsTwoScreenViewsLocalPropertyFirst) {
   settings.webLocalDevelopment = "397214560-8";
   settings.webGlobalDevelopment = "26571930-4";
   settings.collectEndpoint = local.BaseUrl() + "collect";
-  WebtallyWrapper web(http, settings, "1.0.0", consent);
+  // The game's version holds spaces and a dash, which a URL cannot carry unescaped.
+  WebtallyWrapper web(http, settings, "0.1.0 - 855", consent);
   web.SetPlayerIdSource([] { return std::optional<std::string>("p-17"); });
   web.Initialize("p-17", 0);
 
@@ -130,7 +131,9 @@ TEST_F(AnalyticsSinksTest, AMenuEntryPostsTwoScreenViewsLocalPropertyFirst) {
   EXPECT_NE(posts[0].query.find("&tid=WT-397214560-8&cd=SHOP"), std::string::npos) << posts[0].query;
   EXPECT_NE(posts[1].query.find("&tid=WT-26571930-4&cd=SHOP"), std::string::npos) << posts[1].query;
   EXPECT_TRUE(posts[0].query.ends_with("&cd=SHOP"));
-  EXPECT_TRUE(posts[0].query.starts_with("v=1&t=screenview&ua=DravikPlayer&aip=1&an=dravik-quendra&av=1.0.0"));
+  EXPECT_TRUE(posts[0].query.starts_with(
+      "v=1&t=screenview&ua=DravikPlayer&aip=1&an=dravik-quendra&av=0.1.0%20-%20855&aid=com.velmora.dravik&"))
+      << posts[0].query;
   EXPECT_NE(posts[0].query.find("&cid=p-17&"), std::string::npos);
 
   // A failed post stays at the head and goes again only after a pause, not every frame.
@@ -155,6 +158,26 @@ TEST_F(AnalyticsSinksTest, AMenuEntryPostsTwoScreenViewsLocalPropertyFirst) {
   web.TrackEvent({"MenuEntered", 0.0, "SHOP", nullptr}, now);
   for (int i = 0; i < 20; ++i) web.Update(now += 1), http.Poll(0.01);
   EXPECT_EQ(Posts("collect").size(), 5u);
+}
+
+TEST_F(AnalyticsSinksTest, AScreenViewThatCannotBeSentIsDroppedOnceWithALine) {
+  HttpSystem http;
+  AnalyticsSettings settings;
+  settings.collectEndpoint = "ftp://127.0.0.1/collect";  // no request can be built for it
+  WebtallyWrapper web(http, settings, "0.1.0 - 855", consent);
+  web.SetPlayerIdSource([] { return std::optional<std::string>("p-17"); });
+  web.Initialize("p-17", 0);
+  std::vector<std::string> warnings;
+  Log::SetSink([&](LogLevel level, std::string_view, std::string_view message) {
+    if (level == LogLevel::Warning) warnings.emplace_back(message);
+  });
+  web.TrackEvent({"MenuEntered", 0.0, "SHOP", nullptr}, 0);
+  double now = 0;
+  for (int i = 0; i < 30; ++i) web.Update(now += 0.5), http.Poll(0.01);
+  Log::SetSink(nullptr);
+  EXPECT_EQ(web.Queued(), 0u);
+  ASSERT_EQ(warnings.size(), 2u);  // one line for each of the two views, never a retry
+  EXPECT_NE(warnings[0].find("SHOP"), std::string::npos) << warnings[0];
 }
 
 TEST_F(AnalyticsSinksTest, PageViewsReachEveryConsumerWithOneMessageId) {

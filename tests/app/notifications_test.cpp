@@ -1,10 +1,12 @@
 // Local notifications: seven come-back reminders at each trip to the background, all cancelled on
 // return, nothing while notifications are not enabled, and an opened notification reported once.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include "analytics/dispatch/analytics_manager.h"
 #include "analytics/notifications/notification_manager.h"
+#include "analytics/services/engagement_wrapper.h"
+#include "analytics/services/mobile_analytics_wrapper.h"
 #include "online/connection_manager.h"
 #include "platform/local_notifications.h"
 #include "support/sample_tables.h"
@@ -91,6 +93,38 @@ TEST_F(NotificationsTest, TogglingToTheStoredStateChangesNothing) {
   EXPECT_TRUE(platform.Initialized());
   EXPECT_EQ(platform.Channels().size(), 1u);
   EXPECT_EQ(platform.Channels()[0].id, "default_channel");
+}
+
+class AllowAll : public IAnalyticsConsent {
+ public:
+  bool Ready() const override { return true; }
+  bool Allowed(AnalyticsService) const override { return true; }
+};
+
+TEST_F(NotificationsTest, EnablingStartsPushMessagingOnceTheMobileBackEndIsReady) {
+  static AllowAll consent;  // outlives the world, whose end flushes the back-ends
+  DesktopEngagementSdk engagementSdk;
+  DesktopMobileAnalyticsSdk mobileSdk;
+  auto analytics = Object::Create("Analytics")->Add<AnalyticsManager>();
+  analytics->SetConsentSource(consent);
+  analytics->AddBackend(std::make_unique<EngagementWrapper>(engagementSdk, AnalyticsSettings{}, "1.0", consent));
+  analytics->AddBackend(std::make_unique<MobileAnalyticsWrapper>(mobileSdk, consent));
+  bool playerKnown = false;
+  analytics->SetStartGate([&]() -> std::optional<std::string> {
+    if (!playerKnown) return std::nullopt;
+    return std::string("p1");
+  });
+  manager->OnToggleNotifications(true);
+  Step(3);
+  EXPECT_TRUE(manager->Initialized());
+  EXPECT_FALSE(mobileSdk.MessagingSubscribed()) << "the back-end has not started yet";
+  playerKnown = true;
+  Step(3);
+  EXPECT_TRUE(mobileSdk.MessagingSubscribed());
+  EXPECT_EQ(mobileSdk.Subscriptions(), 1);
+  EXPECT_EQ(engagementSdk.RemoteRegistrations(), 0);  // that is the iOS build's step
+  Object::Destroy(analytics->OwnerRef());
+  Step();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+#include "analytics/catalogue/analytics_hit.h"
+#include "analytics/dispatch/analytics_manager.h"
+#include "analytics/services/recording_backend.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/settings/settings_page.h"
 #include "frontend/popups/confirmation_page.h"
@@ -97,6 +100,39 @@ TEST_F(SettingsPageTest, ALanguageThatFailsToLoadPutsTheListBackAfterTheDialog) 
   EXPECT_EQ(manager->Depth(), 1);
   EXPECT_EQ(page->LanguageList()->Value(), active);
   EXPECT_EQ(page->CurrentLanguage(), active);
+}
+
+class AllowAll : public IAnalyticsConsent {
+ public:
+  bool Ready() const override { return true; }
+  bool Allowed(AnalyticsService) const override { return true; }
+};
+
+TEST_F(SettingsPageTest, EachChangeOnThePageIsReportedAsASettingChange) {
+  static AllowAll consent;  // outlives the world, whose end flushes the back-ends
+  auto analytics = Object::Create("Analytics")->Add<AnalyticsManager>();
+  analytics->SetConsentSource(consent);
+  auto& recorder = static_cast<RecordingBackend&>(
+      analytics->AddBackend(std::make_unique<RecordingBackend>(AnalyticsService::Engagement, consent)));
+  analytics->SetStartGate([]() -> std::optional<std::string> { return std::string("p1"); });
+  Settings::Plug(nullptr, AnalyticsHit::SettingsLink(), nullptr, nullptr);
+  manager->Push(PageIds::Overlay::SETTINGS);
+  Step();
+  Tap(CentreOf(Control("Music")));
+  Tap(CentreOf(Control("Notifications")));
+  Tap(CentreOf(Control("InvertDrift")));
+  page->Owner().FindDeep("Quality")->Get<ui::Dropdown>()->SetValue(0);
+  StepSeconds(10, 0.1);
+  Settings::Plug(nullptr, nullptr, nullptr, nullptr);
+  std::vector<std::string> reported;
+  for (auto& e : recorder.Received())
+    if (e.name == "SettingChanged")
+      reported.push_back(std::get<std::string>(*e.data->Find("setting_name")) + "=" +
+                         std::get<std::string>(*e.data->Find("setting_value")));
+  EXPECT_EQ(reported, (std::vector<std::string>{"MusicEnabled=false", "NotificationsEnabled=false",
+                                                "InvertDrift=true", "GraphicsChanged=Low"}));
+  Object::Destroy(analytics->OwnerRef());
+  Step();
 }
 
 }  // namespace

@@ -76,8 +76,13 @@ class RecordingSink : public Component, public INetworkEventSink {
   void CustomizationSet(std::string_view, std::string_view id, std::string_view) override {
     customizations.emplace_back(id);
   }
-  void InventoryModified(std::string_view, int, std::string_view) override {}
-  std::vector<std::string> errors, customizations;
+  void InventoryModified(std::string_view type, int delta, std::string_view source) override {
+    inventory.push_back(fmt::format("{}:{}:{}", type, delta, source));
+  }
+  void CustomizationGained(std::string_view carId, std::string_view id, std::string_view type) override {
+    gained.push_back(fmt::format("{}:{}:{}", carId, id, type));
+  }
+  std::vector<std::string> errors, customizations, inventory, gained;
   int signups = 0;
 };
 

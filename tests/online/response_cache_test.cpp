@@ -112,7 +112,9 @@ TEST_F(CacheTest, RaceResultsPatchThePlayerAndDropTheTeamWhenItMoved) {
 
   Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) {
            res.SetContent(
-               R"({"rewards":{"rewards":[{"id":"SOFT_CURRENCY","value":"250"}]},)"
+               R"({"rewards":{"rewards":[{"id":"SOFT_CURRENCY","value":"250"},{"id":"BLUEPRINT","value":"2"},)"
+               R"({"id":"CUSTOMIZATION","value":"{\"carId\":\"DRAVIK_BASIC\",\"customizationId\":\"flames\",)"
+               R"(\"customizationType\":\"DECAL\"}"}]},)"
                R"("teamProgress":{"round":2},"licenseStateEndpointless":{"currentLevel":"L2","claimed":false}})",
                "application/json");
          }});
@@ -128,6 +130,27 @@ TEST_F(CacheTest, RaceResultsPatchThePlayerAndDropTheTeamWhenItMoved) {
   EXPECT_EQ(manager->TryGetCache<PlayerIdentity>()->licenseState.currentLevel, "L2");
   EXPECT_EQ(manager->TryGetCache<answer::TeamsTrackWrapper>(), nullptr);
   EXPECT_GE(refreshed, 2);
+  // What the race paid is reported under the call's item source, one line per kind, the customisation
+  // as won.
+  EXPECT_EQ(sink->inventory, (std::vector<std::string>{"SOFT_CURRENCY:250:RaceResults", "BLUEPRINT:2:RaceResults",
+                                                       "CUSTOMIZATION:1:RaceResults"}));
+  EXPECT_EQ(sink->gained, std::vector<std::string>{"DRAVIK_BASIC:flames:DECAL"});
+
+  // An answer that carries the holdings replaces them; the difference is what is reported.
+  sink->inventory.clear();
+  Script("/v1/api/race/submit", {[](const Recorded&, Reply& res) {
+           res.SetContent(
+               R"({"rewards":{"rewards":[]},"inventory":{"resources":[{"id":"SOFT_CURRENCY","value":"1700"},)"
+               R"({"id":"HARD_CURRENCY","value":"5"},{"id":"REPUTATION","value":"75"}],)"
+               R"("blueprints":[{"id":"DRAVIK_BASIC","value":7}]}})",
+               "application/json");
+         }});
+  done = false;
+  ServerAPI::API_PostRaceResults(request::RaceResult{},
+                                 Success<answer::RaceResult>([&](const answer::RaceResult&) { done = true; }));
+  ASSERT_TRUE(RunUntil([&] { return done; }));
+  EXPECT_EQ(sink->inventory, (std::vector<std::string>{"SOFT_CURRENCY:-50:RaceResults", "HARD_CURRENCY:5:RaceResults",
+                                                       "BLUEPRINT:1:RaceResults"}));
 }
 
 TEST_F(CacheTest, GarageChangesPatchAtOnceAndLeaveInOneArray) {
@@ -161,6 +184,7 @@ TEST_F(CacheTest, GarageChangesPatchAtOnceAndLeaveInOneArray) {
   EXPECT_TRUE((*body->Items())[0].Find("upgrade"));
   EXPECT_EQ(*(*body->Items())[1].Find("customization")->Find("customizationId")->GetString(), "blue");
   EXPECT_EQ(sink->customizations, std::vector<std::string>{"blue"});
+  EXPECT_EQ(sink->inventory, std::vector<std::string>{"SOFT_CURRENCY:-500:StatUpgrade"});
 }
 
 TEST_F(CacheTest, ALoginMidSessionRefillsWhatOpenScreensWatch) {

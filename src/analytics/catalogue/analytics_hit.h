@@ -12,12 +12,18 @@
 
 #include "analytics/dispatch/analytics_event.h"
 #include "analytics/dispatch/analytics_parameters.h"
+#include "data/enums/customization_type.h"
 #include "data/enums/ftue_state.h"
 #include "data/enums/item_source.h"
 #include "data/enums/login_method.h"
 #include "data/enums/login_source.h"
 #include "data/enums/mission_parameter.h"
 #include "data/enums/resource_type.h"
+
+namespace dravik {
+struct NotificationIntentData;
+class SettingsAnalytics;
+}  // namespace dravik
 
 namespace dravik::AnalyticsHit {
 
@@ -84,6 +90,9 @@ void CarUnlock(std::string carId);
 void CarClassUnlock(std::string carClass);
 void CarRankingClaim(std::string carId, std::string rewardId);
 void CustomizationSet(std::string carId, std::string customizationId, std::string typeId);
+// A customisation won; unknown type names send nothing.
+void CustomizationGained(std::string carId, std::string customizationId, CustomizationType type);
+void CustomizationGained(std::string carId, std::string customizationId, std::string_view wireType);
 void MentorLevelUp(std::string mentorId, int32_t level);
 void MentorSocialMediaLink(std::string mentorId, std::string mediaId);  // no common parameters
 void LicenseMissionClaimed(std::string mission);
@@ -146,10 +155,14 @@ void MatchmakingFinished(int32_t players, float duration, std::string carId, con
 // Menus, settings, rating, notifications (common).
 void EnterMenu(std::string pageId);
 void SettingChanged(std::string name, std::string value);
+// What the local settings report their changes through (plug it with Settings::Plug).
+SettingsAnalytics* SettingsLink();
 void GiveRating(bool given);
 void ReportProblem(bool reported);
 enum class NotificationPermission { Undefined, Enabled, DisabledFromClient, DisabledFromDevice };
 void NotificationsState(LoginSource source, NotificationPermission state);
+// The game was opened from this notification, interactionSeconds after it fired.
+void NotificationClicked(const NotificationIntentData& data, bool fromBackground, int32_t interactionSeconds);
 
 // Errors and data rights. Texts are cleaned of anything shaped like a token before they leave.
 void NetworkError(int64_t code, std::string message);

@@ -21,6 +21,11 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::Update() {
+  // The brand owner's SDK reads the stored flag, which means something only once consent is known.
+  if (!brandSdkTried && consent->Ready()) {
+    brandSdkTried = true;
+    FennixController::Initialize();
+  }
   double now = Time::Realtime();
   for (auto& b : backends)
     if (b->Initialized()) b->Update(now);
@@ -66,6 +71,11 @@ void AnalyticsManager::SetConsentSource(const IAnalyticsConsent& source) {
 
 void AnalyticsManager::ConsentsChanged() {
   for (auto& b : backends) b->ConsentsChanged();
+  // Consent given (again) after the start: the SDK starts now rather than with the next run.
+  if (consent->Ready()) {
+    brandSdkTried = true;
+    FennixController::Initialize();
+  }
 }
 
 std::optional<std::string> AnalyticsManager::DefaultGate() const {
@@ -78,8 +88,6 @@ std::optional<std::string> AnalyticsManager::DefaultGate() const {
 }
 
 Task AnalyticsManager::task_Start() {
-  // The brand owner's SDK fetches its configuration before the other conditions are waited for.
-  FennixController::Initialize();
   std::optional<std::string> playerId;
   co_await Until([&] {
     playerId = startGate ? startGate() : DefaultGate();
@@ -117,6 +125,11 @@ void AnalyticsManager::CustomizationSet(std::string_view carId, std::string_view
 }
 void AnalyticsManager::InventoryModified(std::string_view resourceType, int delta, std::string_view source) {
   AnalyticsHit::InventoryModified(std::string(resourceType), delta, std::string(source));
+}
+
+void AnalyticsManager::CustomizationGained(std::string_view carId, std::string_view customizationId,
+                                           std::string_view type) {
+  AnalyticsHit::CustomizationGained(std::string(carId), std::string(customizationId), type);
 }
 
 bool PlugAnalyticsIntoNetwork() {

@@ -1,6 +1,7 @@
 // The one way into analytics: every event goes to every back-end, in the order they were added.
 // The manager starts the back-ends once the game may track at all (connection mode chosen, consent
-// known, terms accepted, the player known), and flushes them on quit. It is also the online services'
+// known, terms accepted, the player known), starts the brand owner's SDK as soon as consent is known
+// (and again after a consent change, if it is not running), and flushes them on quit. It is also the online services'
 // event sink.
 #pragma once
 
@@ -64,6 +65,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   void FtueProgress(std::string_view state) override;
   void CustomizationSet(std::string_view carId, std::string_view customizationId, std::string_view type) override;
   void InventoryModified(std::string_view resourceType, int delta, std::string_view source) override;
+  void CustomizationGained(std::string_view carId, std::string_view customizationId, std::string_view type) override;
 
  private:
   Task task_Start();
@@ -79,6 +81,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   std::function<bool()> purchasesReady;
   bool started = false;
   bool flushed = false;
+  bool brandSdkTried = false;  // the brand owner's SDK was offered its start once consent was known
   uint64_t quitListener = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analytics/catalogue/analytics_constants.h"
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/services/engagement_wrapper.h"
 #include "data/api/answers/progress.h"
@@ -18,6 +19,7 @@
 #include "toolbox/settings/settings.h"
 
 namespace dravik {
+using namespace AnalyticsConstants;  // NOLINT(google-build-using-namespace): the parameter sets are made of them
 namespace {
 
 DeviceInfo& StoredDevice() {
@@ -34,11 +36,11 @@ const StaticDataBlob* InitializedStaticData() {
 // The five device values that the device and performance sets share, in their order.
 template <class Device>
 AnalyticsParams& AddDeviceParams(AnalyticsParams& p, const Device& d) {
-  return p.Add("device_name", d.deviceName)
-      .Add("gpu_name", d.gpuName)
-      .Add("cpu_type", d.cpuType)
-      .Add("cpu_core_count", d.cpuCoreCount)
-      .Add("os_version", d.osVersion);
+  return p.Add(DATA_KEY_DEVICE_NAME, d.deviceName)
+      .Add(DATA_KEY_GPU_NAME, d.gpuName)
+      .Add(DATA_KEY_CPU_TYPE, d.cpuType)
+      .Add(DATA_KEY_CPU_CORE_COUNT, d.cpuCoreCount)
+      .Add(DATA_KEY_OS_VERSION, d.osVersion);
 }
 
 // -1 without a cached teams answer or without a team in it.
@@ -51,22 +53,22 @@ int32_t CachedTeamId(const answer::TeamsTrackWrapper& teams) {
 
 AnalyticsParams PlayerAnalyticsData::GetParams() const {
   AnalyticsParams p;
-  p.Add("reputation", currentReputation)
-      .Add("current_garage_level", currentGarageLevel)
-      .Add("license_claim_count", currentLicenseCount)
-      .Add("current_pvp_league_level", currentPVPLeagueLevel)
-      .Add("highest_pvp_league_level", highestPVPLeagueLevel)
-      .Add("earned_blueprints", earnedBlueprints)
-      .Add("unlocked_cars", unlockedCars)
-      .Add("total_races", PVPRacesFinished)
-      .Add("total_wins", PVPRRacesWon)
-      .Add("iap_purchase_count", purchaseCount)
-      .Add("iap_ltv_value", ltvEstimatedUsdCents)
-      .Add("team_id", teamId)
-      .Add("customizations_set", customizationsSet)
-      .Add("total_cash", totalCash)
-      .Add("total_gold", totalGold)
-      .Add("region", region);
+  p.Add(DATA_KEY_REPUTATION, currentReputation)
+      .Add(DATA_CURRENT_GARAGE_LEVEL, currentGarageLevel)
+      .Add(DATA_KEY_LICENSE_CLAIM_COUNT, currentLicenseCount)
+      .Add(DATA_KEY_CURRENT_PVP_LEAGUE_LEVEL, currentPVPLeagueLevel)
+      .Add(DATA_KEY_HIGHEST_PVP_LEAGUE_LEVEL, highestPVPLeagueLevel)
+      .Add(DATA_KEY_EARNED_BLUEPRINTS, earnedBlueprints)
+      .Add(DATA_KEY_UNLOCKED_CARS, unlockedCars)
+      .Add(DATA_KEY_TOTAL_RACES, PVPRacesFinished)
+      .Add(DATA_KEY_TOTAL_WINS, PVPRRacesWon)
+      .Add(DATA_KEY_IAP_PURCHASE_COUNT, purchaseCount)
+      .Add(DATA_KEY_IAP_LTV_VALUE, ltvEstimatedUsdCents)
+      .Add(DATA_KEY_TEAM_ID, teamId)
+      .Add(DATA_KEY_CUSTOMIZATIONS_SET, customizationsSet)
+      .Add(DATA_KEY_TOTAL_CASH, totalCash)
+      .Add(DATA_KEY_TOTAL_GOLD, totalGold)
+      .Add(DATA_KEY_REGION, region);
   return p;
 }
 
@@ -78,14 +80,14 @@ AnalyticsParams DeviceStatsData::GetParams() const {
 
 AnalyticsParams PerformanceData::GetParams() const {
   AnalyticsParams p;
-  p.Add("track_name", scene);
+  p.Add(DATA_KEY_TRACK_NAME, scene);
   AddDeviceParams(p, *this)
-      .Add("average_frametime", averageFrameTime)
-      .Add("max_frametime", maxFrameTime)
-      .Add("average_gputime", averageGPUTime)
-      .Add("max_gputime", maxGPUTime)
-      .Add("frame_spikes", frameSpikes)
-      .Add("graphics_settings", graphicsSettings);
+      .Add(DATA_KEY_AVERAGE_FRAMETIME, averageFrameTime)
+      .Add(DATA_KEY_MAX_FRAMETIME, maxFrameTime)
+      .Add(DATA_KEY_AVERAGE_GPUTIME, averageGPUTime)
+      .Add(DATA_KEY_MAX_GPUTIME, maxGPUTime)
+      .Add(DATA_KEY_FRAME_SPIKES, frameSpikes)
+      .Add(DATA_KEY_GRAPHICS_SETTINGS, graphicsSettings);
   return p;
 }
 
@@ -152,23 +154,23 @@ int32_t GetTotalCarCustomizationCount(const PlayerIdentity& identity) {
 void PlayerBalanceStats(AnalyticsParams& params) {
   const auto* identity = CachedIdentity();
   if (!identity) return;
-  params.Add("BalanceCurrencyHARD_CURRENCY", static_cast<int32_t>(identity->GetResourceCount(ResourceType::HardCurrency)))
-      .Add("BalanceCurrencySOFT_CURRENCY", static_cast<int32_t>(identity->GetResourceCount(ResourceType::SoftCurrency)))
-      .Add("BalanceCurrencyBLUEPRINTS", identity->GetCarBlueprintsTotalCount())
-      .Add("BalanceCurrencyIMPORT_PARTS", identity->GetAvailableImportPartsTotalCount())
-      .Add("BalanceCurrencyMENTOR_TOKENS", identity->GetMentorTokensTotalCount())
-      .Add("BalanceCurrencyCAR_CUSTOMIZATION_ITEMS", GetTotalCarCustomizationCount(*identity))
-      .Add("BalanceCurrencyDRIVER_CUSTOMIZATION_ITEMS", static_cast<int32_t>(identity->UnlockedClothing().size()));
+  params.Add(EVENT_BALANCE_HARD_CURRENCY, static_cast<int32_t>(identity->GetResourceCount(ResourceType::HardCurrency)))
+      .Add(EVENT_BALANCE_SOFT_CURRENCY, static_cast<int32_t>(identity->GetResourceCount(ResourceType::SoftCurrency)))
+      .Add(EVENT_BALANCE_BLUEPRINTS, identity->GetCarBlueprintsTotalCount())
+      .Add(EVENT_BALANCE_IMPORT_PARTS, identity->GetAvailableImportPartsTotalCount())
+      .Add(EVENT_BALANCE_MENTOR_TOKENS, identity->GetMentorTokensTotalCount())
+      .Add(EVENT_BALANCE_CAR_CUSTOMIZATION_ITEMS, GetTotalCarCustomizationCount(*identity))
+      .Add(EVENT_BALANCE_DRIVER_CUSTOMIZATION_ITEMS, static_cast<int32_t>(identity->UnlockedClothing().size()));
 }
 
 AnalyticsParams BuildPlayerGeneralAttributes(const PlayerIdentity& identity) {
   AnalyticsParams p = GetPlayerAnalyticsData().GetParams();
-  p.Add("player_name", identity.PlayerName(LocalizationHelper::Find("GENERAL_YOU")));
-  p.Add("device_id", Device().deviceId);
-  p.Add("logged_in", IdrunService::LoggedIn());
-  p.Add("login_type", std::string(json::EnumToString(UserCookie::IdrunLoginMethod())));
-  p.Add("current_platform", static_cast<int32_t>(PlatformHelper::CurrentPlatform()));
-  p.Add("active_subscription",
+  p.Add(DATA_KEY_PLAYER_NAME, identity.PlayerName(LocalizationHelper::Find("GENERAL_YOU")));
+  p.Add(DATA_KEY_DEVICE_ID, Device().deviceId);
+  p.Add(DATA_KEY_LOGGED_IN, IdrunService::LoggedIn());
+  p.Add(DATA_KEY_LOGIN_TYPE, std::string(json::EnumToString(UserCookie::IdrunLoginMethod())));
+  p.Add(DATA_KEY_CURRENT_PLATFORM, static_cast<int32_t>(PlatformHelper::CurrentPlatform()));
+  p.Add(DATA_KEY_ACTIVE_SUBSCRIPTION,
         identity.subscriptionData.has_value() && identity.subscriptionData->IsActive(ConnectionManager::ServerTime()));
   p.Add("Language", std::string(LocalizationHelper::LanguageName(LocalizationHelper::SelectedLanguage())));
   if (Settings::IsReady()) {
@@ -200,32 +202,34 @@ AnalyticsParams GenerateGameSessionAnalyticsData(const RaceAnalyticsRequest* req
   AnalyticsParams p;
   const auto* blob = InitializedStaticData();
   if (const auto* identity = CachedIdentity()) {
-    p.Add("reputation", identity->Reputation());
+    p.Add(DATA_KEY_REPUTATION, identity->Reputation());
     if (const auto* car = identity->FindCarState(identity->selectedCarID)) {
       auto connection = ConnectionManager::Instance();
       auto now = connection ? connection->ServerBackedTimestamp() : std::nullopt;
-      p.Add("current_fuel", car->fuel.GetCurrentValue(now));
-      p.Add("car_id", car->id);
+      p.Add(DATA_KEY_CURRENT_FUEL, car->fuel.GetCurrentValue(now));
+      p.Add(DATA_KEY_CAR_ID, car->id);
       if (blob)
         if (const auto* config = blob->GetDataWithID<DataCarConfig>(car->id)) {
-          p.Add("car_power",
+          p.Add(DATA_KEY_CAR_POWER,
                 config->stats.GetStatsCombinedFullDisplayValue(*car, &identity->mentorStates, &blob->MentorData()));
-          p.Add("car_combined_stats",
+          p.Add(DATA_KEY_CAR_COMBINED_STATS,
                 config->stats.GetStatsCombinedAverageValue(*car, &identity->mentorStates, &blob->MentorData()));
         }
     }
   }
-  if (const auto* teams = TryGetCache<answer::TeamsTrackWrapper>()) p.Add("team_id", CachedTeamId(*teams));
+  if (const auto* teams = TryGetCache<answer::TeamsTrackWrapper>()) p.Add(DATA_KEY_TEAM_ID, CachedTeamId(*teams));
   if (const auto* league = TryGetCache<answer::LeagueLeaderboard>()) {
-    p.Add("league", league->leagueId);
-    if (blob) p.Add("league_index", blob->GetLeagueIndex(league->leagueId));
+    p.Add(DATA_KEY_LEAGUE, league->leagueId);
+    if (blob) p.Add(DATA_KEY_LEAGUE_INDEX, blob->GetLeagueIndex(league->leagueId));
   }
   if (request) {
-    p.Add("game_mode", GameModeName(request->gameMode)).Add("track_name", request->trackId).Add("matchmake_players", request->realPlayers);
+    p.Add(DATA_KEY_GAME_MODE, GameModeName(request->gameMode))
+        .Add(DATA_KEY_TRACK_NAME, request->trackId)
+        .Add(DATA_KEY_MATCHMAKE_PLAYERS, request->realPlayers);
     if (request->career)
-      p.Add("number_episode", request->career->episodeNumber)
-          .Add("number_level", request->career->levelNumber)
-          .Add("number_career_total", request->career->totalNumber);
+      p.Add(DATA_KEY_NUMBER_EPISODE, request->career->episodeNumber)
+          .Add(DATA_KEY_NUMBER_LEVEL, request->career->levelNumber)
+          .Add(DATA_KEY_NUMBER_CAREER_TOTAL, request->career->totalNumber);
   }
   return p;
 }

@@ -5,9 +5,12 @@
 
 #include "analytics/catalogue/analytics_hit.h"
 #include "analytics/dispatch/analytics_manager.h"
+#include "analytics/services/engagement_wrapper.h"
+#include "analytics/services/mobile_analytics_wrapper.h"
 #include "engine/core/world.h"
 #include "online/connection_manager.h"
 #include "platform/local_notifications.h"
+#include "toolbox/core/platform_helper.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/localization/localization_helper.h"
 #include "toolbox/prefs/prefs_value.h"
@@ -136,7 +139,11 @@ Task NotificationManager::task_Initialize() {
     }
     return engagement && mobile;
   });
-  // Push messaging of the mobile analytics back-end starts here once that back-end offers it.
+  if (auto analytics = AnalyticsManager::Instance()) {
+    if (auto* mobile = analytics->Find<MobileAnalyticsWrapper>()) mobile->InitializeMessaging();
+    if (PlatformHelper::CurrentPlatform() == PlatformHelper::PlatformType::iOS)
+      if (auto* engagement = analytics->Find<EngagementWrapper>()) engagement->RegisterForRemoteNotifications();
+  }
   initialized = true;
   CheckLastNotificationIntent(false);
   CancelAllLocalNotifications();
@@ -238,11 +245,7 @@ void NotificationManager::CheckLastNotificationIntent(bool comingFromBackground)
   lastNotificationData = record;
   // How long after its fire time the notification was opened, in whole seconds.
   auto interaction = static_cast<int32_t>(std::max(0.0, localNow() - *fired));
-  auto p = std::make_shared<AnalyticsParams>();
-  p->Add("notification_type", record->type);
-  p->Add("interaction_time", interaction);
-  p->Add("from_background", std::string(comingFromBackground ? "True" : "False"));
-  AnalyticsManager::SendAnalyticsEvent("NotificationOpen", 0.0, record->type, p);
+  AnalyticsHit::NotificationClicked(*record, comingFromBackground, interaction);
 }
 
 }  // namespace dravik

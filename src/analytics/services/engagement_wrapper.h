@@ -33,6 +33,8 @@ class EngagementWrapper final : public AnalyticsBackend {
 
   void SetUserAttributes(SharedParams attributes);
   void ShowRatingPrompt();
+  // The notification manager's step on iOS: push notifications are asked for through this service.
+  void RegisterForRemoteNotifications() { sdk.RegisterForRemoteNotifications(); }
   void SetRatingHost(IRatingPromptHost* host) { ratingHost = host; }
   void Update(double now) override;
 

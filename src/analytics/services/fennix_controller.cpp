@@ -41,7 +41,9 @@ void Configure(std::string productionEndpoint, std::string qaEndpoint) {
 
 void Initialize() {
   if (!Allowed()) return;
-  zorrik::AnalyticsAPI::GetInstance().Initialize(GetConfigURL(), "", "undefined", zorrik::DEBUG_LEVEL::NONE, 0, "");
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  if (api.IsInitialized() || api.IsFetching()) return;  // started, or on its way
+  api.Initialize(GetConfigURL(), "", "undefined", zorrik::DEBUG_LEVEL::NONE, 0, "");
 }
 
 std::string GetConfigURL() {

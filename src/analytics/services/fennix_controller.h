@@ -11,6 +11,7 @@ namespace dravik::FennixController {
 // The configuration service's hosts (production, QA), each without a closing "/". Consent is the
 // analytics manager's.
 void Configure(std::string productionEndpoint, std::string qaEndpoint);
+// Starts the SDK when consent is known and allows it; nothing while it runs or is starting.
 void Initialize();
 void TrackScreen(const std::string& id);
 std::string GetConfigURL();

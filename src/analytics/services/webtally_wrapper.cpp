@@ -55,23 +55,32 @@ std::string WebtallyWrapper::TrackingIDGlobal() const {
 }
 
 std::string WebtallyWrapper::BaseRequestStr() const {
-  // The desktop has no store that installed it: "aiid" stays empty.
+  // Every value is escaped: the version ("0.1.0 - 855") and the user agent hold spaces. The desktop
+  // has no store that installed it: "aiid" stays empty.
+  auto e = [](std::string_view value) { return UrlEncode(value); };
   return fmt::format(
       "{}?v={}&t={}&ua={}&aip={}&an={}&av={}&aid={}&aiid={}&ds={}&cd1={}&cd2={}&cd3={}&cd4={}&cd5={}&cd6={}&cd124={}",
-      settings.collectEndpoint, PROTOCOL_VERSION, HIT_TYPE, UserAgent(), ANONYMIZE_IP, APP_NAME, appVersion, APP_ID,
-      "", DATA_SOURCE, CD1_BRAND, CD2Language(), CD3_LOCALE, CD4_PROPERTY_NAME, CD5_SITE_TYPE, CD6_ENVIRONMENT,
-      CD124Platform());
+      settings.collectEndpoint, e(PROTOCOL_VERSION), e(HIT_TYPE), e(UserAgent()), e(ANONYMIZE_IP), e(APP_NAME),
+      e(appVersion), e(APP_ID), "", e(DATA_SOURCE), e(CD1_BRAND), e(CD2Language()), e(CD3_LOCALE), e(CD4_PROPERTY_NAME),
+      e(CD5_SITE_TYPE), e(CD6_ENVIRONMENT), e(CD124Platform()));
 }
 
 void WebtallyWrapper::Update(double now) {
   AnalyticsBackend::Update(now);
   if (activeRequest) {
     if (!activeRequest->IsDone()) return;
-    bool ok = activeRequest->Response().Ok();
+    const HttpResponse response = activeRequest->Response();
     activeRequest.reset();
-    if (ok && !webtallyEvents.empty()) webtallyEvents.pop_front();
+    if (response.unusable && !webtallyEvents.empty()) {
+      // Sending it again cannot help: it goes, once, with a line that says why.
+      Log::Warning(Logs::ANALYTICS, "web analytics: dropped the screen view of {}: {}",
+                   webtallyEvents.front().evt.text.value_or(""), response.error);
+      webtallyEvents.pop_front();
+      return;
+    }
+    if (response.Ok() && !webtallyEvents.empty()) webtallyEvents.pop_front();
     // A failed view stays at the head and waits before it goes again.
-    if (!ok) retryAt = now + RETRY_PAUSE;
+    if (!response.Ok()) retryAt = now + RETRY_PAUSE;
     return;
   }
   if (!HasConsent() || !ConsentAllowed() || webtallyEvents.empty() || now < retryAt) return;
@@ -89,8 +98,8 @@ void WebtallyWrapper::SendNextEvent(double now) {
   auto queueTime = static_cast<int32_t>((now - next.evt.timestamp) * 1000);
   HttpRequest request;
   request.method = HttpMethod::Post;
-  request.url = fmt::format("{}&qt={}&cid={}&tid={}&cd={}", BaseRequestStr(), queueTime, *player,
-                            settings.webPropertyPrefix + next.trackingId, *next.evt.text);
+  request.url = fmt::format("{}&qt={}&cid={}&tid={}&cd={}", BaseRequestStr(), queueTime, UrlEncode(*player),
+                            UrlEncode(settings.webPropertyPrefix + next.trackingId), UrlEncode(*next.evt.text));
   request.timeoutSeconds = REQUEST_TIMEOUT;
   activeRequest = http.Send(std::move(request));
 }

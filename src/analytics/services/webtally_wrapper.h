@@ -1,7 +1,8 @@
 // The web-analytics back-end: each menu entry becomes two screen views (the local property first,
-// then the global one) posted to the collect endpoint one at a time, in order. A failed post stays at
-// the head and is tried again a second later; views wait while consent is missing or the player is
-// not known yet.
+// then the global one) posted to the collect endpoint one at a time, in order, every query value
+// escaped. A failed post stays at the head and is tried again a second later, except one that cannot
+// be built at all, which is dropped with a log line; views wait while consent is missing or the
+// player is not known yet.
 #pragma once
 
 #include <deque>

@@ -105,6 +105,7 @@ bool Configure(State& s, const std::string* extraCa) {
   const HttpRequest& r = s.request;
   if (!SchemeAllowed(r.url)) {
     Fail(s, HttpFailure::Connection, "only http and https URLs are allowed: " + r.url);
+    s.response.unusable = true;
     return false;
   }
   s.easy = curl_easy_init();
@@ -178,6 +179,7 @@ void Complete(State& s, CURLcode code) {
     Fail(s, HttpFailure::DataProcessing, detail);
   } else {
     Fail(s, HttpFailure::Connection, detail);
+    s.response.unusable = code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL;
   }
 }
 
@@ -300,6 +302,24 @@ void HttpSystem::Poll(double waitSeconds) {
 }
 
 size_t HttpSystem::InFlight() const { return impl->active.size(); }
+
+std::string UrlEncode(std::string_view text) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += HEX[b >> 4];
+      out += HEX[b & 15];
+    }
+  }
+  return out;
+}
 
 HttpResponse HttpBlocking(HttpRequest request, const HttpSettings& settings) {
   HttpSystem system(settings);

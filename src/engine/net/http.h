@@ -44,6 +44,9 @@ struct HttpResponse {
   HttpFailure failure = HttpFailure::None;
   std::string error;  // what went wrong, for the log
   bool aborted = false;
+  // The request could not be built (a URL that is malformed or not http/https): no exchange took
+  // place, and sending it again unchanged cannot succeed. The failure is Connection.
+  bool unusable = false;
 
   bool Ok() const { return failure == HttpFailure::None; }
   // The first header of that name, compared without case.
@@ -94,6 +97,10 @@ class HttpSystem : public EngineSystem {
  private:
   std::unique_ptr<Impl> impl;
 };
+
+// A text made safe as one value of a URL's query: every byte except letters, digits and "-._~" is
+// written as "%XX" (a space too, so "0.1.0 - 855" reads "0.1.0%20-%20855").
+std::string UrlEncode(std::string_view text);
 
 // Runs one exchange to its end before returning. For the rare call that cannot wait a frame.
 HttpResponse HttpBlocking(HttpRequest request, const HttpSettings& settings = {});

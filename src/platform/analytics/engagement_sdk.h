@@ -36,6 +36,8 @@ class EngagementSdk {
   // Any combination the service knows: name; with value, text and parameters each present or not.
   virtual void Track(const std::string& name, std::optional<double> value, const std::optional<std::string>& text,
                      const SdkParams* params) = 0;
+  // Asks the phone for push notifications through this service (iOS).
+  virtual void RegisterForRemoteNotifications() = 0;
 };
 
 class DesktopEngagementSdk final : public EngagementSdk {
@@ -54,6 +56,7 @@ class DesktopEngagementSdk final : public EngagementSdk {
   void SetUserAttributes(const SdkParams& attributes) override { attributeCalls.push_back(attributes); }
   void Track(const std::string& name, std::optional<double> value, const std::optional<std::string>& text,
              const SdkParams* params) override;
+  void RegisterForRemoteNotifications() override { ++remoteRegistrations; }
 
   // What the server would do: runs the action's responder; false when none is defined.
   bool FireAction(const std::string& name);
@@ -64,6 +67,7 @@ class DesktopEngagementSdk final : public EngagementSdk {
   const std::vector<std::string>& Starts() const { return starts; }
   const std::vector<SdkParams>& AttributeCalls() const { return attributeCalls; }
   const std::vector<Tracked>& TrackedEvents() const { return tracked; }
+  int RemoteRegistrations() const { return remoteRegistrations; }
 
  private:
   std::optional<EngagementSetup> setup;
@@ -72,6 +76,7 @@ class DesktopEngagementSdk final : public EngagementSdk {
   std::vector<SdkParams> attributeCalls;
   std::vector<Tracked> tracked;
   bool startSucceeds = true;
+  int remoteRegistrations = 0;
 };
 
 }  // namespace dravik

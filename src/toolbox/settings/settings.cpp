@@ -96,6 +96,7 @@ void Settings::SetHoodCamEnabled(bool v) {
   values.hoodCam = v;
   Save();
   if (race) race->OnHoodCamChanged(v);
+  Report("HeadCam", v);
 }
 bool Settings::InvertDrift() { return values.invertDrift; }
 void Settings::SetInvertDrift(bool v) {

@@ -192,7 +192,27 @@ TEST_F(HttpTest, TimeoutAbortAndUnreachableAreConnectionFailures) {
   EXPECT_EQ(refused.Response().failure, HttpFailure::Connection);
   EXPECT_EQ(ftp.Response().failure, HttpFailure::Connection);
   EXPECT_EQ(file.Response().failure, HttpFailure::Connection);
+  // Only the requests that could never be sent are unusable; a timeout or a refusal may pass later.
+  EXPECT_TRUE(ftp.Response().unusable);
+  EXPECT_FALSE(slow.Response().unusable);
+  EXPECT_FALSE(refused.Response().unusable);
   EXPECT_EQ(http.InFlight(), 0u);
+}
+
+TEST_F(HttpTest, AQueryValueWithSpacesIsUnusableUntilEncoded) {
+  for (auto [text, encoded] : {std::pair{"0.1.0 - 855", "0.1.0%20-%20855"},
+                               {"a&b=c", "a%26b%3Dc"},
+                               {"Az09-._~", "Az09-._~"},
+                               {"ü/?#", "%C3%BC%2F%3F%23"},
+                               {"", ""}})
+    EXPECT_EQ(UrlEncode(text), encoded) << text;
+  auto raw = http.Send({.method = HttpMethod::Post, .url = plain.Url("http", "/echo?av=0.1.0 - 855")});
+  auto escaped =
+      http.Send({.method = HttpMethod::Post, .url = plain.Url("http", "/echo?av=" + UrlEncode("0.1.0 - 855"))});
+  for (auto* e : {&raw, &escaped}) ASSERT_TRUE(PollUntil(http, *e));
+  EXPECT_EQ(raw.Response().failure, HttpFailure::Connection);
+  EXPECT_TRUE(raw.Response().unusable) << raw.Response().error;
+  EXPECT_TRUE(escaped.Response().Ok()) << escaped.Response().error;
 }
 
 TEST_F(HttpTest, TheWorldPollsAndCallbacksDieWithTheirOwner) {

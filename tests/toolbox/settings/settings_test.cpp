@@ -52,15 +52,16 @@ TEST_F(SettingsTest, EveryChangeIsStoredAndTold) {
 
   Settings::SetMusicEnabled(false);
   Settings::SetInvertDrift(true);
+  Settings::SetHoodCamEnabled(true);
   Settings::SetQuality(Settings::Quality::Medium, true);
   Settings::SetPerformancePreset(Settings::Performance::BatterySaver);
   Settings::SetFtueStateName("X_Complete");
   Settings::SetShownTutorialNames({"GARAGE", "SHOP"});
   EXPECT_EQ(recorder.calls,
             (std::vector<std::string>{"music false", "MusicEnabled=false", "InvertDrift=true", "drift true",
-                                      "quality 1", "GraphicsChanged=Medium", "preset 1"}));
+                                      "hood true", "HeadCam=true", "quality 1", "GraphicsChanged=Medium", "preset 1"}));
   EXPECT_EQ(Settings::CurrentValues().Dump(),
-            R"({"SoundEnabled":true,"MusicEnabled":false,"NotificationsEnabled":true,"HoodCam":false,)"
+            R"({"SoundEnabled":true,"MusicEnabled":false,"NotificationsEnabled":true,"HoodCam":true,)"
             R"("GFXQuality":1,"PerformancePresets":1,"LandscapeRacing":false})");
 
   Settings::Load();  // as at the next start

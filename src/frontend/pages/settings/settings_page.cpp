@@ -4,6 +4,9 @@
 
 #include "analytics/dispatch/analytics_parameters.h"
 #include "frontend/ads/rewarded_ad_manager.h"
+#include "analytics/catalogue/analytics_constants.h"
+#include "analytics/catalogue/analytics_hit.h"
+#include "data/player/player_identity.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/settings/settings_services.h"
@@ -13,7 +16,6 @@
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
-#include "data/player/player_identity.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/graphics/framerate_manager.h"
@@ -144,6 +146,9 @@ void SettingsPage::FillOptions(Ref<ui::Dropdown> list, const std::vector<std::st
 void SettingsPage::OnToggleChanged_Sound(bool isOn) { Settings::SetSoundsEnabled(isOn); }
 void SettingsPage::OnToggleChanged_Music(bool isOn) { Settings::SetMusicEnabled(isOn); }
 void SettingsPage::OnToggleChanged_Notifications(bool isOn) {
+  // The notification choice lives with the notification manager, not in the settings record, so the
+  // page reports it itself.
+  AnalyticsHit::SettingChanged(AnalyticsConstants::SETTINGS_KEY_NOTIFICATIONS, isOn ? "true" : "false");
   if (auto* services = settings_services::Get())
     services->OnToggleNotifications(isOn);
   else
@@ -212,9 +217,11 @@ void PrivacySettingsPage::OnClick_DeleteData() {
 
 void PrivacySettingsPage::SendDeleteRequest() {
   SetBusy(true);
+  AnalyticsHit::UserDataRequested();
   ServerAPI::API_GDPRRequestDeleteData(
       Bind([] {
         SetBusy(false);
+        AnalyticsHit::UserDataDeleted();
         // The data is gone on the server: only the button closes this, so the game always starts
         // afresh (back would leave the old player on screen), and it waits its turn behind any dialog.
         PageManager::Require().ShowNotice("SETTINGS_PRIVACY_DELETE_DATA_RESPONSE_TITLE",
