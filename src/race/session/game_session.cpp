@@ -109,13 +109,7 @@ class GameSession::CarRaceLink final : public CarRace {
   std::shared_ptr<ParkingSpot> ReserveParkingSpot() override {
     if (!ParkingConfig::HasInstance()) return nullptr;
     bool shortTracks = session && session->params && session->params->HasFeature(RaceFeature::ShortTrack);
-    auto values = ParkingConfig::Instance()->ReserveSpot(shortTracks);
-    if (!values) return nullptr;
-    auto spot = std::make_shared<ParkingSpot>();
-    spot->position = values->position;
-    spot->rotation = values->rotation;
-    spot->approach = values->approach;
-    return spot;
+    return ParkingConfig::Instance()->ReserveCarSpot(shortTracks);
   }
   void OnMudpitCrawled() override {
     if (session) session->RecordMissionParameter(MissionParameter::SoftTerrain);

@@ -40,7 +40,7 @@ std::shared_ptr<const AnimatorController> PickupController(float height, float b
 
 // The trigger box's centre lies `centre` metres above the road; the look floats `above` metres over it.
 void Dress(Ref<Object> pickup, const std::shared_ptr<Material>& material, const char* kind, float centre, float above,
-           std::initializer_list<float> lanes, const std::shared_ptr<const AnimatorController>& controller) {
+           float scale, std::initializer_list<float> lanes, const std::shared_ptr<const AnimatorController>& controller) {
   if (pickup->Find("Visual")) return;
   auto visual = Object::Create("Visual", pickup);
   visual->SetLocalPosition({0, above - centre, 0});
@@ -48,6 +48,7 @@ void Dress(Ref<Object> pickup, const std::shared_ptr<Material>& material, const 
   for (float lane : lanes) {
     auto o = Object::Create("Look" + std::to_string(n++), visual);
     o->SetLocalPosition({lane, 0, 0});
+    o->SetLocalScale(Vec3(scale));
     auto r = o->Add<MeshRenderer>(nullptr, material);
     r->castShadows = false;
     LoadSceneryMesh(SceneryAddress(Landscape::Desert, kind), r);
@@ -61,8 +62,9 @@ int BuildPickupLooks(Ref<Object> track) {
   auto triggers = track ? track->Find(std::string(TrackRoot::TRIGGERS_NAME)) : Ref<Object>();
   if (!triggers) return 0;
   auto material = std::make_shared<Material>(Shader::Find("lit"), "Pickups");
-  // A nitro pickup's box is 3 m tall from the road: the can floats 0.6 m up and turns.
-  constexpr float NITRO_CENTRE = 1.5f, NITRO_ABOVE = 0.6f;
+  // A nitro pickup's box is 3 m tall from the road: the can, twice its model's size so that it reads
+  // at speed (1.8 m), floats 0.5 m up and turns.
+  constexpr float NITRO_CENTRE = 1.5f, NITRO_ABOVE = 0.5f, NITRO_SCALE = 2.0f;
   // A boost marker spans the road 4 m up: three signs at head height, one over each lane.
   constexpr float MARKER_CENTRE = 2.0f, MARKER_ABOVE = 1.4f;
   auto nitro = PickupController(NITRO_ABOVE - NITRO_CENTRE, 0.15f, true);
@@ -70,10 +72,10 @@ int BuildPickupLooks(Ref<Object> track) {
   int dressed = 0;
   for (auto& o : triggers->Children()) {
     if (o->Name() == "NitroPickup") {
-      Dress(o, material, "nitro_can", NITRO_CENTRE, NITRO_ABOVE, {0.0f}, nitro);
+      Dress(o, material, "nitro_can", NITRO_CENTRE, NITRO_ABOVE, NITRO_SCALE, {0.0f}, nitro);
       ++dressed;
     } else if (o->Name() == "BoostMarker") {
-      Dress(o, material, "boost_marker", MARKER_CENTRE, MARKER_ABOVE, {-4.0f, 0.0f, 4.0f}, marker);
+      Dress(o, material, "boost_marker", MARKER_CENTRE, MARKER_ABOVE, 1.0f, {-4.0f, 0.0f, 4.0f}, marker);
       ++dressed;
     }
   }
