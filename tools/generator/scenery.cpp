@@ -202,6 +202,42 @@ Mesh TrafficCone(const Json& item) {
   return m;
 }
 
+// A nitro can floating over the road: a blue canister with white bands, a red cap and a lightning
+// flash on either side, 0.9 m tall, standing on y = 0.
+Mesh NitroCan(const Json& item) {
+  Color body = ColorOf(item, "body", "#1E7BFF"), band = ColorOf(item, "band", "#F4F7FF"),
+        cap = ColorOf(item, "cap", "#FF3B2E"), flash = ColorOf(item, "flash", "#FFD21A");
+  Mesh m = Column(0.28f, 0.05f, 0.7f, 14, body, Shade(body, 0.8f));
+  for (float y : {0.14f, 0.62f}) m.Append(Column(0.29f, y, 0.06f, 14, band, band));
+  m.Append(Column(0.24f, 0, 0.05f, 14, Shade(band, 0.7f), Shade(band, 0.7f)));
+  m.Append(Column(0.12f, 0.75f, 0.1f, 10, cap, cap));
+  // The flash: two slanted bars, on the front and the back.
+  for (float z : {0.29f, -0.29f}) {
+    m.Append(Box({0.09f, 0.26f, 0.02f}, flash), At({0.03f, 0.48f, z}) * glm::rotate(glm::mat4(1), -0.45f, glm::vec3(0, 0, 1)));
+    m.Append(Box({0.09f, 0.26f, 0.02f}, flash), At({-0.03f, 0.3f, z}) * glm::rotate(glm::mat4(1), -0.45f, glm::vec3(0, 0, 1)));
+  }
+  return m;
+}
+
+// A boost marker: a floating sign of two bright chevrons pointing along +z on a dark panel, 1.8 m
+// wide and 1 m tall, lying a little tilted toward the driver, standing on y = 0.
+Mesh BoostMarker(const Json& item) {
+  Color panel = ColorOf(item, "panel", "#25303C"), chevron = ColorOf(item, "chevron", "#FFC21A"),
+        rim = ColorOf(item, "rim", "#FF6A1A");
+  Mesh sign;
+  sign.Append(RoundedBox({1.8f, 1.0f, 0.08f}, 0.04f, 1, panel), At({0, 0.5f, 0}));
+  sign.Append(Box({1.9f, 0.08f, 0.1f}, rim), At({0, 0.02f, 0}));
+  sign.Append(Box({1.9f, 0.08f, 0.1f}, rim), At({0, 0.98f, 0}));
+  // Chevrons "^" seen by an oncoming driver: two bars each, meeting at the top.
+  for (float y : {0.3f, 0.6f})
+    for (float side : {-1.0f, 1.0f})
+      sign.Append(Box({0.62f, 0.14f, 0.04f}, chevron),
+                  At({side * 0.24f, y, -0.06f}) * glm::rotate(glm::mat4(1), side * -0.5f, glm::vec3(0, 0, 1)));
+  Mesh m;
+  m.Append(sign, glm::rotate(glm::mat4(1), 0.2f, glm::vec3(1, 0, 0)));
+  return m;
+}
+
 Mesh Board(const Json& item) {
   Color a = ColorOf(item, "cloth", "#FF6A1A"), b = ColorOf(item, "stripe", "#25303C"), leg = ColorOf(item, "post", "#30343A");
   Mesh m;
@@ -290,7 +326,7 @@ GltfScene Lootbox(const Json& item) {
 const std::map<std::string, std::function<Mesh(const Json&)>>& Builders() {
   static const std::map<std::string, std::function<Mesh(const Json&)>> builders = {
       {"grass_tuft", GrassTuft}, {"banner", Banner}, {"fence", Fence}, {"start_arch", StartArch},
-      {"barrel", Barrel}, {"cone", TrafficCone}, {"board", Board}};
+      {"barrel", Barrel}, {"cone", TrafficCone}, {"board", Board}, {"nitro_can", NitroCan}, {"boost_marker", BoostMarker}};
   return builders;
 }
 

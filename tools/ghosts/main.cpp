@@ -2,8 +2,11 @@
 // generated as the game generates it and raced headless with the served driving values by the local
 // player's car under the scripted finger, once per skill (what the finger leaves alone, and how well
 // it times the start); the car's own recorder samples each run, which is written as a ghost file of
-// the current version with a made-up driver, and listed in index.json.
+// the current version with a made-up driver, and listed in index.json. A rule-based bot drives each
+// track too; when any of these cars has to be put back on the road, the track is refused (and the
+// build with it), naming each place.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +45,45 @@ const Skill SKILLS[] = {
 struct Recorded {
   GhostRecording recording;
   float raceTime = 0;
+  std::vector<CarLogic::RespawnRecord> respawns;
 };
+
+const char* CauseName(CarLogic::RespawnCause cause) {
+  switch (cause) {
+    case CarLogic::RespawnCause::KillPlane: return "fell below the track";
+    case CarLogic::RespawnCause::KillVolume: return "fell into a kill volume";
+    case CarLogic::RespawnCause::Lethal: return "touched down on a lethal stretch";
+    case CarLogic::RespawnCause::Stuck: return "got stuck";
+  }
+  return "was put back";
+}
+
+// Every place where a run of the simulation's own drivers left the road: a track that its drivers
+// cannot hold is refused, naming the place.
+std::string Falls(const std::string& track, const std::string& who, const CarTrack& model,
+                  const std::vector<CarLogic::RespawnRecord>& respawns) {
+  std::string text;
+  for (const auto& r : respawns)
+    text += fmt::format("{}: the {} {} at {:.0f} m ({:.3f} of the track, at {:.1f} {:.1f} {:.1f})\n", track, who,
+                        CauseName(r.cause), r.splinePosition * model.Length(), r.splinePosition, r.position.x,
+                        r.position.y, r.position.z);
+  return text;
+}
+
+// A rule-based bot alone on the track, driven as the races drive their bots; its respawns.
+std::vector<CarLogic::RespawnRecord> BotRun(HeadlessWorld& world, const std::shared_ptr<const CarTrack>& track,
+                                            const DataBaseGameplayValues& values) {
+  auto race = std::make_shared<HeadlessRace>(track);
+  auto car = race->AddCar(PlayerDetails::Type::LocalBot, 0, values);
+  race->StartCountdown();
+  while (!race->Launched()) world.Frame();
+  while (car->CurrentState() != CarLogic::State::Finished && race->RaceTime() < 240) world.Frame();
+  auto respawns = car->Respawns();
+  if (car->CurrentState() != CarLogic::State::Finished) respawns.push_back({CarLogic::RespawnCause::Stuck, car->RelativeSplinePosition(), car->Position()});
+  Object::Destroy(car->OwnerRef());
+  world.Frame();
+  return respawns;
+}
 
 // One run of the player's car alone on the track; none when it does not finish in time.
 std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const CarTrack>& track, const Skill& skill,
@@ -63,7 +104,8 @@ std::optional<Recorded> Race(HeadlessWorld& world, const std::shared_ptr<const C
     world.Frame();
   }
   std::optional<Recorded> result;
-  if (car->CurrentState() == CarLogic::State::Finished) result = Recorded{car->Recording(), race->RaceTime()};
+  if (car->CurrentState() == CarLogic::State::Finished)
+    result = Recorded{car->Recording(), race->RaceTime(), car->Respawns()};
   world.EndRun();
   Object::Destroy(car->OwnerRef());
   Object::Destroy(controls->OwnerRef());
@@ -125,6 +167,7 @@ static int Main(int argc, char** argv) {
     auto text = files::Read(content / "tracks" / (track + ".track"));
     if (!text) return Fail("no track " + track);
     auto model = world.LoadTrack(*text);
+    std::string falls = Falls(track, "bot", *model, BotRun(world, model, blob.baseGameplayValues));
     for (size_t s = 0; s < std::size(SKILLS); ++s) {
       const Skill& skill = SKILLS[s];
       int slot = static_cast<int>(s) % 4;
@@ -135,6 +178,7 @@ static int Main(int argc, char** argv) {
           LockedCarState::Create_FromCustomStats(car->stats, DataCarState::Create_DummyMinState(*car))));
       auto run = Race(world, model, skill, slot, blob.baseGameplayValues, driver);
       if (!run) return Fail(track + ": the " + skill.name + " run did not finish");
+      falls += Falls(track, std::string(skill.name) + " run", *model, run->respawns);
       if (run->recording.inputs.targetLanes.empty() || run->recording.inputs.controlFlags.empty())
         return Fail(track + ": the " + skill.name + " run recorded no inputs");
       GhostData ghost(run->recording.frames, run->recording.inputs, run->raceTime, 0, slot + 1, driver);
@@ -149,6 +193,10 @@ static int Main(int argc, char** argv) {
       index.Push(std::move(entry));
       std::printf("%s %s: %.2f s, %zu frames\n", track.c_str(), skill.name, run->raceTime, ghost.Packets().size());
       ++n;
+    }
+    if (!falls.empty()) {
+      std::fputs(falls.c_str(), stderr);
+      return Fail(track + ": the simulation's own drivers leave the road; mend the track or its pieces");
     }
   }
   if (!files::WriteAtomic(out / "index.json", index.Dump(true))) return Fail("cannot write " + (out / "index.json").string());

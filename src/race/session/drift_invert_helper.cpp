@@ -4,6 +4,7 @@
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
 #include "race/session/race_seams.h"
+#include "simulation/track/track_feature.h"
 #include "toolbox/settings/settings.h"
 
 namespace dravik {
@@ -12,7 +13,9 @@ namespace {
 
 class RaceSettings final : public SettingsRace {
  public:
-  void OnDriftInvertChanged(bool) override {
+  // The corners take the new controls at once: the next swipe drifts the new way.
+  void OnDriftInvertChanged(bool inverted) override {
+    TrackCorner::invertedDrift = inverted;
     if (DriftInvertHelper::HasInstance()) DriftInvertHelper::Instance()->OnDriftInvertChanged();
   }
   // The pause menu's toggle turns the race camera itself.

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/ui/in_game_fader.h"
 #include "online/login_manager.h"
 #include "race/hud/gameplay_ui_root.h"
 #include "race/results/control_feedback_system.h"
@@ -23,12 +24,14 @@
 #include "simulation/car/track_root_view.h"
 #include "simulation/input/race_controls.h"
 #include "simulation/track/start_grid.h"
+#include "simulation/track/track_feature.h"
 #include "simulation/track/track_root.h"
 #include "simulation/triggers/trigger_base.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/scenes.h"
 #include "toolbox/fade/full_screen_fader.h"
 #include "toolbox/graphics/framerate_manager.h"
+#include "toolbox/settings/settings.h"
 #include "toolbox/text/random_name.h"
 
 namespace dravik {
@@ -61,11 +64,12 @@ class GameSession::CarRaceLink final : public CarRace {
   void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
   // The local player's driving, graded by the skill feedback.
   // Also when the car was put back on the road after leaving it.
-  void OnCrashed() override {
+  void OnCrashed() override { ControlFeedbackSystem::OnCrashed(); }
+  // Only a kill volume counts as a crash for the analytics; falls and stuck respawns do not.
+  void OnPlayerKilled() override {
     std::optional<RaceAnalyticsRequest> request;
     if (session && session->params) request = ForAnalytics(*session->params);
     AnalyticsHit::PlayerCrashed(request ? &*request : nullptr);
-    ControlFeedbackSystem::OnCrashed();
   }
   void OnObstacleHit() override { ControlFeedbackSystem::OnObstacleHit(); }
   void OnLandingBoost(float gain) override {
@@ -84,6 +88,28 @@ class GameSession::CarRaceLink final : public CarRace {
   void OnPlayerFinished() override { ControlFeedbackSystem::OnFinish(); }
   void RecordMissionParameter(MissionParameter parameter) override {
     if (session) session->RecordMissionParameter(parameter);
+  }
+  // The respawn of the local player's car: the race camera holds still on it while it is placed,
+  // behind the race's fader.
+  void SetRespawnView(bool holding) override {
+    if (GameCamera::HasInstance())
+      GameCamera::Instance()->SetState(holding ? GameCamera::State::Static : GameCamera::State::Race);
+  }
+  bool FadeForRespawn(float seconds, std::function<void()> atBlack, std::function<bool()> ready,
+                      std::function<void()> onReturn) override {
+    if (!InGameFader::HasInstance()) return false;
+    FadeArgs args(seconds);
+    args.CustomFadeOutDelay = std::move(ready);
+    args.OnFadeFromBlack = std::move(onReturn);
+    args.DebugDescription = "respawn";
+    InGameFader::Instance()->TransitionWithAction(std::move(atBlack), std::move(args));
+    return true;
+  }
+  // Each finishing car takes the next free spot of the track's parking, in the order they finish.
+  std::shared_ptr<ParkingSpot> ReserveParkingSpot() override {
+    if (!ParkingConfig::HasInstance()) return nullptr;
+    bool shortTracks = session && session->params && session->params->HasFeature(RaceFeature::ShortTrack);
+    return ParkingConfig::Instance()->ReserveCarSpot(shortTracks);
   }
   void OnMudpitCrawled() override {
     if (session) session->RecordMissionParameter(MissionParameter::SoftTerrain);
@@ -217,6 +243,9 @@ Task GameSession::task_Initialize() {
     co_return;
   }
   if (goal) InitializeTrackFeatures(*goal);
+  // The corners read the player's drift controls afresh for each race (a change during it follows
+  // through the settings' link).
+  TrackCorner::invertedDrift = Settings::InvertDrift();
   // The cars read the track as it stands now, with its finish line chosen.
   if (!track && trackRoot && trackRoot->Spline()) {
     trackRoot->Spline()->PrepareNow();

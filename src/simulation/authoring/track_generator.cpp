@@ -331,8 +331,10 @@ TrackPlan GenerateTrack(std::string_view description) {
     } else if (c == "jump") {
       float gap = arg(1);
       if (gap > 8) throw FailedToLoadException("track description line " + std::to_string(line) + ": gaps are at most 8 m");
-      // A 12 degree ramp to a 2 m lip, the gap at lip height, then a landing that eases back down.
-      constexpr float LIP = 2;
+      // A 12 degree ramp to a 2 m lip, the gap, and a landing DROP lower that eases back down. A car
+      // held down by air control (three times the gravity) falls fast: the landing lies below the
+      // lip so that it still reaches it from the speed a corner leaves it.
+      constexpr float LIP = 2, DROP = JUMP_LANDING_DROP;
       // The slope eases in over ENTRY metres: a sudden 12 degree kink is a wall to a fast sphere.
       constexpr int ENTRY = 8;
       const float slope = std::tan(12 * DEG2RAD);
@@ -343,11 +345,13 @@ TrackPlan GenerateTrack(std::string_view description) {
         tr.Step(0, rise);
       }
       float lip = tr.Along();
-      for (int i = 0; i < static_cast<int>(std::ceil(gap)); ++i) tr.Step(0, 0);
+      // Over the gap the centre line goes straight down to the landing (no road is built there).
+      int across = static_cast<int>(std::ceil(gap));
+      for (int i = 0; i < across; ++i) tr.Step(0, -DROP / static_cast<float>(across));
       float land = tr.Along();
       float prev = 0;
       for (int i = 1; i <= 60; ++i) {
-        float y = -LIP * SmoothStep01(static_cast<float>(i) / 60);
+        float y = -(LIP - DROP) * SmoothStep01(static_cast<float>(i) / 60);
         tr.Step(0, y - prev);
         prev = y;
       }
@@ -361,8 +365,11 @@ TrackPlan GenerateTrack(std::string_view description) {
       kill.start = lip;
       kill.end = land;
       kill.width = TrackPlan::WIDTH + 2 * TrackPlan::SHOULDER + 10;
-      kill.bottom = -9;
-      kill.height = 4;
+      // From just under the landing's edge down into the pit: a car that drops into the gap is put
+      // back at once, before it can wedge itself against the pit's sides. Heights count from the
+      // centre line over the middle of the gap.
+      kill.bottom = -DROP * 0.5f - 9;
+      kill.height = 9 - JUMP_KILL_CLEARANCE;
       d.triggers.push_back(kill);
     } else if (c == "drifthints") {
       plan.driftHints = true;

@@ -24,6 +24,11 @@
 
 namespace dravik {
 
+// A jump's landing lies this many metres under its lip; its kill volume reaches up to this far under
+// the landing's edge.
+constexpr float JUMP_LANDING_DROP = 2.0f;
+constexpr float JUMP_KILL_CLEARANCE = 1.5f;
+
 struct TrackPlan {
   static constexpr float WIDTH = 12;           // road, metres
   static constexpr float SHOULDER = 3;         // drivable, each side

@@ -184,14 +184,14 @@ void BotCarLogic::UpdateValuesFromData() {
   if (v.activeBoost >= 0 && f.Has(PacketBits::Boost)) TriggerTrackBoost();
   if (!IsNitroing() && f.Has(PacketBits::Nitro)) RequestNitroStart();
   if (!IsDrifting() && f.Has(PacketBits::Drift))
-    if (const auto* corner = FeatureAt(v.nextCorner)) StartDrifting(static_cast<CornerDirection>(corner->direction));
+    if (const auto* corner = FeatureAt(v.nextCorner)) StartDrifting(static_cast<CornerDirection>(DriftDirection(*corner)));
 }
 
 void BotCarLogic::ShouldDrift() {
   if (const auto* corner = FeatureAt(v.activeCorner)) {
     if (Airborne()) v.airControlEngaged = true;
     v.driftStartTimestamp = static_cast<float>(Time::Now());
-    v.driftRequestDirection = static_cast<CornerDirection>(corner->direction);
+    v.driftRequestDirection = static_cast<CornerDirection>(DriftDirection(*corner));
   } else if (IsDrifting()) {
     v.airControlEngaged = false;
     CancelDrifting();

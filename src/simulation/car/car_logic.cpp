@@ -9,6 +9,7 @@
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/car_room_stream.h"
 #include "simulation/car/shared_car_logic.h"
+#include "simulation/track/track_feature.h"
 #include "toolbox/core/layers.h"
 
 namespace dravik {
@@ -42,10 +43,21 @@ void CarLogic::SetTargetLane(float lane) {
   if (!v.lockTargetLane) v.targetLane = lane;
 }
 
+int CarLogic::DriftDirection(const CarTrack::Feature& corner) {
+  return TrackCorner::invertedDrift ? -corner.direction : corner.direction;
+}
+
 int CarLogic::CornerDirectionHere() const {
+  const auto* corner = FeatureAt(v.activeCorner);
+  return corner ? DriftDirection(*corner) : 0;
+}
+
+int CarLogic::CornerTurnHere() const {
   const auto* corner = FeatureAt(v.activeCorner);
   return corner ? corner->direction : 0;
 }
+
+bool CarLogic::DriftSuccess() const { return v.activeCorner >= 0 && track && track->CornerDriftSucceeded(v.activeCorner); }
 
 bool CarLogic::IsOnFreshTrackBoost() const {
   const auto* boost = FeatureAt(v.activeBoost);
@@ -137,6 +149,8 @@ void CarLogic::InitCopy(const CarLogic& other) {
   v = other.v;
   startSplineIndex = other.startSplineIndex;
   parkingSpot = other.parkingSpot;
+  // A car taken over inside a mud pit keeps crawling through it.
+  mudpit = other.mudpit;
   initialized = true;
 }
 
@@ -373,6 +387,7 @@ void CarLogic::OnTrigger_NitroGain(float amount) {
 
 void CarLogic::OnTrigger_Kill(std::optional<float> locationOnSpline, bool tutorialGiveMaxNitro) {
   float minSpeed = locationOnSpline ? 8.0f : 2.0f;
+  respawnCause = RespawnCause::KillVolume;
   Respawn(locationOnSpline, [this, minSpeed] { return Magnitude(Velocity()) >= minSpeed; });
   if (IsLocalPlayer() && tutorialGiveMaxNitro) GiveNitro(carData.maxNitro);
 }

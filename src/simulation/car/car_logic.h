@@ -4,6 +4,7 @@
 // Drivers (player, bot, remote) derive from it and add their inputs after the base step.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,8 +86,14 @@ class CarLogic : public Component {
   bool IsDrifting() const { return v.driftStartTimestamp > 0; }
   bool IsFlipping() const { return Airborne() && v.flipRequestedTimestamp > 0; }
   bool IsInCorner() const { return v.activeCorner >= 0; }
-  // The corner the car is in, Left +1 or Right −1 as the drift reads it; 0 outside corners.
+  // The corner the car is in, Left +1 or Right −1 as the drift reads it (the swipe that drifts it);
+  // 0 outside corners.
   int CornerDirectionHere() const;
+  // The way the road of that corner turns, Left +1 or Right −1, whatever the drift controls; 0 outside.
+  int CornerTurnHere() const;
+  // A corner's direction as the drift reads it: the way it turns, mirrored while the player inverts
+  // the drift controls (TrackCorner::invertedDrift, set from the player's setting for each race).
+  static int DriftDirection(const CarTrack::Feature& corner);
   // On a track boost pad this car has not taken yet.
   bool IsOnFreshTrackBoost() const;
   bool IsParking() const { return parkingSpot && parkingSpot->state > ParkingSpot::State::Breaking; }
@@ -96,6 +103,16 @@ class CarLogic : public Component {
   bool IsNitroRequested() const { return v.nitroRequestTimestamp > 0; }
   float NitroLeft() const { return v.nitroAmount; }
   float NitroLeftPercentage() const { return carData.maxNitro > 0 ? v.nitroAmount / carData.maxNitro : 0; }
+  // Seconds of the running burn still to come; 0 when no nitro burns.
+  float NitroDurationLeft() const {
+    return v.nitroTargetUsage ? std::max(v.nitroAmount - *v.nitroTargetUsage, 0.0f) : 0.0f;
+  }
+  // The share of the tank that the running burn will leave.
+  float NitroUnactivatedPercentage() const {
+    return carData.maxNitro > 0 ? (v.nitroAmount - NitroDurationLeft()) / carData.maxNitro : 0;
+  }
+  // In a corner whose drift has succeeded.
+  bool DriftSuccess() const;
   virtual float ThrottleGain() const { return 1; }
   virtual float RemoteBoostModifier() const { return 0; }
   float AirTime() const { return Running() ? v.airTime : 0; }      // running
@@ -165,6 +182,14 @@ class CarLogic : public Component {
   // Ignored unless running or while a respawn is under way. The delay keeps the local player's screen black.
   void Respawn(std::optional<float> splineLocation, std::function<bool()> customDelay);
   float GetRespawnLocationOnSpline() const;
+  // Where this car was when each of its respawns began, and why: the track checks read them.
+  enum class RespawnCause { KillPlane, KillVolume, Lethal, Stuck };
+  struct RespawnRecord {
+    RespawnCause cause = RespawnCause::KillPlane;
+    float splinePosition = 0;
+    Vec3 position{0};
+  };
+  const std::vector<RespawnRecord>& Respawns() const { return respawns; }
 
   // Trigger callbacks.
   virtual void OnTrigger_NitroGain(float amount);
@@ -251,6 +276,8 @@ class CarLogic : public Component {
   std::shared_ptr<ParkingSpot> parkingSpot;
   std::optional<SmoothFloat> parkingAngle;
   TaskHandle respawnTask;
+  std::vector<RespawnRecord> respawns;
+  RespawnCause respawnCause = RespawnCause::KillPlane;
   Ref<TriggerMudpit> mudpit;
 
  private:
@@ -282,6 +309,8 @@ class CarLogic : public Component {
   int ActiveFeature(CarTrack::Feature::Kind kind, float p, int* upcoming = nullptr) const;
   Task task_RespawnBehindFade(std::optional<float> splineLocation, std::function<bool()> customDelay);
   void RespawnAction(std::optional<float> splineLocation);
+  // The screen is black: the car is placed, or the view comes back when it stopped running meanwhile.
+  void RespawnAtBlack(std::optional<float> splineLocation);
   void EndRespawnView();
 };
 

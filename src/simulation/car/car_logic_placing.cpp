@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
@@ -88,8 +89,10 @@ float CarLogic::GetRespawnLocationOnSpline() const {
 
 void CarLogic::Respawn(std::optional<float> splineLocation, std::function<bool()> customDelay) {
   // Only a running car respawns: a finished car in a kill volume must not black out the results.
+  RespawnCause cause = std::exchange(respawnCause, RespawnCause::KillPlane);
   if (v.isRespawning || state != State::Running || !track) return;
   v.isRespawning = true;
+  respawns.push_back({cause, v.relativeSplinePosition, Position()});
   if (!IsLocalPlayer()) {
     float t = GetRespawnLocationOnSpline();
     ResetFeaturesBehind(t);
@@ -124,21 +127,34 @@ void CarLogic::EndRespawnView() {
   }
 }
 
+void CarLogic::RespawnAtBlack(std::optional<float> splineLocation) {
+  if (state != State::Running) {
+    // The car finished or stopped while the screen went black: nothing to place, the view comes back.
+    EndRespawnView();
+    return;
+  }
+  RespawnAction(splineLocation);
+  if (race) race->SetRespawnView(false);
+}
+
 Task CarLogic::task_RespawnBehindFade(std::optional<float> splineLocation, std::function<bool()> customDelay) {
-  if (race) race->SetRespawnView(true);
   const float FADE = 0.2f;
+  if (race) race->SetRespawnView(true);
+  Ref<CarLogic> self(this);
+  // The race's fader, when it has one, holds the black until the car is moving again.
+  if (race && race->FadeForRespawn(
+                  FADE, [self, splineLocation] { if (self) self->RespawnAtBlack(splineLocation); },
+                  [self, customDelay] { return !self || self->state != State::Running || !customDelay || customDelay(); },
+                  [self] { if (self && self->race) self->race->OnCrashed(); }))
+    co_return;
   for (float t = 0; t < FADE; t += Time::UnscaledDelta()) {
     if (race) race->SetScreenFade(t / FADE);
     co_await NextFrame{};
   }
   if (race) race->SetScreenFade(1);
-  if (state != State::Running) {
-    // The car finished or stopped while the screen went black: nothing to place, the view comes back.
-    EndRespawnView();
-    co_return;
-  }
-  RespawnAction(splineLocation);
-  if (race) race->SetRespawnView(false);
+  bool placed = state == State::Running;
+  RespawnAtBlack(splineLocation);
+  if (!placed) co_return;
   while (customDelay && !customDelay() && state == State::Running) co_await NextFrame{};
   if (race) race->OnCrashed();
   for (float t = 0; t < FADE; t += Time::UnscaledDelta()) {
@@ -151,7 +167,10 @@ Task CarLogic::task_RespawnBehindFade(std::optional<float> splineLocation, std::
 void CarLogic::LogicUnsafes() {
   if (!v.groundHit) return;
   const auto* unsafe = FeatureAt(ActiveFeature(CarTrack::Feature::Kind::Unsafe, v.readout.t));
-  if (unsafe && unsafe->lethal) Respawn(std::nullopt, nullptr);
+  if (unsafe && unsafe->lethal) {
+    respawnCause = RespawnCause::Lethal;
+    Respawn(std::nullopt, nullptr);
+  }
 }
 
 void CarLogic::LogicStuck() {
@@ -161,6 +180,7 @@ void CarLogic::LogicStuck() {
   v.stuckCheckTimestamp = now;
   if (v.relativeSplinePosition - v.stuckSplinePosition <= v.stuckSplineLimit) {
     v.stuckCheckTimestamp = std::numeric_limits<float>::max();
+    respawnCause = RespawnCause::Stuck;
     Respawn(std::nullopt, nullptr);
   } else {
     v.stuckSplinePosition = v.relativeSplinePosition;

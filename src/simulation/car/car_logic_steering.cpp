@@ -5,6 +5,7 @@
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/car_logic.h"
 #include "simulation/car/shared_car_logic.h"
+#include "simulation/track/track_feature.h"
 
 namespace dravik {
 namespace {
@@ -74,13 +75,15 @@ void CarLogic::LogicTurning(float speed) {
   float driftTarget = 0;
   const auto* corner = FeatureAt(v.activeCorner);
   if (IsDrifting() && v.groundHit && corner) {
-    if (corner->direction != static_cast<int>(v.driftRequestDirection)) {
+    int wanted = DriftDirection(*corner);
+    if (wanted != static_cast<int>(v.driftRequestDirection)) {
       CancelDrifting();
       OnDriftWrongDirection();
     } else {
-      // The corner's direction already follows the inverted-drift setting, so the base angle
-      // is the same in both settings.
-      float base = (touchHeld ? 5.0f : 20.0f) * static_cast<float>(-corner->direction);
+      // The drift's reading follows the inverted controls; the sign factor turns it back, so the car
+      // slides the same way through the corner in both settings.
+      float sign = TrackCorner::invertedDrift ? 1.0f : -1.0f;
+      float base = (touchHeld ? 5.0f : 20.0f) * static_cast<float>(wanted) * sign;
       float curve = shared->VisualDriftCurve().Evaluate(v.futureAngleSmooth.Value() * (touchHeld ? 30.0f : 15.0f));
       driftTarget = Clamp(base - curve, -45, 45);
       OnDriftSuccess();
@@ -123,9 +126,12 @@ void CarLogic::LogicCorner() {
     }
   } else if (corner && corner->autoTrigger) {
     v.driftStartTimestamp = now;
-    v.driftRequestDirection = static_cast<CornerDirection>(corner->direction);
+    v.driftRequestDirection = static_cast<CornerDirection>(DriftDirection(*corner));
   }
 
+  // A car that does not drift is carried to the outside of the corner. The push follows the way the
+  // road turns, not the drift controls: a player's setting must not move the cars, which every
+  // device of a room simulates alike.
   if (corner) {
     float angle = Angle(Flat(v.futureReadout.direction), Flat(v.readout.direction));
     if (!v.lockTargetLane) {

@@ -3,6 +3,7 @@
 // session implements it; without one a car drives but takes no nitro or boosts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,10 +45,19 @@ class CarRace {
   // A racer passed a checkpoint (0 the first of the track's), for the split times.
   virtual void OnCheckpointReached(const PlayerDetails&, int /*checkpointIndex*/) {}
   virtual std::shared_ptr<ParkingSpot> ReserveParkingSpot() { return nullptr; }
-  // The local player's screen, 0 clear to 1 black.
+  // The local player's screen, 0 clear to 1 black, for a race that has no fade of its own.
   virtual void SetScreenFade(float /*black*/) {}
-  // The local player's car came back from a crash respawn.
+  // Runs the local player's respawn behind the race's own fade: to black in `seconds`, `atBlack`
+  // there, back in `seconds` once `ready` holds (asked each frame), `onReturn` as it begins. False
+  // when the race has no such fade; the car then fades through SetScreenFade.
+  virtual bool FadeForRespawn(float /*seconds*/, std::function<void()> /*atBlack*/, std::function<bool()> /*ready*/,
+                              std::function<void()> /*onReturn*/) {
+    return false;
+  }
+  // The local player's car came back from a respawn (a fall, a kill volume, a lethal stretch, stuck).
   virtual void OnCrashed() {}
+  // The local player's car drove into a kill volume.
+  virtual void OnPlayerKilled() {}
   // The local player's car hit an obstacle hard: the race's feedback (a shake, a buzz) answers it and
   // keeps its own rate.
   virtual void OnObstacleHit() {}

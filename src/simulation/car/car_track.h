@@ -29,7 +29,7 @@ class CarTrack {
     Kind kind = Kind::Corner;
     float splineStart = 0, splineEnd = 0;  // parameters; active where start < t <= end
     float featureLength = 0;               // metres
-    int direction = 0;                     // corners: Left +1, Right −1, as the local drift setting reads them
+    int direction = 0;                     // corners: Left +1, Right −1, the way the road turns
     bool autoTrigger = false;              // corners drift and boosts fire by themselves
     int boostId = -1;
     bool performFlip = false;
@@ -81,6 +81,12 @@ class CarTrack {
   virtual void OnBoostTaken(int /*index*/) const {}
   // A new lap: the track's triggers may be collected again by this car, at this spline position.
   virtual void ResetTriggers(int /*logicId*/, float /*relativeSplinePosition*/) const {}
+  // Corners: the local player's drift through it succeeded (its edge runs the other way from then on).
+  virtual void OnCornerDriftSuccess(int /*index*/) const {}
+  virtual bool CornerDriftSucceeded(int /*index*/) const { return false; }
+  // A drift swiped against the corner: true when the corner takes it (it flashes red), false while
+  // it is still cooling down from the last one.
+  virtual bool OnCornerWrongDirection(int /*index*/) const { return true; }
   // A downhill zone's landing reward for this racer at p, nominally 0..1.
   virtual std::optional<float> LandingGain(int /*index*/, float /*p*/, const std::string& /*playerId*/) const {
     return std::nullopt;

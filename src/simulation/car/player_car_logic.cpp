@@ -88,11 +88,20 @@ void PlayerCarLogic::OnBoostFailed() {
 void PlayerCarLogic::OnDriftWrongDirection() {
   if (race) race->OnWrongDriftSwipe();
   const auto* corner = FeatureAt(v.activeCorner);
-  // Only a swipe begun inside the corner is a wrong drift, and a corner reports it once a second.
-  if (!corner || touchStartSplinePos <= corner->splineStart) return;
-  if (Time::Now() - lastDriftFailure < DRIFT_FAIL_COOLDOWN) return;
-  lastDriftFailure = Time::Now();
-  if (race) race->OnDriftFailed(corner->direction);
+  if (!corner) return;
+  // The corner flashes red and takes one failure a second; only a swipe begun inside it is shown as a
+  // wrong drift, with the swipe it asks for.
+  if (!track->OnCornerWrongDirection(v.activeCorner) || touchStartSplinePos <= corner->splineStart) return;
+  if (race) race->OnDriftFailed(DriftDirection(*corner));
+}
+
+void PlayerCarLogic::OnDriftSuccess() {
+  if (v.activeCorner >= 0) track->OnCornerDriftSuccess(v.activeCorner);
+}
+
+void PlayerCarLogic::OnTrigger_Kill(std::optional<float> locationOnSpline, bool tutorialGiveMaxNitro) {
+  CarLogic::OnTrigger_Kill(locationOnSpline, tutorialGiveMaxNitro);
+  if (race) race->OnPlayerKilled();
 }
 
 void PlayerCarLogic::OnDestroy() {

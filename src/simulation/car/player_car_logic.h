@@ -19,8 +19,6 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   // The joystick: its dead zone (scaled down by the pad and the sensitivity) and the deflection, in
   // pads of finger travel times the sensitivity, that gives full steering.
   static constexpr float JOYSTICK_DEAD_ZONE = 20, JOYSTICK_MAX_DELTA = 0.5f;
-  // s between two wrong-drift messages of one corner's swipes
-  static constexpr float DRIFT_FAIL_COOLDOWN = 1.0f;
   // Used when the screen reports no density.
   static constexpr float FALLBACK_DPI = 160;
 
@@ -50,6 +48,8 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   void OnFinishLineCrossed() override;
   void ActivateNitro() override;
   void OnTrigger_NitroGain(float amount) override;
+  // A kill volume put the car back: the race hears of the crash.
+  void OnTrigger_Kill(std::optional<float> locationOnSpline, bool tutorialGiveMaxNitro) override;
   void FixedUpdate() override;
   // The guide line and the track edges follow the car each frame.
   void Update() override;
@@ -62,6 +62,7 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   float GetLaunchBoostValue() const override { return launchResult; }
   void OnBoostFailed() override;
   void OnDriftWrongDirection() override;
+  void OnDriftSuccess() override;
   void OnCheckpointReached() override;
 
  private:
@@ -73,7 +74,6 @@ class PlayerCarLogic : public CarLogic, public ControlListener {
   float touchStartSplinePos = -1;
   double lastTouchDown = -100;  // real time
   double lastSwipe = -100;      // real time
-  double lastDriftFailure = -100;  // game time of the last wrong drift shown
   bool wasPressingOnJump = false;
   bool roadGuidesMade = false;
   GhostRecording recording;

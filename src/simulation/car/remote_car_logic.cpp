@@ -49,7 +49,7 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
   auto sphere = PhysicsSphere();
   // On loopback the latency is below one step: compare with the newest record.
   size_t k = std::max<size_t>(1, static_cast<size_t>(latency / Time::FixedDelta()));
-  if (k <= v.records.Length()) {
+  if (k < v.records.Length()) {
     // The history already counts the offsets still being blended in, so what the packet shows
     // beyond it is new error, added to what is left of the old.
     const auto& record = v.records[v.records.Length() - k];

@@ -35,7 +35,7 @@ std::shared_ptr<TrackRootView> TrackRootView::Create(Ref<TrackRoot> root) {
     f.splineEnd = source->SplineEnd();
     if (auto* corner = dynamic_cast<TrackCorner*>(source.Get())) {
       f.kind = Kind::Corner;
-      f.direction = static_cast<int>(corner->GetDirection());
+      f.direction = static_cast<int>(corner->direction);
       f.autoTrigger = corner->autoTrigger;
       f.featureLength = corner->FeatureLength();
     } else if (auto* boost = dynamic_cast<TrackBoost*>(source.Get())) {
@@ -125,6 +125,26 @@ std::optional<float> TrackRootView::LandingGain(int index, float p, const std::s
   const auto& source = sources[static_cast<size_t>(index)];
   auto* downhill = source ? dynamic_cast<TrackDownhill*>(source.Get()) : nullptr;
   return downhill ? downhill->GetPlayerLandingGain(p, playerId) : std::nullopt;
+}
+
+TrackCorner* TrackRootView::CornerAt(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= sources.size()) return nullptr;
+  const auto& source = sources[static_cast<size_t>(index)];
+  return source ? dynamic_cast<TrackCorner*>(source.Get()) : nullptr;
+}
+
+void TrackRootView::OnCornerDriftSuccess(int index) const {
+  if (auto* corner = CornerAt(index)) corner->OnDriftSuccess();
+}
+
+bool TrackRootView::CornerDriftSucceeded(int index) const {
+  auto* corner = CornerAt(index);
+  return corner && corner->DriftSuccess();
+}
+
+bool TrackRootView::OnCornerWrongDirection(int index) const {
+  auto* corner = CornerAt(index);
+  return corner ? corner->OnWrongDirection() : true;
 }
 
 }  // namespace dravik

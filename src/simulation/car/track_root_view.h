@@ -30,9 +30,13 @@ class TrackRootView final : public CarTrack {
   void OnBoostTaken(int index) const override;
   void ResetTriggers(int logicId, float relativeSplinePosition) const override;
   std::optional<float> LandingGain(int index, float p, const std::string& playerId) const override;
+  void OnCornerDriftSuccess(int index) const override;
+  bool CornerDriftSucceeded(int index) const override;
+  bool OnCornerWrongDirection(int index) const override;
 
  private:
   const Spline& Shape() const { return root->Shape(); }
+  TrackCorner* CornerAt(int index) const;
 
   Ref<TrackRoot> root;
   std::vector<Feature> features;

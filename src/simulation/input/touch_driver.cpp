@@ -33,7 +33,7 @@ float TouchDriver::MetresPerPixel() const {
 
 float TouchDriver::WantedLane() const {
   // Lanes are positive to the right and a Left corner is +1: its inside is a negative lane.
-  return -1.5f * static_cast<float>(car->CornerDirectionHere());
+  return -1.5f * static_cast<float>(car->CornerTurnHere());
 }
 
 std::optional<Vec2> TouchDriver::Pixels(Vec2 pixels) const {
@@ -125,7 +125,8 @@ std::optional<Vec2> TouchDriver::Finger() {
     StartLift(2);
     return Finger();
   }
-  // Into each corner with a swipe toward its inside; the drift holds until the corner ends.
+  // Into each corner with the swipe its drift asks for (toward its inside, unless the player inverted
+  // the drift controls); the drift holds until the corner ends.
   int corner = car->CornerDirectionHere();
   if (style.drift && corner != 0 && grounded && !car->IsDrifting() && RaceControls::TimeSinceLastSwipe() > 0.3) {
     swipeDirection = -corner;

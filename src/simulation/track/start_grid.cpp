@@ -34,4 +34,14 @@ std::optional<ParkingConfig::ParkingValues> ParkingConfig::ReserveSpot(bool shor
   return std::nullopt;
 }
 
+std::shared_ptr<dravik::ParkingSpot> ParkingConfig::ReserveCarSpot(bool shortTracks) {
+  auto values = ReserveSpot(shortTracks);
+  if (!values) return nullptr;
+  auto spot = std::make_shared<dravik::ParkingSpot>();
+  spot->position = values->position;
+  spot->rotation = values->rotation;
+  spot->approach = values->approach;
+  return spot;
+}
+
 }  // namespace dravik

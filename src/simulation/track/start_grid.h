@@ -3,9 +3,11 @@
 // width, positive to the right) from the spline point nearest to the component's object.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "simulation/car/car_race.h"
 #include "simulation/track/track_root.h"
 
 namespace dravik {
@@ -52,6 +54,8 @@ class ParkingConfig : public Singleton<ParkingConfig> {
   std::vector<ParkingSpot> positions;
   // The next free spot; none with short tracks or when all are taken.
   std::optional<ParkingValues> ReserveSpot(bool shortTracks);
+  // The same as the finishing car drives it.
+  std::shared_ptr<dravik::ParkingSpot> ReserveCarSpot(bool shortTracks);
   SlotPlacement Placement(const ParkingSpot& spot) const;
 };
 

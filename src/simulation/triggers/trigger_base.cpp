@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
+#include "engine/render/render_component.h"
 #include "simulation/race_host.h"
 #include "simulation/track/track_lod.h"
 
@@ -21,7 +23,18 @@ void TriggerBase::Awake() {
   }
 }
 
-void TriggerBase::Start() { visible = true; }
+void TriggerBase::Start() {
+  animator = Owner().Get<Animator>();
+  SetVisible(true);
+}
+
+void TriggerBase::SetVisible(bool value) {
+  visible = value;
+  // The dressing may hang the look under the trigger after it started: gathered until found.
+  if (renderers.empty()) renderers = Owner().GetAllInChildren<RenderComponent>(true);
+  for (auto& r : renderers)
+    if (r) r->SetEnabled(value);
+}
 
 void TriggerBase::OnDestroy() {
   if (auto collider = Owner().Get<Collider>()) {
@@ -50,8 +63,9 @@ void TriggerBase::OnEnter(Ref<Collider> other) {
   if (singleUse) collectedIds.push_back(id);
   if (local) {
     ++collectCount;
-    // Hidden half a second of real time later, also while time is slowed.
-    if (singleUse) Invoke(0.5f, [this] { visible = false; }, true);
+    if (animator) animator->SetTrigger(ANIM_COLLECT);
+    // Hidden half a second of real time later (once "collect" has played), also while time is slowed.
+    if (singleUse) Invoke(0.5f, [this] { SetVisible(false); }, true);
   }
 }
 
@@ -63,7 +77,11 @@ void TriggerBase::OnExit(Ref<Collider> other) {
 
 void TriggerBase::ResetFeature(int logicId, float relativeSplinePosition) {
   std::erase(collectedIds, logicId);
-  visible = true;
+  SetVisible(true);
+  if (animator) {
+    animator->Rebind();
+    animator->ResetTrigger(ANIM_COLLECT);
+  }
   if (auto lod = Owner().Get<TrackLOD>()) lod->ResetLOD(relativeSplinePosition);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "data/enums/surface_material.h"
@@ -13,7 +14,9 @@
 
 namespace dravik {
 
+class Animator;
 class Collider;
+class RenderComponent;
 
 class TriggerBase : public Component {
  public:
@@ -24,10 +27,12 @@ class TriggerBase : public Component {
   void Start() override;
   void OnDestroy() override;
 
-  // Drawn or hidden; shared by every car.
+  // The animator trigger fired when the local player's car collects it.
+  static constexpr std::string_view ANIM_COLLECT = "collect";
+  // Drawn or hidden: every renderer under the trigger (gathered on first use); shared by every car.
   bool Visible() const { return visible; }
-  void SetVisible(bool value) { visible = value; }
-  // Times the local player's car collected it (the visuals play "collect" on a change).
+  void SetVisible(bool value);
+  // Times the local player's car collected it.
   int CollectCount() const { return collectCount; }
 
   // A car starts a new lap: it may collect again, and the trigger shows again.
@@ -53,6 +58,8 @@ class TriggerBase : public Component {
  private:
   static Ref<Object> RootObject();
   std::vector<int> collectedIds;
+  Ref<Animator> animator;  // on the trigger's object, fetched at the start; plays "collect"
+  std::vector<Ref<RenderComponent>> renderers;
   bool visible = true;
   int collectCount = 0;
 };

@@ -10,7 +10,7 @@ namespace dravik {
 
 namespace {
 
-constexpr std::string_view SHARED[] = {"barrel", "cone", "spectator"};
+constexpr std::string_view SHARED[] = {"barrel", "cone", "spectator", "nitro_can", "boost_marker"};
 constexpr std::string_view OWN[] = {"rock", "boulder", "tree_a", "tree_b", "grass", "banner", "fence", "arch", "board"};
 
 bool IsShared(std::string_view kind) {

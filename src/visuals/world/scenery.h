@@ -1,6 +1,6 @@
 // The trackside art is content loaded by address, so that a studio can drop in its own: each landscape
 // has its own rock, boulder, two trees, grass tuft, banner, fence, start arch and board under
-// "scenery/<landscape>/", and all share the barrel, cone and spectator figure under "scenery/". The
+// "scenery/<landscape>/", and all share the barrel, cone, spectator figure, nitro can and boost marker under "scenery/". The
 // dressing decides where things stand; the models arrive on a later frame and fill the renderers in.
 #pragma once
 

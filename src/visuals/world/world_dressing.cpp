@@ -23,6 +23,7 @@
 #include "toolbox/core/layers.h"
 #include "visuals/car/car_material_config.h"
 #include "visuals/world/grass_patch.h"
+#include "visuals/world/pickup_looks.h"
 #include "visuals/world/quality_tiers.h"
 #include "visuals/world/road_guides.h"
 #include "visuals/world/scenery.h"
@@ -1483,6 +1484,7 @@ WorldDressing DressTrackScene(const TrackPlan& plan, Ref<Object> track, Ref<Obje
   BuildScatter(plan, land, track, out.root, out);
   BuildFurniture(plan, land, out.root, out);
   BuildProps(land, track, out);
+  BuildPickupLooks(track);
   BuildWater(plan, out.root);
   BuildAmbience(plan, land, out.root);
   BuildDrone(plan, out.root);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "simulation/authoring/track_generator.h"
 #include "simulation/track/spline_object.h"
+#include "simulation/track/start_grid.h"
 #include "support/physics_fixture.h"
 
 namespace dravik {
@@ -101,6 +104,35 @@ TEST_F(LoadedTrackAnalysis, ReadsTheLoadedTrackAndFindsGeneratedFeatures) {
   Object::Destroy(track);
   Step();
   EXPECT_FALSE(TrackFeatureGenerator::FindFeature(mid));  // the track's features went with it
+}
+
+// The built track's parking hands its four spots to the cars that finish, in order, past the goal and
+// on either side of the road; a fifth car, or any car on a short track, gets none.
+TEST_F(LoadedTrackAnalysis, TheParkingHandsOutFourSpotsPastTheGoal) {
+  TrackPlan plan = GenerateTrack("straight 300\nright 80 40\nstraight 300\n");
+  auto track = BuildTrackScene(plan);
+  track->Get<TrackRoot>()->Spline()->PrepareNow();
+  ASSERT_TRUE(ParkingConfig::HasInstance());
+  auto parking = ParkingConfig::Instance();
+  EXPECT_FALSE(parking->ReserveCarSpot(true)) << "short tracks park nowhere";
+  float goal = 0;
+  for (const auto& f : plan.features)
+    if (f.type == TrackFeature::Type::Goal && !f.flag) goal = f.start;
+  std::set<int> sides;
+  for (int i = 0; i < 4; ++i) {
+    auto spot = parking->ReserveCarSpot(false);
+    ASSERT_TRUE(spot) << i;
+    float t = track->Get<TrackRoot>()->Shape().SlowGetNearestPointOnSpline(spot->position, 100);
+    EXPECT_GT(t, goal) << i;
+    Vec3 right = plan.spline.GetTrackRight(t);
+    float lane = glm::dot(spot->position - plan.spline.GetPoint(t), right);
+    sides.insert(lane > 0 ? 1 : -1);
+    EXPECT_NEAR(std::abs(lane), 0.45f * TrackPlan::WIDTH * 0.5f, 0.3f) << i;
+    EXPECT_NEAR(Magnitude(spot->approach - spot->position), ParkingConfig::APPROACH_OFFSET, 1e-3f);
+    EXPECT_EQ(spot->state, ParkingSpot::State::Breaking);
+  }
+  EXPECT_EQ(sides.size(), 2u);
+  EXPECT_FALSE(parking->ReserveCarSpot(false)) << "every spot is taken";
 }
 
 }  // namespace

@@ -161,5 +161,23 @@ TEST_F(CarTriggers, ThePlayersPickupsNitroMudAndLineCrossingsReachTheMissionsAnd
   EXPECT_EQ(race->MissionCount(MissionParameter::NitroGains), 1) << "the bot's pickup is not the player's";
 }
 
+// A leaver's car taken over by a bot inside a mud pit keeps crawling through the mud.
+TEST_F(CarTriggers, ARemoteCarTurnedBotInsideAMudPitKeepsItsDrag) {
+  MakeTrack({{700, 0}});
+  auto remote = Add(PlayerDetails::Type::RemotePlayer, 1);
+  auto shared = remote->SharedLogic();
+  Volume<TriggerMudpit>(230, {14, 4, 120});  // 170 to 290 m
+  Launch();
+  DriveTo(shared, 120);
+  float dry = shared->PhysicsSphere()->Drag();
+  DriveTo(shared, 200);
+  float muddy = shared->PhysicsSphere()->Drag();
+  ASSERT_GT(muddy, dry * 1.5f);
+  auto bot = shared->Initialize(PlayerDetails::Type::LocalBot);
+  Step(1, 1.0 / 45);
+  ASSERT_EQ(bot->CurrentState(), CarLogic::State::Running);
+  EXPECT_GT(shared->PhysicsSphere()->Drag(), dry + (muddy - dry) * 0.5f);
+}
+
 }  // namespace
 }  // namespace dravik::testing

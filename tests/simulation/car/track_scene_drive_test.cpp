@@ -6,6 +6,7 @@
 #include "car_fixture.h"
 #include "engine/core/files.h"
 #include "simulation/authoring/track_generator.h"
+#include "simulation/car/player_car_logic.h"
 #include "simulation/car/track_root_view.h"
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
@@ -90,6 +91,41 @@ TEST_F(CarTest, ATakenBoostPadFlashes) {
   for (auto& boost : boosts)
     if (boost->Triggered()) ++flashed;
   EXPECT_EQ(flashed, 1);
+}
+
+// The player's swipes against a corner of the track model: a wrong one flashes the corner red and is
+// told once a second; the right one drifts, and the corner and the car mark the drift's success.
+TEST_F(CarTest, TheCornerFlashesAWrongSwipeOnceASecondAndMarksASucceededDrift) {
+  auto root = BuildTrackScene(GenerateTrack("straight 150\nleft 60 90\nstraight 250\n"));
+  auto trackRoot = root->Get<TrackRoot>();
+  auto view = PrepareFullRace(trackRoot);
+  ASSERT_TRUE(view);
+  Ref<TrackCorner> corner;
+  for (const auto& f : trackRoot->SortedFeatures())
+    if (auto* c = dynamic_cast<TrackCorner*>(f.Get())) corner = Ref<TrackCorner>(c);
+  ASSERT_TRUE(corner);
+  race = std::make_shared<HeadlessRace>(view);
+  auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(Add(PlayerDetails::Type::LocalPlayer, 0).Get()));
+  Launch();
+  while (!car->IsInCorner() && race->RaceTime() < 30) Step(1, 1.0 / 45);
+  Step(5, 1.0 / 45);
+  ASSERT_TRUE(car->IsInCorner());
+  Color idle = corner->CurrentColor();
+  car->OnTouchDown({0, 0});
+  car->OnSwipe({0, 0}, 1);  // right, against a left corner
+  Step(11, 1.0 / 45);       // a quarter second: the pulse at its height
+  EXPECT_EQ(race->PlayerFeats().wrongDrifts, 1);
+  EXPECT_GT(corner->CurrentColor().r, 0.9f) << "red, from " << idle.r;
+  EXPECT_LT(corner->CurrentColor().g, 0.2f);
+  car->OnSwipe({0, 0}, 1);
+  Step(3, 1.0 / 45);
+  EXPECT_EQ(race->PlayerFeats().wrongDrifts, 1) << "the corner cools down for a second";
+  EXPECT_FALSE(corner->DriftSuccess());
+  car->OnSwipe({0, 0}, -1);
+  Step(3, 1.0 / 45);
+  ASSERT_TRUE(car->IsDrifting());
+  EXPECT_TRUE(corner->DriftSuccess());
+  EXPECT_TRUE(car->DriftSuccess());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TrackSceneDrive,

@@ -32,6 +32,7 @@ class TouchDriving : public CarTest {
   // script player's would. Returns the race time at the finish, or none.
   std::optional<float> Race(const std::shared_ptr<const CarTrack>& view, bool driven, int* nitros = nullptr,
                             int* drifts = nullptr, int* pads = nullptr) {
+    ++runs;
     race = std::make_shared<HeadlessRace>(view);
     auto controls = Object::Create("Controls")->Add<RaceControls>();
     auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(Add(PlayerDetails::Type::LocalPlayer, 0).Get()));
@@ -68,6 +69,11 @@ class TouchDriving : public CarTest {
     EXPECT_TRUE(driver->RaceFinished() == (car->CurrentState() == CarLogic::State::Finished));
     std::optional<float> time;
     if (car->CurrentState() == CarLogic::State::Finished) time = race->RaceTime();
+    // A track its own drivers leave is refused, by the place.
+    for (const auto& r : car->Respawns())
+      ADD_FAILURE() << (driven ? "the driven car" : "the hands-off car") << " in run " << runs << " was put back at "
+                    << r.splinePosition * view->Length() << " m (" << r.splinePosition << " of the track, y "
+                    << r.position.y << ")";
     Object::Destroy(car->OwnerRef());
     Object::Destroy(controls->OwnerRef());
     Step(1, 1.0 / 45);
@@ -76,6 +82,7 @@ class TouchDriving : public CarTest {
 
   Input input;
   Ref<Object> trackObject;
+  int runs = 0;
 };
 
 TEST_F(TouchDriving, TheDriverBeatsAHandsOffCarOnEveryTrack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_component.h"
@@ -99,6 +100,42 @@ TEST_F(TriggerTest, SingleUsePickupCountsOncePerCarAndLap) {
   Steps(2);
   EXPECT_FLOAT_EQ(a->Get<FakeCar>()->nitro, 2);
   EXPECT_TRUE(pickup->Visible());
+}
+
+// The local player's pickup plays "collect" on its animator, its look goes half a second later, and a
+// new lap brings both back; another car's pickup plays nothing.
+TEST_F(TriggerTest, ACollectedPickupPlaysCollectThenHidesItsLookUntilTheNextLap) {
+  auto volume = Box({0, 0, 0}, {3, 3, 3}, true, "Pickup");
+  auto look = Object::Create("Visual", volume)->Add<MeshRenderer>(nullptr, nullptr);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->Trigger(std::string(TriggerBase::ANIM_COLLECT));
+  controller->State("Idle", std::make_shared<AnimationClip>("Idle", 1)).Loop();
+  controller->State("Collect", std::make_shared<AnimationClip>("Collect", 0.4f));
+  controller->Transition("Idle", "Collect").When(std::string(TriggerBase::ANIM_COLLECT));
+  auto animator = volume->Add<Animator>(controller);
+  auto pickup = volume->Add<TriggerNitroGain>();
+  pickup->singleUse = true;
+  Steps(1);
+  EXPECT_FALSE(look->Enabled()) << "hidden until the countdown";
+  pickup->SetVisible(true);
+  EXPECT_TRUE(look->Enabled());
+
+  auto other = Car({0, 0, 0}, 2);
+  other->Get<FakeCar>()->local = false;
+  Steps(2);
+  EXPECT_TRUE(animator->IsInState("Idle")) << "another car's pickup";
+  Object::Destroy(other);
+  auto car = Car({0, 0, 0}, 1);
+  Steps(2);
+  EXPECT_TRUE(animator->IsInState("Collect"));
+  EXPECT_TRUE(look->Enabled()) << "the look stays while it plays";
+  Steps(30);  // 0.67 s
+  EXPECT_FALSE(pickup->Visible());
+  EXPECT_FALSE(look->Enabled());
+
+  pickup->ResetFeature(*car->Get<FakeCar>());
+  EXPECT_TRUE(look->Enabled());
+  EXPECT_TRUE(animator->IsInState("Idle"));
 }
 
 TEST_F(TriggerTest, ANewLapResetsTheLevelOfDetailOnTheTriggersObject) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/animation/animator.h"
 #include "engine/core/files.h"
 #include "engine/render/image.h"
 #include "engine/render/render_component.h"
@@ -11,6 +12,7 @@
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
 #include "simulation/track/track_root.h"
+#include "simulation/triggers/trigger_base.h"
 #include "support/physics_fixture.h"
 #include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
@@ -190,6 +192,36 @@ TEST_F(TrackDressingTest, PropsAreDrawnUnderTheirOwnObjectsAndTheArchSpansItsPil
   ASSERT_TRUE(arch);
   EXPECT_NEAR(arch->Position().x, pillars.x, 0.01f);
   EXPECT_NEAR(arch->Position().z, pillars.z, 0.01f);
+}
+
+// Every nitro pickup and boost marker gets its look over the road, hidden with the pickup until the
+// countdown shows it, and an animator that plays "collect".
+TEST_F(TrackDressingTest, PickupsShowACanOrAMarkerThatTheTriggerHidesAndAnimates) {
+  TrackPlan plan = GenerateTrack("straight 200 nitro=60:-3 marker=120\nright 80 60\nstraight 200 nitro=30:0\n");
+  auto track = BuildTrackScene(plan);
+  DressTrackScene(plan, track);
+  Step();
+  auto triggers = track->Find(std::string(TrackRoot::TRIGGERS_NAME));
+  ASSERT_TRUE(triggers);
+  int cans = 0, markers = 0;
+  for (auto& o : triggers->Children()) {
+    bool can = o->Name() == "NitroPickup", marker = o->Name() == "BoostMarker";
+    if (!can && !marker) continue;
+    auto looks = o->GetAllInChildren<MeshRenderer>(true);
+    ASSERT_EQ(looks.size(), can ? 1u : 3u) << o->Name();
+    auto animator = o->Get<Animator>();
+    ASSERT_TRUE(animator && animator->HasParameter(TriggerBase::ANIM_COLLECT)) << o->Name();
+    if (can) {
+      ++cans;
+      EXPECT_FALSE(looks[0]->Enabled()) << "a can waits for the countdown";
+      EXPECT_GT(looks[0]->Owner().Position().y, o->Position().y - 1.5f) << "over the road";
+    } else {
+      ++markers;
+      for (auto& r : looks) EXPECT_TRUE(r->Enabled());
+    }
+  }
+  EXPECT_EQ(cans, 2);
+  EXPECT_EQ(markers, 1);
 }
 
 // Scatter hangs under the track's scenery stretches, so that their level of detail switches it, and in
