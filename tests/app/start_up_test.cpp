@@ -275,6 +275,7 @@ TEST_F(StartUpTest, ARetryDialogUpWhenTheSceneChangesIsAnsweredInTheNextOneAndTh
 TEST_F(StartUpTest, TheMenuSceneShowsAgainAtTheOrbitsCloseViewUnderASkyThatFollowsTheCamera) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  CloseEventPromo();
   auto& controller = MenuCameraController::Require();
   auto sky = Sky::Instance();
   ASSERT_TRUE(sky) << "the diorama brings its dome";
