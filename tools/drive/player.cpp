@@ -414,8 +414,8 @@ void Player::Requests(const std::string& prefix) {
   if (!game->Server()) throw StepFailed("requests need the local server (no --server)");
   for (auto& r : game->Server()->Seen())
     if (r.path.starts_with(prefix))
-      std::printf("request: %s %s %d%s%s\n", r.method.c_str(), r.path.c_str(), r.status, r.query.empty() ? "" : " ?",
-                  r.query.c_str());
+      std::printf("request: %s %s %d%s%s\n", r.method.c_str(), r.path.c_str(), r.status,
+                  r.query.empty() || r.query.starts_with('?') ? " " : " ?", r.query.c_str());
   std::fflush(stdout);
 }
 
