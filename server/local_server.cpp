@@ -548,6 +548,8 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   }
   impl = std::move(fresh);
   impl->thread = std::thread([server = &impl->http] { server->listen_after_bind(); });
+  // A stop that comes before the listener runs would be lost, and the join would wait for ever.
+  for (int i = 0; i < 5000 && !impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

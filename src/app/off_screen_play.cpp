@@ -24,14 +24,20 @@ void PinGraphicsDriver() {
       nullptr);
 }
 
-void AcceptConsent(GameHost& game) {
+namespace {
+// Presses the consent dialog's button of that name when it is showing.
+void PressConsentButton(GameHost& game, std::string_view name) {
   auto& scenes = game.GetWorld().Scenes();
   std::vector<Ref<Object>> roots = scenes.Persistent().RootObjects();
   for (auto* scene : scenes.Loaded())
     for (auto& r : scene->RootObjects()) roots.push_back(r);
   for (auto& root : roots)
-    if (auto accept = root->FindDeep("ConsentAccept", false); accept && accept->ActiveInHierarchy())
-      if (auto button = accept->Get<ui::Button>()) return button->Press();
+    if (auto button = root->FindDeep(name, false); button && button->ActiveInHierarchy())
+      if (auto b = button->Get<ui::Button>()) return b->Press();
 }
+}  // namespace
+
+void AcceptConsent(GameHost& game) { PressConsentButton(game, "ConsentAccept"); }
+void RefuseConsent(GameHost& game) { PressConsentButton(game, "ConsentReject"); }
 
 }  // namespace dravik

@@ -11,7 +11,8 @@ class GameHost;
 // Held loaded, those allocations stay reachable, as they are while the game runs.
 void PinGraphicsDriver();
 
-// Presses the banner's accept button when it shows, in any loaded scene.
+// Presses the banner's accept (or reject) button when it shows, in any loaded scene.
 void AcceptConsent(GameHost& game);
+void RefuseConsent(GameHost& game);
 
 }  // namespace dravik

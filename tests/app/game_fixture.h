@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "analytics/consent/consent_management_helper.h"
 #include "app/game_host.h"
 #include "app/off_screen_play.h"
 #include "engine/core/clock.h"
@@ -36,6 +37,8 @@ class GameTest : public ::testing::Test {
            fmt::format("dravik_game_{}_{}", ::getpid(), ::testing::UnitTest::GetInstance()->random_seed() + runs++);
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
+    // The consent answer of a run lives with the process; each test is a fresh start.
+    ConsentManagementHelper::ResetForTests();
   }
   void TearDown() override {
     PinGraphicsDriver();
@@ -54,8 +57,14 @@ class GameTest : public ::testing::Test {
     game->OpenFirstScene();
   }
 
-  // A fresh data folder is asked for consent once the data is in: the player accepts.
-  void AnswerConsent() { AcceptConsent(*game); }
+  // A fresh data folder is asked for consent once the data is in: the player accepts, or refuses
+  // when the test says so.
+  void AnswerConsent() {
+    if (refuseConsent)
+      RefuseConsent(*game);
+    else
+      AcceptConsent(*game);
+  }
 
   void Frame() {
     AnswerConsent();
@@ -92,6 +101,7 @@ class GameTest : public ::testing::Test {
     return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](auto& s) { return s.path == path; }));
   }
 
+  bool refuseConsent = false;
   static inline int runs = 0;
   std::filesystem::path data;
   ManualClock clock;

@@ -196,6 +196,7 @@ void Player::Step(const Command& c) {
     case Verb::Shot: Shot(c.word); break;
     case Verb::Tree: Tree(); break;
     case Verb::Memory: Memory(); break;
+    case Verb::Requests: Requests(c.word); break;
     case Verb::Restart: Restart(); break;
     // Run tests their 'if' before the step; an 'end' only closes it.
     case Verb::IfPage:
@@ -420,6 +421,15 @@ void Player::Tree() {
   std::printf("scene: %s\npages: %s\n", game->GetWorld().Scenes().ActiveName().c_str(), pages.c_str());
   for (auto& line : DescribeScreen(ReadScreen(game->Ui()), Vec2(Input::Get().ScreenSize())))
     std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void Player::Requests(const std::string& prefix) {
+  if (!game->Server()) throw StepFailed("requests need the local server (no --server)");
+  for (auto& r : game->Server()->Seen())
+    if (r.path.starts_with(prefix))
+      std::printf("request: %s %s %d%s%s\n", r.method.c_str(), r.path.c_str(), r.status,
+                  r.query.empty() || r.query.starts_with('?') ? " " : " ?", r.query.c_str());
   std::fflush(stdout);
 }
 

@@ -61,6 +61,8 @@ class Player {
   void Tree();
   // Prints the memory in use: the heap's live bytes and the resident set.
   void Memory();
+  // The local server's record of what it was sent.
+  void Requests(const std::string& prefix);
   void Restart();
 
   StartGame startGame;

@@ -144,6 +144,11 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
     c.word = std::string(rest);
     return c;
   }
+  if (verb == "requests") {
+    c.verb = Verb::Requests;
+    c.word = std::string(rest);
+    return c;
+  }
   if (verb == "shot") {
     c.verb = Verb::Shot;
     return needWord("a PNG file to write") ? std::optional(c) : std::nullopt;
@@ -181,6 +186,8 @@ const char* const COMMANDS_HELP =
     "  monkey N           N random touches, drags and back keys, from --seed\n"
     "  faults N           one call to the local server in N meets a fault (0: none)\n"
     "  memory             print the memory in use\n"
+    "  requests [PREFIX]  print what the local server was sent so far (method, path, status, query),\n"
+    "                     only the paths that start with PREFIX when one is given\n"
     "  shot FILE | tree   write a PNG; print the page stack and what is on screen\n"
     "  restart            quit the game and start it again on the same data folder and options\n"
     "  if page ID | if text KEY   run the lines up to the matching 'end' only when it is showing now\n"

@@ -11,15 +11,36 @@
 namespace dravik::drive {
 
 enum class Verb {
-  WaitScene, WaitPage, WaitText, WaitSeconds, Tap, Down, Move, Up, Type, Back, Drive, Monkey, Faults, Memory, Shot, Tree,
-  Restart, IfPage, IfText, End, Quality
+  WaitScene,
+  WaitPage,
+  WaitText,
+  WaitSeconds,
+  Tap,
+  Down,
+  Move,
+  Up,
+  Type,
+  Back,
+  Drive,
+  Monkey,
+  Faults,
+  Memory,
+  Shot,
+  Tree,
+  Restart,
+  IfPage,
+  IfText,
+  End,
+  Quality,
+  Requests
 };
 
 struct Command {
   int line = 0;
   std::string source;  // the line as written, without its comment
   Verb verb = Verb::Tree;
-  std::string word;  // a name, key, id, text or file; wait page and if page: ids separated by '|'
+  std::string
+      word;  // a name, key, id, text or file; wait page and if page: ids separated by '|'; requests: a path prefix
   float x = 0, y = 0;  // down and move: 0..1 of the screen, y up
   double seconds = 0;  // wait; drive: how long to race (0: to the finish)
   int count = 0;  // monkey, faults; quality: 0 low, 1 medium, 2 high

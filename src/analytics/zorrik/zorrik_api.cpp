@@ -152,6 +152,8 @@ void AnalyticsAPI::Shutdown() {
   configHandler = std::make_unique<ConfigurationHandler>();
   configHandler->SetDevice(environment.device.operatingSystem, "dravik-engine/" + environment.applicationVersion);
   isInitialized = isUpdating = fetching = false;
+  // The HTTP system is the game's that is going; a later start of the game plugs in its own.
+  environment.http = nullptr;
 }
 
 }  // namespace dravik::zorrik

@@ -60,7 +60,8 @@ class AnalyticsAPI {
   void ClearLogs();
   bool IsSessionInitialized() const { return session.IsInitialized(); }
 
-  // Stops the workers and forgets the configuration; a later Initialize starts afresh.
+  // Stops the workers and forgets the configuration and the HTTP system; a later Initialize starts
+  // afresh once an environment is set again.
   void Shutdown();
 
   bool IsInitialized() const { return isInitialized; }
