@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "data/identity/locked_player_state.h"
+#include "data/player/car_state.h"
+#include "data/store/server_static_data.h"
 #include "engine/core/files.h"
 #include "engine/input/input.h"
 #include "simulation/authoring/track_generator.h"
@@ -35,7 +38,8 @@ class TouchDriving : public CarTest {
     ++runs;
     race = std::make_shared<HeadlessRace>(view);
     auto controls = Object::Create("Controls")->Add<RaceControls>();
-    auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(Add(PlayerDetails::Type::LocalPlayer, 0).Get()));
+    auto car = Ref<PlayerCarLogic>(
+        static_cast<PlayerCarLogic*>(race->AddCar(PlayerDetails::Type::LocalPlayer, 0, values, racer).Get()));
     auto driver = car->Owner().Add<TouchDriver>();
     driver->SetCar(car);
     EXPECT_EQ(script::GetRaceDriver().Get(), driver.Get()) << "the driver registers itself";
@@ -83,6 +87,7 @@ class TouchDriving : public CarTest {
   Input input;
   Ref<Object> trackObject;
   int runs = 0;
+  std::shared_ptr<const LockedPlayerState> racer;  // none: a car with every stat at 500
 };
 
 TEST_F(TouchDriving, TheDriverBeatsAHandsOffCarOnEveryTrack) {
@@ -111,6 +116,31 @@ TEST_F(TouchDriving, TheDriverBeatsAHandsOffCarOnEveryTrack) {
       EXPECT_EQ(*again, *driven) << "the same touches give the same race";
     }
     Object::Destroy(trackObject);  // the next track lies where this one was
+    Step(1, 1.0 / 45);
+  }
+}
+
+// The car the sample ghosts are recorded in (the default car at its lowest stats) in the served
+// driving values, under the same finger: every shipped track holds it. A finger held over a jump
+// pulls a car down three times as hard, and a slow one must still reach the landing.
+TEST_F(TouchDriving, TheServedCarKeepsToTheRoadOfEveryTrack) {
+  auto text = files::Read(std::filesystem::path(DRAVIK_CONTENT_DIR) / "data" / "static_data.json");
+  ASSERT_TRUE(text);
+  ServerStaticData data;
+  std::string error;
+  ASSERT_TRUE(data.Accept({"file://static", "static", ServerStaticData::Checksum(*text)}, *text, &error)) << error;
+  const auto& blob = data.Blob();
+  const auto* config = blob.GetDataWithID<DataCarConfig>(blob.sharedConfig.defaultCar);
+  ASSERT_TRUE(config);
+  racer = std::make_shared<LockedPlayerState>(LockedPlayerState::Create_Dynamic(
+      "Ghost", {}, {}, LockedCarState::Create_FromCustomStats(config->stats, DataCarState::Create_DummyMinState(*config))));
+  values = blob.baseGameplayValues;
+  for (const char* name : {"track_TutorialB", "track_Desert", "track_Forest", "track_Arctic", "track_Jungle"}) {
+    SCOPED_TRACE(name);
+    auto view = LoadTrack(name);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(Race(view, true)) << "the car finishes";
+    Object::Destroy(trackObject);
     Step(1, 1.0 / 45);
   }
 }
