@@ -130,8 +130,12 @@ void CarColliderBody::MakeSparks() {
   auto view = owner->View();
   if (!view) return;
   sparksMade = true;
+  // A free effect is switched off whole: four per car would otherwise each cost a draw a frame.
   for (int i = 0; i < SPARK_COUNT; ++i)
-    if (auto sparks = view->BuildSparks(OwnerRef())) freeSystems.push_back(sparks);
+    if (auto sparks = view->BuildSparks(OwnerRef())) {
+      sparks->Owner().SetActive(false);
+      freeSystems.push_back(sparks);
+    }
   hasSparks = !freeSystems.empty();
 }
 
@@ -194,6 +198,7 @@ void CarColliderBody::OnEnter(const Collision& c) {
   std::erase_if(freeSystems, [](const Ref<ParticleSystem>& p) { return !p; });
   if (freeSystems.empty()) return;
   collisions[c.collider->Owner().Name()] = {otherBody->owner, freeSystems.front()};
+  freeSystems.front()->Owner().SetActive(true);
   freeSystems.erase(freeSystems.begin());
 }
 
@@ -229,7 +234,8 @@ void CarColliderBody::OnExit(const Collision& c) {
   auto it = collisions.find(c.collider->Owner().Name());
   if (it == collisions.end()) return;
   if (auto sparks = it->second.particles) {
-    sparks->Stop();
+    sparks->Stop(true, true);
+    sparks->Owner().SetActive(false);
     freeSystems.push_back(sparks);
   }
   collisions.erase(it);

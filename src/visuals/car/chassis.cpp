@@ -362,7 +362,10 @@ void Chassis::RefreshFlares() {
   float value = FlareBrightness();
   for (auto* flares : {&flaresFront, &flaresRear})
     for (auto& flare : *flares)
-      if (auto sprite = flare ? flare->Get<BillboardRenderer>() : Ref<BillboardRenderer>()) sprite->color.a = value;
+      if (auto sprite = flare ? flare->Get<BillboardRenderer>() : Ref<BillboardRenderer>()) {
+        sprite->color.a = value;
+        sprite->SetEnabled(value > 0);
+      }
 }
 
 // The night's weather may be set after the car is built: the flares follow every change.

@@ -89,9 +89,8 @@ class Chassis : public Component, public IWeatherChangeListener {
   void SetShadowColor(Color color, float intensity);
   // Shows the front and rear flares.
   void EnableProps();
-  // The flares glow fully with the lights on or at night, faintly by day.
-  static constexpr float FLARE_DAY = 0.35f;
-  float FlareBrightness() const { return lightsOn || Weather::NightTime() ? 1.0f : FLARE_DAY; }
+  // The flares glow with the lights on or at night; by day they are not drawn (nothing to see).
+  float FlareBrightness() const { return lightsOn || Weather::NightTime() ? 1.0f : 0.0f; }
   std::string ListenerName() const override { return Owner().Name(); }
   void OnWeatherSettingsChanged() override { RefreshFlares(); }
   void SetWheelAxleAngles(float frontAngle, float rearAngle);

@@ -174,7 +174,7 @@ Ref<Object> BuildDioramaWeather(const DioramaDaylight& day, Ref<Object> root) {
     s->nightTime = v.night;
     s->showStars = v.night;
     s->colorCorrectionLut = WeatherGrade(v.night ? Color::Rgb(0xa8c0ff) : v.sun, v.night ? 0.85f : 1.05f, 1.04f);
-    s->colorCorrectionStrength = 0.75f;
+    s->colorCorrectionStrength = 0.55f;
     weather->weatherVariants.push_back({s, v.altitude, v.azimuth, 1});
   }
   // By the player's clock: night until six, day until six in the evening, evening until nine.

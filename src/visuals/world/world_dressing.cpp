@@ -1417,7 +1417,7 @@ Ref<Object> BuildWeather(const TrackPlan& plan, Landscape land, Ref<Object> root
     // Hazy and overcast skies grade flatter and paler, clear ones crisper; every one takes its sun's tint.
     bool hazy = look.fogExponent >= 1.5f;
     s->colorCorrectionLut = WeatherGrade(look.sun, hazy ? 0.88f : 1.08f, hazy ? 0.96f : 1.06f);
-    s->colorCorrectionStrength = 0.8f;
+    s->colorCorrectionStrength = 0.55f;
     weather->weatherVariants.push_back({s, look.altitude, look.azimuth, look.weight});
   }
   weatherObject->SetActive(true);
