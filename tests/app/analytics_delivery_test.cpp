@@ -136,8 +136,13 @@ TEST_F(AnalyticsDeliveryTest, WithConsentScreenViewsTheSdksConfigurationItsPageV
   ASSERT_TRUE(settings);
   settings->OnToggleChanged_Music(false);
   // The page's view, for both properties; the version is escaped.
-  ASSERT_TRUE(RunUntil([&] { return Seen("POST", "collect").size() >= 2; }, 30)) << Dump();
-  EXPECT_NE(Seen("POST", "collect")[0].query.find("&cd=SETTINGS_OVERLAY"), std::string::npos);
+  // (The running event's promo may have been viewed before it.)
+  auto settingsViews = [&] {
+    auto views = Seen("POST", "collect");
+    return std::count_if(views.begin(), views.end(),
+                         [](auto& v) { return v.query.find("&cd=SETTINGS_OVERLAY") != std::string::npos; });
+  };
+  ASSERT_TRUE(RunUntil([&] { return settingsViews() >= 2; }, 30)) << Dump();
   auto version = "av=" + UrlEncode(BuildInfo::AsShortString()) + "&";
   for (auto& view : Seen("POST", "collect")) {
     EXPECT_EQ(view.status, 200);
