@@ -113,15 +113,17 @@ std::string WhyUnreadable(const ui::UiSystem& ui, const ShownText& text, Vec2 sc
   const Object& got = hit->graphic->Owner();
   const Object& owner = text.text->Owner();
   if (Within(got, owner) || Within(owner, got) || RootOf(got) == RootOf(owner)) return {};
-  // The topmost touchable thing at its middle is on another canvas: drawn above the text, or the text
-  // would sit over it.
+  // The topmost touchable thing at its middle is on another canvas: it hides the text when it is
+  // drawn above it and mostly opaque (a clear touch blocker or a fade just begun does not).
   auto shown = ui.ShownGraphics();
   auto index = [&](const Object& o) {
     for (size_t i = 0; i < shown.size(); ++i)
       if (&shown[i].graphic->Owner() == &o) return static_cast<std::ptrdiff_t>(i);
     return std::ptrdiff_t{-1};
   };
-  if (index(got) > index(owner)) return "it lies under " + PathOf(got);
+  auto above = index(got);
+  if (above > index(owner) && shown[static_cast<size_t>(above)].alpha >= 0.5f)
+    return "it lies under " + PathOf(got);
   return {};
 }
 

@@ -36,17 +36,19 @@ void DevPage::Build(ui::Node content) {
   dialogs.Fill();
   theme::Caption(dialogs, "Hint", "DEV_PAGES_HINT");
   theme::PrimaryButton(dialogs, "OpenConfirm", "DEV_OPEN_CONFIRM", Bind(&DevPage::OnClick_Confirm));
-  theme::QuietButton(dialogs, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
-  theme::QuietButton(dialogs, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
-  theme::QuietButton(dialogs, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
-  theme::QuietButton(dialogs, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
-  theme::QuietButton(dialogs, "OpenTutorial", "DEV_OPEN_TUTORIAL", Bind(&DevPage::OnClick_Tutorial));
-  theme::QuietButton(dialogs, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
-  theme::QuietButton(dialogs, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
-  theme::QuietButton(dialogs, "OpenRating", "DEV_OPEN_RATING",
+  // Two to a row: one button under another ran off the bottom of a phone's screen.
+  auto more = dialogs.Grid("More", {.cell = {468, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}, .columns = 2});
+  theme::QuietButton(more, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
+  theme::QuietButton(more, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
+  theme::QuietButton(more, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
+  theme::QuietButton(more, "OpenComic", "DEV_OPEN_COMIC", Bind(&DevPage::OnClick_Comic));
+  theme::QuietButton(more, "OpenTutorial", "DEV_OPEN_TUTORIAL", Bind(&DevPage::OnClick_Tutorial));
+  theme::QuietButton(more, "OpenMessage", "DEV_OPEN_MESSAGE", Bind(&DevPage::OnClick_MessageBox));
+  theme::QuietButton(more, "OpenSettings", "MENU_SETTINGS_TITLE", Bind(&DevPage::OnClick_Settings));
+  theme::QuietButton(more, "OpenRating", "DEV_OPEN_RATING",
                      Bind([] { PageManager::Require().Push(PageIds::Overlay::TWOSTAGE_RATING); }));
-  theme::QuietButton(dialogs, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
-  theme::QuietButton(dialogs, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
+  theme::QuietButton(more, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
+  theme::QuietButton(more, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
 
   auto widgets = body.Column("Widgets", {.gap = theme::GAP});
   widgets.Fill();

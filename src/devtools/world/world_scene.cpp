@@ -114,8 +114,10 @@ void RegisterWorldScene(SceneManager& scenes) {
     Sky::FollowTarget(camera);
 
     auto root = ui::Node::Root("WorldViewer", 51);
-    auto bar = root.Row("Tracks", {.gap = 12});
-    bar.Anchor({0, 1}, {1, 1}).Size(-1, 120);
+    // Three to a row along the top: seven in one row ran off the screen's side.
+    auto bar = root.Grid("Tracks", {.cell = {340, 110}, .gap = {12, 12}, .columns = 3, .padding = ui::Padding::All(12),
+                                    .align = ui::Align::Top});
+    bar.Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).FullWidth(3 * 110 + 2 * 12 + 24);
     for (size_t i = 0; i < TRACKS.size(); ++i) {
       auto b = theme::QuietButton(bar, LABELS[i], "", Bind(root.Obj().Get(), [i] {
                                     shownTrack = i;

@@ -65,6 +65,9 @@ TEST_F(DriveScreenTest, ATextUnderAnotherCanvasOrOutOfTheWindowCantBeRead) {
   place(cut, {60, 900});
   auto header = ui::Node::Root("Header", 60);
   header.Panel("Strip", Color::Black()).Anchor({0, 0.8f}, {1, 1});
+  // A fade that has only begun leaves what is beneath it readable.
+  auto fade = ui::Node::Root("Fade", 70);
+  fade.Panel("Black", Color::Black().WithAlpha(0.1f)).Anchor({0, 0}, {1, 0.3f});
   Step();
 
   auto texts = ReadScreen(ui).texts;
