@@ -39,6 +39,9 @@ class MainTabs : public Singleton<MainTabs>, public IMainTabs, public IAndroidBa
   static void SetVisibleStatic(bool visible);
   // The menu camera exists and has loaded its diorama.
   static bool Initialized();
+  // What a fade into the main menu waits for before it clears: Initialized, in a menu scene that has
+  // tabs (one without them has no camera to wait for).
+  static bool ReadyToShow() { return !HasInstance() || Initialized(); }
 
   // IMainTabs
   Ref<Page> CurrentUIPage() const override;
