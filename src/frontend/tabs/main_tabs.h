@@ -30,7 +30,7 @@ class MainTabs : public Singleton<MainTabs>, public IMainTabs, public IAndroidBa
 
   std::vector<Tab> tabs;  // in bar order
   Curve transitionCurve = Curve::EaseInOut(0, 0, 1, 1);
-  float transitionDuration = 0.3f;  // seconds
+  float transitionDuration = 1;  // seconds
 
   // The current tab's page; none without an instance or a tab.
   static Ref<Page> GetCurrentUIPage();
