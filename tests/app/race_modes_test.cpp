@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/selectable.h"
 #include "frontend/startup/session_helpers.h"
+#include "frontend/tabs/main_tabs.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "race/session/career_progress_helper.h"
@@ -26,6 +27,7 @@
 #include "race/session/game_session.h"
 #include "race/session/player_data_root.h"
 #include "toolbox/debug/script_hooks.h"
+#include "toolbox/fade/full_screen_fader.h"
 
 namespace dravik::testing {
 namespace {
@@ -208,7 +210,11 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
     if (racer && racer->Logic())
       EXPECT_EQ(racer->Logic()->CurrentState(), CarLogic::State::Ended) << racer->Owner().Name();
 
-  // Past the podium to the rewards, then on to the menu.
+  // Past the podium to the rewards, then on to the menu; the fade back clears once its camera stands.
+  std::vector<bool> readyAtClear;
+  auto fades = FullScreenFader::onFadePhase.Add([&](FadePhase phase) {
+    if (phase == FadePhase::FromBlack && MainTabs::HasInstance()) readyAtClear.push_back(MainTabs::Initialized());
+  });
   for (const char* button : {"ToRewards", "ReturnToMenu"}) {
     Ref<Object> found;
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(found = FindObject(button)); }, 10)) << button;
@@ -216,6 +222,8 @@ TEST_F(RaceModesTest, ACareerMissionCarriesItsIdEveryRacerGetsATimeAndContinueLe
     Frame();
   }
   ASSERT_TRUE(RunUntil([&] { return MenuUsable() && SessionHelpers::IsPageOpen("OVERLAY_CAREER"); }, 30));
+  FullScreenFader::onFadePhase.Remove(fades);
+  EXPECT_EQ(readyAtClear, (std::vector<bool>{true}));
 }
 
 TEST_F(RaceModesTest, AReloadInAPausedRaceLeavesThePauseOfTheNextRaceWorking) {

@@ -39,6 +39,7 @@
 #include "online/connection_manager.h"
 #include "online/server_api.h"
 #include "server/local_server.h"
+#include "toolbox/fade/full_screen_fader.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
 #include "visuals/world/sky.h"
@@ -117,10 +118,17 @@ TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReache
   game.reset();
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
+  // The fade into the menu clears only once the menu's camera has its diorama.
+  std::vector<bool> readyAtClear;
+  auto fades = FullScreenFader::onFadePhase.Add([&](FadePhase phase) {
+    if (phase == FadePhase::FromBlack && MainTabs::HasInstance()) readyAtClear.push_back(MainTabs::Initialized());
+  });
   Start(AccountKind::Veteran);
   EXPECT_TRUE(RunUntil([&] { return MenuUsable(); }));
   EXPECT_TRUE(CloseEventPromo());
+  FullScreenFader::onFadePhase.Remove(fades);
   EXPECT_EQ(PageManager::Require().TopmostPage()->PageId(), "MAIN");
+  EXPECT_EQ(readyAtClear, (std::vector<bool>{true}));
 }
 
 TEST_F(StartUpTest, TheServersEventPromoOpensOnceWithItsPictureAndText) {

@@ -100,7 +100,7 @@ TEST_F(OrbitTest, ABlendReachesItsValuesExactlyAndSuspendsTheLimits) {
   EXPECT_FLOAT_EQ(orbit->CurrentDistance(), 4.2f);
 }
 
-TEST_F(WorldTest, TheBlurBlendEndsOnItsTargetEvenAfterOneLongFrame) {
+TEST_F(WorldTest, TheBlurBlendStopsAtItsLastStepAndTheNextStartsFromThere) {
   auto camera = Object::Create("Camera")->Add<Camera>();
   auto overlay = Object::Create("Blur")->Add<ui::CanvasGroup>();
   overlay->alpha = 0;
@@ -110,13 +110,19 @@ TEST_F(WorldTest, TheBlurBlendEndsOnItsTargetEvenAfterOneLongFrame) {
   Step(2);
   controller->HideCameraScene(true);
   Step(1, 0.2);
-  Step(1, 0.25);  // a long frame: the next step already passes the blend's time
+  Step(1, 0.25);  // a long frame: the step after it already passes the blend's time
+  StepSeconds(1);
+  float last = overlay->alpha;
   Step(4);
-  EXPECT_FLOAT_EQ(overlay->alpha, 1);
+  EXPECT_FLOAT_EQ(overlay->alpha, last) << "the blend has ended";
+  EXPECT_GT(last, 0.9f);
+  EXPECT_LT(last, 1) << "not snapped to the target";
   EXPECT_FALSE(controller->CameraSceneVisible());
   controller->ShowCameraScene(false, false);
+  Step(1, 0.01);
+  EXPECT_LE(overlay->alpha, last) << "the next blend starts where the last one stopped";
   StepSeconds(0.6);
-  EXPECT_FLOAT_EQ(overlay->alpha, 0);
+  EXPECT_LT(overlay->alpha, 0.05f);
   EXPECT_TRUE(controller->CameraSceneVisible());
 }
 

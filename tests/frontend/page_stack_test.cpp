@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/light.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/tabs/main_page.h"
 #include "frontend_fixture.h"
+#include "toolbox/core/platform_helper.h"
+#include "toolbox/core/scenes.h"
 
 namespace dravik::testing {
 namespace {
@@ -160,6 +164,42 @@ TEST_F(FrontendTest, APageWithItsOwnLightingPutsTheScenesBackAtEachHide) {
   manager->Pop("LIT");
   EXPECT_FLOAT_EQ(look.fogDensity, 0.02f);
   look = {};
+}
+
+TEST_F(FrontendTest, TheHomeTabShowsOnlyEntriesThatLeadSomewhereAndDevelopmentOnesOnlyInDevelopment) {
+  auto home = MakePage<MainPage>(std::string(PageIds::Main::MAIN), PageType::MainPage);
+  tabs->tab = home;
+  MakePage("OVER", PageType::Popup);
+  auto shown = [&] {
+    // Focus comes back to the tab when a page above it closes.
+    manager->Push("OVER");
+    manager->Pop("OVER");
+    std::vector<std::string> names;
+    for (const char* name : {"ZelvaButton", "DebugMenu", "DebugServer", "DebugMatchMake", "DebugZelva"}) {
+      auto button = home->Owner().FindDeep(name);
+      EXPECT_TRUE(button) << name;
+      if (button && button->ActiveSelf()) names.emplace_back(name);
+    }
+    return names;
+  };
+  LaunchOptions development;
+  development.flavor = Flavor::Development;
+  PlatformHelper::Initialize(development);
+  EXPECT_TRUE(shown().empty()) << "no mini-game page, no development screens: nothing that leads nowhere";
+
+  MakePage(std::string(PageIds::Overlay::Zelva_GAMEPLAY), PageType::Fullscreen);
+  MakePage(std::string(PageIds::Popup::DEBUG_SERVER), PageType::Popup);
+  MakePage(std::string(PageIds::Overlay::BLACK_MARKET), PageType::Fullscreen);
+  world.Scenes().Register(MainPage::debugMenuScene, [](Scene&) {});
+  world.Scenes().Register(std::string(Scenes::MATCHMAKING), [](Scene&) {});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"ZelvaButton", "DebugMenu", "DebugServer", "DebugMatchMake",
+                                               "DebugZelva"}));
+  home->OnClick_Zelva();
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{std::string(PageIds::Overlay::Zelva_GAMEPLAY)}));
+  manager->Clear();
+
+  PlatformHelper::Initialize(LaunchOptions{});
+  EXPECT_EQ(shown(), (std::vector<std::string>{"ZelvaButton"})) << "a player build shows no development button";
 }
 
 }  // namespace

@@ -90,6 +90,31 @@ TEST_F(PopupsTest, NetworkDialogsDrawAboveTheFlowCloseOnlyByButtonsAndQueue) {
   EXPECT_EQ(confirm->Canvas()->sortingOrder, 52);
 }
 
+TEST_F(PopupsTest, ANetworkDialogTakenOffByAStrayPopComesBackBeforeTheOneWaiting) {
+  // A late callback closes "its" page with PopSelf, but the retry dialog is on top by then.
+  auto screen = MakePage("SCREEN", PageType::Popup);
+  manager->Push("SCREEN");
+  std::vector<std::string> log;
+  INetworkPopupHandler& handler = *manager;
+  handler.ShowConfirmationPopup("T", {}, "FIRST", {}, [&] { log.push_back("retry"); }, "GENERAL_RETRY",
+                                [&] { log.push_back("cancel"); }, "GENERAL_CANCEL");
+  handler.ShowNotice("T", "SECOND", "GENERAL_OK", [&] { log.push_back("ok"); }, false);
+  screen->PopSelf();
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"SCREEN", "POPUP_CONFIRMATION"}))
+      << "the unanswered dialog is up again";
+  EXPECT_EQ(manager->PendingDialogs(), 1u) << "the notice still waits behind it";
+  TapButton("First");
+  EXPECT_EQ(log, (std::vector<std::string>{"retry"})) << "the first request is answered, not dropped";
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"SCREEN", "POPUP_CONFIRMATION"})) << "then the notice";
+  // The notice is taken off by another stray pop and comes back too; its own button closes it.
+  manager->Pop("SCREEN");
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"SCREEN", "POPUP_CONFIRMATION"}));
+  TapButton("Second");
+  EXPECT_EQ(log, (std::vector<std::string>{"retry", "ok"}));
+  EXPECT_EQ(manager->OpenPages(), (std::vector<std::string>{"SCREEN"}));
+  EXPECT_EQ(manager->PendingDialogs(), 0u);
+}
+
 TEST_F(PopupsTest, AStackThatGoesHandsItsUnansweredDialogsToTheNextAndAClearDropsThem) {
   int updates = 0, oks = 0;
   INetworkPopupHandler* handler = manager.Get();

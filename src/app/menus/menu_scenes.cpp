@@ -205,6 +205,9 @@ void BuildMainMenu() {
   bar.With<ui::CanvasGroup>();
   auto row = tabs_layout::TabBar(bar);
   auto tabs = bar.With<MainTabs>();
+  // A switch refuses the back key and the other tabs until it ends: a second-long slide held a player
+  // back after every tap, so this menu slides in 0.3 s.
+  tabs->transitionDuration = 0.3f;
   for (auto& view : TAB_VIEWS) {
     MainTabs::Tab tab;
     for (auto& page : made)

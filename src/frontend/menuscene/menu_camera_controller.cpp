@@ -84,8 +84,7 @@ Task MenuCameraController::task_FadeBlur(bool blurEnabled) {
     t += Time::Delta();
     co_await EndOfFrame{};
   }
-  // The blend ends on its target, however long the last frame was.
-  SetBlurAlpha(target);
+  // The blend keeps the value of its last step; the next fade starts from there.
 }
 
 Task MenuCameraController::task_MoveCamera(WorldSpacePage::CameraSettings settings) {

@@ -234,38 +234,55 @@ void PageManager::ShowNotice(std::string titleTag, std::string contentTag, std::
 }
 
 void PageManager::ShowDialog(Dialog d) {
+  auto tag = d.contentTag;
+  pendingDialogs.push_back(std::move(d));
+  ShowPendingDialog();
+  // Held until the dialog that is up closes (or a confirmation page appears).
+  if (!pendingDialogs.empty()) Log::Info(Logs::UI, "dialog {} waits for the confirmation page", tag);
+}
+
+bool PageManager::ShowPendingDialog() {
+  if (pendingDialogs.empty()) return false;
   auto page = Find(PageIds::Popup::CONFIRMATION).As<ConfirmationPage>();
-  if (!page || IsStacked(*page)) {
-    // Held until the dialog that is up closes (or a confirmation page appears).
-    Log::Info(Logs::UI, "dialog {} waits for the confirmation page", d.contentTag);
-    pendingDialogs.push_back(std::move(d));
-    return;
+  if (!page || IsStacked(*page)) return false;
+  // One that was up and went without an answer comes back before any that waited behind it.
+  if (shownDialog) {
+    pendingDialogs.push_front(std::move(*shownDialog));
+    shownDialog.reset();
   }
+  auto d = std::move(pendingDialogs.front());
+  pendingDialogs.pop_front();
   page->SetNetworkDialog(true);
-  if (!Push(PageIds::Popup::CONFIRMATION)) return;
-  if (!page) return;
+  if (!Push(PageIds::Popup::CONFIRMATION) || !page) {
+    pendingDialogs.push_front(std::move(d));
+    return false;
+  }
   // Kept until a button answers it, so that a scene change before then hands it on.
   d.serial = nextSerial++;
   shownDialog = d;
   auto self = Ref<PageManager>(this);
-  auto answer = [self, serial = d.serial, closes = d.closeOnClick](std::function<void()> action) {
-    return [self, serial, closes, action = std::move(action)] {
+  auto answer = [self, page, serial = d.serial, closes = d.closeOnClick](std::function<void()> action) {
+    return [self, page, serial, closes, action = std::move(action)] {
       // A dialog that stays up on its button (a required update) is still unanswered.
-      if (closes && self && self->shownDialog && self->shownDialog->serial == serial) self->shownDialog.reset();
+      if (closes && self && self->shownDialog && self->shownDialog->serial == serial) {
+        self->shownDialog.reset();
+        if (page) self->ClosePage(*page);
+      }
       if (action) action();
     };
   };
+  // The answer closes the dialog itself, so that anything else that takes it off the stack (a stray
+  // pop from a late callback, its page going) leaves it unanswered, and it is shown again: the request
+  // queue waits for its answer.
   page->Initialize(d.titleTag, d.titleParams, d.contentTag, d.contentParams, answer(std::move(d.onFirst)), d.firstTag,
-                   answer(std::move(d.onSecond)), d.secondTag, d.closeOnClick, {});
-}
-
-void PageManager::ShowPendingDialog() {
-  if (pendingDialogs.empty()) return;
-  auto page = Find(PageIds::Popup::CONFIRMATION);
-  if (!page || IsStacked(*page)) return;
-  auto d = std::move(pendingDialogs.front());
-  pendingDialogs.pop_front();
-  ShowDialog(std::move(d));
+                   answer(std::move(d.onSecond)), d.secondTag, false, {});
+  page->SetCloseAction([self, serial = d.serial] {
+    if (!self || !self->shownDialog || self->shownDialog->serial != serial) return;
+    Log::Info(Logs::UI, "dialog {} closed without an answer; it is shown again", self->shownDialog->contentTag);
+    self->pendingDialogs.push_front(std::move(*self->shownDialog));
+    self->shownDialog.reset();
+  });
+  return true;
 }
 
 }  // namespace dravik

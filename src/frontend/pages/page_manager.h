@@ -119,14 +119,15 @@ class PageManager : public Singleton<PageManager>, public INetworkPopupHandler, 
   // Shows the pages from the top down to the first full-screen one and hides those beneath it.
   void UpdateVisibility();
   void ShowDialog(Dialog dialog);
-  void ShowPendingDialog();
+  // Shows the first waiting dialog if the confirmation page is free; false when it is not shown.
+  bool ShowPendingDialog();
   // The unanswered dialogs, the one up first, for the stack that comes after this one.
   void HandOverDialogs();
 
   std::vector<Ref<Page>> registeredPages;
   std::vector<Ref<Page>> stack;  // bottom first
   std::deque<Dialog> pendingDialogs;
-  std::optional<Dialog> shownDialog;  // up (or hidden by a stray pop) and not answered
+  std::optional<Dialog> shownDialog;  // up and not answered
   uint64_t nextSerial = 1;
   // Handed over by a stack that went while no other was there; the next one to wake takes them.
   static inline std::deque<Dialog> carriedDialogs;

@@ -17,6 +17,7 @@
 #include "frontend/startup/startup_seams.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/resources/resource_util.h"
+#include "frontend/tabs/main_tabs.h"
 #include "frontend/widgets/video_manager.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
@@ -349,6 +350,8 @@ Task PreloadManager::FinishPreload() {
       FadeArgs args(0.25f);
       args.DebugDescription = "PreloadToMain";
       args.Visual = FadeVisual::Logo;
+      // The logo stays until the menu's camera and diorama stand.
+      args.CustomFadeOutDelay = &MainTabs::ReadyToShow;
       FullScreenFader::TransitionToScene(SessionHelpers::MAIN_MENU_SCENE, args);
       break;
     }

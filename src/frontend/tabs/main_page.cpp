@@ -21,19 +21,28 @@ namespace dravik {
 
 void MainPage::Awake() {
   MainViewPage::Awake();
-  if (debugButtonMenu) debugButtonMenu->SetActive(PlatformHelper::EnableDev());
-  if (debugButtonCommands) debugButtonCommands->SetActive(PlatformHelper::EnableDev());
-  if (debugButtonMatchMake) debugButtonMatchMake->SetActive(PlatformHelper::EnableDev());
+  ShowReachableEntries();
   if (qualifierTag) qualifierTag->SetActive(false);
+}
+
+void MainPage::ShowReachableEntries() {
+  // An entry whose page or scene is not in this build (the mini-game and most development screens come
+  // later) stays hidden rather than lead nowhere; it shows once its page registers, at the next focus.
+  auto pageThere = [](std::string_view id) {
+    return PageManager::HasInstance() && PageManager::Instance()->IsPageRegistered(id);
+  };
+  auto sceneThere = [](const std::string& name) { return World::Exists() && World::Get().Scenes().IsRegistered(name); };
+  bool dev = PlatformHelper::EnableDev();
+  if (zelvaButton) zelvaButton->SetActive(pageThere(PageIds::Overlay::Zelva_GAMEPLAY));
+  if (debugButtonMenu) debugButtonMenu->SetActive(dev && sceneThere(debugMenuScene));
+  if (debugButtonCommands) debugButtonCommands->SetActive(dev && pageThere(PageIds::Popup::DEBUG_SERVER));
+  if (debugButtonMatchMake) debugButtonMatchMake->SetActive(dev && sceneThere(std::string(Scenes::MATCHMAKING)));
+  if (debugButtonZelva) debugButtonZelva->SetActive(dev && pageThere(PageIds::Overlay::BLACK_MARKET));
 }
 
 void MainPage::OnFocusGained() {
   MainViewPage::OnFocusGained();
-  // The mini-game's development page ("BLACK_MARKET") comes with the development screens; until one
-  // is registered its button stays hidden rather than lead nowhere.
-  if (debugButtonZelva)
-    debugButtonZelva->SetActive(PlatformHelper::EnableDev() && PageManager::HasInstance() &&
-                                PageManager::Instance()->IsPageRegistered(PageIds::Overlay::BLACK_MARKET));
+  ShowReachableEntries();
   if (MessagesManager::HasInstance()) MessagesManager::Instance()->CheckMessages();
   for (auto& floater : fuelFloaters)
     if (floater && floater->ActiveSelf()) floater->SetActive(false);

@@ -40,8 +40,9 @@ class MainPage : public MainViewPage {
 
  private:
   Task task_StartRace();
+  void ShowReachableEntries();
 
-  Ref<Object> debugButtonMenu, debugButtonCommands, debugButtonMatchMake, debugButtonZelva, bottomBar;
+  Ref<Object> zelvaButton, debugButtonMenu, debugButtonCommands, debugButtonMatchMake, debugButtonZelva, bottomBar;
   std::vector<Ref<Object>> fuelFloaters;
   Ref<Object> qualifierTag;
   Ref<ui::Text> qualifierText;

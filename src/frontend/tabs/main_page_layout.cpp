@@ -22,7 +22,7 @@ void MainPage::Build(ui::Node content) {
   // News of the career (its feature just unlocked) until the map is opened.
   AttentionMarkerItem::Create(ui::Node(career->OwnerRef()),
                               {{AttentionCategory::Feature, std::string(json::EnumToString(FeatureFlag::Career))}});
-  theme::QuietButton(entries, "ZelvaButton", "MAIN_MINIGAME", Bind(&MainPage::OnClick_Zelva));
+  zelvaButton = theme::QuietButton(entries, "ZelvaButton", "MAIN_MINIGAME", Bind(&MainPage::OnClick_Zelva))->OwnerRef();
   auto race = theme::PrimaryButton(bar, "RaceButton", "MAIN_RACE", Bind(&MainPage::OnClick_RaceButton));
   ui::Node(race->OwnerRef()).Size(-1, 150);
 

@@ -30,7 +30,7 @@ class MainTabs : public Singleton<MainTabs>, public IMainTabs, public IAndroidBa
 
   std::vector<Tab> tabs;  // in bar order
   Curve transitionCurve = Curve::EaseInOut(0, 0, 1, 1);
-  float transitionDuration = 0.3f;  // seconds
+  float transitionDuration = 1;  // seconds
 
   // The current tab's page; none without an instance or a tab.
   static Ref<Page> GetCurrentUIPage();
@@ -39,6 +39,9 @@ class MainTabs : public Singleton<MainTabs>, public IMainTabs, public IAndroidBa
   static void SetVisibleStatic(bool visible);
   // The menu camera exists and has loaded its diorama.
   static bool Initialized();
+  // What a fade into the main menu waits for before it clears: Initialized, in a menu scene that has
+  // tabs (one without them has no camera to wait for).
+  static bool ReadyToShow() { return !HasInstance() || Initialized(); }
 
   // IMainTabs
   Ref<Page> CurrentUIPage() const override;

@@ -15,6 +15,7 @@
 #include "data/leagues/league_leaderboard.h"
 #include "frontend/pages/menu_redirect.h"
 #include "frontend/startup/session_helpers.h"
+#include "frontend/tabs/main_tabs.h"
 #include "frontend/widgets/overlay_messages.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
@@ -294,7 +295,10 @@ void SessionManager::ExitSession() {
   }
   if (GhostsManager::HasInstance()) GhostsManager::Instance()->ClearData();
   if (RaceRoom::Current()) RaceRoom::Current()->Disconnect();
-  FullScreenFader::TransitionToScene(std::string(Scenes::START_MENU), SessionFade("ExitSession", FadeVisual::Logo));
+  auto args = SessionFade("ExitSession", FadeVisual::Logo);
+  // Back in the menu, the logo stays until its camera and diorama stand.
+  args.CustomFadeOutDelay = &MainTabs::ReadyToShow;
+  FullScreenFader::TransitionToScene(std::string(Scenes::START_MENU), std::move(args));
   CreateRefreshHandler();
 }
 
