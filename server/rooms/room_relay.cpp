@@ -275,7 +275,8 @@ struct RoomRelay::Impl {
 
   void Handle(PeerId, Peer& peer, const SetRoomOpen& m) {
     Room* room = RoomOf(peer);
-    if (!room || room->open == m.open) return;
+    // Only the room's master opens or closes it.
+    if (!room || room->master != peer.actor || room->open == m.open) return;
     room->open = m.open;
     SendToRoom(*room, RoomOpenChanged{m.open});
   }

@@ -114,6 +114,23 @@ TEST_F(MatchmakePageTest, GhostDownloadsFailingAfterTheRunEndedTouchNothingOfIt)
   EXPECT_FALSE(Page()->ErrorShown());
 }
 
+// A cancel while the run waits for the server takes the request out of the queue: it is not
+// answered, and the next run asks again.
+TEST_F(MatchmakePageTest, CancellingTakesThePendingRequestOutOfTheQueue) {
+  game->Server()->Faults().Add({.kind = server::Fault::Kind::Delay, .path = std::string(api::endpoint::RACE_MATCHMAKE),
+                                .delaySeconds = 3});
+  PressRace();
+  ASSERT_TRUE(RunUntil([&] { return Page() && Page()->PendingCall() != -1 && Page()->StatusKey() == "MENU_MATCHMAKE_GET_PARAMS"; }, 30));
+  int32_t call = Page()->PendingCall();
+  ASSERT_TRUE(ConnectionManager::Instance()->IsQueued(call));
+  Page()->OnClick_Cancel();
+  EXPECT_FALSE(ConnectionManager::Instance()->IsQueued(call));
+  ASSERT_TRUE(RunUntil([&] { return !Page() && MenuUsable(); }, 10));
+  PressRace();
+  ASSERT_TRUE(RunUntil([&] { return Page() && Page()->StatusKey() == "MENU_MATCHMAKE_LAUNCHING"; }, 90));
+  EXPECT_EQ(Page()->PendingCall(), -1);
+}
+
 TEST_F(MatchmakePageTest, TheQualifierRacesTheRivalAndTwoNamedDriversInStarterCarsWithoutARoom) {
   auto page = PageManager::Require().Push<MatchmakePage>(PageIds::Overlay::MATCHMAKE);
   ASSERT_TRUE(page);

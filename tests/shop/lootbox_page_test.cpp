@@ -448,6 +448,17 @@ TEST_F(LootBoxPageTest, RewardsArrivingWhileTheRevealRunsAreShownAfterIt) {
   EXPECT_EQ(finished, 2);
 }
 
+// A reload drops the batch waiting for the run on screen: the run closes and nothing follows it.
+TEST_F(LootBoxPageTest, AReloadDropsTheRewardsWaitingForTheRun) {
+  Show({Soft(500)});
+  RunFor(1.2);
+  Show({Hard(25)});
+  RewardsPopup::ClearQueues();
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(LootBoxPageTest, LastItemWithAClickReachesTheSummaryFromEveryState) {
   auto holder = Object::Create("Animated");
   auto animator = holder->Add<Animator>(LootBoxPage::MakeController());

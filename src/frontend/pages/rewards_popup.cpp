@@ -13,6 +13,13 @@ std::deque<RewardsPopup::QueuedBox>& RewardsPopup::QueuedBoxes() {
   return queue;
 }
 
+void RewardsPopup::ClearQueues() {
+  QueuedBoxes().clear();
+  if (!PageManager::HasInstance()) return;
+  auto page = PageManager::Require().Find(PageIds::Popup::LOOTBOX);
+  if (auto* target = page ? dynamic_cast<IRewardsPage*>(page.Get()) : nullptr) target->ClearPending();
+}
+
 bool RewardsPopup::Show(const RewardWrapper& rewards, ItemSource source, std::function<void()> onFinished,
                         std::string titleOverride) {
   auto fail = [&] {

@@ -32,6 +32,8 @@ class IRewardsPage {
                                  std::string titleOverride, std::function<void()> onFinished) = 0;
   // Whether a run is on screen now (rewards given now wait for it).
   virtual bool IsRunning() const = 0;
+  // Drops the batches waiting for the current run (the game reloads); their callbacks do not run.
+  virtual void ClearPending() = 0;
   virtual void Enqueue(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
                        std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
                        std::string titleOverride, std::function<void()> onFinished) = 0;
@@ -48,8 +50,9 @@ struct RewardsPopup {
   };
   // The boxes still to show, in arrival order; they outlive the page and belong to the account.
   static std::deque<QueuedBox>& QueuedBoxes();
-  // The game reloads or the account changes: what waited for the old account is dropped.
-  static void ClearQueues() { QueuedBoxes().clear(); }
+  // The game reloads or the account changes: what waited for the old account is dropped, the boxes
+  // and the batches the page holds alike.
+  static void ClearQueues();
 
   // Pushes "POPUP_LOOT_BOX" and shows the wrapper's rewards with its perks and overflows. While the page
   // is already showing a run, the rewards are shown after it. False, with onFinished run at once, when

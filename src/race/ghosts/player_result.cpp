@@ -7,14 +7,15 @@ namespace dravik {
 request::PlayerResult MakePlayerResult(const PlayerDetails& details,
                                        const std::optional<std::pair<int32_t, SessionScore::ScoreData>>& result,
                                        const std::vector<CarLogic::SpeedBoost>& boosts,
-                                       const std::vector<ExtraData>& extras) {
+                                       const std::vector<ExtraData>& extras,
+                                       const std::vector<EnumValue<StatId, int32_t>>* statLevels) {
   request::PlayerResult out;
   out.publicId = details.PublicID();
-  // The car as it was locked for the race: its looks and the stats it raced with.
+  // The car as it was locked for the race: its looks, and its stat levels when the caller knows them.
   const auto& car = details.CarState();
   out.carState.id = car.CarId();
   if (const auto& looks = car.CurrentCustomizations()) out.carState.currentCustomizations = *looks;
-  if (const auto& stats = car.FullStatValues()) out.carState.stats = *stats;
+  if (statLevels) out.carState.stats = *statLevels;
   out.isBot = details.IsLocalAI() || details.IsRemoteAI();
   if (result) {
     out.racePosition = result->first;

@@ -14,9 +14,12 @@
 
 namespace dravik {
 
+// The car state sent is the locked car's id and looks; its stats are the car's stat levels, given only
+// when known (the locked car keeps stat values, which travel with the ghost's racer instead).
 request::PlayerResult MakePlayerResult(const PlayerDetails& details,
                                        const std::optional<std::pair<int32_t, SessionScore::ScoreData>>& result,
                                        const std::vector<CarLogic::SpeedBoost>& boosts,
-                                       const std::vector<ExtraData>& extras);
+                                       const std::vector<ExtraData>& extras,
+                                       const std::vector<EnumValue<StatId, int32_t>>* statLevels = nullptr);
 
 }  // namespace dravik

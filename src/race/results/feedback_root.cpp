@@ -221,7 +221,8 @@ bool FeedbackRoot::CreateMessage(Area& area, int32_t id, const std::string& key)
 }
 
 void FeedbackRoot::SetStars(Row& row, int32_t numComplete, bool showPartial) {
-  row.hideAt.reset();  // a hiding message returns to full size
+  // Stars shown bring a hiding message back to full size; clearing them leaves it hiding.
+  if (numComplete > 0 || showPartial) row.hideAt.reset();
   for (int32_t s = 0; s < static_cast<int32_t>(row.stars.size()); ++s) {
     bool filled = s < numComplete;
     bool outline = showPartial && s == std::max(numComplete, 0);

@@ -69,14 +69,21 @@ void MatchmakePage::LaunchMatchingProcess() {
   if (GhostsManager::HasInstance()) GhostsManager::Instance()->ClearData();
   SetStatus("MENU_MATCHMAKE_GET_PARAMS");
   Ref<MatchmakePage> self(this);
-  ServerAPI::API_GetIdentity(
+  TrackCall(ServerAPI::API_GetIdentity(
       Priority::Major,
       [self, run](const PlayerIdentity& identity) {
+        if (self) self->activeCall = -1;
         if (self && self->Current(run)) self->OnIdentitySuccess(identity);
       },
       [self, run](int, const std::string&) {
+        if (self) self->activeCall = -1;
         if (self && self->Current(run)) self->OnMatchmakingError("IdentityFetchError");
-      });
+      }));
+}
+
+void MatchmakePage::TrackCall(int32_t requestId) {
+  // A request answered at once (from the cache) is no longer pending.
+  if (ConnectionManager::HasInstance() && ConnectionManager::Instance()->IsQueued(requestId)) activeCall = requestId;
 }
 
 void MatchmakePage::OnIdentitySuccess(const PlayerIdentity& identity) {
@@ -87,14 +94,16 @@ void MatchmakePage::OnIdentitySuccess(const PlayerIdentity& identity) {
   request::MatchmakingParams ask{identity.selectedCarID, GameMode::PvP};
   Ref<MatchmakePage> self(this);
   uint32_t run = runId;
-  ServerAPI::API_GetMatchmakingParams(
+  TrackCall(ServerAPI::API_GetMatchmakingParams(
       ask,
       [self, run](const answer::MatchmakingParams& params) {
+        if (self) self->activeCall = -1;
         if (self && self->Current(run)) self->OnParamsSuccess(params);
       },
       [self, run](int, const std::string&) {
+        if (self) self->activeCall = -1;
         if (self && self->Current(run)) self->OnMatchmakingError("ParamsFetchFailure");
-      });
+      }));
 }
 
 void MatchmakePage::OnParamsSuccess(const answer::MatchmakingParams& params) {
@@ -230,6 +239,9 @@ void MatchmakePage::OnMatchmakingError(const std::string& message) {
 void MatchmakePage::StopMatching(const std::string& message) {
   if (IsMatching()) AnalyticsHit::MatchmakingFailed(message, PlayerRowCount(), MatchingDuration());
   matchingStartTime = -1;
+  // The pending server request leaves the queue unanswered.
+  if (activeCall != -1 && ConnectionManager::HasInstance()) ConnectionManager::Instance()->CancelRequest(activeCall);
+  activeCall = -1;
   // The stopped run's ghost query goes with it: nothing is left to answer.
   if (ghostRoutine.IsRunning() && GhostsManager::HasInstance()) GhostsManager::Instance()->ClearData();
   ghostRoutine.Stop();

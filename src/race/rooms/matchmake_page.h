@@ -50,6 +50,8 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   std::vector<std::string> RowNames() const;
   bool CancelShown() const;
   bool ErrorShown() const;
+  // The server request the run waits for; -1 when none.
+  int32_t PendingCall() const { return activeCall; }
   bool FuelShown() const;
   std::string FuelText() const;
   Ref<MatchmakeDriverView> DriverView() const { return driverView; }
@@ -82,6 +84,8 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   int32_t RoomMaxPlayers() const;
   // A run still current: answers of a cancelled or failed run are dropped.
   bool Current(uint32_t run) const { return IsMatching() && run == runId; }
+  // Keeps the request as the pending one while it waits in the queue.
+  void TrackCall(int32_t requestId);
 
   Task task_FillWithGhostsAndLaunch(answer::MatchmakingParams params, uint32_t run);
   Task task_FillBots(std::vector<RoomData_PlayerInfo> bots, int32_t maxPlayers, uint32_t run);
@@ -112,6 +116,7 @@ class MatchmakePage final : public Page, public IMatchmakeStarter {
   bool isFtue = false;
   int qualifierProgress = -1;
   uint32_t runId = 0;
+  int32_t activeCall = -1;  // the pending server request, -1 when none
   std::string statusKey;
   TaskHandle ghostRoutine, botRoutine, startRoutine;
   Random random{0x5EA7u};

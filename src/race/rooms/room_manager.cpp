@@ -359,9 +359,37 @@ void RoomManager::OnVisualizationEvent(const std::vector<RoomValue>& payload, in
     Log::Warning(Logs::NETWORK, "Racer announcement of actor {} for '{}' ignored", senderActor, data->playerId);
     return;
   }
+  // The view must be one of the sender's own, and no other racer's: a stream bound to it would
+  // otherwise be taken from the car it drives.
+  auto viewOwner = service ? service->ViewOwner(data->roomViewId) : std::nullopt;
+  bool viewTaken = std::any_of(session.remoteVisuals.begin(), session.remoteVisuals.end(),
+                               [&](const auto& v) { return v.roomViewId == data->roomViewId; });
+  if (auto it = views.find(data->roomViewId); it != views.end() && it->second) viewTaken = true;
+  if (data->roomViewId == 0 || viewOwner != senderActor || viewTaken || !SeatFits(*data, senderActor)) {
+    Log::Warning(Logs::NETWORK, "Racer announcement of actor {} for '{}' on view {} seat {} ignored", senderActor,
+                 data->playerId, data->roomViewId, data->startPosition);
+    return;
+  }
   if (!data->isAI) session.RegisterPlayer(data->ownerNumber, data->playerId);
   Debug_PushMessage("Received visualization data from " + data->playerState.PlayerName());
   session.remoteVisuals.push_back(std::move(*data));
+}
+
+bool RoomManager::SeatFits(const RoomData_Visualization& data, int32_t senderActor) const {
+  const auto* match = roomSessionData && roomSessionData->matchMake ? &*roomSessionData->matchMake : nullptr;
+  if (!match) return true;
+  if (!data.isAI) {
+    // A player races on the seat the level start gave its actor.
+    const auto* seat = match->FindPlayer(senderActor);
+    return seat && seat->startingPosition == data.startPosition;
+  }
+  // A bot takes a free seat: no room player's, no other racer's.
+  if (data.startPosition < 1 || data.startPosition > RoomData_Matchmake::MAX_POSITIONS) return false;
+  bool playerSeat = std::any_of(match->playerDatas.begin(), match->playerDatas.end(),
+                                [&](const auto& e) { return e.second.startingPosition == data.startPosition; });
+  bool botSeat = std::any_of(roomSessionData->remoteVisuals.begin(), roomSessionData->remoteVisuals.end(),
+                             [&](const auto& v) { return v.isAI && v.startPosition == data.startPosition; });
+  return !playerSeat && !botSeat;
 }
 
 void RoomManager::RaiseVisualizationInstantiatedEvent(const RoomData_Visualization& data) {
@@ -378,6 +406,11 @@ int32_t RoomManager::AllocateViewId() { return IsMultiplayerSession() ? service-
 void RoomManager::BindView(int32_t viewId, Ref<CarRoomStream> stream) {
   std::erase_if(views, [](const auto& entry) { return !entry.second; });
   if (!stream || viewId == 0) return;
+  // A view carries one car's states; a second car never takes it from the first.
+  if (auto it = views.find(viewId); it != views.end() && it->second && it->second != stream) {
+    Log::Warning(Logs::NETWORK, "View {} is bound to another car; binding refused", viewId);
+    return;
+  }
   views[viewId] = stream;
   stream->Bind(this, viewId);
 }

@@ -216,6 +216,9 @@ class RoomManager final : public Singleton<RoomManager>,
   void OnViewStream(int32_t viewId, int32_t ownerActor, double sentTime, std::span<const uint8_t> bytes) override;
 
   void OnLevelStartEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
+  // Whether an announced racer sits where the level start allows: a player on its actor's seat, a
+  // bot on a seat no room player and no other bot holds.
+  bool SeatFits(const RoomData_Visualization& data, int32_t senderActor) const;
   void OnAllLoadedEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
   void OnVisualizationEvent(const std::vector<rooms::RoomValue>& payload, int32_t senderActor);
   void MatchmakingFailed(int16_t code, const std::string& message);

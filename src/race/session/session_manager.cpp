@@ -72,7 +72,12 @@ void SessionManager::OnIdentity(const PlayerIdentity* identity) {
   const auto& data = LoginManager::Instance()->StaticData();
   if (!data.Initialized()) return;
   auto state = LockedPlayerState::Create_FromIdentity(data.Blob(), *identity, LocalizationHelper::Find("YOU"));
-  if (state) lockedPlayerState = std::make_shared<LockedPlayerState>(std::move(*state));
+  if (state) {
+    lockedPlayerState = std::make_shared<LockedPlayerState>(std::move(*state));
+    auto car = identity->GetActiveCarState();
+    statLevelsOf = car.id == lockedPlayerState->CarState().CarId() ? lockedPlayerState : nullptr;
+    lockedStatLevels = statLevelsOf ? std::move(car.stats) : decltype(lockedStatLevels){};
+  }
   useShortTracks = ABTests::IsTypeActive(identity->Groups(), "TrackLength", "Short");
 }
 
@@ -261,7 +266,10 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
     const auto& boosts = logic ? logic->AllBoosts() : noBoosts;
     const auto& samples = logic ? logic->GetExtraData() : noSamples;
     if (details.IsLocalPlayer()) {
-      result.playerData = MakePlayerResult(details, score.GetPlayerResult(), boosts, samples);
+      // Levels only for the car the identity was locked from; a lent or replaced car has none here.
+      bool ownCar = statLevelsOf && details.OriginalPlayerState() == statLevelsOf;
+      result.playerData =
+          MakePlayerResult(details, score.GetPlayerResult(), boosts, samples, ownCar ? &lockedStatLevels : nullptr);
     } else {
       const auto& id = details.PlayerId();
       auto opponent = id ? score.GetOpponentResult(*id) : std::nullopt;

@@ -73,6 +73,7 @@ class LootBoxPage : public Page, public IRewardsPage {
                        std::optional<std::vector<DataOverflowActivation>> overflows,
                        std::function<void()> onFinished);
   bool IsRunning() const override { return running; }
+  void ClearPending() override { pendingBatches.clear(); }
   void Enqueue(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
                std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
                std::string titleOverride, std::function<void()> onFinished) override;

@@ -33,18 +33,21 @@ TEST(PlayerResult, ScoredRacersSendPlaceAndTimeAndOnlyHumansTheirDriving) {
     EXPECT_EQ(r.extraData.size(), c.bot ? 0u : 2u) << c.what;
     EXPECT_EQ(r.carState.id, "buggy") << c.what;
   }
-  // The locked car goes whole: its looks and the stats it raced with.
+  // The locked car's looks go; its stats field carries stat levels only, never the raced values.
   DataCarStats stats;
   DataCarState owned;
   owned.id = "buggy";
   owned.currentCustomizations = {{CustomizationType::Paint, "PAINT_RED"}};
+  owned.stats = {{StatId::Engine, 3}, {StatId::Nitro, 1}};
   auto locked = std::make_shared<LockedPlayerState>(
       LockedPlayerState::Create_Dynamic("r", {}, {}, LockedCarState::Create_FromCustomStats(stats, owned)));
-  auto dressed = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples);
-  EXPECT_EQ(dressed.carState.currentCustomizations, owned.currentCustomizations);
   ASSERT_TRUE(locked->CarState().FullStatValues());
-  EXPECT_EQ(dressed.carState.stats, *locked->CarState().FullStatValues());
-  EXPECT_FALSE(dressed.carState.stats.empty());
+  ASSERT_NE(*locked->CarState().FullStatValues(), owned.stats);
+  auto dressed = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples, &owned.stats);
+  EXPECT_EQ(dressed.carState.currentCustomizations, owned.currentCustomizations);
+  EXPECT_EQ(dressed.carState.stats, owned.stats);
+  auto unknown = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples);
+  EXPECT_TRUE(unknown.carState.stats.empty()) << "no levels known: none sent rather than values";
 
   auto player = MakePlayerResult(cases[0].details, second, boosts, samples);
   EXPECT_EQ(player.extraData[1].totalBoosts, 1);

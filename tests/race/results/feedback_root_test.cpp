@@ -94,7 +94,10 @@ TEST_F(FeedbackRootTest, StarRowsStackAndMoveUp) {
   root->SetStarMessageStars(1, 1, true);  // revived while hiding
   StepSeconds(0.3);
   EXPECT_EQ(root->ActiveRows(), 2);
-  root->HideStarMessage(1, 0);
+  root->HideStarMessage(1, 0.2f);
+  StepSeconds(0.1);
+  root->SetStarMessageStars(1, 0, false);  // cleared stars do not revive it
+  StepSeconds(0.12);
   Step(1);
   EXPECT_EQ(root->ActiveRows(), 1);
   StepSeconds(0.15);

@@ -3,9 +3,12 @@
 // it refuses to believe from a peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/text.h"
 #include "race/rooms/room_manager.h"
 #include "race/session/race_seams.h"
+#include "simulation/car/car_room_stream.h"
 #include "support/memory_rooms.h"
 #include "support/world_fixture.h"
 #include "toolbox/core/platform_helper.h"
@@ -49,15 +52,34 @@ struct Client {
     playing.onDisconnected = [this] { ++disconnected; };
     manager->ReportLevelLoaded(std::move(loading), std::move(playing));
   }
-  void Announce(const std::string& playerId, bool ai = false, int32_t slot = 1) {
+  // A player on its actor's seat, a bot on the first seat no player or earlier bot holds, unless
+  // a seat (or a view) is given.
+  RoomData_Visualization Announce(const std::string& playerId, bool ai = false, int32_t slot = 0, int32_t view = 0) {
     RoomData_Visualization v;
     v.playerId = playerId;
     v.isAI = ai;
-    v.startPosition = slot;
+    v.startPosition = slot ? slot : Seat(ai);
+    if (ai) botSeats.push_back(v.startPosition);
     v.ownerNumber = manager->ActorNumber();
-    v.roomViewId = service.AllocateViewId();
+    v.roomViewId = view ? view : service.AllocateViewId();
     v.playerState = LockedPlayerState::Create_Dynamic(playerId, {}, {}, LockedCarState::Create_DummyFromCarId("buggy"));
     manager->RaiseVisualizationInstantiatedEvent(v);
+    return v;
+  }
+  int32_t Seat(bool ai) const {
+    const auto* data = manager->GetRoomSessionData();
+    const auto* match = data ? data->MatchMake() : nullptr;
+    if (!match) return 1;
+    if (!ai) {
+      const auto* own = match->FindPlayer(manager->ActorNumber());
+      return own ? own->startingPosition : 1;
+    }
+    for (int32_t seat = 1; seat <= RoomData_Matchmake::MAX_POSITIONS; ++seat) {
+      bool held = std::ranges::count(botSeats, seat) > 0 ||
+                  std::ranges::any_of(match->playerDatas, [&](const auto& e) { return e.second.startingPosition == seat; });
+      if (!held) return seat;
+    }
+    return 0;
   }
 
   MemoryRoomClient service;
@@ -70,6 +92,7 @@ struct Client {
   std::vector<RoomData_Matchmake> levelStarts;
   std::vector<std::pair<int32_t, double>> allLoaded;
   std::vector<RoomData_Result> finishes;
+  std::vector<int32_t> botSeats;
 };
 
 class RoomManagerTest : public WorldTest {
@@ -143,8 +166,8 @@ TEST_F(RoomManagerTest, TwoClientsMeetLoadAndStartAtTheSameServerTime) {
 
   // Each announces its racer, the master also two bots; every client learns the others'.
   a.Announce("pa");
-  a.Announce("bot3", true, 3);
-  a.Announce("bot4", true, 4);
+  a.Announce("bot3", true);
+  a.Announce("bot4", true);
   b.Announce("pb");
   Settle();
   EXPECT_EQ(b.manager->GetRoomSessionData()->RemoteVisuals().size(), 3u);
@@ -200,7 +223,7 @@ TEST_F(RoomManagerTest, AFullRoomStartsOnceAndALeaverDoesNotBlockTheStart) {
   Settle();
   for (auto& c : clients) EXPECT_EQ(c->levelStarts.size(), 1u);
   auto &a = *clients[0], &b = *clients[1], &c = *clients[2];
-  c.Announce("pc", false, 2);
+  c.Announce("pc");
   Settle();
   // The third player leaves before the race is set up: nobody waits for it, and the master hears
   // of it when it reports loaded, to take its racer over.
@@ -285,7 +308,7 @@ TEST_F(RoomManagerTest, PeersCannotSpeakForTheMasterOrForOthersRacers) {
   for (int i = 0; i < 3; ++i) b.Announce("bot" + std::to_string(i), true, 3);
   Settle();
   EXPECT_EQ(a.manager->GetRoomSessionData()->RemoteVisuals().size(), 1u);
-  a.Announce("abot", true, 3);
+  a.Announce("abot", true);
   Settle();
   EXPECT_EQ(b.manager->GetRoomSessionData()->RemoteVisuals().size(), 2u) << "the master's bot is taken";
 
@@ -304,6 +327,43 @@ TEST_F(RoomManagerTest, PeersCannotSpeakForTheMasterOrForOthersRacers) {
   Settle();
   EXPECT_TRUE(a.finishes.empty());
   EXPECT_TRUE(b.finishes.empty());
+}
+
+TEST_F(RoomManagerTest, AnAnnouncedRacerTakesNoOtherCarsViewAndSitsOnItsOwnSeat) {
+  Meet(2);
+  StartLevel();
+  auto &a = *clients[0], &b = *clients[1];
+  auto pa = a.Announce("pa");
+  auto bot = a.Announce("abot", true);
+  Settle();
+  const auto& atA = a.manager->GetRoomSessionData()->RemoteVisuals();
+  const auto& atB = b.manager->GetRoomSessionData()->RemoteVisuals();
+  ASSERT_EQ(atB.size(), 2u);
+  // The master's second bot on the first bot's view, or on its seat, or on a player's seat.
+  a.Announce("abot2", true, 0, bot.roomViewId);
+  a.Announce("abot3", true, bot.startPosition);
+  a.Announce("abot4", true, pa.startPosition);
+  a.Announce("abot5", true, RoomData_Matchmake::MAX_POSITIONS + 1);
+  // b's racer on the master's bot's view, then on a seat not its own.
+  int32_t bSeat = b.Seat(false);
+  b.Announce("pb", false, 0, bot.roomViewId);
+  b.Announce("pb", false, pa.startPosition);
+  Settle();
+  EXPECT_EQ(atB.size(), 2u);
+  EXPECT_TRUE(atA.empty());
+  auto pb = b.Announce("pb");
+  Settle();
+  ASSERT_EQ(atA.size(), 1u);
+  EXPECT_EQ(atA[0].roomViewId, pb.roomViewId);
+  EXPECT_EQ(atA[0].startPosition, bSeat);
+
+  // A view bound to one car is not handed to a second.
+  auto first = Object::Create("first")->Add<CarRoomStream>();
+  auto second = Object::Create("second")->Add<CarRoomStream>();
+  b.manager->BindView(bot.roomViewId, first);
+  b.manager->BindView(bot.roomViewId, second);
+  EXPECT_EQ(first->ViewId(), bot.roomViewId);
+  EXPECT_EQ(second->ViewId(), 0);
 }
 
 TEST_F(RoomManagerTest, LosingTheServiceReachesTheRaceWhereverItStands) {

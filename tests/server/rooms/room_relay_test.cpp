@@ -110,6 +110,15 @@ TEST_F(RoomRelayTest, JoinsOrCreatesByTheLobbyFilter) {
   EXPECT_EQ(second.players.size(), 2u);
   ASSERT_TRUE(Run([&] { return a.Count<PlayerEntered>() == 1; }));
   EXPECT_EQ(a.All<PlayerEntered>()[0].player.actorNumber, 2);
+  // Only the master opens or closes the room: a member's close is dropped, the master's goes out.
+  b.Send(wire::SetRoomOpen{false});
+  b.Send(SetPlayerProperties{{{"ll", true}}});
+  ASSERT_TRUE(Run([&] { return a.Count<PlayerPropertiesChanged>() == 1; }));
+  EXPECT_EQ(a.Count<RoomOpenChanged>(), 0u);
+  a.Send(wire::SetRoomOpen{false});
+  ASSERT_TRUE(Run([&] { return b.Count<RoomOpenChanged>() == 1; }));
+  a.Send(wire::SetRoomOpen{true});
+  ASSERT_TRUE(Run([&] { return b.Count<RoomOpenChanged>() == 2; }));
 
   // The room is full at two: a third player who fits the filter gets a room of its own.
   Joined third = JoinRandom(c, "C0 = 500");
