@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -317,8 +318,17 @@ struct Renderer::Impl {
   void DrawCamera(const Camera& cam, GLuint intoFramebuffer = 0, Vec2i intoSize = {});
   void DrawFeatures(const Camera& cam, GLuint fbo, const Texture* target, GLint x, GLint y, GLsizei w, GLsizei h);
   // A feature drawn in its stages (see FeatureStages), back into the camera's picture.
-  void DrawStagedFeature(const Material& material, const FeatureStages& stages, GLuint fbo, GLint x, GLint y,
-                         GLsizei w, GLsizei h);
+  void DrawStagedFeature(const Material& material, const FeatureStages& stages, const ShaderProperties& cameraValues,
+                         GLuint fbo, GLint x, GLint y, GLsizei w, GLsizei h);
+  // The program of one numbered pass of a staged feature's material, kept as long as programCache.
+  const GlProgram* StagePassProgram(const Material& material, int pass);
+  struct StagePasses {
+    const Material* material = nullptr;
+    uint64_t version = 0;
+    std::array<const GlProgram*, 4> pass{};
+  } stagePasses;
+  std::string stageKey;
+  std::vector<std::pair<std::string_view, const Texture*>> stageNamed;  // this frame's stage targets
   CubemapColors Cubemap(Vec3 position, const CubemapOptions& options);
   void Collect(const Camera& cam, const std::array<Vec4, 6>& planes, bool forShadows);
   void DrawItems(bool shadowPass);
@@ -1158,8 +1168,7 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
     if (const FeatureStages* stages = cam.StagesOf(name)) {
       // The camera's values over the material's for every stage.
       featurePass.SetVector("clipPlanes", Vec4(cam.nearClip, cam.farClip, cam.orthographic ? 1.0f : 0.0f, 0));
-      stageValues = cam.featureSettings;
-      DrawStagedFeature(*material, *stages, fbo, x, y, w, h);
+      DrawStagedFeature(*material, *stages, cam.featureSettings, fbo, x, y, w, h);
       continue;
     }
     const GlProgram* p = ProgramFor(*material->GetShader(), VariantKey(*material, showsPicture, false, false));
@@ -1195,20 +1204,25 @@ void Renderer::Impl::DrawFeatures(const Camera& cam, GLuint fbo, const Texture* 
   }
 }
 
-void Renderer::Impl::DrawStagedFeature(const Material& material, const FeatureStages& stages, GLuint fbo, GLint x,
-                                       GLint y, GLsizei w, GLsizei h) {
+void Renderer::Impl::DrawStagedFeature(const Material& material, const FeatureStages& stages,
+                                       const ShaderProperties& cameraValues, GLuint fbo, GLint x, GLint y, GLsizei w,
+                                       GLsizei h) {
   Target(featureCopy, w, h, true, "feature copy");
   GLuint copy = FramebufferOf(*featureCopy);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy);
   glDisable(GL_SCISSOR_TEST);
   glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  std::map<std::string, const Texture*, std::less<>> named{{"_TempCopy", featureCopy.get()}};
+  // Runs every frame while the feature is on: the names, targets and keys below reuse their storage.
+  stageNamed.clear();
+  stageNamed.emplace_back("_TempCopy", featureCopy.get());
   for (const auto& t : stages.targets) {
     int d = std::max(t.divisor, 1);
-    auto& slot = stageTargets[t.name];
+    auto found = stageTargets.find(t.name);
+    if (found == stageTargets.end()) found = stageTargets.emplace(t.name, nullptr).first;
+    auto& slot = found->second;
     Target(slot, std::max(w / d, 1), std::max(h / d, 1), false, "feature stage");
-    named[t.name] = slot.get();
+    stageNamed.emplace_back(t.name, slot.get());
     // Every target under its name, for the stages that read more than their source.
     stageValues.SetTexture(t.name, slot);
   }
@@ -1216,38 +1230,60 @@ void Renderer::Impl::DrawStagedFeature(const Material& material, const FeatureSt
   SetBlend(BlendMode::Opaque);
   SetCull(CullMode::Off);
   SetDepth(false, false);
-  const std::string base = VariantKey(material, showsPicture, false, false);
+  auto named = [&](std::string_view name) -> const Texture* {
+    for (auto& [n, t] : stageNamed)
+      if (n == name) return t;
+    return nullptr;
+  };
   for (const auto& blit : stages.blits) {
-    auto from = named.find(blit.from);
-    if (from == named.end()) continue;
+    const Texture* from = named(blit.from);
+    if (!from) continue;
     bool intoSource = blit.to == "source";
-    auto to = named.find(blit.to);
-    if (!intoSource && to == named.end()) continue;
-    const GlProgram* p = blit.pass < 0 ? ProgramFor(*blitShader, "")
-                                       : ProgramFor(*material.GetShader(), base + "PASS" + std::to_string(blit.pass) + " ");
+    const Texture* to = intoSource ? nullptr : named(blit.to);
+    if (!intoSource && !to) continue;
+    const GlProgram* p = blit.pass < 0 ? ProgramFor(*blitShader, "") : StagePassProgram(material, blit.pass);
     if (!p || p->failed) continue;
-    Vec2i into = intoSource ? Vec2i(w, h) : Vec2i(to->second->Width(), to->second->Height());
+    Vec2i into = intoSource ? Vec2i(w, h) : Vec2i(to->Width(), to->Height());
     if (intoSource) {
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
       glViewport(x, y, w, h);
       glEnable(GL_SCISSOR_TEST);
       glScissor(x, y, w, h);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*to->second));
+      glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(*to));
       glViewport(0, 0, into.x, into.y);
       glDisable(GL_SCISSOR_TEST);
     }
-    featurePass.SetVector("texelSize", Vec4(1.0f / static_cast<float>(from->second->Width()),
-                                            1.0f / static_cast<float>(from->second->Height()), 0, 0));
+    featurePass.SetVector("texelSize", Vec4(1.0f / static_cast<float>(from->Width()),
+                                            1.0f / static_cast<float>(from->Height()), 0, 0));
     UseProgram(p);
-    if (blit.pass >= 0) ApplyMaterial(*p, &material, from->second);
-    ApplyMaterial(*p, &stageValues, from->second, blit.pass >= 0);
+    if (blit.pass >= 0) ApplyMaterial(*p, &material, from);
+    // The camera's values over the material's, and the stage targets by name over both.
+    ApplyMaterial(*p, &cameraValues, from, blit.pass >= 0);
+    ApplyMaterial(*p, &stageValues, from, true);
     ApplyMaterial(*p, &featurePass, nullptr, true);
     boundMaterial = nullptr;
     Fullscreen(*p);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(x, y, w, h);
+}
+
+const GlProgram* Renderer::Impl::StagePassProgram(const Material& material, int pass) {
+  if (stagePasses.material != &material || stagePasses.version != material.Version())
+    stagePasses = {&material, material.Version(), {}};
+  auto key = [&] {
+    stageKey = VariantKey(material, showsPicture, false, false);
+    stageKey += "PASS";
+    stageKey += std::to_string(pass);
+    stageKey += ' ';
+    return ProgramFor(*material.GetShader(), stageKey);
+  };
+  if (pass < 0) return nullptr;
+  if (static_cast<size_t>(pass) >= stagePasses.pass.size()) return key();
+  auto& slot = stagePasses.pass[static_cast<size_t>(pass)];
+  if (!slot) slot = key();
+  return slot;
 }
 
 void Renderer::Impl::EnsureCaptureTargets(int size) {
@@ -1326,6 +1362,7 @@ CubemapColors Renderer::Impl::Cubemap(Vec3 position, const CubemapOptions& o) {
   pass.shadowParams = Vec4(0);
   pass.shadowNormalOffset = 0;
   programCache.clear();
+  stagePasses = {};
   ResetStateCache();
   for (GLenum f = 0; f < 6; ++f) {
     probe->SetRotation(LookRotation(looks[f].first, looks[f].second));
@@ -1579,6 +1616,7 @@ void Renderer::Impl::DrawFrame(bool intoWindow) {
   stats = {};
   seen.clear();
   programCache.clear();
+  stagePasses = {};
   ++passStamp;
   ReleaseDeadTextures(&ReleaseTextureCopy);
   ReleaseDeadMeshes(&ReleaseMeshCopy);

@@ -23,7 +23,7 @@ Vec3 DampAxis(Vec3 current, Vec3 target, Vec3 damping, Quat frame, float dt) {
 
 }  // namespace
 
-void CameraRig::Solve(Object& camera, float verticalFov, float dt) {
+void CameraRig::Solve(Object& camera, float verticalFov, float dt, float aspect) {
   float halfFov = verticalFov * 0.5f * DEG2RAD;
   Quat rotation = camera.Rotation();
   if (lookAt) {
@@ -31,7 +31,8 @@ void CameraRig::Solve(Object& camera, float verticalFov, float dt) {
     if (SqrMagnitude(toTarget) > EPSILON) {
       // Turn so that the look-at point lies at the aim's screen position rather than the centre.
       float pitch = (aimScreen.y - 0.5f) * verticalFov;
-      float yaw = (0.5f - aimScreen.x) * verticalFov;
+      float horizontalFov = 2 * std::atan(std::tan(halfFov) * std::max(aspect, EPSILON)) * RAD2DEG;
+      float yaw = (0.5f - aimScreen.x) * horizontalFov;
       Quat aim = LookRotation(toTarget) * Euler(-pitch, yaw, 0);
       float t = aimDamping.x <= 0 ? 1.0f : 1 - std::exp(-dt / aimDamping.x);
       rotation = Slerp(rotation, aim, t);
@@ -242,7 +243,7 @@ void GameCamera::FixedUpdate() {
   if (hoodCam && hoodRig && state == State::Race)
     sceneCamera->Owner().SetPositionAndRotation(hoodRig->Position(), hoodRig->Rotation());
   else
-    rig.Solve(sceneCamera->Owner(), sceneCamera->fieldOfView, dt);
+    rig.Solve(sceneCamera->Owner(), sceneCamera->fieldOfView, dt, sceneCamera->Aspect());
 }
 
 Object& GameCamera::HoodObject() {

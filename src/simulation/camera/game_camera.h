@@ -32,8 +32,9 @@ struct CameraRig {
   Vec3 damping{0.1f, 0.1f, 0.1f};  // x, y, z of the camera's space
   Vec2 aimDamping{0.1f, 0.1f};     // horizontal, vertical
 
-  // Moves the camera object one step.
-  void Solve(Object& camera, float verticalFov, float dt);
+  // Moves the camera object one step; `aspect` (width over height) widens the vertical field of view
+  // into the horizontal one that the aim's screen x is measured across.
+  void Solve(Object& camera, float verticalFov, float dt, float aspect = 1);
 };
 
 // Framing values of a camera view: how far ahead and down it looks, its angle, height, distance and

@@ -79,19 +79,21 @@ std::shared_ptr<Texture> RadialBlurFeature::RadialMask() {
 }
 
 void RadialBlurFeature::ApplyTo(Camera& camera) const {
-  Plan plan = PlanFor(Camera::ScreenSize());
-  bool copyOnly = plan.blits.size() == 1 && plan.blits[0].materialPass == -1;
+  // Runs every fixed step: the plan, with its names, is built only when the camera's stages change.
+  int n = settings.numberOfPasses;
+  bool copyOnly = settings.blurAmount == 0 || n < 1 || n > 5;
   if (copyOnly || !active || !BlursCamera(camera.Owner().Name())) {
     RemoveFrom(camera);
     return;
   }
-  if (!camera.HasFeature(RenderFeatures::RADIAL_BLUR) || !camera.StagesOf(RenderFeatures::RADIAL_BLUR) ||
-      camera.StagesOf(RenderFeatures::RADIAL_BLUR)->blits.size() != plan.blits.size())
-    camera.SetFeatureStages(RenderFeatures::RADIAL_BLUR, StagesOf(plan));
+  // A plan of n stages has n blur blits and the composite.
+  const FeatureStages* current = camera.StagesOf(RenderFeatures::RADIAL_BLUR);
+  if (!current || current->blits.size() != static_cast<size_t>(n) + 1)
+    camera.SetFeatureStages(RenderFeatures::RADIAL_BLUR, StagesOf(PlanFor(Camera::ScreenSize())));
   camera.SetFeature(RenderFeatures::RADIAL_BLUR, true);
   camera.featureSettings.SetVector("center", Vec4(0.5f, 0.5f, 0, 0));
   camera.featureSettings.SetFloat("strength", STAGE_REACH);
-  camera.featureSettings.SetFloat("_BlurAmount", Clamp01(plan.blurAmount));
+  camera.featureSettings.SetFloat("_BlurAmount", Clamp01(settings.blurAmount));
   camera.featureSettings.SetTexture("_MaskTex", settings.blurMask);
 }
 

@@ -142,6 +142,7 @@ void CarColliderBody::MakeSparks() {
 void CarColliderBody::Start() { StartTask(task_PullSphere()); }
 
 void CarColliderBody::FixedUpdate() {
+  EndGoneContacts();
   if (!initialized || !sphere || !owner || !owner->Logic()) return;
   // The body takes the sphere's place, motion and mass for this step, and the turn of the visual
   // chassis (its tilt on slopes and landings) or, headless, the heading of the car.
@@ -192,12 +193,14 @@ void CarColliderBody::OnEnter(const Collision& c) {
   if (!otherBody) return;
   if (!hasSparks) {
     // Without sparks (a headless car, a view that shows none) the contact is followed for the shove alone.
-    collisions[c.collider->Owner().Name()] = {otherBody->owner, {}};
+    collisions[c.collider->Owner().Name()] = {c.collider, otherBody->owner, {}};
     return;
   }
+  // A new car under the name of one destroyed mid-contact: that contact ends first.
+  if (auto it = collisions.find(c.collider->Owner().Name()); it != collisions.end()) EndContact(it);
   std::erase_if(freeSystems, [](const Ref<ParticleSystem>& p) { return !p; });
   if (freeSystems.empty()) return;
-  collisions[c.collider->Owner().Name()] = {otherBody->owner, freeSystems.front()};
+  collisions[c.collider->Owner().Name()] = {c.collider, otherBody->owner, freeSystems.front()};
   freeSystems.front()->Owner().SetActive(true);
   freeSystems.erase(freeSystems.begin());
 }
@@ -230,15 +233,29 @@ void CarColliderBody::OnStay(const Collision& c) {
 }
 
 void CarColliderBody::OnExit(const Collision& c) {
-  if (!c.collider) return;
+  if (!c.collider) {
+    EndGoneContacts();
+    return;
+  }
   auto it = collisions.find(c.collider->Owner().Name());
-  if (it == collisions.end()) return;
+  if (it != collisions.end()) EndContact(it);
+}
+
+void CarColliderBody::EndContact(std::map<std::string, CarCollision>::iterator it) {
   if (auto sparks = it->second.particles) {
     sparks->Stop(true, true);
     sparks->Owner().SetActive(false);
     freeSystems.push_back(sparks);
   }
   collisions.erase(it);
+}
+
+void CarColliderBody::EndGoneContacts() {
+  for (auto it = collisions.begin(); it != collisions.end();) {
+    auto next = std::next(it);
+    if (!it->second.other) EndContact(it);
+    it = next;
+  }
 }
 
 }  // namespace dravik

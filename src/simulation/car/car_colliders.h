@@ -103,11 +103,17 @@ class CarColliderBody final : public Component {
   // Four copies of the view's spark effect, once it has one.
   void MakeSparks();
   struct CarCollision {
+    Ref<Collider> other;  // the other car's hull
     Ref<SharedCarLogic> otherLogic;
     Ref<ParticleSystem> particles;  // the spark effect lent to this contact
   };
   // The touching cars, by the other body's object name ("Collider_" and the racer's id).
   std::map<std::string, CarCollision> collisions;
+  // Ends the contact: its spark stops and goes back to the pool.
+  void EndContact(std::map<std::string, CarCollision>::iterator it);
+  // Ends the contacts whose other collider is gone (its car destroyed mid-contact): the exit that
+  // follows such a removal no longer says which car it was.
+  void EndGoneContacts();
   std::vector<Ref<ParticleSystem>> freeSystems;
   bool sparksMade = false, hasSparks = false;
   std::vector<Vec3> templatePoints;

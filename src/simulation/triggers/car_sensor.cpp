@@ -28,7 +28,10 @@ void CarSensor::Initialize(Ref<Component> logic) {
 }
 
 MaterialType CarSensor::SurfaceType() const {
-  return surfaceOverrides.empty() ? defaultSurfaceType : surfaceOverrides.back();
+  // A volume destroyed while the sensor was in it lays its surface no more.
+  for (auto it = surfaceOverrides.rbegin(); it != surfaceOverrides.rend(); ++it)
+    if (it->volume) return it->surface;
+  return defaultSurfaceType;
 }
 
 void CarSensor::Awake() {
@@ -47,15 +50,19 @@ void CarSensor::OnDestroy() {
 
 void CarSensor::OnVolumeEnter(Ref<Collider> other) {
   MaterialType surface = SurfaceOf(other);
-  if (surface != MaterialType::Undefined) surfaceOverrides.push_back(surface);
+  if (surface != MaterialType::Undefined) surfaceOverrides.push_back({other, surface});
 }
 
 void CarSensor::OnVolumeExit(Ref<Collider> other) {
-  MaterialType surface = SurfaceOf(other);
-  if (surface == MaterialType::Undefined) return;
-  // One occurrence goes: of two overlapping muds, leaving the first keeps the second.
-  if (auto it = std::find(surfaceOverrides.begin(), surfaceOverrides.end(), surface); it != surfaceOverrides.end())
-    surfaceOverrides.erase(it);
+  // The exit from a volume that is gone names none: every gone volume's entry goes.
+  if (!other) {
+    std::erase_if(surfaceOverrides, [](const SurfaceOverride& o) { return !o.volume; });
+    return;
+  }
+  // That volume's entry goes: of two overlapping muds, leaving the first keeps the second.
+  auto it = std::find_if(surfaceOverrides.begin(), surfaceOverrides.end(),
+                         [&](const SurfaceOverride& o) { return o.volume == other; });
+  if (it != surfaceOverrides.end()) surfaceOverrides.erase(it);
 }
 
 }  // namespace dravik

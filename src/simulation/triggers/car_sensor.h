@@ -58,7 +58,11 @@ class CarSensor : public Component {
   void OnVolumeEnter(Ref<Collider> other);
   void OnVolumeExit(Ref<Collider> other);
 
-  std::vector<MaterialType> surfaceOverrides;  // in the order entered
+  struct SurfaceOverride {
+    Ref<Collider> volume;
+    MaterialType surface;
+  };
+  std::vector<SurfaceOverride> surfaceOverrides;  // in the order entered
   MaterialType defaultSurfaceType = MaterialType::Undefined;
   Type type = Type::PhysicsSphere;
   std::vector<ParticleConfig> particles;

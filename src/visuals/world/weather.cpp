@@ -152,6 +152,21 @@ void Weather::Awake() { GraphicsDetailManager::AddChangeListener(this); }
 void Weather::OnDestroy() {
   GraphicsDetailManager::RemoveChangeListener(this);
   activeSkyTexture.reset();
+  // A scene shown next without a weather of its own is neither graded nor reflected with this one's.
+  if (auto lut = lutSet.lock(); lut && ShaderGlobals::GetTexture("_ColorLut") == lut) SetLutGlobal(nullptr, 0);
+  if (auto probe = probeSet.lock(); probe && ShaderGlobals::GetTexture("_ReflectionProbe") == probe)
+    SetProbeGlobal(nullptr);
+}
+
+void Weather::SetProbeGlobal(std::shared_ptr<Texture> probe) {
+  probeSet = probe;
+  ShaderGlobals::SetTexture("_ReflectionProbe", std::move(probe));
+}
+
+void Weather::SetLutGlobal(std::shared_ptr<Texture> lut, float opacity) {
+  lutSet = lut;
+  ShaderGlobals::SetTexture("_ColorLut", std::move(lut));
+  ShaderGlobals::SetFloat("_ColorLutOpacity", opacity);
 }
 
 void Weather::OnEnable() {
@@ -314,8 +329,7 @@ void Weather::ApplyShaderProperties(const WeatherSettings& s) {
   ShaderGlobals::SetFloat("_TerrainMediumDetailFadeDistance", TERRAIN_MEDIUM_DETAIL_FADE_DISTANCE);
   activeColorLut = s.colorCorrectionLut;
   activeColorLutStrength = Clamp01(s.colorCorrectionStrength);
-  ShaderGlobals::SetTexture("_ColorLut", activeColorLut);
-  ShaderGlobals::SetFloat("_ColorLutOpacity", activeColorLutStrength);
+  SetLutGlobal(activeColorLut, activeColorLutStrength);
 
   // The renderer's own sky, fog and ambient follow the same values.
   auto& look = RenderSettings::Current();
@@ -357,7 +371,7 @@ void Weather::BakeReflectionProbe() {
       if (keptReflections.size() > MAX_KEPT_REFLECTIONS) keptReflections.pop_back();
     }
   }
-  ShaderGlobals::SetTexture("_ReflectionProbe", helper->Cubemap());
+  SetProbeGlobal(helper->Cubemap());
 }
 
 void Weather::ActivateStudioLights(std::shared_ptr<StudioLights> set) {
@@ -400,13 +414,12 @@ void Weather::SetStudioLights(const StudioLights& set) {
     PlaceLikeSun(sun->Owner(), set.lightSourceAltitude, set.lightSourceAzimuth);
     sun->shadows = ShadowMode::None;
   }
-  ShaderGlobals::SetTexture("_ReflectionProbe", set.reflectionProbe);
+  SetProbeGlobal(set.reflectionProbe);
   ShaderGlobals::SetFloat("_AmbientLightAmount", set.ambientLightIntensity);
   ShaderGlobals::SetFloat("_EnvironmentLightAmount", set.environmentLightIntensity);
   ShaderGlobals::SetColor("_FogColor", Color::Clear());
   if (set.colorCorrectionLut) {
-    ShaderGlobals::SetTexture("_ColorLut", set.colorCorrectionLut);
-    ShaderGlobals::SetFloat("_ColorLutOpacity", set.colorCorrectionStrength);
+    SetLutGlobal(set.colorCorrectionLut, set.colorCorrectionStrength);
   } else {
     ShaderGlobals::SetFloat("_ColorLutOpacity", 0);
   }
@@ -415,12 +428,11 @@ void Weather::SetStudioLights(const StudioLights& set) {
 
 void Weather::RestoreWeatherSettings() {
   auto& r = storedWeatherSettings;
-  ShaderGlobals::SetTexture("_ReflectionProbe", r.reflectionProbe);
+  SetProbeGlobal(r.reflectionProbe);
   ShaderGlobals::SetFloat("_AmbientLightAmount", r.ambientLightIntensity);
   ShaderGlobals::SetFloat("_EnvironmentLightAmount", r.environmentLightIntensity);
   ShaderGlobals::SetColor("_FogColor", r.fogColor);
-  ShaderGlobals::SetTexture("_ColorLut", activeColorLut);
-  ShaderGlobals::SetFloat("_ColorLutOpacity", activeColorLutStrength);
+  SetLutGlobal(activeColorLut, activeColorLutStrength);
   if (sun) {
     sun->color = r.sunColor;
     sun->intensity = r.sunIntensity;

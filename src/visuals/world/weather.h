@@ -203,6 +203,11 @@ class Weather : public Component, public IDetailChangeListener {
   std::shared_ptr<const SkyTexture> activeSkyTexture;
   std::shared_ptr<Texture> activeColorLut;
   float activeColorLutStrength = 0;
+  // The reflection probe and colour table this weather last made global, so that leaving clears
+  // them unless another weather has set its own since.
+  std::weak_ptr<Texture> probeSet, lutSet;
+  void SetProbeGlobal(std::shared_ptr<Texture> probe);
+  void SetLutGlobal(std::shared_ptr<Texture> lut, float opacity);
   std::shared_ptr<StudioLights> activeStudioLights;
   StoredWeatherSettings storedWeatherSettings;
 

@@ -87,6 +87,22 @@ TEST_F(CarContacts, AScrapeAboveTenMetresASecondThrowsSparksFromThePool) {
   EXPECT_FALSE(body->IsColliding());
   EXPECT_EQ(body->FreeSparks(), CarColliderBody::SPARK_COUNT);
   EXPECT_FALSE(sparks->IsPlaying());
+
+  // The other car destroyed mid-contact: its exit names no collider, yet the contact ends and the
+  // spark comes back, so a new car under the same name finds the pool whole.
+  for (int i = 0; i < 3; ++i) {
+    side(1.4f);
+    Step(1, 1.0 / 45);
+  }
+  ASSERT_TRUE(body->IsColliding());
+  sparks = body->SparksOf(other);
+  ASSERT_TRUE(sparks && sparks->IsPlaying());
+  Object::Destroy(Ref<Object>(&cars[1]->SharedLogic()->Owner()));
+  Step(2, 1.0 / 45);
+  EXPECT_FALSE(body->IsColliding());
+  EXPECT_EQ(body->FreeSparks(), CarColliderBody::SPARK_COUNT);
+  EXPECT_FALSE(sparks->IsPlaying());
+  EXPECT_FALSE(sparks->Owner().ActiveSelf());
 }
 
 }  // namespace

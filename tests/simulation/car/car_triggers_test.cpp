@@ -120,6 +120,14 @@ TEST_F(CarTriggers, SensorsReadTheSurfaceOfTheVolumesTheyAreIn) {
     DriveTo(shared, z);
     EXPECT_EQ(sensor->SurfaceType(), surface) << "at " << z << " m";
   }
+  // A volume destroyed while the car is in it lays its surface no more; its exit names no volume.
+  auto late = Volume<TriggerMatOverride>(200, {14, 4, 40});  // 180 to 220 m
+  late->materialOverride = MaterialType::Mud;
+  DriveTo(shared, 190);
+  ASSERT_EQ(sensor->SurfaceType(), MaterialType::Mud);
+  Object::Destroy(Ref<Object>(&late->Owner()));
+  Step(2, 1.0 / 45);
+  EXPECT_EQ(sensor->SurfaceType(), MaterialType::Undefined);
 }
 
 // What the player's car tells the race for its missions and interface sounds: a nitro pickup, nitro

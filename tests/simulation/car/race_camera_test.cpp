@@ -320,3 +320,30 @@ TEST(RadialBlur, PlansItsStagesAndCopiesPlainlyOutsideTheirRange) {
 
 }  // namespace
 }  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+// An aim at the screen's right edge puts the look-at point on that edge at any shape of screen: the
+// sideways aim is measured across the horizontal field of view, the vertical one only in a square.
+TEST_F(RaceCamera, AnAimAtTheRightEdgeLandsThereInPortraitAndLandscape) {
+  for (float aspect : {0.5f, 1.0f, 2.0f}) {
+    auto camera = Object::Create("Camera");
+    auto target = Object::Create("Target");
+    target->SetPosition({0, 0, 10});
+    CameraRig rig;
+    rig.lookAt = target;
+    rig.aimScreen = {1, 0.5f};
+    rig.aimDamping = {0, 0};
+    rig.Solve(*camera, 60, 1.0f / 60, aspect);
+    Vec3 local = glm::inverse(camera->Rotation()) * (target->Position() - camera->Position());
+    float halfWidth = std::atan(std::tan(30 * DEG2RAD) * aspect);
+    EXPECT_GT(local.x, 0) << "aspect " << aspect;
+    EXPECT_NEAR(std::atan2(local.x, local.z), halfWidth, 1e-3f) << "aspect " << aspect;
+    Object::Destroy(camera);
+    Object::Destroy(target);
+  }
+}
+
+}  // namespace
+}  // namespace dravik::testing

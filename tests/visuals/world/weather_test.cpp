@@ -166,6 +166,40 @@ TEST_F(WeatherTest, StudioLightsRestoreTheWeatherLightingSavedBeforeTheFirstSet)
   EXPECT_EQ(w->sun->intensity, 1.3f);
 }
 
+// A weather that goes takes its grading and reflection with it, but leaves those another weather has
+// set since (a scene's weather may start before the last one's is destroyed).
+TEST_F(WeatherTest, LeavingClearsTheGradingAndReflectionItSetButNotANewersOwn) {
+  SkyLibrary::Add("Skies/Test", std::make_shared<SkyTexture>());
+  Object::Create("Camera")->Add<Camera>();
+  auto settings = Named("Noon");
+  settings->colorCorrectionLut = std::make_shared<Texture>(Image(1, 1), "lut");
+  settings->colorCorrectionStrength = 0.55f;
+  auto first = MakeWeather({{settings, 30, 90, 1}});
+  auto studio = std::make_shared<StudioLights>();
+  studio->reflectionProbe = std::make_shared<Texture>(Image(1, 1), "probe");
+  Step(3);
+  ASSERT_TRUE(first->Initialized());
+  ASSERT_EQ(ShaderGlobals::GetTexture("_ColorLut"), settings->colorCorrectionLut);
+  first->ActivateStudioLights(studio);
+  ASSERT_EQ(ShaderGlobals::GetTexture("_ReflectionProbe"), studio->reflectionProbe);
+
+  auto newer = Named("Dusk");
+  newer->colorCorrectionLut = std::make_shared<Texture>(Image(1, 1), "dusk");
+  newer->colorCorrectionStrength = 0.4f;
+  auto second = MakeWeather({{newer, 10, 90, 1}});
+  Step(3);
+  Object::Destroy(Ref<Object>(&first->Owner()));
+  EXPECT_EQ(ShaderGlobals::GetTexture("_ColorLut"), newer->colorCorrectionLut);
+  EXPECT_FLOAT_EQ(ShaderGlobals::GetFloat("_ColorLutOpacity"), 0.4f);
+  EXPECT_FALSE(ShaderGlobals::GetTexture("_ReflectionProbe")) << "the first weather's studio probe went with it";
+
+  second->ActivateStudioLights(studio);
+  Object::Destroy(Ref<Object>(&second->Owner()));
+  EXPECT_FALSE(ShaderGlobals::GetTexture("_ColorLut"));
+  EXPECT_EQ(ShaderGlobals::GetFloat("_ColorLutOpacity"), 0);
+  EXPECT_FALSE(ShaderGlobals::GetTexture("_ReflectionProbe"));
+}
+
 TEST_F(WeatherTest, StarsNeedADomeAndTurnWithTheLocalHour) {
   auto weather = Object::Create("Weather");
   auto stars = weather->Add<Stars>();
