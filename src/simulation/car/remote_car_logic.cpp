@@ -100,7 +100,7 @@ void RemoteCarLogic::CorrectOffsets() {
   auto sphere = PhysicsSphere();
   Vec3 b = positionOffset * OFFSET_CORRECTION_STEP;
   positionOffset -= b;
-  if (SqrMagnitude(b) > 0) sphere->MovePosition(sphere->Position() + b);
+  if (SqrMagnitude(b) > 0) sphere->MoveBy(b);
   Vec3 e = velocityOffset * OFFSET_CORRECTION_STEP;
   velocityOffset -= e;
   sphere->SetVelocity(sphere->Velocity() + e);
