@@ -107,6 +107,11 @@ void Rigidbody::MovePosition(Vec3 position) {
   else Owner().SetPosition(position);
 }
 
+void Rigidbody::MoveBy(Vec3 offset) {
+  if (native) pendingPosition = pendingPosition.value_or(Position()) + offset;
+  else Owner().SetPosition(Owner().Position() + offset);
+}
+
 void Rigidbody::MoveRotation(Quat rotation) {
   if (native) pendingRotation = Normalize(rotation);
   else Owner().SetRotation(rotation);

@@ -65,6 +65,9 @@ class Rigidbody final : public Component {
   // Dynamic: shifts the body at the next step, keeping its velocity. Kinematic: moves it there during
   // the next step, pushing what lies in the way.
   void MovePosition(Vec3 position);
+  // Shifts the body by this much at the next step, on top of any move already asked for it, so that
+  // two callers nudging one body in the same step both take effect.
+  void MoveBy(Vec3 offset);
   void MoveRotation(Quat rotation);
 
   // Velocity in m/s; setting it acts at once. Angular velocity is in degrees per second.

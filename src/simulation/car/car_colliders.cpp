@@ -181,7 +181,7 @@ Task CarColliderBody::task_PullSphere() {
     dv.y = 0;
     push.y = 0;
     if (SqrMagnitude(dv) > 0) sphere->SetVelocity(sphere->Velocity() + dv);
-    if (SqrMagnitude(push) > 0) sphere->MovePosition(sphere->Position() + push);
+    if (SqrMagnitude(push) > 0) sphere->MoveBy(push);
   }
 }
 

@@ -34,7 +34,8 @@ class CarColliderSphere final : public Component {
   bool IsKinematic() const { return rigidbody->IsKinematic(); }
   void AddForce(Vec3 force, ForceMode mode) { rigidbody->AddForce(force, mode); }
   void SetPosition(Vec3 position);
-  void MovePosition(Vec3 position) { rigidbody->MovePosition(position); }
+  // Shifts the sphere at the next step; the moves asked for in one step add up.
+  void MoveBy(Vec3 offset) { rigidbody->MoveBy(offset); }
   void SetVelocity(Vec3 velocity) { rigidbody->SetVelocity(velocity); }
   void SetDrag(float drag) { rigidbody->SetDrag(drag); }
   Vec3 Position() const { return rigidbody->Position(); }

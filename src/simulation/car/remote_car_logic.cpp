@@ -74,7 +74,9 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
   }
   if (!v.lockTargetLane) v.targetLane = packet.room.targetLane;
   if (!IsDrifting() && packet.common.driftEngaged)
-    if (const auto* corner = FeatureAt(v.nextCorner)) StartDrifting(static_cast<CornerDirection>(corner->direction));
+    // The owner drifted with its own swipe; this device's corner step checks the drift against the
+    // reading of the inverted controls, so the copy asks for that one.
+    if (const auto* corner = FeatureAt(v.nextCorner)) StartDrifting(static_cast<CornerDirection>(DriftDirection(*corner)));
   if (packet.common.flipEngaged && (!Airborne() || v.flipRequestedTimestamp <= 0)) StartFlipping();
   v.airControlEngaged = packet.common.airControlEngaged;
 }
@@ -98,7 +100,7 @@ void RemoteCarLogic::CorrectOffsets() {
   auto sphere = PhysicsSphere();
   Vec3 b = positionOffset * OFFSET_CORRECTION_STEP;
   positionOffset -= b;
-  if (SqrMagnitude(b) > 0) sphere->MovePosition(sphere->Position() + b);
+  if (SqrMagnitude(b) > 0) sphere->MoveBy(b);
   Vec3 e = velocityOffset * OFFSET_CORRECTION_STEP;
   velocityOffset -= e;
   sphere->SetVelocity(sphere->Velocity() + e);

@@ -5,6 +5,7 @@
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/car_view.h"
 #include "simulation/car/shared_car_logic.h"
+#include "engine/physics/rigidbody.h"
 #include "toolbox/core/layers.h"
 #include "car_fixture.h"
 
@@ -103,6 +104,26 @@ TEST_F(CarContacts, AScrapeAboveTenMetresASecondThrowsSparksFromThePool) {
   EXPECT_EQ(body->FreeSparks(), CarColliderBody::SPARK_COUNT);
   EXPECT_FALSE(sparks->IsPlaying());
   EXPECT_FALSE(sparks->Owner().ActiveSelf());
+}
+
+// In a step where cars touch, a remote car's sphere is moved twice: by its blend toward the owner's
+// state and by the push its hull took. Both moves take effect; a teleport drops what was asked.
+TEST_F(CarContacts, TheMovesAskedOfASphereInOneStepAddUp) {
+  auto o = Object::Create("Sphere");
+  auto sphere = o->Add<CarColliderSphere>();
+  sphere->Build(0.5f, 0);
+  sphere->Body()->SetUseGravity(false);
+  sphere->SetPosition({0, 10, 0});
+  sphere->MoveBy({0.25f, 0, 0});   // the blend
+  sphere->MoveBy({0, 0, -0.5f});   // the hull's push
+  EXPECT_EQ(sphere->Position(), Vec3(0, 10, 0)) << "at the next step";
+  Step(1, 1.0 / 45);
+  EXPECT_NEAR(Magnitude(sphere->Position() - Vec3(0.25f, 10, -0.5f)), 0, 1e-4f);
+
+  sphere->MoveBy({1, 0, 0});
+  sphere->SetPosition({5, 10, 5});
+  Step(1, 1.0 / 45);
+  EXPECT_NEAR(Magnitude(sphere->Position() - Vec3(5, 10, 5)), 0, 1e-4f);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "simulation/car/player_car_logic.h"
+#include "simulation/car/remote_car_logic.h"
 #include "simulation/track/track_feature.h"
 #include "car_fixture.h"
 
@@ -89,6 +91,41 @@ TEST_F(InvertedDrift, TheSwipeThatDriftsInOneSettingIsWrongInTheOther) {
   Run off = DriveLeftCorner(false, 0), on = DriveLeftCorner(true, 0);
   ASSERT_EQ(off.positions.size(), on.positions.size());
   for (size_t i = 0; i < off.positions.size(); ++i) ASSERT_LT(Magnitude(off.positions[i] - on.positions[i]), 0.01f) << i;
+}
+
+// A remote copy drifts when its owner's packet says so, whichever way this device's controls are set:
+// the corner step checks the drift against this device's reading, so the copy must ask for that one.
+TEST_F(InvertedDrift, ARemoteCopyDriftsWhenItsOwnersPacketSaysSo) {
+  for (bool inverted : {false, true}) {
+    TrackCorner::invertedDrift = inverted;
+    auto t = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{120, 0}, {110, -80}, {200, 0}});
+    auto ground = t->BuildGround();
+    track = t;
+    race = std::make_shared<HeadlessRace>(track);
+    auto remote = Add(PlayerDetails::Type::RemotePlayer, 0);
+    auto* copy = dynamic_cast<RemoteCarLogic*>(remote.Get());
+    ASSERT_TRUE(copy);
+    Launch();
+    int driftingSteps = 0, cornerSteps = 0;
+    float end = 260 / track->Length();
+    for (int i = 0; i < 45 * 30 && remote->RelativeSplinePosition() < end; ++i) {
+      if (remote->IsInCorner()) {
+        // The owner is where the copy is (no correction) and drifts the corner.
+        VisualizationPacket packet = remote->GenerateCurrentUpdateData();
+        packet.common.driftEngaged = true;
+        copy->UpdateFromRemotePacket(packet, static_cast<float>(Time::Realtime()));
+        cornerSteps += 1;
+      }
+      Step(1, 1.0 / 45);
+      if (remote->IsDrifting() && remote->IsInCorner()) driftingSteps += 1;
+    }
+    EXPECT_GT(cornerSteps, 20) << "inverted " << inverted;
+    EXPECT_GT(driftingSteps, cornerSteps / 2) << "inverted " << inverted;
+    EXPECT_GT(remote->NitroLeft(), 0) << "the drift fills the nitro; inverted " << inverted;
+    Object::Destroy(remote->OwnerRef());
+    Object::Destroy(ground);
+    Step(1, 1.0 / 45);
+  }
 }
 
 }  // namespace
