@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frontend/buttons/ui_bank.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/popups/tutorial_page.h"
 #include "frontend_fixture.h"
@@ -96,6 +97,40 @@ TEST_F(MentorDialogTest, TheRewardsLayoutShowsOneCardPerRewardAndANewOpeningRepl
   Step();
   EXPECT_EQ(mentor->ActiveRewards().size(), 1u);
   EXPECT_FALSE(first) << "the cards of the last opening are gone";
+}
+
+TEST_F(MentorDialogTest, ANewCastStartsFromThePlaceholderAndUnusedPortraitsHide) {
+  auto item = ui::Node(root).Child("Layout").With<MentorDialogItem>();
+  for (int i = 0; i < 3; ++i) {
+    auto image = ui::Node(item->OwnerRef()).Child("Portrait" + std::to_string(i)).With<ui::Image>();
+    image->SetColor(Color::White().WithAlpha(0));
+    item->imageMentor.push_back(image);
+  }
+  ui::Sprite ulva{.texture = UIBank::WhiteTexture(), .pixelMax = {4, 4}};
+  item->ulvaMentorImage = ulva;
+  DatabaseNPC ulvaRow{.id = "MENTOR_1", .name = "A"};
+  DatabaseNPC stranger{.id = "M_B", .name = "B"};  // its portrait never streams in
+  item->Initialize(MentorLayout::MultipleMentors, {&ulvaRow, &ulvaRow, &ulvaRow}, {}, {}, false, {});
+  for (auto& p : item->imageMentor) ASSERT_EQ(p->GetSprite(), ulva);
+
+  for (auto layout : {MentorLayout::Large, MentorLayout::MultipleMentors}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    item->Initialize(layout, {&stranger}, {}, {}, false, {});
+    Step();
+    for (auto& p : item->imageMentor) {
+      EXPECT_EQ(p->GetSprite(), item->MentorPlaceholder()) << "no earlier face under the new name";
+      EXPECT_FLOAT_EQ(p->GetColor().a, 0.0f);
+    }
+    item->ChangeActiveMentor(stranger, 0);
+    for (auto& p : item->imageMentor) EXPECT_FLOAT_EQ(p->GetColor().a, 0.0f);
+    item->Initialize(layout, {&ulvaRow, &ulvaRow, &ulvaRow}, {}, {}, false, {});
+  }
+  // A shorter cast leaves the third slot hidden, also when the speaker changes.
+  item->Initialize(MentorLayout::MultipleMentors, {&ulvaRow, &ulvaRow}, {}, {}, false, {});
+  item->ChangeActiveMentor(ulvaRow, 1);
+  EXPECT_FLOAT_EQ(item->imageMentor[0]->GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(item->imageMentor[1]->GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(item->imageMentor[2]->GetColor().a, 0.0f);
 }
 
 TEST_F(MentorDialogTest, TutorialPagesStepThroughAndTheLastNextCloses) {
