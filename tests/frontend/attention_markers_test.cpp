@@ -319,6 +319,14 @@ TEST(AttentionMarkerRules, EventsAreNewPerPhaseTheirPromoShowsOnceAndPrizesAreCl
   EXPECT_EQ(marked(EventClaim), std::vector<std::string>{"RUSH"});
   EXPECT_EQ(storage.viewedEvents, std::vector<std::string>{"RUSH - 0"});
 
+  // Without the server's time the record stands: nothing turns new and the promo does not come back.
+  auto before = storage;
+  EXPECT_TRUE(attention::UpdateEventMarkers(storage, events, identity, std::nullopt).empty());
+  EXPECT_EQ(storage.viewedEvents, before.viewedEvents);
+  EXPECT_EQ(storage.viewedEventPromos, std::vector<std::string>{"RUSH"});
+  EXPECT_EQ(marked(NewEvent), std::vector<std::string>{"RUSH"});
+  EXPECT_EQ(marked(EventClaim), std::vector<std::string>{"RUSH"});
+
   EXPECT_TRUE(attention::UpdateEventMarkers(storage, events, identity, 160).empty()) << "the promo shows once";
   EXPECT_EQ(marked(NewEvent).size(), 1u);
   EXPECT_EQ(marked(EventClaim).size(), 1u);
