@@ -319,6 +319,14 @@ TEST(AttentionMarkerRules, EventsAreNewPerPhaseTheirPromoShowsOnceAndPrizesAreCl
   EXPECT_EQ(marked(EventClaim), std::vector<std::string>{"RUSH"});
   EXPECT_EQ(storage.viewedEvents, std::vector<std::string>{"RUSH - 0"});
 
+  // Without the server's time the record stands: nothing turns new and the promo does not come back.
+  auto before = storage;
+  EXPECT_TRUE(attention::UpdateEventMarkers(storage, events, identity, std::nullopt).empty());
+  EXPECT_EQ(storage.viewedEvents, before.viewedEvents);
+  EXPECT_EQ(storage.viewedEventPromos, std::vector<std::string>{"RUSH"});
+  EXPECT_EQ(marked(NewEvent), std::vector<std::string>{"RUSH"});
+  EXPECT_EQ(marked(EventClaim), std::vector<std::string>{"RUSH"});
+
   EXPECT_TRUE(attention::UpdateEventMarkers(storage, events, identity, 160).empty()) << "the promo shows once";
   EXPECT_EQ(marked(NewEvent).size(), 1u);
   EXPECT_EQ(marked(EventClaim).size(), 1u);
@@ -408,7 +416,7 @@ TEST_F(AttentionMarkersTest, DynamicItemsWaitForTheirKeys) {
 }
 
 TEST_F(AttentionMarkersTest, AServerPromoOpensAsADynamicPopupOnceAcrossRunsAndAResumeAsksForEvents) {
-  LocalizationHelper::LoadTable(Language::English, "PROMO,Race now\n");
+  LocalizationHelper::LoadTable(Language::English, "PROMO,Race now\nPROMO2,Race again\n");
   Page::Create<DynamicPopup>({.id = "DYNAMIC_POPUP", .type = PageType::Popup});
   connection->SetServerBackedTimestamp(150);
   bool allowed = false;
@@ -432,6 +440,31 @@ TEST_F(AttentionMarkersTest, AServerPromoOpensAsADynamicPopupOnceAcrossRunsAndAR
   ASSERT_TRUE(text);
   EXPECT_GT(popup->TextRoot()->alpha, 0.5f) << "no picture to wait for: the texts show at once";
   popup->OnClick_Close();
+  Step(2);
+
+  // Two promos of one refresh: the second waits for the first to close.
+  {
+    auto two = SampleEvents();
+    auto dash = two.events[0];
+    dash.id = "DASH";
+    two.events.push_back(dash);
+    dash.id = "DASH2";
+    dash.uiDefinition.promoPopup->texts[0].localizationTag = "PROMO2";
+    two.events.push_back(dash);
+    connection->SetCache(two);
+    connection->OnCacheRefreshed(typeid(answer::GetEvents));
+    Step(2);
+    for (const char* shown : {"Text_PROMO", "Text_PROMO2"}) {
+      SCOPED_TRACE(shown);
+      auto page = manager->GetPageFromStack<DynamicPopup>("DYNAMIC_POPUP");
+      ASSERT_TRUE(page);
+      EXPECT_TRUE(page->TextRoot()->Owner().Find(shown));
+      page->OnClick_Close();
+      Step(2);
+    }
+    EXPECT_FALSE(manager->IsInStack({"DYNAMIC_POPUP"}));
+    connection->SetCache(SampleEvents());
+  }
 
   // Back from the background, the events are asked again.
   auto queued = connection->QueueSize();

@@ -203,6 +203,33 @@ TEST_F(HeaderHooverTest, AGainWithoutALandingSpotFliesNothingAndRaisesNothing) {
   EXPECT_TRUE(hoover->ActiveBatches().empty());
 }
 
+TEST_F(HeaderHooverTest, TheHeaderCatchesTheGainsThatHaveNoCounter) {
+  auto hoover = Hoover();
+  auto header = MenuHeader::Create();
+  Step();
+  ASSERT_TRUE(header->gainSpot);
+  struct Case {
+    ResourceValue gain;
+    int icons;
+  };
+  for (auto& c : {Case{ResourceValue::Create(ResourceType::Blueprint, R"({"id":"car_buggy","value":3})"), 3},
+                  Case{ResourceValue::Create(ResourceType::GarageToken, "4"), 4},
+                  Case{ResourceValue::Create(ResourceType::VictoryPoint, "2"), 2},
+                  Case{ResourceValue::Create(ResourceType::SoftCurrency, "5"), 5}}) {
+    SCOPED_TRACE(c.gain.value);
+    hoover->Activate(c.gain);
+    Step(2);
+    ASSERT_EQ(hoover->ActiveBatches().size(), 1u);
+    auto& items = hoover->ActiveBatches()[0].activeItems;
+    ASSERT_EQ(static_cast<int>(items.size()), c.icons);
+    bool counted = c.gain.ID() == ResourceType::SoftCurrency;
+    EXPECT_EQ(items[0]->Target() == header->gainSpot, !counted) << "a counted resource lands on its counter";
+    EXPECT_EQ(items[0]->Target()->ScaleToZero(), !counted);
+    StepSeconds(3);
+    ASSERT_EQ(Flying(*hoover), 0);
+  }
+}
+
 TEST_F(HeaderHooverTest, ACounterHoldsWhatFliesAndCountsUpOnceTheFirstIconLands) {
   SetCoins(0);
   auto hoover = Hoover();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frontend/buttons/ui_bank.h"
+#include "frontend/ftue/button_registry.h"
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/popups/tutorial_page.h"
 #include "frontend_fixture.h"
@@ -96,6 +98,80 @@ TEST_F(MentorDialogTest, TheRewardsLayoutShowsOneCardPerRewardAndANewOpeningRepl
   Step();
   EXPECT_EQ(mentor->ActiveRewards().size(), 1u);
   EXPECT_FALSE(first) << "the cards of the last opening are gone";
+}
+
+TEST_F(MentorDialogTest, ANewCastStartsFromThePlaceholderAndUnusedPortraitsHide) {
+  auto item = ui::Node(root).Child("Layout").With<MentorDialogItem>();
+  for (int i = 0; i < 3; ++i) {
+    auto image = ui::Node(item->OwnerRef()).Child("Portrait" + std::to_string(i)).With<ui::Image>();
+    image->SetColor(Color::White().WithAlpha(0));
+    item->imageMentor.push_back(image);
+  }
+  ui::Sprite ulva{.texture = UIBank::WhiteTexture(), .pixelMax = {4, 4}};
+  item->ulvaMentorImage = ulva;
+  DatabaseNPC ulvaRow{.id = "MENTOR_1", .name = "A"};
+  DatabaseNPC stranger{.id = "M_B", .name = "B"};  // its portrait never streams in
+  item->Initialize(MentorLayout::MultipleMentors, {&ulvaRow, &ulvaRow, &ulvaRow}, {}, {}, false, {});
+  for (auto& p : item->imageMentor) ASSERT_EQ(p->GetSprite(), ulva);
+
+  for (auto layout : {MentorLayout::Large, MentorLayout::MultipleMentors}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    item->Initialize(layout, {&stranger}, {}, {}, false, {});
+    Step();
+    for (auto& p : item->imageMentor) {
+      EXPECT_EQ(p->GetSprite(), item->MentorPlaceholder()) << "no earlier face under the new name";
+      EXPECT_FLOAT_EQ(p->GetColor().a, 0.0f);
+    }
+    item->ChangeActiveMentor(stranger, 0);
+    for (auto& p : item->imageMentor) EXPECT_FLOAT_EQ(p->GetColor().a, 0.0f);
+    item->Initialize(layout, {&ulvaRow, &ulvaRow, &ulvaRow}, {}, {}, false, {});
+  }
+  // A shorter cast leaves the third slot hidden, also when the speaker changes.
+  item->Initialize(MentorLayout::MultipleMentors, {&ulvaRow, &ulvaRow}, {}, {}, false, {});
+  item->ChangeActiveMentor(ulvaRow, 1);
+  EXPECT_FLOAT_EQ(item->imageMentor[0]->GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(item->imageMentor[1]->GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(item->imageMentor[2]->GetColor().a, 0.0f);
+}
+
+TEST_F(MentorDialogTest, TheSmallBubbleGoesUnderAHighTargetOverALowOneAndOntoItsRoot) {
+  auto ftue = ButtonRegistry::Create();
+  auto spot = [&](const std::string& id, float y, float pivotY) {
+    auto node = ui::Node(root).Child(id);
+    node.Free().Anchor(ui::Align::BottomLeft).Pivot(0.5f, pivotY).Size(200, 100).At(300, y);
+    auto data = node.With<UIHighlightData>();
+    data->id = id;
+    data->Initialize();
+    return data;
+  };
+  // The target's own point decides, not its middle: this one's top stands just over two thirds up.
+  auto edge = spot("EDGE", 0.66f * 1920 + 10, 1);
+  auto low = spot("LOW", 300, 0.25f);
+  Open()->InitializeSmall("MENTOR_1", {"L1"}, true, {});
+  Step();
+  auto box = mentor->ActiveLayout()->contentRoot;
+  float x = box->ScreenRect().Center().x;
+  auto place = [&](const char* id) {
+    ftue->ClearHighlight();
+    ftue->SetHighlight(id, {}, false, false);
+    Step();
+    ui::EnsureLayout();
+    EXPECT_NEAR(box->ScreenRect().Center().x, x, 0.5f) << "the bubble keeps its x";
+    return box->ScreenRect();
+  };
+  EXPECT_NEAR(place("EDGE").max.y, edge->RectTransform()->ScreenRect().min.y, 0.5f) << "under a high target";
+  EXPECT_NEAR(place("LOW").min.y, low->RectTransform()->ScreenRect().max.y, 0.5f) << "over a low one";
+
+  auto anchor = ui::Node(root).Child("BubbleRoot");
+  anchor.Free().Anchor(ui::Align::BottomLeft).Pivot(0.5f, 0.5f).Size(10, 10).At(700, 900);
+  low->mentorDialogRoot = anchor.GetRect();
+  Step();
+  ui::EnsureLayout();
+  EXPECT_NEAR(box->ScreenRect().Center().x, anchor.GetRect()->ScreenRect().Center().x, 0.5f);
+  EXPECT_NEAR(box->ScreenRect().Center().y, anchor.GetRect()->ScreenRect().Center().y, 0.5f);
+  ftue->ClearHighlight();
+  Step();
+  EXPECT_EQ(box->AnchoredPosition(), mentor->ActiveLayout()->DefaultPosition());
 }
 
 TEST_F(MentorDialogTest, TutorialPagesStepThroughAndTheLastNextCloses) {

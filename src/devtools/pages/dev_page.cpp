@@ -1,5 +1,7 @@
 #include "devtools/pages/dev_page.h"
 
+#include <algorithm>
+
 #include "data/common/lootbox.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -130,6 +132,20 @@ void DevPage::Debug_Gain(ResourceType type, int64_t amount) {
       found = true;
     }
   if (!found) identity.inventory.push_back(ResourceValue::Create(type, std::to_string(amount)));
+  connection->SetCache(std::move(identity));
+  connection->OnCacheRefreshed(typeid(PlayerIdentity));
+}
+
+void DevPage::Debug_GainBlueprints(const std::string& carId, int32_t count) {
+  auto connection = ConnectionManager::Instance();
+  if (!connection) return;
+  auto* cached = connection->TryGetCache<PlayerIdentity>();
+  if (!cached) return;
+  PlayerIdentity identity = *cached;
+  auto it = std::find_if(identity.blueprints.begin(), identity.blueprints.end(),
+                         [&](const auto& b) { return b.id == carId; });
+  if (it == identity.blueprints.end()) it = identity.blueprints.insert(identity.blueprints.end(), {carId, 0});
+  it->value += count;
   connection->SetCache(std::move(identity));
   connection->OnCacheRefreshed(typeid(PlayerIdentity));
 }

@@ -34,6 +34,7 @@ class DevPage : public Page {
   void OnClick_Tooltip();
   // The menus view: a gain flies to the header's counter; the first-time flow dims and points.
   void Debug_Gain(ResourceType type, int64_t amount);
+  void Debug_GainBlueprints(const std::string& carId, int32_t count);
   void OnClick_Highlight();
   void OnClick_Mentor();
   void OnClick_MentorQuestion();

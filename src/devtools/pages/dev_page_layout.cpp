@@ -86,6 +86,8 @@ void DevPage::Build(ui::Node content) {
                      Bind([this] { Debug_Gain(ResourceType::HardCurrency, 25); }));
   theme::QuietButton(menus, "GainReputation", "DEV_MENUS_GAIN_REPUTATION",
                      Bind([this] { Debug_Gain(ResourceType::Reputation, 40); }));
+  theme::QuietButton(menus, "GainBlueprints", "DEV_MENUS_GAIN_BLUEPRINTS",
+                     Bind([this] { Debug_GainBlueprints("CINDER_WRAITH", 3); }));
   theme::QuietButton(menus, "StartHighlight", "DEV_MENUS_HIGHLIGHT", Bind(&DevPage::OnClick_Highlight));
   auto mentorRow = menus.Row("MentorRow", {.gap = theme::GAP, .expand = true});
   mentorRow.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);

@@ -26,7 +26,7 @@ std::string Reveal(const std::vector<std::string>& tokens, int shown) {
   bool closeNeeded = false;
   for (int i = 0; i < static_cast<int>(tokens.size()); ++i) {
     const auto& t = tokens[i];
-    bool tag = t.size() > 1 && t.front() == '<';
+    bool tag = t.front() == '<';  // a lone "<" too: it stays out of the tail until reached
     if (tag && i > shown) {
       closeNeeded = false;
     } else {
@@ -137,7 +137,7 @@ Task TextPrompter::task_Prompt(std::string value) {
 
   std::string hidden(HIDDEN);
   for (auto& t : tokens)
-    if (!(t.size() > 1 && t.front() == '<')) hidden += t;
+    if (t.front() != '<') hidden += t;
   hidden += CLOSE;
   label->SetText(hidden);
 

@@ -40,7 +40,7 @@ TEST_F(PromptTest, TypesCodePointsInHalfASecondWithoutMovingTheText) {
   EXPECT_EQ(tokens[27], "速");
   EXPECT_EQ(TextPrompter::TokenizeText("<b>x</b><y"), (std::vector<std::string>{"<b>", "x", "</b>", "<", "y"}));
 
-  LocalizationHelper::LoadTable(Language::English, "LINE,\"" + line + "\"\nBOLD,<b>Üb</b>er\n");
+  LocalizationHelper::LoadTable(Language::English, "LINE,\"" + line + "\"\nBOLD,<b>Üb</b>er\nLONE,12<3\n");
   auto object = Object::Create("Dialog");
   auto label = object->Add<TextLocalizedRichText>();
   auto prompter = object->Add<TextPrompter>();
@@ -82,6 +82,17 @@ TEST_F(PromptTest, TypesCodePointsInHalfASecondWithoutMovingTheText) {
   prompter->Skip();
   Step(1);
   EXPECT_EQ(text->GetText(), "<b>Üb</b>er");
+
+  // A lone "<" is a step of its own that is laid out only once it is reached.
+  label->SetTag("LONE");
+  EXPECT_EQ(text->GetText(), "<color=#00000000>123</color>");
+  Step(1);  // the first frame reveals two steps
+  EXPECT_EQ(text->GetText(), "12<color=#00000000>3</color>");
+  Step(1);
+  EXPECT_EQ(visible(), "12<</color>");
+  prompter->Skip();
+  Step(1);
+  EXPECT_EQ(text->GetText(), "12<3");
 }
 
 }  // namespace

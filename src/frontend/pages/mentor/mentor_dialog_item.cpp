@@ -19,8 +19,21 @@ void MentorDialogItem::Initialize(MentorLayout layout, const std::vector<const D
                                   bool useDimmer, HowToPlayComic comic) {
   int mine = ++loads;
   if (mentors.empty()) return;
-  for (auto& portrait : imageMentor)
-    if (portrait) portrait->SetColor(Color::White().WithAlpha(portrait->GetSprite().texture ? 1.0f : 0.0f));
+  // The first opening finds portrait 0 as the layout made it: that picture is what every portrait
+  // shows until its own streams in, so no earlier mentor's face lingers under a new name. A slot this
+  // cast leaves unused hides.
+  if (!placeholderTaken) {
+    if (!imageMentor.empty() && imageMentor[0]) mentorPlaceholder = imageMentor[0]->GetSprite();
+    placeholderTaken = true;
+  }
+  cast = mentors.size();
+  for (size_t i = 0; i < imageMentor.size(); ++i) {
+    auto& portrait = imageMentor[i];
+    if (!portrait) continue;
+    portrait->SetSprite(mentorPlaceholder);
+    bool shown = mentorPlaceholder.texture && i < mentors.size();
+    portrait->SetColor(Color::White().WithAlpha(shown ? 1.0f : 0.0f));
+  }
   if (textMentorName) textMentorName->SetTag(mentors.front()->name);
   auto button = [](const Ref<Object>& object, const Ref<TextLocalized>& label, const std::optional<std::string>& tag) {
     if (object) object->SetActive(tag.has_value());
@@ -62,7 +75,7 @@ void MentorDialogItem::ChangeActiveMentor(const DatabaseNPC& mentor, int index) 
   if (textMentorName) textMentorName->SetTag(mentor.name);
   activeMentor = index;
   // The speaker comes to the front and lights up; the others wait in the shade.
-  for (size_t i = 0; i < imageMentor.size(); ++i) {
+  for (size_t i = 0; i < imageMentor.size() && i < cast; ++i) {
     auto portrait = imageMentor[i];
     if (!portrait || !portrait->GetSprite().texture) continue;
     bool speaking = static_cast<int>(i) == index;

@@ -57,6 +57,7 @@ class MentorDialogItem : public Component {
   int ActiveMentor() const { return activeMentor; }
   Vec2 DefaultPosition() const { return defaultPosition; }
   float PrompterDelay() const { return prompterDelay; }
+  const ui::Sprite& MentorPlaceholder() const { return mentorPlaceholder; }
   Ref<TextPrompter> Prompter() const;
 
   void Awake() override;
@@ -66,6 +67,9 @@ class MentorDialogItem : public Component {
   Task task_Close();
 
   Vec2 defaultPosition{0};
+  ui::Sprite mentorPlaceholder;  // portrait 0's picture at the first opening
+  bool placeholderTaken = false;
+  size_t cast = 0;  // portraits the latest opening fills
   int loads = 0;  // only the latest initialisation's portraits may land
   int activeMentor = 0;
   TaskHandle fadeRoutine;

@@ -249,10 +249,16 @@ void MentorDialogPage::PlaceSmallLayout() {
   auto target = targets.front();
   auto* parent = box->Owner().Parent() ? box->Owner().Parent()->Get<ui::Rect>().Get() : nullptr;
   auto toParent = [&](Vec2 screen) { return parent ? parent->ScreenToLocal(screen).value_or(screen) : screen; };
-  Vec2 position = box->AnchoredPosition();
+  auto pivotOf = [](const ui::Rect& r) {
+    auto on = r.ScreenRect();
+    return on.min + on.Size() * r.Pivot();
+  };
+  // Puts the box's pivot on a screen point, whatever its anchors.
+  auto moveTo = [&](Vec2 screen) {
+    box->SetAnchoredPosition(box->AnchoredPosition() + toParent(screen) - toParent(pivotOf(*box)));
+  };
   if (auto root = target->MentorDialogRoot()) {
-    auto at = toParent(root->ScreenRect().Center());
-    box->SetAnchoredPosition({position.x, at.y});
+    moveTo(pivotOf(*root));
     return;
   }
   auto rect = target->RectTransform();
@@ -261,10 +267,9 @@ void MentorDialogPage::PlaceSmallLayout() {
   auto page = Owner().Get<ui::Rect>();
   float screenHeight = page ? page->ScreenRect().max.y : 0;
   float boxHeight = box->ScreenRect().Size().y;
-  // Below a target high on the screen, above any other.
-  float y = screen.Center().y > 0.66f * screenHeight ? screen.min.y - boxHeight * 0.5f
-                                                      : screen.max.y + boxHeight * 0.5f;
-  box->SetAnchoredPosition({position.x, toParent({screen.Center().x, y}).y});
+  // Below a target high on the screen, above any other; the box keeps its own x.
+  float bottom = pivotOf(*rect).y > 0.66f * screenHeight ? screen.min.y - boxHeight : screen.max.y;
+  moveTo({pivotOf(*box).x, bottom + boxHeight * box->Pivot().y});
 }
 
 }  // namespace dravik

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "frontend/pages/page_hooks.h"
 #include "frontend/widgets/counters/currency_view.h"
+#include "frontend/widgets/counters/hoover_resource_target.h"
 #include "frontend/widgets/icons/player_icon_widget.h"
 #include "frontend/widgets/icons/team_icon_widget.h"
 #include "online/refresh_handler.h"
@@ -36,6 +37,7 @@ class MenuHeader : public Singleton<MenuHeader>, public IMenuHeader {
   Ref<TextLocalized> textTeamName;
   Ref<TeamIconWidget> teamIconWidget;
   std::vector<Ref<CurrencyView>> counters;
+  Ref<HooverResourceTarget> gainSpot;  // where the gains without a counter land
 
   HeaderState State() const { return headerState; }
   TeamsState Teams() const { return teamsState; }

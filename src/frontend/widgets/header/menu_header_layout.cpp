@@ -134,6 +134,15 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
                                      Color::Rgb(0xffe27a), header->repCanvas));
   header->currencyCanvases = {soft, hard};
 
+  // Gains without a counter of their own (blueprints, import parts, garage tokens, league and season
+  // points) land in the middle of the strip and shrink away there.
+  auto gains = strip.Child("GainSpot");
+  gains.Free().Anchor(ui::Align::Center).Size(ICON, ICON);
+  auto gainSpot = gains.With<HooverResourceTarget>();
+  gainSpot->resourceType = EnumText(ResourceType::Undefined);
+  gainSpot->scaleToZero = true;
+  header->gainSpot = gainSpot;
+
   auto settings = theme::IconButton(row, "HeaderSettings", theme::Icon::Settings,
                                     header->Bind(&MenuHeader::OnClick_OpenSettingsMenu));
   Decorate(settings, "HEADER_SETTINGS");

@@ -51,6 +51,7 @@ class ResourceHooverItem : public Component {
   float Timer() const { return timer; }
   int SpriteFrame() const { return spriteFrame; }
   bool FliesPicture() const { return !hooverSprites.empty(); }
+  Ref<HooverResourceTarget> Target() const { return hooverTarget; }
 
  private:
   void ShowFrame(int frame);  // -1: the icon

@@ -165,7 +165,13 @@ void AttentionMarkerManager::UpdateEventMarkers(const answer::GetEvents* events,
 }
 
 Task AttentionMarkerManager::task_ShowPopup(DataDynamicPopup popup) {
-  co_await Until([this] { return popupGate ? popupGate() : SessionHelpers::AllowMainPopups(); });
+  // The promo page is a single one: a second promo waits until the first is closed, or it would
+  // take the page over before the player saw the first.
+  co_await Until([this] {
+    if (!(popupGate ? popupGate() : SessionHelpers::AllowMainPopups())) return false;
+    auto pages = PageManager::Instance();
+    return !pages || !pages->IsInStack({PageIds::Overlay::DYNAMIC_POPUP});
+  });
   auto pages = PageManager::Instance();
   if (!pages) co_return;
   if (auto page = pages->Push<DynamicPopup>(PageIds::Overlay::DYNAMIC_POPUP)) page->Initialize(popup);

@@ -190,7 +190,10 @@ void CheckTeamMissions(MarkerStorage& storage, const answer::TeamsTrackWrapper& 
 std::vector<DataDynamicPopup> UpdateEventMarkers(MarkerStorage& storage, const answer::GetEvents& events,
                                                  const PlayerIdentity& identity, std::optional<int64_t> serverTime) {
   std::vector<DataDynamicPopup> promos;
-  auto active = events.ActiveEvents(serverTime.value_or(-1));
+  // Without the server's time no event can be told running: the record stays as it was, or every
+  // event would count as new again and its promo open again once the time is back.
+  if (!serverTime) return promos;
+  auto active = events.ActiveEvents(*serverTime);
   std::vector<std::string> activeIds;
   activeIds.reserve(active.size());
   for (auto& event : active) activeIds.push_back(event.id);
