@@ -79,21 +79,41 @@ CallAnswer MarkTutorials(CallContext& call) {
   return CallAnswer::Ok(answer::MarkFeatureTutorial{call.player.shownTutorials});
 }
 
+// The development skip moves through the listed steps to the requested final step (the end of the flow
+// when the request names none), never back. Passing the car unlock gives its blueprints; the client
+// unlocks the car with them, as the flow itself does. Only when there is nothing for the client to
+// unlock with (no car, no blueprints given now, the unlock step already past) does the skip give the
+// first starter car itself, so the menu has one.
 CallAnswer SkipFtue(CallContext& call) {
   std::string error;
   auto request = call.Read<request::FtueSkip>(&error);
   if (!request) return CallAnswer::BadRequest(error);
-  std::vector<ResourceValue> rewards;
+  std::vector<FtueState> steps;
   for (auto& n : request->states.value_or(std::vector<std::string>{})) {
     auto s = json::EnumFromString<FtueState>(n);
-    if (!s) return CallAnswer::BadRequest("unknown state " + n);
-    for (auto& r : MoveTo(call, *s, 0)) rewards.push_back(r);
+    if (!s || *s == FtueState::Undefined) return CallAnswer::BadRequest("unknown state " + n);
+    steps.push_back(*s);
   }
-  for (auto& r : MoveTo(call, FtueState::X_Complete, 0)) rewards.push_back(r);
-  // A skipped flow never reached the car unlock: give the first starter car, so the menu has one.
+  FtueState final = steps.empty() ? FtueState::X_Complete : steps.back();
+  if (request->finalState) {
+    auto s = json::EnumFromString<FtueState>(*request->finalState);
+    if (!s || *s == FtueState::Undefined) return CallAnswer::BadRequest("unknown finalState " + *request->finalState);
+    final = *s;
+  }
+  if (final > FtueState::C_2_UnlockCar) steps.push_back(FtueState::C_2_UnlockCar);
+  std::sort(steps.begin(), steps.end());
+  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+  std::vector<ResourceValue> rewards;
+  for (auto s : steps)
+    if (s < final)
+      for (auto& r : MoveTo(call, s, 0)) rewards.push_back(r);
+  for (auto& r : MoveTo(call, final, 0)) rewards.push_back(r);
+
   auto& p = call.player;
+  bool blueprintsGiven = std::any_of(rewards.begin(), rewards.end(),
+                                     [](const ResourceValue& r) { return r.ID() == ResourceType::Blueprint; });
   auto& choice = call.data.sharedConfig.ftueCarSelection;
-  if (p.unlockedCars.empty() && !choice.empty())
+  if (p.GetFtueState() > FtueState::C_2_UnlockCar && p.unlockedCars.empty() && !blueprintsGiven && !choice.empty())
     if (auto* config = call.data.GetDataWithID<DataCarConfig>(choice.front())) {
       p.unlockedCars.push_back(NewCarState(*config, call.now));
       p.unlockedCars.back().rank = 1;

@@ -2,12 +2,53 @@
 #include <algorithm>
 
 #include "data/api/answers/account.h"
+#include "data/api/requests/account.h"
+#include "engine/text/utf8.h"
 #include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 #include "server/core/account_store.h"
 
 namespace dravik::server {
+namespace {
+
+// The longest name when the static data sets none.
+constexpr int32_t DEFAULT_MAX_NAME_LENGTH = 16;
+
+// A name others can read and tell apart: valid UTF-8, no control characters, not blank, no space at
+// either end, and no longer than the static data allows (in characters).
+bool ValidName(std::string_view name, int32_t maxLength) {
+  if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
+  if (maxLength <= 0) maxLength = DEFAULT_MAX_NAME_LENGTH;
+  int32_t count = 0;
+  for (size_t pos = 0; pos < name.size();) {
+    char32_t c = text::NextCodePoint(name, pos);
+    if (c == text::REPLACEMENT_CHARACTER || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029)
+      return false;
+    if (++count > maxLength) return false;
+  }
+  return true;
+}
+
+// Two names that differ only in the case of their letters are the same name.
+std::string NameKey(std::string_view name) {
+  std::string key(name);
+  for (auto& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+std::string Upper(std::string text) {
+  for (auto& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+bool Holds(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
 
 std::vector<std::string> FlagsAt(FtueState state) {
   using enum FeatureFlag;
@@ -140,6 +181,64 @@ RewardWrapper Rewards(std::vector<ResourceValue> rewards) {
 answer::DataInventory Holdings(const PlayerIdentity& p) { return {p.inventory, p.blueprints, p.availableImportParts}; }
 
 CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(call.player); }
+
+// A profile change: only the parts sent change, each checked against what the player owns, and the
+// whole identity is the answer. Either every part applies or none does.
+CallAnswer UpdateIdentity(CallContext& call) {
+  std::string error;
+  auto request = call.Read<request::UpdateIdentity>(&error);
+  if (!request) return CallAnswer::BadRequest(error);
+  auto& p = call.player;
+  auto notAllowed = [](std::string why) { return CallAnswer::Refuse("not_allowed", 602, std::move(why)); };
+  PlayerIdentity next = p;
+
+  std::optional<std::string> nameKey;
+  if (request->name) {
+    const std::string& name = *request->name;
+    if (!ValidName(name, call.data.sharedConfig.maxPlayerNameLength))
+      return CallAnswer::Refuse("custom_error", 661, "invalid name");
+    nameKey = NameKey(name);
+    if (auto owner = call.store.PlayerForName(*nameKey); owner && *owner != call.playerRow)
+      return CallAnswer::Refuse("custom_error", 660, "name taken");
+    next.playerName = name;
+  }
+  if (request->selectedCar) {
+    if (!p.IsCarUnlocked(*request->selectedCar)) return notAllowed("car not owned");
+    next.selectedCarID = *request->selectedCar;
+  }
+  if (request->gender) {
+    auto gender = json::EnumFromString<Gender>(*request->gender);
+    if (!gender || *gender == Gender::Undefined) return CallAnswer::BadRequest("unknown gender");
+    next.avatarState.gender = *request->gender;
+  }
+  if (request->skinTone) {
+    auto tone = Upper(*request->skinTone);
+    auto& offered = call.data.sharedConfig.skinColors;
+    if (std::none_of(offered.begin(), offered.end(), [&](const std::string& c) { return Upper(c) == tone; }))
+      return notAllowed("skin tone not offered");
+    next.avatarState.skinTone = tone;
+  }
+  if (request->iconId) {
+    if (!Holds(p.unlockedIcons, *request->iconId)) return notAllowed("icon not owned");
+    next.playerIcon.iconId = *request->iconId;
+  }
+  if (request->badgeId) {
+    if (!Holds(p.unlockedBadges, *request->badgeId)) return notAllowed("badge not owned");
+    next.playerIcon.badgeId = *request->badgeId;
+  }
+  if (request->clothing)
+    for (auto& [slot, item] : *request->clothing) {
+      if (!Holds(p.unlockedClothing, item)) return notAllowed("clothing not owned");
+      auto& clothes = call.data.clothing.clothes;
+      auto it = std::find_if(clothes.begin(), clothes.end(), [&](const auto& c) { return c.id == item; });
+      if (it == clothes.end() || it->attachSlot != slot) return notAllowed("clothing does not fit that slot");
+      next.avatarState.clothing[slot] = item;
+    }
+
+  if (nameKey) call.store.SetPlayerName(call.playerRow, *nameKey);
+  p = std::move(next);
+  return CallAnswer::Ok(p);
+}
 
 // Deletes the account with its devices, sessions, documents, answers and ghosts.
 CallAnswer DeletePlayerData(CallContext& call) {

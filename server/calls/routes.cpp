@@ -12,6 +12,7 @@ namespace endpoint = api::endpoint;
 // Each path is one of the catalogue's; the catalogue's other calls answer 404 until they are built.
 constexpr std::array ROUTES = {
     CallRoute{endpoint::IDENTITY_GET, GetPlayer, false},
+    CallRoute{endpoint::IDENTITY_UPDATE, UpdateIdentity, true},
     CallRoute{endpoint::GDPR_DELETE_DATA, DeletePlayerData, true},
     CallRoute{endpoint::FTUE_UPDATE_STATE, UpdateFtue, true},
     CallRoute{endpoint::FTUE_VALIDATE, ValidateFtue, false},

@@ -7,6 +7,7 @@ namespace dravik::server {
 
 // player_calls.cpp
 CallAnswer GetPlayer(CallContext& call);
+CallAnswer UpdateIdentity(CallContext& call);
 CallAnswer DeletePlayerData(CallContext& call);
 // ftue_calls.cpp
 CallAnswer UpdateFtue(CallContext& call);

@@ -53,6 +53,9 @@ CREATE TABLE IF NOT EXISTS ghosts(
   race_time INTEGER NOT NULL,
   data BLOB NOT NULL,
   car_state TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS player_names(
+  name_key TEXT PRIMARY KEY,
+  player INTEGER NOT NULL UNIQUE REFERENCES players(id) ON DELETE CASCADE);
 CREATE INDEX IF NOT EXISTS ghosts_by_track ON ghosts(track, id);
 CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions(player);
 )";
@@ -163,6 +166,18 @@ int64_t AccountStore::CreatePlayer(std::string_view playerId, std::string_view p
 }
 
 void AccountStore::DeletePlayer(int64_t player) { Statement(db, "DELETE FROM players WHERE id = ?").Bind(1, player).Run(); }
+
+std::optional<int64_t> AccountStore::PlayerForName(std::string_view nameKey) {
+  Statement s(db, "SELECT player FROM player_names WHERE name_key = ?");
+  s.Bind(1, nameKey);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
+}
+
+void AccountStore::SetPlayerName(int64_t player, std::string_view nameKey) {
+  Statement(db, "DELETE FROM player_names WHERE player = ?").Bind(1, player).Run();
+  Statement(db, "INSERT INTO player_names(name_key, player) VALUES(?, ?)").Bind(1, nameKey).Bind(2, player).Run();
+}
 
 std::optional<std::string> AccountStore::PlayerId(int64_t player) {
   Statement s(db, "SELECT player_id FROM players WHERE id = ?");

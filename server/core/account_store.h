@@ -66,6 +66,9 @@ class AccountStore {
   void DeletePlayer(int64_t player);
   std::optional<std::string> PlayerId(int64_t player);
   int64_t PlayerCount();
+  // The players' chosen names, one player each, by a key that folds letter case.
+  std::optional<int64_t> PlayerForName(std::string_view nameKey);
+  void SetPlayerName(int64_t player, std::string_view nameKey);
 
   void AddDevice(std::string_view tokenHash, int64_t player, int64_t now);
   std::optional<int64_t> PlayerForDevice(std::string_view tokenHash);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/theme.h"
 #include "platform/web_view.h"
 
@@ -235,6 +236,14 @@ void LocalPageView::SetTop(float fraction) {
 
 void LocalPageView::SetVisible(bool visible) {
   if (root.Obj()) root.Obj()->SetActive(visible);
+}
+
+void LocalPageView::SetAlpha(float alpha) {
+  auto obj = root.Obj();
+  if (!obj) return;
+  auto group = obj->Get<ui::CanvasGroup>();
+  if (!group) group = obj->Add<ui::CanvasGroup>();
+  group->alpha = alpha;
 }
 
 }  // namespace dravik

@@ -41,6 +41,7 @@ class LocalPageView {
   // Fraction of the screen height left empty above the view; 1 or more puts it off screen.
   void SetTop(float fraction);
   void SetVisible(bool visible);
+  void SetAlpha(float alpha);
   // The banner's wish for its height, from its data ("full" when it says nothing).
   std::string LayoutHeight() const;
   Ref<Object> Root() const { return root.Obj(); }

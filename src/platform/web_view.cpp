@@ -19,6 +19,7 @@ bool DesktopWebView::Load(const std::string& url) {
       pages = std::make_unique<LocalPageView>(*this);
       pages->SetTop(static_cast<float>(top) / SCREEN_HEIGHT);
       pages->SetVisible(visible);
+      pages->SetAlpha(alpha);
     }
     if (pages->Open(url.substr(7))) {
       forward.clear();
@@ -91,6 +92,11 @@ void DesktopWebView::SetMargins(int, int t, int, int) {
 void DesktopWebView::SetVisible(bool v) {
   visible = v;
   if (pages) pages->SetVisible(v);
+}
+
+void DesktopWebView::SetAlpha(float a) {
+  alpha = a;
+  if (pages) pages->SetAlpha(a);
 }
 
 void DesktopWebView::ClearCacheAndReload() {

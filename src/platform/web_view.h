@@ -45,6 +45,10 @@ class WebView {
   virtual int ScreenHeight() const { return 1920; }
   virtual void SetVisible(bool visible) { (void)visible; }
   virtual bool Visible() const { return false; }
+  // How opaque the view is drawn, 0 to 1 (for fading it in).
+  virtual void SetAlpha(float alpha) { (void)alpha; }
+  // Stops a page that is still loading.
+  virtual void StopLoading() {}
   // Forgets cached pages and loads the current one again.
   virtual void ClearCacheAndReload() {}
   // Forgets every cookie of the in-app web views (one store that they all share).
@@ -93,6 +97,11 @@ class DesktopWebView final : public WebView {
   int ScreenHeight() const override { return SCREEN_HEIGHT; }
   void SetVisible(bool visible) override;
   bool Visible() const override { return visible; }
+  void SetAlpha(float alpha) override;
+  float Alpha() const { return alpha; }
+  // Pages load at once here; a stop is only counted.
+  void StopLoading() override { ++loadStops; }
+  int LoadStops() const { return loadStops; }
   void ClearCacheAndReload() override;
   void ClearCookies() override { ++cookieClears; }
   void CleanCache() override { ++cacheCleans; }
@@ -130,7 +139,8 @@ class DesktopWebView final : public WebView {
   std::vector<std::string> history;
   std::vector<std::string> forward;
   int top = 0;
-  int cookieClears = 0, cacheCleans = 0;
+  int cookieClears = 0, cacheCleans = 0, loadStops = 0;
+  float alpha = 1;
   bool loadingSpinner = false;
   bool visible = false;
 };

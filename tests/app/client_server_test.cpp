@@ -366,12 +366,13 @@ TEST_F(ClientServer, AfterARefusedSessionTheHeaderKeepsUpdatingAndASecondRefusal
 TEST_F(ClientServer, MinorFailuresReachTheCallerAsCodesAndTagsAndShowNothing) {
   LogInAsVeteran();
   struct Case {
-    std::optional<Fault> fault;  // none: the server's own answer (renaming is not served yet)
+    std::optional<Fault> fault;  // none: the server's own answer
     int code;
     std::string tag;
+    std::string name = "Taken";
   };
   std::vector<Case> cases{
-      {std::nullopt, 404, "NETWORK_ERROR_NOT_FOUND"},
+      {std::nullopt, 661, "NETWORK_ERROR_CUSTOM_INVALID_NAME", " Spaced"},
       {Fault{.kind = Fault::Kind::Refusal, .path = "v1/api/player/update", .code = 660}, 660,
        "NETWORK_ERROR_CUSTOM_DUPLICATE_NAME"},
       {Fault{.kind = Fault::Kind::Refusal, .path = "v1/api/player/update", .code = 661}, 661,
@@ -381,7 +382,7 @@ TEST_F(ClientServer, MinorFailuresReachTheCallerAsCodesAndTagsAndShowNothing) {
     if (c.fault) server.Faults().Add(*c.fault);
     server.ClearSeen();
     std::vector<std::pair<int, std::string>> errors;
-    ServerAPI::API_UpdateName(Priority::Minor, request::UpdateIdentity::Create("Taken", "", {}, {}, {}, "", ""), {},
+    ServerAPI::API_UpdateName(Priority::Minor, request::UpdateIdentity::Create(c.name, "", {}, {}, {}, "", ""), {},
                               ErrorCallback([&](int code, const std::string& tag) { errors.emplace_back(code, tag); }));
     ASSERT_TRUE(RunUntil([&] { return !errors.empty(); })) << c.code;
     EXPECT_EQ(errors, (std::vector<std::pair<int, std::string>>{{c.code, c.tag}}));

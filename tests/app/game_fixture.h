@@ -52,6 +52,7 @@ class GameTest : public ::testing::Test {
     options.account = account;
     options.windowSize = windowSize;
     options.ageSignals = ageSignals;
+    options.flavor = flavor;
     game = std::make_unique<GameHost>(options, GameHostSetup{.virtualClock = &clock, .drawOnDemand = true});
     if (beforeFirstScene) beforeFirstScene();
     game->OpenFirstScene();
@@ -106,6 +107,7 @@ class GameTest : public ::testing::Test {
   std::filesystem::path data;
   ManualClock clock;
   AgeSignalsAnswer ageSignals = AgeSignalsAnswer::None;  // what the phone's age check answers
+  Flavor flavor = Flavor::Production;
   std::unique_ptr<GameHost> game;
 };
 

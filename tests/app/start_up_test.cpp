@@ -165,11 +165,33 @@ TEST_F(StartUpTest, TheSecondTutorialStateMovesOnToTheFirstLeagueRaceWithAStarte
   EXPECT_NE(identity->FindCarState(identity->selectedCarID), nullptr);
 }
 
-TEST_F(StartUpTest, AnInterruptedMoveToTheCarUnlockChoosesAgainFromTheServersState) {
+TEST_F(StartUpTest, ALocalStepAheadOfTheServerIsSentEvenAtTheCarUnlock) {
   Start(AccountKind::New, [] { Settings::SetFtueStateName(EnumText(FtueState::C_2_UnlockCar)); });
-  ASSERT_TRUE(RunUntil([&] { return FtueRootShown(); }));
-  EXPECT_EQ(Calls("v1/api/ftue/update"), 0);
-  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::A_TutorialTrack_1));
+  ASSERT_TRUE(RunUntil([&] { return Calls("v1/api/ftue/update") == 1 && InScene(SessionHelpers::MAIN_MENU_SCENE); }));
+  EXPECT_FALSE(FtueRootShown());
+  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::C_2_UnlockCar));
+  const auto* identity = TryGetCache<PlayerIdentity>();
+  ASSERT_NE(identity, nullptr);
+  EXPECT_EQ(identity->GetFtueState(), FtueState::C_2_UnlockCar);
+}
+
+TEST_F(StartUpTest, TheDevelopmentSkipReachesTheMenuWithACarAndNoDialog) {
+  flavor = Flavor::Development;
+  Start(AccountKind::New);
+  // Development builds pause the start-up until the tester goes on.
+  auto goOn = [] {
+    if (PreloadManager::HasInstance()) PreloadManager::Instance()->OnClick_DebugContinue();
+  };
+  ASSERT_TRUE(RunUntil([&] { return goOn(), FtueRootShown(); }));
+  PreloadManager::Instance()->Debug_SkipFtue(std::nullopt);
+  // The skip unlocks the car with the blueprints it won, then restarts the game into the menu.
+  ASSERT_TRUE(RunUntil([&] { return goOn(), MenuUsable() || !TopDialogTitle().empty(); }));
+  EXPECT_EQ(TopDialogTitle(), "");
+  EXPECT_EQ(Calls("v1/api/car/unlock"), 1);
+  EXPECT_EQ(Settings::FtueStateName(), EnumText(FtueState::X_Complete));
+  const auto* identity = TryGetCache<PlayerIdentity>();
+  ASSERT_NE(identity, nullptr);
+  EXPECT_NE(identity->FindCarState(identity->selectedCarID), nullptr);
 }
 
 TEST_F(StartUpTest, ShownTutorialsBecomeTheUnionAndAreSentOnlyWhenTheServerLacksSome) {

@@ -31,6 +31,8 @@ class ScriptedView final : public WebView {
   bool SupportsMessages() const override { return true; }
   void SetVisible(bool v) override { visible = v; }
   bool Visible() const override { return visible; }
+  void SetAlpha(float a) override { alpha = a; }
+  void StopLoading() override { ++stops; }
   void ClearCookies() override { calls.push_back("cookies"); }
   void CleanCache() override { calls.push_back("cache"); }
   void SetLoadingSpinner(bool show) override { calls.push_back(show ? "spinner" : "no spinner"); }
@@ -38,6 +40,8 @@ class ScriptedView final : public WebView {
   std::vector<std::string>* loads;
   std::vector<std::string> calls;
   bool back = false, visible = false;
+  float alpha = 1;
+  int stops = 0;
 };
 
 class WebViewPageTest : public UiTest {
@@ -74,15 +78,19 @@ TEST_F(WebViewPageTest, EachPageGetsAFreshViewThatFadesInAndClosesFromTheGame) {
   EXPECT_TRUE(controller->CanvasActive());
   EXPECT_TRUE(FullscreenBusyIndicator::Enabled());  // until the page has loaded
 
-  // Loaded: the dimmer fades from clear to its colour over 0.3 s of unscaled time; the view shows.
+  // Loaded: the dimmer and the view fade in over 0.3 s of unscaled time.
   View().onLoaded("http://host/validate?application=a");
   EXPECT_TRUE(View().visible);
+  EXPECT_EQ(View().alpha, 0);
   EXPECT_FALSE(FullscreenBusyIndicator::Enabled());
   Step(1, 0.1);
   EXPECT_GT(controller->DimmerColor().a, 0);
   EXPECT_LT(controller->DimmerColor().a, theme::palette::DIMMER.a);
+  EXPECT_GT(View().alpha, 0);
+  EXPECT_LT(View().alpha, 1);
   Step(5, 0.1);
   EXPECT_FLOAT_EQ(controller->DimmerColor().a, theme::palette::DIMMER.a);
+  EXPECT_FLOAT_EQ(View().alpha, 1);
 
   // The back button follows the view's history.
   Step();
@@ -91,14 +99,30 @@ TEST_F(WebViewPageTest, EachPageGetsAFreshViewThatFadesInAndClosesFromTheGame) {
   Step();
   EXPECT_TRUE(controller->BackButton()->ActiveSelf());
 
+  EXPECT_EQ(View().stops, 0);
   controller->OnClick_CloseWebView();
   EXPECT_FALSE(controller->CanvasActive());
+  EXPECT_FALSE(View().visible);
+  EXPECT_EQ(View().stops, 1);  // the game's close stops the page
   EXPECT_EQ(closed, 1);
 
   ASSERT_TRUE(Open("http://host/other"));
   Step(2);
   EXPECT_EQ(made, 2);
   EXPECT_FALSE(View().back);  // nothing of the earlier view survives
+}
+
+TEST_F(WebViewPageTest, AViewClosedWhileItFadesInIsHiddenAndStoppedWhenTheFadeEnds) {
+  ASSERT_TRUE(Open("http://host/validate?application=a"));
+  Step(2);
+  View().onLoaded("http://host/validate?application=a");
+  Step(1, 0.1);
+  View().onMessage("dlvelmoradravik://login?velmoraUser=x");  // closes on its message
+  ASSERT_EQ(messages.size(), 1u);
+  View().visible = true;  // as a platform view still drawing its fade would be
+  Step(5, 0.1);
+  EXPECT_FALSE(View().visible);
+  EXPECT_EQ(View().stops, 1);
 }
 
 TEST_F(WebViewPageTest, APageThatCannotLoadClosesTheViewForItsWaiter) {

@@ -62,13 +62,39 @@ TEST_F(ServerGameFlow, TheFirstTimeFlowUnlocksTheChosenCarOnce) {
   EXPECT_EQ(*validated.json.Find("ftueState")->GetString(), "G_CAR_UPGRADE");
 }
 
-TEST_F(ServerGameFlow, TheDevelopmentSkipEndsTheFlowWithACar) {
+TEST_F(ServerGameFlow, TheDevelopmentSkipStopsAtTheRequestedStepAndLeavesTheUnlockToTheClient) {
   ASSERT_TRUE(player.SignUp());
   ASSERT_EQ(player.LogIn().status, 200);
+  // A row of the skip list stops at its own step.
+  auto row = player.Send("/v1/api/ftue/skip",
+                         R"({"finalState":"B_CHARACTER_SELECT","states":["A_TUTORIAL_TRACK_1","A_TUTORIAL_TRACK_2",)"
+                         R"("B_CHARACTER_SELECT"]})");
+  ASSERT_EQ(row.status, 200) << row.body;
+  EXPECT_EQ(*row.json.Find("ftueState")->GetString(), "B_CHARACTER_SELECT");
+  EXPECT_FALSE(HasFlag(row.json, "SHOP"));
+  EXPECT_EQ(Count(player.State().Find("unlockedCars")), 0u);
+
+  // Skipping past the car unlock gives its blueprints but not the car: the client unlocks it with them.
+  auto all = player.Send("/v1/api/ftue/skip");
+  ASSERT_EQ(all.status, 200) << all.body;
+  EXPECT_EQ(*all.json.Find("ftueState")->GetString(), "X_COMPLETE");
+  EXPECT_TRUE(HasFlag(all.json, "SHOP"));
+  EXPECT_EQ(Count(all.json.Find("rewards")->Find("rewards")), 1u);
+  EXPECT_EQ(Count(player.State().Find("unlockedCars")), 0u);
+  ASSERT_EQ(player.Send("/v1/api/car/unlock?carId=DRAVIK_BASIC").status, 200);
+  EXPECT_EQ(*player.State().Find("selectedCarID")->GetString(), "DRAVIK_BASIC");
+
+  EXPECT_EQ(player.Send("/v1/api/ftue/skip", R"({"finalState":"NOPE"})").status, 400);
+}
+
+TEST_F(ServerGameFlow, ASkipWithNothingToUnlockWithGivesTheStarterCar) {
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  // The blueprints were given at the unlock step, but the car was never unlocked.
+  ASSERT_EQ(player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=0").status, 200);
   auto skip = player.Send("/v1/api/ftue/skip", R"({"finalState":"X_COMPLETE","states":["C_2_UNLOCK_CAR"]})");
   ASSERT_EQ(skip.status, 200) << skip.body;
-  EXPECT_EQ(*skip.json.Find("ftueState")->GetString(), "X_COMPLETE");
-  EXPECT_TRUE(HasFlag(skip.json, "SHOP"));
+  EXPECT_EQ(Count(skip.json.Find("rewards")->Find("rewards")), 0u);
   EXPECT_EQ(*player.State().Find("selectedCarID")->GetString(), "DRAVIK_BASIC");
 }
 

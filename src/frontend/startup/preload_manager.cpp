@@ -293,11 +293,7 @@ Task PreloadManager::task_Preload(bool online) {
 
   // The first-time-flow state: a local state ahead of the server's was not yet sent (or its answer was lost).
   FtueState server = player.GetFtueState(), local = LocalFtueState();
-  if (server < local && local == FtueState::C_2_UnlockCar) {
-    // The car choice behind this state is not stored: resending it would give the first car. The
-    // player chooses again from the server's state.
-    Settings::SetFtueStateName(EnumText(server));
-  } else if (server < local) {
+  if (server < local) {
     if (auto* flow = StartUpSeams::FirstTimeFlow()) flow->Clear();
     auto answered = std::make_shared<bool>(false);
     ServerAPI::API_MoveToFtueState(

@@ -1,6 +1,9 @@
 #include "online/identity/web_view_service.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "online/identity/login_link.h"
 #include "platform/url_opener.h"
 #include "platform/web_view.h"
@@ -79,7 +82,29 @@ void WebViewService::OnPageFinished(const std::string&) {
   if (!webviewContextActive) return;
   if (busy) host->SetBusy(false), busy = false;
   host->FadeInDimmer();
-  if (auto* view = host->ActiveWebView()) view->SetVisible(true);
+  // Each page that finishes fades the view in anew; an earlier fade stops where it is.
+  fade.Stop();
+  auto* view = host->ActiveWebView();
+  if (!view) return;
+  view->SetAlpha(0);
+  view->SetVisible(true);
+  fade = StartTask(task_FadeInView(*viewGeneration));
+}
+
+Task WebViewService::task_FadeInView(int generation) {
+  WebView* view = nullptr;
+  for (float t = 0; t < FADE_SECONDS;) {
+    co_await NextFrame{};
+    view = host ? host->ActiveWebView() : nullptr;
+    if (!view || *viewGeneration != generation) co_return;  // another view has taken its place
+    t += Time::UnscaledDelta();
+    view->SetAlpha(std::min(1.f, t / FADE_SECONDS));
+  }
+  // Closed while it faded in: it goes at once, and its page stops.
+  if (view && !webviewContextActive) {
+    view->SetVisible(false);
+    view->StopLoading();
+  }
 }
 
 void WebViewService::OnPageError(const std::string& reason) {
@@ -127,6 +152,7 @@ void WebViewService::CloseFromGameUI_Impl() {
   if (busy) host->SetBusy(false), busy = false;
   host->SetCanvasActive(false);
   HideView();
+  if (auto* view = host->ActiveWebView()) view->StopLoading();
   if (auto closed = onViewClosed) closed();
 }
 

@@ -59,6 +59,7 @@ class WebViewService : public Singleton<WebViewService> {
  private:
   Task task_OpenWebView(std::string url);
   void OnPageFinished(const std::string& url);
+  Task task_FadeInView(int generation);
   void OnPageError(const std::string& reason);
   void OnMessage(const std::string& link);
   void HideView();
@@ -67,6 +68,7 @@ class WebViewService : public Singleton<WebViewService> {
   bool closeOnMessageReceived = false;
   bool webviewContextActive = false;
   bool busy = false;
+  TaskHandle fade;
   Callback<> onViewClosed;
   Callback<const WebViewMessage&> onMessageReceived;
   std::shared_ptr<int> viewGeneration = std::make_shared<int>(0);

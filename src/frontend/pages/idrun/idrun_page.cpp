@@ -168,7 +168,9 @@ void IdrunPage::Logout() {
   idrun->Logout(
       [self](bool success) {
         if (self) self->HoldBusy(false);
-        auto& pages = PageManager::Require();
+        // The answer may come after the scene and its pages have gone.
+        if (!PageManager::HasInstance()) return;
+        auto& pages = *PageManager::Instance();
         if (success) {
           // Signed out: only the button closes this, so the game always restarts as the new player.
           pages.ShowNotice("Idrun_LOGOUT_SUCCESS_HEADER", "Idrun_LOGOUT_SUCCESS_DESC", "GENERAL_CONTINUE", [self] {

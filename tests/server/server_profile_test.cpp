@@ -1,0 +1,112 @@
+// Profile changes: a partial change applied to the identity, the player's name kept unique and
+// readable, and nothing set that the player does not own.
+#include <gtest/gtest.h>
+
+#include "server/server_fixture.h"
+
+namespace dravik::server::testing {
+namespace {
+
+class ServerProfile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(server.Start(TestOptions(FreshFolder("profile")), &error)) << error;
+    for (auto* p : {&player, &other}) {
+      p->port = server.Port();
+      ASSERT_TRUE(p->SignUp());
+      ASSERT_EQ(p->LogIn().status, 200);
+    }
+  }
+  static Reply Update(Player& p, const std::string& body) { return p.Send("/v1/api/player/update", body); }
+  static std::string Text(const Json& json, const char* name) {
+    auto* member = json.Find(name);
+    return member && member->GetString() ? *member->GetString() : std::string();
+  }
+  LocalServer server;
+  Player player{0};
+  Player other{0};
+};
+
+TEST_F(ServerProfile, APartialChangeKeepsTheRestAndAnswersTheWholeIdentity) {
+  auto before = player.State();
+  auto reply = Update(player, R"({"name":"Rider","clothing":{"HELMET":"HELMET_OPEN"},"skinTone":"8d5524"})");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.Header("x-status"), "");
+  EXPECT_EQ(Text(reply.json, "playerName"), "Rider");
+  EXPECT_EQ(Text(reply.json, "playerId"), Text(before, "playerId"));
+  EXPECT_EQ(Text(reply.json, "ftueState"), "A_TUTORIAL_TRACK_1");
+  auto* avatar = reply.json.Find("avatarState");
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(Text(*avatar, "skinTone"), "8D5524");
+  EXPECT_EQ(Text(*avatar, "gender"), Text(*before.Find("avatarState"), "gender"));
+  EXPECT_EQ(Text(*avatar->Find("clothing"), "JACKET"), "JACKET_NONE");
+  // What a profile change cannot carry is ignored.
+  ASSERT_EQ(Update(player, R"({"playerName":"X","inventory":[{"id":"HARD_CURRENCY","value":"999"}]})").status, 200);
+  EXPECT_EQ(Text(player.State(), "playerName"), "Rider");
+  EXPECT_EQ(player.Resource("HARD_CURRENCY"), 0);
+}
+
+TEST_F(ServerProfile, ANameIsRefusedWhenTakenOrUnreadable) {
+  ASSERT_EQ(Update(player, R"({"name":"Rider"})").status, 200);
+  // Taken whatever the case of its letters; the player's own name may be sent again.
+  auto taken = Update(other, R"({"name":"rIDER"})");
+  EXPECT_EQ(taken.Header("x-status"), "custom_error");
+  EXPECT_EQ(taken.Header("x-detailedreason"), "660");
+  EXPECT_EQ(Update(player, R"({"name":"Rider"})").Header("x-status"), "");
+  EXPECT_EQ(Update(player, R"({"name":"RIDER"})").Header("x-status"), "");
+
+  struct Case {
+    const char* body;
+    bool valid;
+  };
+  const Case cases[] = {
+      {R"({"name":""})", false},
+      {R"({"name":" Lead"})", false},
+      {R"({"name":"Trail "})", false},
+      {R"({"name":"Tab\tIn"})", false},
+      {R"({"name":"Line\u2028Break"})", false},
+      {R"({"name":"abcdefghijklmnopq"})", false},  // 17 characters
+      {R"({"name":"abcdefghijklmnop"})", true},   // 16
+      {R"({"name":"ÅÄÖåäöÆØæøÉéÜüßŁ"})", true},  // 16 characters, more bytes
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto reply = Update(other, c.body);
+    if (c.valid) {
+      EXPECT_EQ(reply.status, 200);
+      EXPECT_EQ(reply.Header("x-status"), "");
+    } else {
+      EXPECT_EQ(reply.Header("x-status"), "custom_error");
+      EXPECT_EQ(reply.Header("x-detailedreason"), "661");
+    }
+  }
+  // Bytes that are not text do not get as far as the name.
+  EXPECT_EQ(Update(other, "{\"name\":\"Bad\xff\"}").status, 400);
+}
+
+TEST_F(ServerProfile, NothingThePlayerDoesNotOwnIsSetAndARefusedChangeChangesNothing) {
+  for (const char* body : {R"({"name":"Kept","selectedCar":"DRAVIK_BASIC"})",  // no car yet
+                           R"({"name":"Kept","iconId":"ICON_NOT_OWNED"})", R"({"name":"Kept","badgeId":"B"})",
+                           R"({"name":"Kept","skinTone":"00FF00"})",
+                           R"({"name":"Kept","clothing":{"JACKET":"HELMET_OPEN"}})",  // wrong slot
+                           R"({"name":"Kept","clothing":{"HELMET":"HELMET_GOLD"}})"}) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(Update(player, body).Header("x-status"), "not_allowed");
+  }
+  EXPECT_EQ(Update(player, R"({"gender":"ROBOT"})").status, 400);
+  EXPECT_EQ(Text(player.State(), "playerName"), "");
+  // The refused changes kept no hold on the name.
+  EXPECT_EQ(Update(other, R"({"name":"Kept"})").Header("x-status"), "");
+
+  ASSERT_EQ(player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=0").status, 200);
+  ASSERT_EQ(player.Send("/v1/api/car/unlock?carId=DRAVIK_BASIC").status, 200);
+  auto reply = Update(player, R"({"selectedCar":"DRAVIK_BASIC","iconId":"ICON_WHEEL","gender":"FEMALE"})");
+  EXPECT_EQ(reply.Header("x-status"), "");
+  EXPECT_EQ(Text(reply.json, "selectedCarID"), "DRAVIK_BASIC");
+  EXPECT_EQ(Text(*reply.json.Find("playerIcon"), "iconId"), "ICON_WHEEL");
+  EXPECT_EQ(Text(*reply.json.Find("avatarState"), "gender"), "FEMALE");
+}
+
+}  // namespace
+}  // namespace dravik::server::testing
