@@ -21,8 +21,12 @@ for script in tests/play/*.drive; do
   if [[ "$first" == "# options:"* ]]; then read -r -a options <<<"${first#\# options:}"; fi
   timeout 120 "$drive" --data "$data" "${options[@]}" "$script" </dev/null
 done
-# Two games race each other through one room service; then one loses the service in mid-race.
+# Two games race each other through one room service; then one loses the service in mid-race; then
+# the master leaves while the race loads.
 echo "== tools/play_rooms.sh"
 tools/play_rooms.sh
 echo "== tools/play_rooms.sh --disconnect"
 tools/play_rooms.sh --disconnect
+# The master quits while the race loads: the other game takes its car and bots over and finishes.
+echo "== tools/play_rooms.sh --master-leaves"
+tools/play_rooms.sh --master-leaves
