@@ -69,10 +69,6 @@ class AnalyticsDeliveryTest : public GameTest {
                        [&](const AnalyticsEvent& e) { return e.name == name; });
   }
 
-  void Touch(InputEventKind kind, Vec2 at) {
-    auto& input = Input::Get();
-    input.Feed({.kind = kind, .position = at * Vec2(input.ScreenSize()), .time = game->GetWorld().Clock().Now()});
-  }
   // The current event's race, raced to the line by the scripted driver's finger: a finished event
   // race pays soft currency whatever the place.
   void RaceAnEvent() {
@@ -95,33 +91,11 @@ class AnalyticsDeliveryTest : public GameTest {
     events.StartRace(FtueManager::Require().SelectedCarId(), track, *event, phase, [&](bool ok) { started = ok; });
     ASSERT_TRUE(RunUntil([&] { return started.has_value(); }));
     ASSERT_TRUE(*started);
+    DriveToTheLine();
+    if (HasFatalFailure()) return;
     auto inState = [](GameSession::State s) {
       return GameSession::HasInstance() && GameSession::Instance()->SessionState() == s;
     };
-    ASSERT_TRUE(RunUntil([&] { return inState(GameSession::State::WaitToStart) && SessionHelpers::HasFaded(); }));
-    Touch(InputEventKind::FingerDown, Vec2(0.5f));
-    Frame();
-    Touch(InputEventKind::FingerUp, Vec2(0.5f));
-    ASSERT_TRUE(RunUntil([] { return script::GetRaceDriver() && script::GetRaceDriver()->RaceStarted(); }, 20));
-    bool down = false;
-    Vec2 at(0.5f);
-    bool finished = RunUntil(
-        [&] {
-          auto race = script::GetRaceDriver();
-          if (!race || race->RaceFinished()) return true;
-          if (auto want = race->Finger()) {
-            at = Vec2(std::clamp(want->x, 0.0f, 1.0f), std::clamp(want->y, 0.0f, 1.0f));
-            Touch(down ? InputEventKind::FingerMove : InputEventKind::FingerDown, at);
-            down = true;
-          } else if (down) {
-            Touch(InputEventKind::FingerUp, at);
-            down = false;
-          }
-          return false;
-        },
-        600);
-    if (down) Touch(InputEventKind::FingerUp, at);
-    ASSERT_TRUE(finished) << "the race did not finish";
     ASSERT_TRUE(RunUntil([&] { return inState(GameSession::State::ResultScreen); }, 60));
   }
 

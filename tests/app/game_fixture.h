@@ -18,12 +18,15 @@
 #include "app/off_screen_play.h"
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/selectable.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_tabs.h"
+#include "race/session/game_session.h"
 #include "server/local_server.h"
+#include "toolbox/debug/script_hooks.h"
 
 namespace dravik::testing {
 
@@ -83,7 +86,42 @@ class GameTest : public ::testing::Test {
       Frame();
     }
     return done();
+  }  // A finger on the screen, X and Y from 0 to 1, as the window's input feeds it.
+  void Touch(InputEventKind kind, Vec2 at) {
+    auto& input = Input::Get();
+    input.Feed({.kind = kind, .position = at * Vec2(input.ScreenSize()), .time = game->GetWorld().Clock().Now()});
   }
+  // From the grid to the line: a tap starts the countdown, then the scripted driver's finger steers.
+  void DriveToTheLine() {
+    auto inState = [](GameSession::State state) {
+      return GameSession::HasInstance() && GameSession::Instance()->SessionState() == state;
+    };
+    ASSERT_TRUE(RunUntil([&] { return inState(GameSession::State::WaitToStart) && SessionHelpers::HasFaded(); }));
+    Touch(InputEventKind::FingerDown, Vec2(0.5f));
+    Frame();
+    Touch(InputEventKind::FingerUp, Vec2(0.5f));
+    ASSERT_TRUE(RunUntil([] { return script::GetRaceDriver() && script::GetRaceDriver()->RaceStarted(); }, 20));
+    bool down = false;
+    Vec2 at(0.5f);
+    bool finished = RunUntil(
+        [&] {
+          auto race = script::GetRaceDriver();
+          if (!race || race->RaceFinished()) return true;
+          if (auto want = race->Finger()) {
+            at = Vec2(std::clamp(want->x, 0.0f, 1.0f), std::clamp(want->y, 0.0f, 1.0f));
+            Touch(down ? InputEventKind::FingerMove : InputEventKind::FingerDown, at);
+            down = true;
+          } else if (down) {
+            Touch(InputEventKind::FingerUp, at);
+            down = false;
+          }
+          return false;
+        },
+        600);
+    if (down) Touch(InputEventKind::FingerUp, at);
+    ASSERT_TRUE(finished) << "the race did not finish";
+  }
+
   bool InScene(std::string_view name) const { return game->GetWorld().Scenes().ActiveName() == name; }
   bool MenuUsable() const {
     return InScene(SessionHelpers::MAIN_MENU_SCENE) && MainTabs::Initialized() && MainTabs::ActivePage() &&

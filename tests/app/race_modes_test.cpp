@@ -42,38 +42,6 @@ class RaceModesTest : public GameTest {
     return GameSession::HasInstance() && GameSession::Instance()->SessionState() == state;
   }
 
-  void Touch(InputEventKind kind, Vec2 at) {
-    auto& input = Input::Get();
-    input.Feed({.kind = kind, .position = at * Vec2(input.ScreenSize()), .time = game->GetWorld().Clock().Now()});
-  }
-  // From the grid to the line: a tap starts the countdown, then the scripted driver's finger steers.
-  void DriveToTheLine() {
-    ASSERT_TRUE(RunUntil([] { return InState(GameSession::State::WaitToStart) && SessionHelpers::HasFaded(); }));
-    Touch(InputEventKind::FingerDown, Vec2(0.5f));
-    Frame();
-    Touch(InputEventKind::FingerUp, Vec2(0.5f));
-    ASSERT_TRUE(RunUntil([] { return script::GetRaceDriver() && script::GetRaceDriver()->RaceStarted(); }, 20));
-    bool down = false;
-    Vec2 at(0.5f);
-    bool finished = RunUntil(
-        [&] {
-          auto race = script::GetRaceDriver();
-          if (!race || race->RaceFinished()) return true;
-          if (auto want = race->Finger()) {
-            at = Vec2(std::clamp(want->x, 0.0f, 1.0f), std::clamp(want->y, 0.0f, 1.0f));
-            Touch(down ? InputEventKind::FingerMove : InputEventKind::FingerDown, at);
-            down = true;
-          } else if (down) {
-            Touch(InputEventKind::FingerUp, at);
-            down = false;
-          }
-          return false;
-        },
-        600);
-    if (down) Touch(InputEventKind::FingerUp, at);
-    ASSERT_TRUE(finished) << "the race did not finish";
-  }
-
   int64_t SoftCurrencyOnServer() {
     std::optional<int64_t> soft;
     ServerAPI::API_GetIdentityIgnoreCache(Priority::Critical, Success<PlayerIdentity>([&](const PlayerIdentity& p) {
