@@ -101,6 +101,14 @@ class LootBoxPageTest : public OnlineTest {
     input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = clock += 0.02});
     Step();
   }
+  // The player's numbers are held back by the server until `release` is set.
+  void HoldPlayerAnswers(const std::atomic<bool>& release) {
+    Script("/v1/api/player/get", {[this, &release](const Recorded&, Reply& res) {
+             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             res.SetHeader("x-time", "1700000000");
+             res.SetContent(playerText, "application/json");
+           }});
+  }
   // The player's soft currency in the server's next answers.
   void AnswerSoft(int amount) {
     static const std::string HELD = R"({"id": "SOFT_CURRENCY", "value": "1500"})";
@@ -182,11 +190,7 @@ TEST_F(LootBoxPageTest, AGainBeforeTheBadgeIsSetUpWaitsForItAndAHiddenBadgeStays
   LootboxCardData card(Soft(200), nullptr, nullptr, badge.Get(), {});
   // The player's numbers are slow to come: the gain event arrives first.
   std::atomic<bool> release = false;
-  Script("/v1/api/player/get", {[&](const Recorded&, Reply& res) {
-           while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-           res.SetHeader("x-time", "1700000000");
-           res.SetContent(playerText, "application/json");
-         }});
+  HoldPlayerAnswers(release);
   AnswerSoft(1700);
   badge->Initialize(card);
   badge->BeginAnimation();
@@ -212,11 +216,7 @@ TEST_F(LootBoxPageTest, AGainBeforeTheBadgeIsSetUpWaitsForItAndAHiddenBadgeStays
 // completes the gain once the numbers are in, instead of leaving the badge on the old holding.
 TEST_F(LootBoxPageTest, ATapWhileTheGainWaitsForThePlayersNumbersEndsOnTheGain) {
   std::atomic<bool> release = false;
-  Script("/v1/api/player/get", {[&](const Recorded&, Reply& res) {
-           while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-           res.SetHeader("x-time", "1700000000");
-           res.SetContent(playerText, "application/json");
-         }});
+  HoldPlayerAnswers(release);
   AnswerSoft(1700);
   Show({Soft(200), Soft(300)});
   auto badge = page->AllBadges()[0].As<LootboxCurrencyGainBadge>();

@@ -39,14 +39,8 @@ TEST_F(CarContacts, AHardHitReachesTheRaceForTheLocalPlayerOnly) {
 }
 
 // A view that shows sparks, drawn where the sphere is.
-class SparkView final : public Component, public CarView {
+class SparkView final : public QuietCarView {
  public:
-  void SetUpdateData(const VisualizationPacket&) override {}
-  void OnLand(float) override {}
-  void ResetVisualization() override {}
-  int WheelCount() const override { return 4; }
-  Ref<Object> RigTransform() const override { return {}; }
-  std::vector<Vec3> ColliderPoints() const override { return {}; }
   Ref<ParticleSystem> BuildSparks(Ref<Object> parent) override {
     auto sparks = Object::Create("Sparks", parent)->Add<ParticleSystem>();
     sparks->playOnAwake = false;

@@ -122,14 +122,8 @@ TEST(JoystickSteering, DeflectionGrowsWithTheFingersDistanceAndStopsAtFullLock) 
 }
 
 // A view that keeps what the car asks of its road overlays.
-class GuideView final : public Component, public CarView {
+class GuideView final : public QuietCarView {
  public:
-  void SetUpdateData(const VisualizationPacket&) override {}
-  void OnLand(float) override {}
-  void ResetVisualization() override {}
-  int WheelCount() const override { return 4; }
-  Ref<Object> RigTransform() const override { return {}; }
-  std::vector<Vec3> ColliderPoints() const override { return {}; }
   void InitializeRoadGuides(bool hideLine) override {
     ++made;
     hidden = hideLine;

@@ -9,12 +9,24 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "simulation/car/car_view.h"
 #include "simulation/car/headless_race.h"
 #include "support/world_fixture.h"
 #include "toolbox/debug/debug_values.h"
 #include "toolbox/prefs/prefs_value.h"
 
 namespace dravik::testing {
+
+// A car view that shows nothing; tests override the few calls they watch.
+class QuietCarView : public Component, public CarView {
+ public:
+  void SetUpdateData(const VisualizationPacket&) override {}
+  void OnLand(float) override {}
+  void ResetVisualization() override {}
+  int WheelCount() const override { return 4; }
+  Ref<Object> RigTransform() const override { return {}; }
+  std::vector<Vec3> ColliderPoints() const override { return {}; }
+};
 
 class CarTest : public WorldTest {
  protected:
