@@ -73,15 +73,15 @@ Node Node::Grid(std::string name, GridSpec spec) const {
   return n;
 }
 
-Ref<ui::Text> Node::Text(std::string name, std::string_view key, TextStyle style) const {
+Placed<ui::Text> Node::Text(std::string name, std::string_view key, TextStyle style) const {
   auto text = Literal(std::move(name), {}, std::move(style));
   text->SetKey(key);
   return text;
 }
 
-Ref<ui::Text> Node::Literal(std::string name, std::string text, TextStyle style) const {
+Placed<ui::Text> Node::Literal(std::string name, std::string text, TextStyle style) const {
   Node n = Child(std::move(name));
-  return n.With<ui::Text>(std::move(text), std::move(style));
+  return Placed<ui::Text>(n.With<ui::Text>(std::move(text), std::move(style)));
 }
 
 Node Node::Panel(std::string name, Color color, Sprite sprite) const {

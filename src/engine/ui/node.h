@@ -6,8 +6,10 @@
 //   auto page = ui::Node::Root("Shop", 51);
 //   auto list = page.Column("List", {.gap = 24, .padding = ui::Padding::All(48)}).Fill();
 //   list.Text("Title", "SHOP_TITLE", theme::HeadingStyle());
+//   Ref<ui::Button> buy = theme::PrimaryButton(list, "Buy", "SHOP_BUY", OnBuy).Size(400, -1).Flex(1);
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,9 @@ struct GridSpec {
   Align align = Align::TopLeft;
 };
 
+template <class T>
+class Placed;
+
 class Node {
  public:
   Node() = default;
@@ -62,8 +67,8 @@ class Node {
   // A child node, and a child node carrying one new component made from args.
   Node Child(std::string name) const;
   template <class T, class... Args>
-  Ref<T> Add(std::string name, Args&&... args) const {
-    return Child(std::move(name)).With<T>(std::forward<Args>(args)...);
+  Placed<T> Add(std::string name, Args&&... args) const {
+    return Placed<T>(Child(std::move(name)).With<T>(std::forward<Args>(args)...));
   }
   // A component on this node.
   template <class T, class... Args>
@@ -75,9 +80,9 @@ class Node {
   Node Column(std::string name, LineSpec spec = {}) const;
   Node Grid(std::string name, GridSpec spec) const;
   // A text from a key, in a style; it reports its size to the layout.
-  Ref<ui::Text> Text(std::string name, std::string_view key, TextStyle style = {}) const;
+  Placed<ui::Text> Text(std::string name, std::string_view key, TextStyle style = {}) const;
   // A text shown as given, never through the resolver (names, numbers).
-  Ref<ui::Text> Literal(std::string name, std::string text, TextStyle style = {}) const;
+  Placed<ui::Text> Literal(std::string name, std::string text, TextStyle style = {}) const;
   // A child with an image: a colour, or a sprite tinted by it.
   Node Panel(std::string name, Color color, Sprite sprite = {}) const;
 
@@ -103,6 +108,47 @@ class Node {
  private:
   Ref<LayoutElement> Element() const;
   Ref<Object> object;
+};
+
+// A component on its own node, as the builders give it back: one expression makes a control, places it
+// and keeps it. It is the node (placement chains and keeps the component) and converts to the component.
+template <class T>
+class Placed : public Node {
+ public:
+  Placed() = default;
+  Placed(dravik::Ref<T> component)  // NOLINT: a builder returns its component placed
+      : Node(component ? component->OwnerRef() : dravik::Ref<Object>{}), target(component) {}
+
+  const dravik::Ref<T>& Target() const { return target; }
+  operator dravik::Ref<T>() const { return target; }  // NOLINT: a placed control is its component
+  template <class U>
+    requires(std::convertible_to<T*, U*> && !std::same_as<U, T>)
+  operator dravik::Ref<U>() const {  // NOLINT
+    return dravik::Ref<U>(target);
+  }
+  T* operator->() const { return target.operator->(); }
+  T& operator*() const { return *target; }
+  T* Get() const { return target.Get(); }
+
+  const Placed& Fill(float inset = 0) const { return Chain(&Node::Fill, inset); }
+  const Placed& Anchor(Vec2 min, Vec2 max) const { return Chain<Vec2, Vec2>(&Node::Anchor, min, max); }
+  const Placed& Anchor(Align where) const { return Chain<Align>(&Node::Anchor, where); }
+  const Placed& Size(float width, float height) const { return Chain(&Node::Size, width, height); }
+  const Placed& FullWidth(float height) const { return Chain(&Node::FullWidth, height); }
+  const Placed& At(float x, float y) const { return Chain(&Node::At, x, y); }
+  const Placed& Pivot(float x, float y) const { return Chain(&Node::Pivot, x, y); }
+  const Placed& Flex(float width, float height = -1) const { return Chain(&Node::Flex, width, height); }
+  const Placed& Free() const { return Chain(&Node::Free); }
+  const Placed& Active(bool on) const { return Chain(&Node::Active, on); }
+  const Placed& MinSize(float width, float height) const { return Chain(&Node::MinSize, width, height); }
+
+ private:
+  template <class... A>
+  const Placed& Chain(const Node& (Node::*place)(A...) const, A... args) const {
+    (static_cast<const Node&>(*this).*place)(args...);
+    return *this;
+  }
+  dravik::Ref<T> target;
 };
 
 }  // namespace dravik::ui

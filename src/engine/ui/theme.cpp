@@ -117,17 +117,17 @@ TextStyle IconStyle(float size) {
   return s;
 }
 
-Ref<ui::Text> Heading(Node parent, std::string name, std::string_view key) {
+ui::Placed<ui::Text> Heading(Node parent, std::string name, std::string_view key) {
   return parent.Text(std::move(name), key, HeadingStyle());
 }
-Ref<ui::Text> Body(Node parent, std::string name, std::string_view key) {
+ui::Placed<ui::Text> Body(Node parent, std::string name, std::string_view key) {
   return parent.Text(std::move(name), key, BodyStyle());
 }
-Ref<ui::Text> Caption(Node parent, std::string name, std::string_view key) {
+ui::Placed<ui::Text> Caption(Node parent, std::string name, std::string_view key) {
   return parent.Text(std::move(name), key, CaptionStyle());
 }
 
-Ref<ui::Text> IconLabel(Node parent, std::string name, Icon icon, float size, Color color) {
+ui::Placed<ui::Text> IconLabel(Node parent, std::string name, Icon icon, float size, Color color) {
   auto style = IconStyle(size);
   style.color = color;
   auto t = parent.Literal(std::move(name), IconText(icon), style);
@@ -196,7 +196,7 @@ Node Dialog(Node root, std::string_view titleKey) {
   return card;
 }
 
-Ref<ui::Button> PrimaryButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
+ui::Placed<ui::Button> PrimaryButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
   auto b = MakeButton(parent, std::move(name), palette::ACCENT, palette::ACCENT_PRESSED, 360);
   Node n(b->OwnerRef());
   auto label = n.Text("Label", textKey, ButtonStyle());
@@ -205,7 +205,7 @@ Ref<ui::Button> PrimaryButton(Node parent, std::string name, std::string_view te
   return b;
 }
 
-Ref<ui::Button> QuietButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
+ui::Placed<ui::Button> QuietButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
   auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, 280);
   Node n(b->OwnerRef());
   auto style = ButtonStyle();
@@ -216,7 +216,7 @@ Ref<ui::Button> QuietButton(Node parent, std::string name, std::string_view text
   return b;
 }
 
-Ref<ui::Button> IconButton(Node parent, std::string name, Icon icon, Callback<> onClick) {
+ui::Placed<ui::Button> IconButton(Node parent, std::string name, Icon icon, Callback<> onClick) {
   auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, BUTTON_HEIGHT);
   Node n(b->OwnerRef());
   n.Size(BUTTON_HEIGHT, BUTTON_HEIGHT).Flex(0);
@@ -263,7 +263,7 @@ Node ScrollColumn(Node view, Ref<ui::ScrollView> scroll, ui::LineSpec spec) {
   return content;
 }
 
-Ref<ui::InputField> TextField(Node parent, std::string name, std::string_view placeholderKey, ui::ContentType type) {
+ui::Placed<ui::InputField> TextField(Node parent, std::string name, std::string_view placeholderKey, ui::ContentType type) {
   Node box = Card(parent, std::move(name), palette::SUNKEN);
   box.Size(-1, BUTTON_HEIGHT);
   auto field = box.With<ui::InputField>();
@@ -291,7 +291,7 @@ Ref<ui::InputField> TextField(Node parent, std::string name, std::string_view pl
   return field;
 }
 
-Ref<ui::Toggle> Toggle(Node parent, std::string name, std::string_view labelKey, bool on, Callback<bool> onChange) {
+ui::Placed<ui::Toggle> Toggle(Node parent, std::string name, std::string_view labelKey, bool on, Callback<bool> onChange) {
   Node row = parent.Row(std::move(name), {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   row.Size(-1, BUTTON_HEIGHT);
   row.With<ui::Image>()->SetColor(Color::Clear());  // the whole row takes the tap
@@ -311,7 +311,7 @@ Ref<ui::Toggle> Toggle(Node parent, std::string name, std::string_view labelKey,
   return t;
 }
 
-Ref<ui::Slider> Slider(Node parent, std::string name, float value, Callback<float> onChange) {
+ui::Placed<ui::Slider> Slider(Node parent, std::string name, float value, Callback<float> onChange) {
   Node area = parent.Child(std::move(name));
   area.Size(-1, BUTTON_HEIGHT);
   area.With<ui::Image>()->SetColor(Color::Clear());
@@ -334,7 +334,7 @@ Ref<ui::Slider> Slider(Node parent, std::string name, float value, Callback<floa
   return s;
 }
 
-Ref<ui::ToggleGroup> Tabs(Node parent, std::string name, const std::vector<std::string>& keys,
+ui::Placed<ui::ToggleGroup> Tabs(Node parent, std::string name, const std::vector<std::string>& keys,
                           const Callback<int>& onSelect) {
   Node row = parent.Row(std::move(name), {.gap = 8, .expand = true});
   row.Size(-1, BUTTON_HEIGHT);

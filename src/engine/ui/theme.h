@@ -50,10 +50,10 @@ TextStyle CaptionStyle();  // small and muted
 TextStyle ButtonStyle();
 TextStyle IconStyle(float size = 64);
 
-Ref<ui::Text> Heading(ui::Node parent, std::string name, std::string_view key);
-Ref<ui::Text> Body(ui::Node parent, std::string name, std::string_view key);
-Ref<ui::Text> Caption(ui::Node parent, std::string name, std::string_view key);
-Ref<ui::Text> IconLabel(ui::Node parent, std::string name, Icon icon, float size = 64, Color color = palette::TEXT);
+ui::Placed<ui::Text> Heading(ui::Node parent, std::string name, std::string_view key);
+ui::Placed<ui::Text> Body(ui::Node parent, std::string name, std::string_view key);
+ui::Placed<ui::Text> Caption(ui::Node parent, std::string name, std::string_view key);
+ui::Placed<ui::Text> IconLabel(ui::Node parent, std::string name, Icon icon, float size = 64, Color color = palette::TEXT);
 // A rounded panel.
 ui::Node Card(ui::Node parent, std::string name, Color color = palette::PANEL);
 
@@ -62,9 +62,9 @@ ui::Node Card(ui::Node parent, std::string name, Color color = palette::PANEL);
 // what can give up height (a list shows fewer rows and scrolls).
 ui::Node Dialog(ui::Node root, std::string_view titleKey);
 
-Ref<ui::Button> PrimaryButton(ui::Node parent, std::string name, std::string_view textKey, Callback<> onClick);
-Ref<ui::Button> QuietButton(ui::Node parent, std::string name, std::string_view textKey, Callback<> onClick);
-Ref<ui::Button> IconButton(ui::Node parent, std::string name, Icon icon, Callback<> onClick);
+ui::Placed<ui::Button> PrimaryButton(ui::Node parent, std::string name, std::string_view textKey, Callback<> onClick);
+ui::Placed<ui::Button> QuietButton(ui::Node parent, std::string name, std::string_view textKey, Callback<> onClick);
+ui::Placed<ui::Button> IconButton(ui::Node parent, std::string name, Icon icon, Callback<> onClick);
 
 // A finger-sized row in a list: a raised rounded panel laying its children out left to right.
 ui::Node ListRow(ui::Node list, std::string name);
@@ -82,12 +82,12 @@ ScrollList List(ui::Node parent, std::string name, float height);
 // The scrolled column of `scroll` on `view`: pinned to the top, as wide as the view, as tall as its rows.
 ui::Node ScrollColumn(ui::Node view, Ref<ui::ScrollView> scroll, ui::LineSpec spec);
 
-Ref<ui::InputField> TextField(ui::Node parent, std::string name, std::string_view placeholderKey,
+ui::Placed<ui::InputField> TextField(ui::Node parent, std::string name, std::string_view placeholderKey,
                               ui::ContentType type = ui::ContentType::Standard);
-Ref<ui::Toggle> Toggle(ui::Node parent, std::string name, std::string_view labelKey, bool on, Callback<bool> onChange);
-Ref<ui::Slider> Slider(ui::Node parent, std::string name, float value, Callback<float> onChange);
+ui::Placed<ui::Toggle> Toggle(ui::Node parent, std::string name, std::string_view labelKey, bool on, Callback<bool> onChange);
+ui::Placed<ui::Slider> Slider(ui::Node parent, std::string name, float value, Callback<float> onChange);
 // Tabs in a row; the first is on. Returns the group; its toggles are in order.
-Ref<ui::ToggleGroup> Tabs(ui::Node parent, std::string name, const std::vector<std::string>& keys,
+ui::Placed<ui::ToggleGroup> Tabs(ui::Node parent, std::string name, const std::vector<std::string>& keys,
                           const Callback<int>& onSelect);
 
 }  // namespace dravik::theme
