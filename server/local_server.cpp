@@ -30,6 +30,7 @@ namespace {
 
 constexpr size_t SEEN_LIMIT = 1000;
 constexpr size_t SEEN_BODY_BYTES = 4096;
+constexpr size_t SDK_RECORD_LIMIT = 10000;
 
 // The parts of an answer that a replay gives back unchanged.
 struct Answer {
@@ -135,6 +136,7 @@ struct LocalServer::Impl {
   std::mutex callMutex;  // one call at a time: each is one transaction
   mutable std::mutex seenMutex;
   std::deque<SeenRequest> seen;
+  std::deque<SdkRecord> sdkRecords;  // under seenMutex
 
   std::string BaseUrl() const { return "http://" + options.host + ":" + std::to_string(port) + "/"; }
 
@@ -143,13 +145,19 @@ struct LocalServer::Impl {
     seen.push_back(std::move(r));
     if (seen.size() > SEEN_LIMIT) seen.pop_front();
   }
+  void RememberSdk(std::vector<SdkRecord> records) {
+    std::lock_guard lock(seenMutex);
+    for (auto& r : records) sdkRecords.push_back(std::move(r));
+    while (sdkRecords.size() > SDK_RECORD_LIMIT) sdkRecords.pop_front();
+  }
 
   void Routes();
   void HandlePost(const httplib::Request& req, httplib::Response& res);
   Answer Dispatch(const httplib::Request& req, std::string_view path, SeenRequest& log);
   bool DownloadSigned(const httplib::Request& req) const;
-  // A fault planned for a download path: true when it answered in place of the download.
-  bool DownloadFault(std::string_view path, httplib::Response& res);
+  // A fault planned for a download path: true when it answered in place of the download. namedOnly:
+  // only a fault planned for this path, not one for every path.
+  bool DownloadFault(std::string_view path, httplib::Response& res, bool namedOnly = false);
   Answer Signup(const Json& body);
   Answer Login(std::string_view query);
   Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req, const Json& body,
@@ -260,6 +268,11 @@ void LocalServer::Impl::Routes() {
       res.status = 404;
       return;
     }
+    // A fault planned for it answers in its place (a test serves a broken or odd document this way).
+    if (DownloadFault(CONFIG_PATH.substr(1), res, true)) {
+      Remember({.method = req.method, .path = std::string(CONFIG_PATH.substr(1)), .status = res.status});
+      return;
+    }
     Remember({.method = req.method, .path = std::string(CONFIG_PATH.substr(1)), .status = 200});
     res.set_content(AnalyticsConfiguration(BaseUrl(), platform), "application/json");
   });
@@ -277,8 +290,8 @@ bool LocalServer::Impl::DownloadSigned(const httplib::Request& req) const {
                                  req.get_header_value(std::string(api::SIGNATURE_HEADER)));
 }
 
-bool LocalServer::Impl::DownloadFault(std::string_view path, httplib::Response& res) {
-  auto fault = faults.Take(path);
+bool LocalServer::Impl::DownloadFault(std::string_view path, httplib::Response& res, bool namedOnly) {
+  auto fault = namedOnly ? faults.TakeNamed(path) : faults.Take(path);
   if (!fault) return false;
   switch (fault->kind) {
     case Fault::Kind::Delay:
@@ -341,6 +354,12 @@ void LocalServer::Impl::HandlePost(const httplib::Request& req, httplib::Respons
   } else if (IsAnalyticsSink(path)) {
     // Analytics carry no signature or session: the sink takes what it is sent.
     answer.body = "{}";
+    if (path.starts_with(SDK_PREFIX)) {
+      std::string why;
+      auto records = ReadSdkBatch(std::string_view(path).substr(SDK_PREFIX.size()), req.body, options.maxBodyBytes, &why);
+      if (records) RememberSdk(std::move(*records));
+      else answer = Plain(400, why);
+    }
     auto query = TargetQuery(req.target);
     if (query.starts_with('?')) query.remove_prefix(1);
     log.query = std::string(query.substr(0, SEEN_BODY_BYTES));
@@ -591,9 +610,15 @@ std::vector<SeenRequest> LocalServer::Seen() const {
   return {impl->seen.begin(), impl->seen.end()};
 }
 
+std::vector<SdkRecord> LocalServer::SdkRecords() const {
+  std::lock_guard lock(impl->seenMutex);
+  return {impl->sdkRecords.begin(), impl->sdkRecords.end()};
+}
+
 void LocalServer::ClearSeen() {
   std::lock_guard lock(impl->seenMutex);
   impl->seen.clear();
+  impl->sdkRecords.clear();
 }
 
 }  // namespace dravik::server

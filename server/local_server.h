@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/calls/analytics_sinks.h"
 #include "server/core/fault_plan.h"
 #include "server/core/server_clock.h"
 #include "server/rooms/room_relay.h"
@@ -95,6 +96,8 @@ class LocalServer {
   FaultPlan& Faults();
   // What the server was sent, oldest first (the latest thousand).
   std::vector<SeenRequest> Seen() const;
+  // What the analytics services' stand-ins sent, oldest first (the latest ten thousand records).
+  std::vector<SdkRecord> SdkRecords() const;
   void ClearSeen();
 
   struct Impl;

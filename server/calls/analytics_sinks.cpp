@@ -62,9 +62,40 @@ std::string AnalyticsConfiguration(std::string_view baseUrl, std::string_view pl
 
 bool IsAnalyticsSink(std::string_view path) {
   if (path == COLLECT_PATH) return true;
-  if (!path.starts_with(EVENTS_PREFIX)) return false;
-  auto id = path.substr(EVENTS_PREFIX.size());
+  std::string_view id;
+  if (path.starts_with(EVENTS_PREFIX)) id = path.substr(EVENTS_PREFIX.size());
+  else if (path.starts_with(SDK_PREFIX)) id = path.substr(SDK_PREFIX.size());
+  else return false;
   return !id.empty() && id.size() <= 64 && id.find('/') == std::string_view::npos;
+}
+
+std::optional<std::vector<SdkRecord>> ReadSdkBatch(std::string_view service, std::string_view body, size_t maxBytes,
+                                                   std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::vector<SdkRecord>> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::string parseError;
+  auto doc = Json::Parse(body, &parseError, JsonLimits{.maxDepth = 16, .maxBytes = maxBytes});
+  if (!doc) return fail("not JSON: " + parseError);
+  if (!doc->IsObject()) return fail("the batch is not an object");
+  auto* named = doc->Find("service");
+  if (!named || !named->GetString() || *named->GetString() != service) return fail("the batch names another service");
+  auto* records = doc->Find("records");
+  if (!records || !records->IsArray()) return fail("the batch has no records");
+  if (records->Size() > SDK_BATCH_LIMIT) return fail("the batch holds too many records");
+  auto text = [](const Json& record, std::string_view key) {
+    auto* member = record.Find(key);
+    return member && member->GetString() ? *member->GetString() : std::string();
+  };
+  std::vector<SdkRecord> out;
+  for (auto& record : *records->Items()) {
+    if (!record.IsObject()) return fail("a record is not an object");
+    auto name = text(record, "name");
+    if (name.empty()) name = text(record, "token");
+    out.push_back({std::string(service), text(record, "kind"), std::move(name), record.Dump()});
+  }
+  return out;
 }
 
 }  // namespace dravik::server

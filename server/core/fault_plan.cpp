@@ -12,11 +12,15 @@ void FaultPlan::Clear() {
   faults.clear();
 }
 
-std::optional<Fault> FaultPlan::Take(std::string_view path) {
+std::optional<Fault> FaultPlan::Take(std::string_view path) { return TakeMatching(path, true); }
+
+std::optional<Fault> FaultPlan::TakeNamed(std::string_view path) { return TakeMatching(path, false); }
+
+std::optional<Fault> FaultPlan::TakeMatching(std::string_view path, bool everyPath) {
   std::lock_guard lock(mutex);
   for (size_t i = 0; i < faults.size(); ++i) {
     auto& fault = faults[i];
-    if (!fault.path.empty() && fault.path != path) continue;
+    if (fault.path.empty() ? !everyPath : fault.path != path) continue;
     Fault taken = fault;
     if (fault.times > 0) {
       --fault.times;

@@ -39,10 +39,14 @@ class FaultPlan {
   void Clear();
   // The first fault that matches the path, used up by one.
   std::optional<Fault> Take(std::string_view path);
+  // The same, for a fault planned for this very path only (a fault for every path is left alone).
+  std::optional<Fault> TakeNamed(std::string_view path);
   // How many requests a fault has hit so far.
   int HitCount() const;
 
  private:
+  std::optional<Fault> TakeMatching(std::string_view path, bool everyPath);
+
   mutable std::mutex mutex;
   std::vector<Fault> faults;
   int hits = 0;

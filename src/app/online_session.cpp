@@ -7,6 +7,7 @@
 #include "app/identity_services.h"
 #include "app/start_up.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "frontend/widgets/network_info_overlay.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
@@ -23,6 +24,31 @@ namespace dravik {
 
 OnlineSession::OnlineSession() = default;
 OnlineSession::~OnlineSession() = default;
+
+namespace {
+
+void StartAnalytics(const LaunchOptions& options, HttpSystem& http, const api::ServerDeployment& deployment) {
+  // Kept across scene loads, yet not among the global data that a reload clears.
+  auto keep = Object::Create("Analytics");
+  World::Get().Scenes().KeepAcrossLoads(keep);
+  auto analytics = keep->Add<AnalyticsManager>();
+  std::string error;
+  auto settings = ReadAnalyticsSettings(ContentDir() / "data" / "analytics_settings.json",
+                                        options.dataDir / "analytics_settings.json", &error);
+  if (!settings) throw StartUpError("analytics settings: " + error);
+  auto device = ReadDeviceInfo(options.dataDir);
+  device.screenWidth = options.windowSize.x, device.screenHeight = options.windowSize.y;
+  device.dpi = FALLBACK_DPI;
+  AnalyticsParameters::SetDevice(device);
+  AddGameBackends(*analytics, http,
+                  {.settings = *settings,
+                   .serverAddress = deployment.serverAddress,
+                   .appVersion = BuildInfo::AsShortString(),
+                   .dataFolder = options.dataDir,
+                   .device = device});
+}
+
+}  // namespace
 
 Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem& http,
                                         const api::ServerDeployment& deployment) {
@@ -41,24 +67,11 @@ Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem
   auto login = online->Add<LoginManager>();
   login->Configure({.clientVersion = BuildInfo::AsShortString(),
                     .clientPlatform = std::string(PlatformHelper::PlatformName(PlatformHelper::CurrentPlatform()))});
-  // Analytics lives as long as the connection it reports on, and hears its events. Its back-ends talk
-  // to the server given for the game (the local one by default) unless the settings name others.
-  auto analytics = online->Add<AnalyticsManager>();
+  // Analytics lives for the whole run: a reload keeps its queues and its services going, and it
+  // hears the new connection's events. Its back-ends talk to the server given for the game (the
+  // local one by default) unless the settings name others.
+  if (!AnalyticsManager::HasInstance()) StartAnalytics(options, http, deployment);
   PlugAnalyticsIntoNetwork();
-  std::string error;
-  auto settings = ReadAnalyticsSettings(ContentDir() / "data" / "analytics_settings.json",
-                                        options.dataDir / "analytics_settings.json", &error);
-  if (!settings) throw StartUpError("analytics settings: " + error);
-  auto device = ReadDeviceInfo(options.dataDir);
-  device.screenWidth = options.windowSize.x, device.screenHeight = options.windowSize.y;
-  device.dpi = FALLBACK_DPI;
-  AnalyticsParameters::SetDevice(device);
-  AddGameBackends(*analytics, http,
-                  {.settings = *settings,
-                   .serverAddress = deployment.serverAddress,
-                   .appVersion = BuildInfo::AsShortString(),
-                   .dataFolder = options.dataDir,
-                   .device = device});
   auto session = online->Add<OnlineSession>();
   session->identity = StartIdentityServices(*online, options, http, deployment.serverAddress);
   session->LogIn();

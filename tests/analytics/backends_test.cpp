@@ -152,7 +152,8 @@ TEST(ZorrikConfiguration, ParsesWhatTheDocumentHoldsAndRefusesWhatIsBroken) {
     int attempts;
   };
   const Case cases[] = {
-      // An "Error" in a value is no failure; no options means no headers and the default attempts.
+      // The parse reads a value holding "Error" (the fetch is what refuses such a text); no options
+      // means no headers and the default attempts.
       {R"({"meta":{"appName":"Error app"},"consumers":[{"id":"ErrorSink"}],"session":{"explicitMaxTTL":1,"inactivityTimeout":2}})",
        true, 5},
       {R"({"consumers":[{"id":"a","options":{"url":"http://x","retry":{"attempts":2}}}],"session":{"explicitMaxTTL":1,"inactivityTimeout":2}})",
@@ -172,6 +173,11 @@ TEST(ZorrikConfiguration, ParsesWhatTheDocumentHoldsAndRefusesWhatIsBroken) {
     EXPECT_EQ(consumers[0].MaxRetries(), c.attempts);
     EXPECT_EQ(consumers[0].headers.at("User-Agent"), "Android 13 | engine/1");
   }
+  // A later document without a session block is refused too, and the published one stays.
+  zorrik::ConfigurationHandler handler;
+  ASSERT_TRUE(handler.ConfigFromJSON(cases[1].document));
+  EXPECT_FALSE(handler.ConfigFromJSON(R"({"consumers":[{"id":"b"}]})"));
+  EXPECT_EQ(handler.GetConsumers()->at(0).id, "a");
 }
 
 class StepClock final : public zorrik::ZorrikClock {

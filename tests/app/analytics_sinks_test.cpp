@@ -1,6 +1,7 @@
 // The analytics back-ends and the brand owner's SDK against the local server's sinks: screen views
-// on "/collect", page views on the consumers' sinks with one message id, retries at 1 and 2 s, and a
-// prompt stop while a worker waits.
+// on "/collect", page views on the consumers' sinks with one message id, retries at 1 and 2 s, a
+// prompt stop while a worker waits, configurations refused for "Error" or a missing session, and the
+// outside services' stand-ins posting their records in batches.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,10 @@
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "engine/core/preferences.h"
+#include "platform/analytics/attribution_sdk.h"
+#include "platform/analytics/engagement_sdk.h"
+#include "platform/analytics/mobile_analytics_sdk.h"
+#include "platform/analytics/sdk_uplink.h"
 
 namespace dravik {
 namespace {
@@ -280,6 +285,171 @@ TEST_F(AnalyticsSinksTest, AnUnreachableConfigurationLeavesTheSdkOffWithALoggedE
   EXPECT_TRUE(errors[0].logMessage.starts_with("Error while getting the configuration:\nError: "));
   EXPECT_EQ(errors[1].logMessage, "Error while initializing the Fennix. Configuration failed. SDK not initialized.");
   api.Track("Lost", {});  // refused, not queued
+}
+
+
+// A document that is valid but holds the word "Error" is refused as a failed fetch; an update to one
+// without a session block changes nothing.
+TEST_F(AnalyticsSinksTest, AConfigurationHoldingErrorIsRefusedAndAnUpdateWithoutASessionChangesNothing) {
+  HttpSystem http;
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  api.SetEnvironment({.http = &http, .applicationVersion = "1.0.0"});
+  auto url = Base() + "/v1/config/dravik?platform=android";
+  auto garbled = [&](std::string document) {
+    local.Faults().Add({.kind = server::Fault::Kind::Garbled, .path = "v1/config/dravik", .info = std::move(document)});
+  };
+  garbled(R"({"meta":{"appName":"dravik"},"consumers":[{"id":"ErrorSink"}],"session":{"explicitMaxTTL":1,"inactivityTimeout":2}})");
+  api.Initialize(url, "", "undefined", zorrik::DEBUG_LEVEL::INFO, 20, "");
+  ASSERT_TRUE(RunUntil(http, [&] { return !api.IsFetching(); }));
+  EXPECT_FALSE(api.IsInitialized());
+  auto errors = zorrik::FennixLogger::GetLogsByType(zorrik::LOG_TYPE::ERROR);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].logMessage.starts_with("Error while getting the configuration:\n{")) << errors[0].logMessage;
+
+  // The served document starts the SDK; an update to one without a session block is refused.
+  api.Initialize(url, "", "undefined", zorrik::DEBUG_LEVEL::INFO, 20, "");
+  ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
+  auto before = *api.ConfigHandler().AppConfig();
+  garbled(R"({"meta":{"appName":"other"},"consumers":[{"id":"x","options":{"url":"http://127.0.0.1:9/"}}]})");
+  api.Update();
+  ASSERT_TRUE(RunUntil(http, [&] { return !api.IsUpdating(); }));
+  auto warnings = zorrik::FennixLogger::GetLogsByType(zorrik::LOG_TYPE::WARNING);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back().logMessage, "Failed to update the app configuration.");
+  auto after = *api.ConfigHandler().AppConfig();
+  EXPECT_EQ(after.meta.appName, before.meta.appName);
+  ASSERT_EQ(after.consumers.size(), before.consumers.size());
+  EXPECT_EQ(after.consumers[0].url, before.consumers[0].url);
+}
+
+// Every send takes its event from the pool and gives it back, so steady tracking makes no new ones.
+TEST_F(AnalyticsSinksTest, SendsTakeTheirEventsFromThePoolAndGiveThemBack) {
+  HttpSystem http;
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  api.SetEnvironment({.http = &http, .applicationVersion = "1.0.0"});
+  api.Initialize(Base() + "/v1/config/dravik?platform=android", "", "undefined", zorrik::DEBUG_LEVEL::NONE, 0, "");
+  ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
+  EXPECT_EQ(api.Dispatcher()->IdleEvents(), zorrik::TrackEventDispatcher::DEFAULT_POOL_SIZE);
+  for (int i = 0; i < 40; ++i) api.Track("Tick", {});
+  ASSERT_TRUE(RunUntil(http, [&] { return api.PendingEvents() == 0; }));
+  EXPECT_EQ(Posts("v1/events/").size(), 80u);
+  // Two workers hold at most one event each at a time: the pool never had to grow.
+  EXPECT_EQ(api.Dispatcher()->IdleEvents(), zorrik::TrackEventDispatcher::DEFAULT_POOL_SIZE);
+}
+
+class StandInsTest : public AnalyticsSinksTest {
+ protected:
+  std::unique_ptr<SdkUplink> Uplink(const std::string& service) {
+    return std::make_unique<SdkUplink>(http, local.BaseUrl() + "v1/sdk/" + service, service);
+  }
+  std::vector<std::string> Names(std::string_view service) {
+    std::vector<std::string> out;
+    for (auto& r : local.SdkRecords())
+      if (r.service == service) out.push_back(r.kind + ":" + r.name);
+    return out;
+  }
+  // Pumps the uplink on a clock of its own until the condition holds.
+  bool PumpUntil(SdkUplink& uplink, double& now, const std::function<bool()>& done) {
+    return RunUntil(http, [&] {
+      uplink.Pump(now += 0.25);
+      return done();
+    });
+  }
+  HttpSystem http;
+};
+
+TEST_F(StandInsTest, EngagementRecordsLeaveInFullOrTimelyBatchesAndAFailedBatchGoesAgainInOrder) {
+  auto uplink = Uplink("engagement");
+  DesktopEngagementSdk sdk;
+  sdk.SetUplink(uplink.get());
+  sdk.Track("BeforeStart", 1.0, std::nullopt, nullptr);  // a service that has not started takes nothing in
+  sdk.Start("p-1", {});
+  SdkParams params{{"source", std::string("RaceResults")}, {"count", int32_t{3}}, {"ok", true}};
+  for (int i = 0; i < 24; ++i) sdk.Track("E" + std::to_string(i), i, std::nullopt, i == 0 ? &params : nullptr);
+  double now = 0;
+  uplink->Pump(now);  // a full batch leaves at once
+  ASSERT_TRUE(RunUntil(http, [&] { return !uplink->Sending(); }));
+  EXPECT_EQ(local.SdkRecords().size(), SdkUplink::BATCH_SIZE);
+  auto first = Json::Parse(local.SdkRecords()[1].json);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first->Find("user")->GetString(), "p-1");
+  EXPECT_EQ(*first->Find("value")->GetDouble(), 0.0);
+  EXPECT_EQ(first->Find("params")->Dump(), R"({"source":"RaceResults","count":3,"ok":true})");
+
+  // The rest waits for its batch to fill or to be old enough; the sink fails once meanwhile.
+  local.Faults().Add({.kind = server::Fault::Kind::HttpStatus, .path = "v1/sdk/engagement", .code = 503});
+  uplink->Pump(now += 1);
+  EXPECT_FALSE(uplink->Sending());
+  ASSERT_TRUE(PumpUntil(*uplink, now, [&] { return uplink->Sending(); }));
+  EXPECT_GE(now, 3.0);
+  ASSERT_TRUE(RunUntil(http, [&] { return !uplink->Sending(); }));
+  EXPECT_EQ(uplink->Pending(), 5u);  // kept for later
+  double failedAt = now;
+  sdk.Track("Late", std::nullopt, std::nullopt, nullptr);
+  ASSERT_TRUE(PumpUntil(*uplink, now, [&] { return uplink->Pending() == 0; }));
+  EXPECT_GE(now - failedAt, SdkUplink::RETRY_SECONDS);
+  std::vector<std::string> expected{"start:"};
+  for (int i = 0; i < 24; ++i) expected.push_back("event:E" + std::to_string(i));
+  expected.push_back("event:Late");
+  EXPECT_EQ(Names("engagement"), expected);
+}
+
+TEST_F(StandInsTest, ServicesThatAreOffSendNothingAndQuitSendsWhatWaits) {
+  auto mobileUplink = Uplink("mobile-analytics");
+  auto attributionUplink = Uplink("attribution");
+  DesktopMobileAnalyticsSdk mobile;
+  DesktopAttributionSdk attribution;
+  mobile.SetUplink(mobileUplink.get());
+  attribution.SetUplink(attributionUplink.get());
+  mobile.SetUserId("p-2");
+  mobile.SetCollectionEnabled(false);
+  mobile.LogEvent("Hidden", {});
+  attribution.TrackEvent("tok-hidden");  // not initialised: not enabled
+  mobile.SetCollectionEnabled(true);
+  mobile.LogEvent("Shown", {{"value", 2.5}, {"info", std::string("x")}, {"n", int64_t{7}}});
+  attribution.Initialize({.appToken = "app"});
+  attribution.TrackEvent("tok-1");
+  attribution.Disable();
+  attribution.TrackEvent("tok-off");
+  EXPECT_EQ(mobileUplink->Pending(), 1u);
+  EXPECT_EQ(attributionUplink->Pending(), 1u);
+  // Neither batch is due yet; quitting sends them anyway.
+  mobileUplink->FlushAtQuit();
+  attributionUplink->FlushAtQuit();
+  EXPECT_EQ(Names("mobile-analytics"), (std::vector<std::string>{"event:Shown"}));
+  EXPECT_EQ(Names("attribution"), (std::vector<std::string>{"event:tok-1"}));
+  auto shown = Json::Parse(local.SdkRecords()[0].json);
+  EXPECT_EQ(shown->Find("params")->Dump(), R"({"value":2.5,"info":"x","n":7})");
+  EXPECT_EQ(*shown->Find("user")->GetString(), "p-2");
+}
+
+TEST_F(StandInsTest, TheSinkRefusesWhatIsNoBatchAndTheUplinkDropsARefusedOneOnce) {
+  struct Case {
+    const char* path;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"v1/sdk/engagement", "not json"},
+      {"v1/sdk/engagement", R"([])"},
+      {"v1/sdk/engagement", R"({"service":"attribution","records":[]})"},  // names another service
+      {"v1/sdk/engagement", R"({"service":"engagement","records":{}})"},
+      {"v1/sdk/engagement", R"({"service":"engagement","records":[1]})"},
+      {"v1/sdk/engagement", R"({"service":"engagement"})"},
+  };
+  for (auto& c : cases) {
+    auto response = HttpBlocking({.method = HttpMethod::Post, .url = local.BaseUrl() + c.path, .body = c.body});
+    EXPECT_EQ(response.status, 400) << c.body;
+  }
+  EXPECT_TRUE(local.SdkRecords().empty());
+
+  // An uplink whose batches the sink refuses drops each once and goes on.
+  auto uplink = std::make_unique<SdkUplink>(http, local.BaseUrl() + "v1/sdk/engagement", "attribution");
+  uplink->Add(Json::MakeObject());
+  double now = 100;
+  ASSERT_TRUE(PumpUntil(*uplink, now, [&] { return uplink->Pending() == 0 && !uplink->Sending(); }));
+  EXPECT_EQ(uplink->Dropped(), 1u);
+  auto posts = Posts("v1/sdk/");
+  EXPECT_EQ(posts.size(), std::size(cases) + 1);
 }
 
 }  // namespace

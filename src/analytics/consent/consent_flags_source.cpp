@@ -26,6 +26,8 @@ bool PlugConsentIntoAnalytics() {
   auto analytics = AnalyticsManager::Instance();
   if (!analytics) return false;
   analytics->SetConsentSource(source);
+  // The manager outlives a reload, which plugs the consent in again: it listens once.
+  ConsentManagementHelper::onConsentsChanged.RemoveOwner(analytics.Get());
   ConsentManagementHelper::onConsentsChanged += Callback<>(WeakHandle::Of(analytics.Get()), [] {
     if (auto a = AnalyticsManager::Instance()) a->ConsentsChanged();
   });

@@ -6,6 +6,7 @@
 #include "analytics/services/fennix_controller.h"
 #include "analytics/zorrik/zorrik_api.h"
 #include "data/player/player_identity.h"
+#include "engine/core/errors.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "online/connection_manager.h"
@@ -29,6 +30,12 @@ void AnalyticsManager::Update() {
   double now = Time::Realtime();
   for (auto& b : backends)
     if (b->Initialized()) b->Update(now);
+  for (auto& frame : serviceFrames) frame(now);
+}
+
+void AnalyticsManager::AddServiceWork(std::function<void(double now)> frame, std::function<void()> quit) {
+  if (frame) serviceFrames.push_back(std::move(frame));
+  if (quit) serviceQuits.push_back(std::move(quit));
 }
 
 void AnalyticsManager::OnDestroy() {
@@ -41,6 +48,7 @@ void AnalyticsManager::FlushAll() {
   if (flushed) return;
   flushed = true;
   for (auto& b : backends) b->Flush();
+  for (auto& quit : serviceQuits) CatchAtEdge("analytics service at quit", quit);
   // The SDK's workers stop and are joined, so the game quits promptly; what they still hold is lost.
   zorrik::AnalyticsAPI::GetInstance().Shutdown();
 }

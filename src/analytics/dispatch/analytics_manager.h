@@ -1,8 +1,9 @@
 // The one way into analytics: every event goes to every back-end, in the order they were added.
 // The manager starts the back-ends once the game may track at all (connection mode chosen, consent
 // known, terms accepted, the player known), starts the brand owner's SDK as soon as consent is known
-// (and again after a consent change, if it is not running), and flushes them on quit. It is also the online services'
-// event sink.
+// (and again after a consent change, if it is not running), and flushes them on quit. It lives for the
+// whole run: a reload of the game keeps it, its queues and the SDK going, and plugs it into the new
+// connection and consent. It is also the online services' event sink.
 #pragma once
 
 #include <functional>
@@ -49,6 +50,9 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
   void SetPurchasesReadyGate(std::function<bool()> gate) { purchasesReady = std::move(gate); }
   // Keeps what the back-ends use (their services) alive as long as the back-ends.
   void KeepAlive(std::shared_ptr<void> owned) { keepAlive.push_back(std::move(owned)); }
+  // Work of the services behind the back-ends: a step each frame after the back-ends' (now in real
+  // seconds), and a last one on quit, after every back-end has flushed into them.
+  void AddServiceWork(std::function<void(double now)> frame, std::function<void()> quit);
   // The first back-end of that type, or null.
   template <class T>
   T* Find() const {
@@ -75,6 +79,8 @@ class AnalyticsManager : public Singleton<AnalyticsManager>, public INetworkEven
 
   std::vector<std::shared_ptr<void>> keepAlive;  // before the back-ends, so it goes after them
   std::vector<std::unique_ptr<AnalyticsBackend>> backends;
+  std::vector<std::function<void(double)>> serviceFrames;
+  std::vector<std::function<void()>> serviceQuits;
   NoAnalyticsConsent noConsent;
   const IAnalyticsConsent* consent = &noConsent;
   StartGate startGate;

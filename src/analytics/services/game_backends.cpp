@@ -11,6 +11,24 @@
 
 namespace dravik {
 
+void DesktopAnalyticsServices::ConnectUplinks(HttpSystem& http, const std::string& server) {
+  auto add = [&](const char* name) {
+    uplinks.push_back(std::make_unique<SdkUplink>(http, server + SDK_SINK_PREFIX + name, name));
+    return uplinks.back().get();
+  };
+  engagement.SetUplink(add("engagement"));
+  mobileAnalytics.SetUplink(add("mobile-analytics"));
+  attribution.SetUplink(add("attribution"));
+}
+
+void DesktopAnalyticsServices::Pump(double now) {
+  for (auto& u : uplinks) u->Pump(now);
+}
+
+void DesktopAnalyticsServices::FlushAtQuit() {
+  for (auto& u : uplinks) u->FlushAtQuit();
+}
+
 std::shared_ptr<DesktopAnalyticsServices> AddGameBackends(AnalyticsManager& manager, HttpSystem& http,
                                                           GameBackendsSetup setup) {
   auto& s = setup.settings;
@@ -22,6 +40,17 @@ std::shared_ptr<DesktopAnalyticsServices> AddGameBackends(AnalyticsManager& mana
 
   auto services = std::make_shared<DesktopAnalyticsServices>();
   manager.KeepAlive(services);
+  if (!server.empty()) {
+    services->ConnectUplinks(http, server);
+    std::weak_ptr<DesktopAnalyticsServices> weak = services;
+    manager.AddServiceWork(
+        [weak](double now) {
+          if (auto s = weak.lock()) s->Pump(now);
+        },
+        [weak] {
+          if (auto s = weak.lock()) s->FlushAtQuit();
+        });
+  }
   const auto& consent = manager.Consent();
   manager.AddBackend(std::make_unique<EngagementWrapper>(services->engagement, s, setup.appVersion, consent));
   manager.AddBackend(std::make_unique<MobileAnalyticsWrapper>(services->mobileAnalytics, consent));

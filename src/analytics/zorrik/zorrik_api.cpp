@@ -101,8 +101,8 @@ void AnalyticsAPI::AsyncConfigFromURL(const std::string& url, std::function<void
     fetching = false;
     std::string text = response.Ok() ? response.body : "Error: " + response.error;
     FennixLogger::LogDebug("Response retrieved. Result from Get: \n" + text);
-    // The request's outcome decides, not the words in the document.
-    if (!response.Ok()) {
+    // A failed request reads "Error: ...", and a document holding the word anywhere is taken as one.
+    if (text.find("Error") != std::string::npos) {
       FennixLogger::LogError("Error while getting the configuration:\n" + text);
       return done(false);
     }
@@ -142,6 +142,8 @@ std::vector<FennixLog> AnalyticsAPI::GetLogsByType(LOGGING_TYPE type) {
   if (type == LOGGING_TYPE::NONE) return {};
   return FennixLogger::GetLogsByType(static_cast<LOG_TYPE>(type));
 }
+
+size_t AnalyticsAPI::PendingEvents() const { return eventDispatcher ? eventDispatcher->Pending() : 0; }
 
 void AnalyticsAPI::ClearLogs() { FennixLogger::ClearLogs(); }
 

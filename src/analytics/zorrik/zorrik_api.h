@@ -1,7 +1,8 @@
 // The facade of the brand owner's analytics SDK. Initialize fetches the remote configuration (on the
 // main thread, through the game's HTTP system); once it parses, the session starts, one send queue
-// per consumer starts its worker, and Track and Screen hand events to them. A configuration is
-// judged by the request's outcome alone. Shutdown, at exit, stops and joins the workers.
+// per consumer starts its worker, and Track and Screen hand events to them. A fetched text that holds
+// "Error" anywhere counts as a failed fetch. The SDK lives for the whole run, across reloads of the
+// game; Shutdown, at exit, stops and joins the workers.
 #pragma once
 
 #include <string>
@@ -59,6 +60,8 @@ class AnalyticsAPI {
   std::vector<FennixLog> GetLogsByType(LOGGING_TYPE type);
   void ClearLogs();
   bool IsSessionInitialized() const { return session.IsInitialized(); }
+  // Events queued or being sent, over every consumer.
+  size_t PendingEvents() const;
 
   // Stops the workers and forgets the configuration and the HTTP system; a later Initialize starts
   // afresh once an environment is set again.
@@ -71,6 +74,8 @@ class AnalyticsAPI {
   ConfigurationHandler& ConfigHandler() { return *configHandler; }
   Session& GetSession() { return session; }
   PayloadFactory& Factory() { return factory; }
+  // None before the SDK has started.
+  TrackEventDispatcher* Dispatcher() { return eventDispatcher.get(); }
 
  private:
   // Fetches and parses; done(success) runs on the main thread.

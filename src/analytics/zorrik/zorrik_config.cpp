@@ -100,9 +100,10 @@ bool ConfigurationHandler::ConfigFromJSON(const std::string& json) {
       config.consumers.push_back(std::move(consumer));
     }
   }
+  // Without a session block a document is refused, at the start and in an update alike.
   auto* session = tree->Find("session");
-  if (!appConfig && (!session || !session->IsObject())) return fail("the document has no session block");
-  if (session && session->IsObject()) {
+  if (!session || !session->IsObject()) return fail("the document has no session block");
+  {
     auto ttl = session->Find("explicitMaxTTL") ? session->Find("explicitMaxTTL")->GetInt() : std::nullopt;
     auto idle = session->Find("inactivityTimeout") ? session->Find("inactivityTimeout")->GetInt() : std::nullopt;
     if (!ttl || !idle) return fail("the session block needs explicitMaxTTL and inactivityTimeout");

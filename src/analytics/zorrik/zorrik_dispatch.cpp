@@ -21,6 +21,23 @@ constexpr auto IDLE_POLL = std::chrono::seconds(1);
 
 }  // namespace
 
+void TrackableEvent::SetNewEvent(const Consumer& to, std::string messageId, Json body, int attempts) {
+  consumer = &to;
+  name = std::move(messageId);
+  payload = std::move(body);
+  retryCount = 0;
+  maxRetries = attempts;
+  inUse = true;
+}
+
+void TrackableEvent::Reset() {
+  consumer = nullptr;
+  name.clear();
+  payload = Json();
+  retryCount = maxRetries = 0;
+  inUse = false;
+}
+
 ConsumerQueue::ConsumerQueue(Consumer c, TrackEventDispatcher& d)
     : consumer(std::move(c)), maxRetries(consumer.MaxRetries()), dispatcher(d) {
   worker = std::thread([this] { Run(); });
@@ -34,6 +51,11 @@ void ConsumerQueue::Enqueue(PayloadData data) {
     queue.push_back(std::move(data));
   }
   wake.notify_one();
+}
+
+size_t ConsumerQueue::Pending() const {
+  std::lock_guard guard(mutex);
+  return queue.size() + (sending ? 1 : 0);
 }
 
 void ConsumerQueue::RequestStop() {
@@ -60,34 +82,41 @@ void ConsumerQueue::Run() {
       if (queue.empty()) continue;
       data = std::move(queue.front());
       queue.pop_front();
+      sending = true;
     }
     Send(data, http);
+    std::lock_guard lock(mutex);
+    sending = false;
   }
 }
 
 void ConsumerQueue::Send(const PayloadData& data, HttpSystem& http) {
-  const auto& id = data.messageId;
-  auto payload = dispatcher.Factory().CreatePayload(data, consumer, dispatcher.GetSession(), dispatcher.Config());
+  auto event = dispatcher.TakeEvent();
+  event->SetNewEvent(consumer, data.messageId,
+                     dispatcher.Factory().CreatePayload(data, consumer, dispatcher.GetSession(), dispatcher.Config()),
+                     maxRetries);
+  const auto& id = event->name;
   FennixLogger::LogDebug("[TrackEvent][" + id + "] Sending to consumer=" + consumer.id);
-  int retryCount = 0;
   while (true) {
-    if (retryCount >= maxRetries) {
+    if (event->retryCount >= event->maxRetries) {
       FennixLogger::LogError(fmt::format("[SendEvent][{}] max number of retries reached. retries = {} of {}", id,
-                                         retryCount, maxRetries));
-      FennixLogger::LogDebug("[SendEvent][" + id + "] Payload that failed to be sent: " + payload.Dump());
+                                         event->retryCount, event->maxRetries));
+      FennixLogger::LogDebug("[SendEvent][" + id + "] Payload that failed to be sent: " + event->payload.Dump());
       break;
     }
-    payload.Set("sent_at_timestamp", IsoTimestamp(Clock().NowMs()));
-    int status = Post(payload.Dump(), http, id);
-    if (stop.Raised()) return;
+    event->payload.Set("sent_at_timestamp", IsoTimestamp(Clock().NowMs()));
+    int status = Post(event->payload.Dump(), http, id);
+    if (stop.Raised()) break;
     if (status >= 200 && status < 300) break;
-    int c = retryCount++;
+    int c = event->retryCount++;
     double wait = static_cast<double>(int64_t{1} << std::min(c, 30));
-    FennixLogger::LogWarning(fmt::format(
-        "[SendEvent][{}] failed to send the event. Will wait for {}s to retry. Retry #{}.", id, wait, retryCount));
-    if (!Clock().Wait(wait, stop)) return;
+    FennixLogger::LogWarning(fmt::format("[SendEvent][{}] failed to send the event. Will wait for {}s to retry. Retry #{}.",
+                                         id, wait, event->retryCount));
+    if (!Clock().Wait(wait, stop)) break;
   }
-  FennixLogger::LogDebug("[TrackEvent][" + id + "] end");
+  if (!stop.Raised()) FennixLogger::LogDebug("[TrackEvent][" + id + "] end");
+  event->Reset();
+  dispatcher.ReturnEvent(std::move(event));
 }
 
 int ConsumerQueue::Post(const std::string& body, HttpSystem& http, const std::string& id) {
@@ -138,6 +167,10 @@ void TrackEventDispatcher::Initialize() {
     FennixLogger::LogError("Configuration Handler is missing.");
     return;
   }
+  {
+    std::lock_guard guard(poolLock);
+    while (eventPool.size() < DEFAULT_POOL_SIZE) eventPool.push_back(std::make_unique<TrackableEvent>());
+  }
   for (auto& consumer : appConfig->consumers)
     consumerDispatchers.push_back(std::make_unique<ConsumerQueue>(consumer, *this));
   initialized = true;
@@ -151,6 +184,36 @@ void TrackEventDispatcher::TrackEvent(const Properties& properties) {
   }
   PayloadData data{properties, factory.GenerateMessageID()};
   for (auto& q : consumerDispatchers) q->Enqueue(data);
+}
+
+size_t TrackEventDispatcher::Pending() const {
+  size_t n = 0;
+  for (auto& q : consumerDispatchers) n += q->Pending();
+  return n;
+}
+
+std::unique_ptr<TrackableEvent> TrackEventDispatcher::TakeEvent() {
+  std::unique_ptr<TrackableEvent> event;
+  {
+    std::lock_guard guard(poolLock);
+    if (!eventPool.empty()) {
+      event = std::move(eventPool.front());
+      eventPool.pop_front();
+    }
+  }
+  if (!event) event = std::make_unique<TrackableEvent>();
+  event->inUse = true;
+  return event;
+}
+
+void TrackEventDispatcher::ReturnEvent(std::unique_ptr<TrackableEvent> event) {
+  std::lock_guard guard(poolLock);
+  eventPool.push_back(std::move(event));
+}
+
+size_t TrackEventDispatcher::IdleEvents() const {
+  std::lock_guard guard(poolLock);
+  return eventPool.size();
 }
 
 void TrackEventDispatcher::Shutdown() {

@@ -6,6 +6,7 @@
 // and joins the threads; events still queued then are lost.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,20 @@ namespace dravik::zorrik {
 
 class TrackEventDispatcher;
 
+// One event on its way to one consumer: its message id, payload and attempts so far. Idle ones wait
+// in the dispatcher's pool between sends, so that steady tracking allocates little.
+struct TrackableEvent {
+  const Consumer* consumer = nullptr;
+  std::string name;  // the message id
+  Json payload;
+  int retryCount = 0;
+  int maxRetries = 0;
+  bool inUse = false;
+
+  void SetNewEvent(const Consumer& to, std::string messageId, Json body, int attempts);
+  void Reset();
+};
+
 class ConsumerQueue {
  public:
   ConsumerQueue(Consumer consumer, TrackEventDispatcher& dispatcher);
@@ -32,6 +47,8 @@ class ConsumerQueue {
   ConsumerQueue& operator=(const ConsumerQueue&) = delete;
 
   void Enqueue(PayloadData data);
+  // Events waiting or being sent.
+  size_t Pending() const;
   void RequestStop();  // raises the stop and wakes the worker
   void Stop();         // and joins it
   const Consumer& GetConsumer() const { return consumer; }
@@ -47,9 +64,10 @@ class ConsumerQueue {
   const Consumer consumer;
   const int maxRetries;
   TrackEventDispatcher& dispatcher;
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable wake;
   std::deque<PayloadData> queue;
+  bool sending = false;  // under mutex
   StopSignal stop;
   std::thread worker;
 };
@@ -58,6 +76,7 @@ class TrackEventDispatcher {
  public:
   static constexpr const char* CONTENT_TYPE_KEY = "Content-Type";
   static constexpr double REQUEST_TIMEOUT_SECONDS = 10;
+  static constexpr size_t DEFAULT_POOL_SIZE = 15;  // idle events made at the start; the pool grows as needed
 
   TrackEventDispatcher(ConfigurationHandler& config, Session& session, PayloadFactory& factory);
   ~TrackEventDispatcher();
@@ -68,6 +87,12 @@ class TrackEventDispatcher {
   void TrackEvent(const Properties& properties);
   void Shutdown();
   bool IsInitialized() const { return initialized; }
+  size_t Pending() const;
+
+  // An idle event from the pool (a new one when it is empty), marked in use; and back.
+  std::unique_ptr<TrackableEvent> TakeEvent();
+  void ReturnEvent(std::unique_ptr<TrackableEvent> event);
+  size_t IdleEvents() const;
 
   ConfigurationHandler& Config() { return config; }
   Session& GetSession() { return session; }
@@ -77,6 +102,8 @@ class TrackEventDispatcher {
   ConfigurationHandler& config;
   Session& session;
   PayloadFactory& factory;
+  mutable std::mutex poolLock;  // guards eventPool, which every consumer's worker uses
+  std::deque<std::unique_ptr<TrackableEvent>> eventPool;
   std::vector<std::unique_ptr<ConsumerQueue>> consumerDispatchers;
   bool initialized = false;
 };

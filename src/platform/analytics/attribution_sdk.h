@@ -1,10 +1,13 @@
 // The install-attribution service: started once with the app's token, then enabled and disabled with
 // the player's consent; it takes events by the token the server assigns them. The desktop stand-in
-// records what it was given.
+// records what it was given and, while enabled, sends the tracked tokens on through its uplink, when
+// it has one.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/analytics/sdk_uplink.h"
 
 namespace dravik {
 
@@ -34,7 +37,16 @@ class DesktopAttributionSdk final : public AttributionSdk {
   void Enable() override { ++enables, enabled = true; }
   void Disable() override { enabled = false; }
   bool IsEnabled() const override { return enabled; }
-  void TrackEvent(const std::string& eventToken) override { tracked.push_back(eventToken); }
+  void TrackEvent(const std::string& eventToken) override {
+    tracked.push_back(eventToken);
+    if (!uplink || !enabled) return;
+    Json record = Json::MakeObject();
+    record.Set("kind", "event");
+    record.Set("token", eventToken);
+    uplink->Add(std::move(record));
+  }
+  // Where the tracked events go on to; none: they stay here. It must outlive this.
+  void SetUplink(SdkUplink* to) { uplink = to; }
 
   const std::vector<AttributionSetup>& Setups() const { return setups; }
   int Enables() const { return enables; }
@@ -45,6 +57,7 @@ class DesktopAttributionSdk final : public AttributionSdk {
   bool enabled = false;
   int enables = 0;
   std::vector<std::string> tracked;
+  SdkUplink* uplink = nullptr;
 };
 
 }  // namespace dravik

@@ -1,7 +1,8 @@
 // The marketing-automation service: it takes every event and the player's attributes, and can ask the
-// game to act on a server-defined action ("Request App Rating"). The desktop stand-in sends nothing:
-// it records what it was given (the latest events), reports itself started at once and lets a test or
-// the development menu fire an action.
+// game to act on a server-defined action ("Request App Rating"). The desktop stand-in records what it
+// was given (the latest events), reports itself started at once, lets a test or the development menu
+// fire an action and, once started, sends its start, the attributes and the events on through its
+// uplink, when it has one.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics/sdk_uplink.h"
 #include "platform/analytics/sdk_values.h"
 
 namespace dravik {
@@ -53,11 +55,13 @@ class DesktopEngagementSdk final : public EngagementSdk {
   void Configure(const EngagementSetup& setup) override { this->setup = setup; }
   void DefineAction(const std::string& name, std::function<void()> responder) override;
   void Start(const std::string& userId, std::function<void(bool)> started) override;
-  void SetUserAttributes(const SdkParams& attributes) override { attributeCalls.push_back(attributes); }
+  void SetUserAttributes(const SdkParams& attributes) override;
   void Track(const std::string& name, std::optional<double> value, const std::optional<std::string>& text,
              const SdkParams* params) override;
   void RegisterForRemoteNotifications() override { ++remoteRegistrations; }
 
+  // Where what the service is given goes on to; none: it stays here. It must outlive this.
+  void SetUplink(SdkUplink* to) { uplink = to; }
   // What the server would do: runs the action's responder; false when none is defined.
   bool FireAction(const std::string& name);
   // The answer the next Start reports (a failed start leaves the service not ready).
@@ -76,7 +80,9 @@ class DesktopEngagementSdk final : public EngagementSdk {
   std::vector<SdkParams> attributeCalls;
   std::vector<Tracked> tracked;
   bool startSucceeds = true;
+  bool started = false;
   int remoteRegistrations = 0;
+  SdkUplink* uplink = nullptr;
 };
 
 }  // namespace dravik

@@ -1,7 +1,7 @@
 // The mobile analytics and push-messaging service: events with typed parameters, collection switched
 // on or off, and push messaging that starts when its callbacks are subscribed. The desktop stand-in
-// records what it was given (the latest events); its dependency check answers at once with the
-// status it is told.
+// records what it was given (the latest events) and, while collection is on, sends the events on
+// through its uplink, when it has one; its dependency check answers at once with the status it is told.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/analytics/sdk_uplink.h"
 
 namespace dravik {
 
@@ -46,14 +48,12 @@ class DesktopMobileAnalyticsSdk final : public MobileAnalyticsSdk {
   }
   void SetUserId(const std::string& id) override { userId = id; }
   void SetCollectionEnabled(bool enabled) override { collection = enabled; }
-  void LogEvent(const std::string& name, const std::vector<MobileParam>& params) override {
-    // The latest events only: a long session would otherwise pile up every event it ever sent.
-    if (logged.size() >= LOGGED_LIMIT) logged.erase(logged.begin());
-    logged.push_back({name, params});
-  }
+  void LogEvent(const std::string& name, const std::vector<MobileParam>& params) override;
   void SubscribeMessaging() override { ++subscriptions, messaging = true; }
   void UnsubscribeMessaging() override { messaging = false; }
 
+  // Where the collected events go on to; none: they stay here. It must outlive this.
+  void SetUplink(SdkUplink* to) { uplink = to; }
   void SetDependenciesAvailable(bool value) { available = value; }
   int Checks() const { return checks; }
   const std::string& UserId() const { return userId; }
@@ -70,6 +70,7 @@ class DesktopMobileAnalyticsSdk final : public MobileAnalyticsSdk {
   bool messaging = false;
   int subscriptions = 0;
   std::vector<Logged> logged;
+  SdkUplink* uplink = nullptr;
 };
 
 }  // namespace dravik
