@@ -30,7 +30,7 @@ namespace {
 
 constexpr size_t SEEN_LIMIT = 1000;
 constexpr size_t SEEN_BODY_BYTES = 4096;
-constexpr size_t SDK_RECORD_LIMIT = 10000;
+constexpr size_t SDK_RECORD_LIMIT = 2000;
 
 // The parts of an answer that a replay gives back unchanged.
 struct Answer {

@@ -96,7 +96,7 @@ class LocalServer {
   FaultPlan& Faults();
   // What the server was sent, oldest first (the latest thousand).
   std::vector<SeenRequest> Seen() const;
-  // What the analytics services' stand-ins sent, oldest first (the latest ten thousand records).
+  // What the analytics services' stand-ins sent, oldest first (the latest two thousand records).
   std::vector<SdkRecord> SdkRecords() const;
   void ClearSeen();
 
