@@ -1,6 +1,8 @@
 #include "platform/analytics/sdk_uplink.h"
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "engine/core/log.h"
 
