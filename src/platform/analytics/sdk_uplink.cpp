@@ -1,6 +1,7 @@
 #include "platform/analytics/sdk_uplink.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <variant>
 
@@ -72,12 +73,21 @@ void SdkUplink::FlushAtQuit() {
                      std::make_move_iterator(s.inFlight.end()));
     s.inFlight.clear();
   }
+  // The quit waits QUIT_TIMEOUT at most in all, however much was held back: each post gets what is left.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(QUIT_TIMEOUT);
   while (!s.pending.empty()) {
+    double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0.05) {
+      Log::Warning(LOG, "{}: {} records are lost at quit: no time left", service, s.pending.size());
+      s.dropped += s.pending.size();
+      s.pending.clear();
+      return;
+    }
     size_t count = std::min(BATCH_SIZE, s.pending.size());
     s.inFlight.assign(std::make_move_iterator(s.pending.begin()),
                       std::make_move_iterator(s.pending.begin() + static_cast<std::ptrdiff_t>(count)));
     s.pending.erase(s.pending.begin(), s.pending.begin() + static_cast<std::ptrdiff_t>(count));
-    auto response = HttpBlocking(Post(s.inFlight, QUIT_TIMEOUT));
+    auto response = HttpBlocking(Post(s.inFlight, left));
     if (!response.Ok()) {
       Log::Warning(LOG, "{}: {} records are lost at quit: {}", service, s.inFlight.size() + s.pending.size(),
                    response.error);

@@ -28,7 +28,7 @@ class SdkUplink {
   static constexpr double RETRY_SECONDS = 10;    // after a failed post
   static constexpr size_t PENDING_LIMIT = 2000;  // records kept while the sink cannot be reached
   static constexpr double REQUEST_TIMEOUT = 10;
-  static constexpr double QUIT_TIMEOUT = 2;      // each post at quit
+  static constexpr double QUIT_TIMEOUT = 2;      // all the posts at quit together
 
   // url: the sink's full address; service: the name the batches carry.
   SdkUplink(HttpSystem& http, std::string url, std::string service);
@@ -40,7 +40,7 @@ class SdkUplink {
   void Add(Json record);
   // Each frame (now is real time in seconds): posts the next batch when it is due and nothing is in flight.
   void Pump(double now);
-  // On quit: everything still queued goes out at once, each post waited for; what fails is lost.
+  // On quit: everything still queued goes out at once, within QUIT_TIMEOUT in all; what fails is lost.
   void FlushAtQuit();
 
   // Records waiting, in flight included.
