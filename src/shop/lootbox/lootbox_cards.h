@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/common/customization.h"
 #include "data/common/import_part.h"
 #include "data/common/resource_value.h"
 #include "data/player/player_identity.h"
@@ -93,12 +94,28 @@ class ClothingCardData : public LootboxCardData {
   ClothingCardData(const ResourceValue& reward, ILootboxResourceBadge* badge)
       : LootboxCardData(reward, nullptr, nullptr, badge, {}) {}
 };
+// A paint or decal: the item's name key and colour, and two pictures fetched with it, the item's
+// thumbnail and the car it is for (either may come empty); the card is ready once both have come.
 class CustomizationCardData : public LootboxCardData {
  public:
   CustomizationCardData(const ResourceValue& reward, ILootboxResourceBadge* badge);
-  std::string carId;
+  bool IsReady() const override { return LootboxCardData::IsReady() && LoadCount() > 1; }
+
   std::string customizationTag;
-  int32_t customizationType = 0;  // 1 decal, 2 paint; others are colour kinds
+  DataCustomization dataCustomization;
+  Color color = Color::White();
+  const std::string& CarId() const { return dataCustomization.carId; }
+  int32_t LoadCount() const { return loads->count; }
+  const OptionalSprite& CarSprite() const { return loads->carSprite; }
+  const OptionalSprite& CustomizationSprite() const { return loads->customizationSprite; }
+
+ private:
+  // Shared with the fetch's callbacks, which may come after the card has gone.
+  struct Loads {
+    int32_t count = 0;
+    OptionalSprite carSprite, customizationSprite;
+  };
+  std::shared_ptr<Loads> loads = std::make_shared<Loads>();
 };
 
 using CardList = std::vector<std::shared_ptr<LootboxCardData>>;
@@ -244,6 +261,7 @@ class LootboxCustomizationBadge : public LootboxBadge {
  public:
   Ref<Object> carRoot, nameRoot;
   Ref<ui::Text> customizationTypeText, carNameText;
+  Ref<StreamedIcon> carImage;  // the car the item is for
   bool IsFinished() const override { return true; }
   void Initialize(const LootboxCardData& card) override;
   void BeginAnimation() override {}

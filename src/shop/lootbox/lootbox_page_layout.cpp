@@ -263,13 +263,20 @@ void LootBoxPage::Build(ui::Node content) {
     auto lines = panel.Column("Lines", {.gap = 8, .padding = ui::Padding::All(28), .align = ui::Align::Center});
     lines.Free().Fill();
     auto name = lines.Child("Name");
-    name.Size(-1, 70);
+    name.Size(-1, 64);
     b->nameRoot = name.Obj();
     b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56));
-    auto car = lines.Child("Car");
-    car.Size(-1, 60);
+    // The car the item is for: its picture beside its name.
+    auto car = lines.Row("Car", {.gap = 16, .align = ui::Align::Center, .stretch = false});
+    car.Size(-1, 84);
     b->carRoot = car.Obj();
-    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED));
+    auto carPicture = car.Child("Picture");
+    carPicture.Size(140, 84);
+    auto carImage = carPicture.With<ui::Image>();
+    carImage->SetPreserveAspect(true);
+    carImage->SetRaycastTarget(false);
+    b->carImage = carPicture.With<StreamedIcon>();
+    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED)).Size(440, 84);
     customizationBadge = b;
   }
 
