@@ -131,11 +131,11 @@ CustomizationCardData::CustomizationCardData(const ResourceValue& reward, ILootb
       reward, shown,
       ResourceSpriteCallback([into](OptionalSprite sprite) {
         into->customizationSprite = std::move(sprite);
-        ++into->count;
+        ++into->loadCount;
       }),
       ResourceSpriteCallback([into](OptionalSprite sprite) {
         into->carSprite = std::move(sprite);
-        ++into->count;
+        ++into->loadCount;
       }));
   customizationTag = shown.extraTag;
   color = shown.color;
@@ -425,15 +425,20 @@ void LootboxCustomizationBadge::Initialize(const LootboxCardData& card) {
   if (customizationTypeText) customizationTypeText->SetText(LocalizationHelper::Find(c->customizationTag));
   bool forCar = !c->CarId().empty();
   if (carRoot) carRoot->SetActive(forCar);
-  if (forCar) {
-    if (carNameText) carNameText->SetText(LocalizationHelper::Find("CAR_NAME_" + c->CarId()));
-    if (carImage) {
-      carImage->SetStreamedSprite(c->CarSprite());
-      carImage->Owner().SetActive(c->CarSprite().has_value());
-    }
-  }
+  if (carNameText && forCar) carNameText->SetText(LocalizationHelper::Find("CAR_NAME_" + c->CarId()));
+  pictures = forCar ? c->SharedPictures() : nullptr;
+  carShown = false;
+  if (carImage) carImage->Owner().SetActive(false);
+  Update();
   auto type = c->dataCustomization.Type();
   SetVisible(type == CustomizationType::Decal || type == CustomizationType::Paint);
+}
+
+void LootboxCustomizationBadge::Update() {
+  if (carShown || !pictures || !pictures->carSprite || !carImage) return;
+  carImage->SetStreamedSprite(pictures->carSprite);
+  carImage->Owner().SetActive(true);
+  carShown = true;
 }
 
 // --- the card and the summary ---

@@ -105,17 +105,19 @@ class CustomizationCardData : public LootboxCardData {
   DataCustomization dataCustomization;
   Color color = Color::White();
   const std::string& CarId() const { return dataCustomization.carId; }
-  int32_t LoadCount() const { return loads->count; }
-  const OptionalSprite& CarSprite() const { return loads->carSprite; }
-  const OptionalSprite& CustomizationSprite() const { return loads->customizationSprite; }
-
- private:
-  // Shared with the fetch's callbacks, which may come after the card has gone.
-  struct Loads {
-    int32_t count = 0;
+  // The two pictures as they come; shared with the fetch's callbacks, which may come after the card
+  // has gone, and with the badge, which shows the car's when it comes late.
+  struct Pictures {
+    int32_t loadCount = 0;
     OptionalSprite carSprite, customizationSprite;
   };
-  std::shared_ptr<Loads> loads = std::make_shared<Loads>();
+  int32_t LoadCount() const { return loads->loadCount; }
+  const OptionalSprite& CarSprite() const { return loads->carSprite; }
+  const OptionalSprite& CustomizationSprite() const { return loads->customizationSprite; }
+  std::shared_ptr<const Pictures> SharedPictures() const { return loads; }
+
+ private:
+  std::shared_ptr<Pictures> loads = std::make_shared<Pictures>();
 };
 
 using CardList = std::vector<std::shared_ptr<LootboxCardData>>;
@@ -264,6 +266,11 @@ class LootboxCustomizationBadge : public LootboxBadge {
   Ref<StreamedIcon> carImage;  // the car the item is for
   bool IsFinished() const override { return true; }
   void Initialize(const LootboxCardData& card) override;
+  void Update() override;
+
+ private:
+  std::shared_ptr<const CustomizationCardData::Pictures> pictures;  // the shown card's, for a late car picture
+  bool carShown = false;
   void BeginAnimation() override {}
   void Skip() override {}
 };

@@ -265,7 +265,7 @@ void LootBoxPage::Build(ui::Node content) {
     auto name = lines.Child("Name");
     name.Size(-1, 64);
     b->nameRoot = name.Obj();
-    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56));
+    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56)).Free().Fill();
     // The car the item is for: its picture beside its name.
     auto car = lines.Row("Car", {.gap = 16, .align = ui::Align::Center, .stretch = false});
     car.Size(-1, 84);
