@@ -103,8 +103,8 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   cardIn->Active("Stage/Badges", {{0, true}});
   cardIn->Active("Top/RewardName", {{0, true}});
   cardIn->Active("Stage/Summary", {{0, false}});
-  cardIn->AddEvent(0.1f, "BadgeTurn");
-  cardIn->AddEvent(0.3f, "Gain");
+  cardIn->AddEvent(0.1f, std::string(LootboxAnimationEvents::BADGE_TURN_SOUND));
+  cardIn->AddEvent(0.3f, std::string(LootboxAnimationEvents::BEGIN_RESOURCE_GAIN));
   auto cardIdle = clip("Card", 2.0f);
   cardIdle->Track("Stage/Card", Channel::PositionY, atCard({{0, 0}, {1, 12}, {2, 0}}));
   auto summaryIn = clip("SummaryIn", 0.45f);
@@ -171,6 +171,17 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeBoxController(const s
   c->Transition("Open", "Opened").ExitTime(1);
   return c;
 }
+
+void LootboxAnimationEvents::OnAnimationEvent(std::string_view name) {
+  if (name == BEGIN_RESOURCE_GAIN) AnimEvent_BeginResourceGainAnimation();
+  else if (name == BADGE_TURN_SOUND) AnimEvent_TriggerBadgeTurnSound();
+}
+
+void LootboxAnimationEvents::AnimEvent_BeginResourceGainAnimation() {
+  if (lootBoxPage) lootBoxPage->OnAnimEvent_GainResource();
+}
+
+void LootboxAnimationEvents::AnimEvent_TriggerBadgeTurnSound() { LootBoxPage::TriggerBadgeSound(); }
 
 // --- entries ---
 

@@ -30,6 +30,21 @@
 
 namespace dravik {
 
+class LootBoxPage;
+
+// On the page's animated object: the clip events that start a card's gain and its badge's sound,
+// passed to the page.
+class LootboxAnimationEvents : public Component, public AnimationEventReceiver {
+ public:
+  static constexpr std::string_view BEGIN_RESOURCE_GAIN = "AnimEvent_BeginResourceGainAnimation";
+  static constexpr std::string_view BADGE_TURN_SOUND = "AnimEvent_TriggerBadgeTurnSound";
+  Ref<LootBoxPage> lootBoxPage;
+
+  void OnAnimationEvent(std::string_view name) override;
+  void AnimEvent_BeginResourceGainAnimation();
+  void AnimEvent_TriggerBadgeTurnSound();
+};
+
 class LootBoxPage : public Page, public IRewardsPage {
  public:
   static constexpr float SKIP_ALL_DELAY = 1.0f;

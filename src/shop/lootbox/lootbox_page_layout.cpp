@@ -72,10 +72,7 @@ void LootBoxPage::Build(ui::Node content) {
   auto stage = content.Child("Stage");
   stage.Free().Anchor(ui::Align::Center).Size(1080, 1920);
   lootUIAnimator = content.With<Animator>(MakeController());
-  lootUIAnimator->onEvent.Add(Bind([this](std::string_view e) {
-    if (e == "Gain") OnAnimEvent_GainResource();
-    if (e == "BadgeTurn") TriggerBadgeSound();
-  }));
+  content.With<LootboxAnimationEvents>()->lootBoxPage = Ref<LootBoxPage>(this);
 
   // The glow behind the crate: soft rings with rays.
   auto glow = stage.Child("Glow");
