@@ -268,12 +268,12 @@ void LootBoxPage::Build(ui::Node content) {
     car.Size(-1, 84);
     b->carRoot = car.Obj();
     auto carPicture = car.Child("Picture");
-    carPicture.Size(140, 84);
+    carPicture.Size(180, 84);
     auto carImage = carPicture.With<ui::Image>();
     carImage->SetPreserveAspect(true);
     carImage->SetRaycastTarget(false);
     b->carImage = carPicture.With<StreamedIcon>();
-    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED)).Size(440, 84);
+    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED, HAlign::Left)).Size(380, 84);
     customizationBadge = b;
   }
 
