@@ -542,9 +542,13 @@ Task LootBoxPage::task_LoadBox(std::string modelAddress, std::string textureAddr
     int layer = Layers::NameToLayer(BOX_LAYER);
     if (layer >= 0) boxModel->SetLayerRecursively(layer);
     boxLid = boxModel->FindDeep("Lid", true);
+    std::vector<std::string> lidParts;
+    for (auto at = boxLid; at && at != boxModel; at = at->Parent()) lidParts.push_back(at->Name());
     std::string lidPath;
-    for (auto at = boxLid; at && at != boxModel; at = at->Parent())
-      lidPath = lidPath.empty() ? at->Name() : at->Name() + "/" + lidPath;
+    for (auto part = lidParts.rbegin(); part != lidParts.rend(); ++part) {
+      if (!lidPath.empty()) lidPath += '/';
+      lidPath += *part;
+    }
     lootBoxAnimator = boxModel->Add<Animator>(MakeBoxController(lidPath));
     CatchUpBoxAnimator();
     loadedBoxModel = modelAddress;
