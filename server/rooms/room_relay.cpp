@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/net/room_wire.h"
 #include "engine/net/udp_host.h"
 #include "server/rooms/lobby_filter.h"
@@ -17,6 +18,8 @@ namespace {
 using namespace dravik::rooms;
 using namespace dravik::rooms::wire;
 using net::PeerId;
+
+constexpr const char* LOG_CHANNEL = "Rooms";
 
 // Codes of a refused join.
 constexpr int16_t CODE_BAD_FILTER = 1;
@@ -126,6 +129,7 @@ struct RoomRelay::Impl {
   std::multimap<double, Outgoing> outbox;  // by due time, in order of queueing within one time
   std::map<PeerId, double> lastReliableDue;
   size_t expelled = 0;
+  size_t refused = 0;
   uint64_t roomSerial = 0;
 
   double NowMs() const { return (clock.Now() - startSeconds) * 1000.0; }
@@ -267,6 +271,14 @@ struct RoomRelay::Impl {
   void Handle(PeerId id, Peer& peer, const SetRoomProperties& m) {
     Room* room = RoomOf(peer);
     if (!room) return;
+    // The room's table is the master's to write (its bots' finishes); another member's write would
+    // reach every client as the master's word.
+    if (room->master != peer.actor) {
+      ++refused;
+      Log::Warning(LOG_CHANNEL, "room {}: property change from actor {}, who is not the master, refused", room->name,
+                   peer.actor);
+      return;
+    }
     auto merged = Merged(room->properties, m.changes, options.limits);
     if (!merged) return Strike(id, peer, 2);
     room->properties = std::move(*merged);
@@ -275,8 +287,15 @@ struct RoomRelay::Impl {
 
   void Handle(PeerId, Peer& peer, const SetRoomOpen& m) {
     Room* room = RoomOf(peer);
+    if (!room) return;
     // Only the room's master opens or closes it.
-    if (!room || room->master != peer.actor || room->open == m.open) return;
+    if (room->master != peer.actor) {
+      ++refused;
+      Log::Warning(LOG_CHANNEL, "room {}: {} by actor {}, who is not the master, refused", room->name,
+                   m.open ? "opening" : "closing", peer.actor);
+      return;
+    }
+    if (room->open == m.open) return;
     room->open = m.open;
     SendToRoom(*room, RoomOpenChanged{m.open});
   }
@@ -492,5 +511,6 @@ uint32_t RoomRelay::ServerMs() const { return impl->ServerMs(); }
 size_t RoomRelay::RoomCount() const { return impl->rooms.size(); }
 size_t RoomRelay::PeerCount() const { return impl->peers.size(); }
 size_t RoomRelay::Expelled() const { return impl->expelled; }
+size_t RoomRelay::RefusedChanges() const { return impl->refused; }
 
 }  // namespace dravik::server::rooms

@@ -76,6 +76,9 @@ class RoomRelay {
   size_t PeerCount() const;
   // The peers put out for sending garbage or flooding, since opening.
   size_t Expelled() const;
+  // The master-only changes (the room's table, its open flag) a member who is not the master asked
+  // for, refused and logged, since opening.
+  size_t RefusedChanges() const;
 
   struct Impl;
 

@@ -56,7 +56,9 @@ TEST(ServerGhosts, PlayersGhostsComeFirstThenTheGeneratorsNearestTheTargetTime) 
   ASSERT_EQ(player.Send("/v1/api/race/start?carId=DRAVIK_BASIC&trackId=TRACK_QUARRY&gameMode=EVENT").status, 200);
   ASSERT_EQ(player.Send("/v1/api/race/submit", R"({"trackId":"TRACK_QUARRY","gameMode":"EVENT","ghostBinaryData":"AAEC",)"
                                                R"("playerData":{"racePosition":1,"raceTime":47000,"carState":{"id":"DRAVIK_BASIC",)"
-                                               R"("currentCustomizations":[{"id":"PAINT","value":"PAINT_RED"}]}}})")
+                                               R"("rank":2,"hiddenRank":5,"currentCustomizations":[{"id":"PAINT","value":"PAINT_RED"}],)"
+                                               R"("hiddenStats":{"steering":0.5,"mass":31},)"
+                                               R"("fullStatValues":[{"id":"ENGINE","value":2500}]}}})")
                 .status,
             200);
   Player other(server.Port());
@@ -78,6 +80,9 @@ TEST(ServerGhosts, PlayersGhostsComeFirstThenTheGeneratorsNearestTheTargetTime) 
     ASSERT_TRUE(kept);
     EXPECT_NE(kept->find("PAINT_RED"), std::string::npos) << *kept;
     EXPECT_NE(kept->find("DRAVIK_BASIC"), std::string::npos) << *kept;
+    // The locked car whole: its hidden stats, final stat values and ranks.
+    for (const char* part : {R"("hiddenRank":5)", R"("mass":31)", R"("fullStatValues":[{"id":"ENGINE","value":2500}])"})
+      EXPECT_NE(kept->find(part), std::string::npos) << part << " in " << *kept;
   }
 
   Write(options.contentDir / "ghosts/index.json", R"([{"trackId":"TRACK_QUARRY","file":"../../data/accounts.sqlite"}])");

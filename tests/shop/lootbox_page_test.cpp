@@ -378,6 +378,87 @@ TEST_F(LootBoxPageTest, CardsWhosePictureCanNeverComeStillRevealAndClose) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(LootBoxPageTest, ACustomizationCardWaitsForBothPicturesAndItsBadgeNamesTheCar) {
+  auto item = [](const char* id, const char* type) {
+    return ResourceValue::Create(ResourceType::Customization,
+                                 fmt::format(R"({{"carId":"DRAVIK_BASIC","customizationId":"{}","customizationType":"{}"}})", id, type));
+  };
+  Show({item("DECAL_DEFAULT", "DECAL"), item("PAINT_COLOR_DRAVIK_BASIC_DEFAULT", "PAINT_COLOR")});
+  RunFor(1.2);
+  ASSERT_EQ(Shown(), "cards RESOURCE_CUSTOMIZATION");
+  auto* decal = dynamic_cast<const CustomizationCardData*>(page->CurrentCard());
+  ASSERT_TRUE(decal);
+  // Neither picture exists here: both fetches still answer, empty, and the card is ready.
+  EXPECT_EQ(decal->LoadCount(), 2);
+  EXPECT_TRUE(decal->IsReady());
+  EXPECT_FALSE(decal->CarSprite());
+  EXPECT_EQ(decal->customizationTag, "DECAL_NAME_DECAL_DEFAULT");
+  auto badge = page->AllBadges()[5].As<LootboxCustomizationBadge>();
+  ASSERT_TRUE(badge);
+  EXPECT_TRUE(badge->Visible()) << "a decal shows its badge";
+  EXPECT_TRUE(badge->carRoot->ActiveSelf());
+  EXPECT_EQ(badge->carNameText->GetText(), LocalizationHelper::Find("CAR_NAME_DRAVIK_BASIC"));
+  EXPECT_FALSE(badge->carImage->Owner().ActiveSelf()) << "no car picture: its frame stays empty rather than white";
+  EXPECT_TRUE(badge->IsFinished());
+
+  TapAndSettle();
+  auto* paint = dynamic_cast<const CustomizationCardData*>(page->CurrentCard());
+  ASSERT_TRUE(paint);
+  EXPECT_EQ(paint->color, Color::Parse("#C0392B").value_or(Color::White())) << "a colour kind carries its colour";
+  EXPECT_FALSE(badge->Visible()) << "a colour kind leaves the badge invisible";
+  TapAndSettle();
+  EXPECT_EQ(Shown(), "closed");
+}
+
+// The box's own animator, as the page drives it: the first click opens the lid, later clicks leave it
+// open, a skip to the summary opens it at once, and a click that is not the first opens nothing.
+TEST_F(LootBoxPageTest, TheBoxOpensItsLidOnTheFirstClickOnly) {
+  // How far the lid has swung back, in degrees (0 shut).
+  auto lidAngle = [](const Ref<Object>& lid) {
+    Vec3 up = lid->LocalRotation() * Vec3(0, 1, 0);
+    return -glm::degrees(std::atan2(-up.z, up.y));
+  };
+  struct Box {
+    Ref<Object> root, lid;
+    Ref<Animator> animator;
+  };
+  auto make = [&] {
+    Box b;
+    b.root = Object::Create("Crate");
+    auto body = Object::Create("Body", b.root);
+    b.lid = Object::Create("Lid", body);
+    b.animator = b.root->Add<Animator>(LootBoxPage::MakeBoxController("Body/Lid"));
+    return b;
+  };
+  Box box = make();
+  RunFor(1.0);
+  EXPECT_EQ(box.animator->CurrentStateName(), "Wait");
+  box.animator->SetBool("FirstItem", false);
+  box.animator->SetTrigger("Click");
+  RunFor(0.3);
+  EXPECT_EQ(box.animator->CurrentStateName(), "Wait") << "a click that is not the first opens nothing";
+  EXPECT_NEAR(lidAngle(box.lid), 0, 1e-3);
+  box.animator->SetBool("FirstItem", true);
+  box.animator->SetTrigger("Click");
+  RunFor(0.2);
+  EXPECT_EQ(box.animator->CurrentStateName(), "Open");
+  RunFor(1.0);
+  EXPECT_EQ(box.animator->CurrentStateName(), "Opened");
+  EXPECT_NEAR(lidAngle(box.lid), -LootBoxPage::LID_OPEN_ANGLE, 1e-2);
+  EXPECT_NEAR(box.root->LocalEulerAngles().y, 0, 1e-2) << "open, it faces the player";
+  box.animator->SetBool("FirstItem", false);
+  box.animator->SetTrigger("Click");
+  RunFor(0.3);
+  EXPECT_EQ(box.animator->CurrentStateName(), "Opened");
+
+  Box skipped = make();
+  RunFor(0.2);
+  skipped.animator->SetBool("LastItem", true);
+  RunFor(0.1);
+  EXPECT_EQ(skipped.animator->CurrentStateName(), "Opened");
+  EXPECT_NEAR(lidAngle(skipped.lid), -LootBoxPage::LID_OPEN_ANGLE, 1e-2);
+}
+
 TEST_F(LootBoxPageTest, ABoxOfUnknownLookOpensAsPlainCardsAndAnUnreadableOneClosesAtOnce) {
   Show({Box("no_such_look", {Soft(40)})});
   RunFor(1.2);

@@ -215,7 +215,9 @@ void DevPage::OnClick_LootBox() {
       box("lootbox_blue", 1,
           {ResourceValue::Create(ResourceType::SoftCurrency, "300"),
            ResourceValue::Create(ResourceType::Blueprint, R"({"id":"KESTREL_DUNE","value":3})"),
-           ResourceValue::Create(ResourceType::HardCurrency, "10")}),
+           ResourceValue::Create(ResourceType::HardCurrency, "10"),
+           ResourceValue::Create(ResourceType::Customization,
+                                 R"({"carId":"KESTREL_DUNE","customizationId":"DECAL_CHECKER","customizationType":"DECAL"})")}),
       box("lootbox_gold", 4, {ResourceValue::Create(ResourceType::SoftCurrency, "900")}),
   };
   LootBoxPage::Show(rewards, {}, ItemSource::Debug);

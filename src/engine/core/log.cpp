@@ -3,10 +3,15 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+
 namespace dravik::Log {
 namespace {
 LogLevel minimum = LogLevel::Info;
 std::function<void(LogLevel, std::string_view, std::string_view)> extraSink;
+// The local server's threads (its room relay) log too: the extra sink sees one line at a time. A sink
+// that logs from inside itself takes the lock again.
+std::recursive_mutex sinkLock;
 
 spdlog::logger& Logger() {
   static auto logger = [] {
@@ -20,7 +25,10 @@ spdlog::logger& Logger() {
 }  // namespace
 
 void Write(LogLevel level, std::string_view channel, std::string_view message) {
-  if (extraSink) extraSink(level, channel, message);
+  {
+    std::lock_guard lock(sinkLock);
+    if (extraSink) extraSink(level, channel, message);
+  }
   if (level < minimum) return;
   auto spdLevel = level == LogLevel::Debug     ? spdlog::level::debug
                   : level == LogLevel::Info    ? spdlog::level::info
@@ -31,6 +39,9 @@ void Write(LogLevel level, std::string_view channel, std::string_view message) {
 
 void SetMinimumLevel(LogLevel level) { minimum = level; }
 
-void SetSink(std::function<void(LogLevel, std::string_view, std::string_view)> sink) { extraSink = std::move(sink); }
+void SetSink(std::function<void(LogLevel, std::string_view, std::string_view)> sink) {
+  std::lock_guard lock(sinkLock);
+  extraSink = std::move(sink);
+}
 
 }  // namespace dravik::Log

@@ -7,15 +7,19 @@ namespace dravik {
 request::PlayerResult MakePlayerResult(const PlayerDetails& details,
                                        const std::optional<std::pair<int32_t, SessionScore::ScoreData>>& result,
                                        const std::vector<CarLogic::SpeedBoost>& boosts,
-                                       const std::vector<ExtraData>& extras,
-                                       const std::vector<EnumValue<StatId, int32_t>>* statLevels) {
+                                       const std::vector<ExtraData>& extras, const DataCarState* ownCar) {
   request::PlayerResult out;
   out.publicId = details.PublicID();
-  // The car as it was locked for the race: its looks, and its stat levels when the caller knows them.
+  // The car as it was locked for the race, and the player's record of it when the caller has it.
   const auto& car = details.CarState();
+  if (ownCar && ownCar->id == car.CarId()) {
+    static_cast<DataCarState&>(out.carState) = *ownCar;
+    out.carState.availableCustomizations.clear();  // what could be chosen is no part of the raced car
+  }
   out.carState.id = car.CarId();
-  if (const auto& looks = car.CurrentCustomizations()) out.carState.currentCustomizations = *looks;
-  if (statLevels) out.carState.stats = *statLevels;
+  out.carState.currentCustomizations = car.CurrentCustomizations().value_or(std::vector<CustomizationValue>{});
+  out.carState.hiddenStats = car.HiddenStats();
+  if (const auto& values = car.FullStatValues()) out.carState.fullStatValues = *values;
   out.isBot = details.IsLocalAI() || details.IsRemoteAI();
   if (result) {
     out.racePosition = result->first;

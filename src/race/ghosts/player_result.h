@@ -14,12 +14,11 @@
 
 namespace dravik {
 
-// The car state sent is the locked car's id and looks; its stats are the car's stat levels, given only
-// when known (the locked car keeps stat values, which travel with the ghost's racer instead).
+// The car state sent is the locked car whole (id, looks, hidden stats, final stat values); for the
+// player's own car the record it was locked from adds its rank, hidden rank, stat levels and parts.
 request::PlayerResult MakePlayerResult(const PlayerDetails& details,
                                        const std::optional<std::pair<int32_t, SessionScore::ScoreData>>& result,
                                        const std::vector<CarLogic::SpeedBoost>& boosts,
-                                       const std::vector<ExtraData>& extras,
-                                       const std::vector<EnumValue<StatId, int32_t>>* statLevels = nullptr);
+                                       const std::vector<ExtraData>& extras, const DataCarState* ownCar = nullptr);
 
 }  // namespace dravik

@@ -35,7 +35,8 @@ class CountdownRoot : public Component {
   // The item index for a race time (negative before the start).
   static int32_t IndexFor(float raceTime);
 
-  static Ref<CountdownRoot> Create(ui::Node parent);
+  // In landscape the numbers stand smaller, in the band under the top of the screen.
+  static Ref<CountdownRoot> Create(ui::Node parent, bool landscape = false);
 
   void SetItemsActive(bool value);
   void ActivateItem(int32_t index);

@@ -8,7 +8,7 @@ Ref<GameplayUIRoot> GameplayUIRoot::Create(bool landscape) {
   // Back to front: readings, banners, gauge, hint, joystick, nitro, loading, pause (its menu covers the
   // rest).
   root->statsHud = StatsHUD::Create(canvas, landscape);
-  root->countdownRoot = CountdownRoot::Create(canvas);
+  root->countdownRoot = CountdownRoot::Create(canvas, landscape);
   root->finishRoot = FinishRoot::Create(canvas);
   root->rpmGauge = RpmGauge::Create(canvas, landscape);
   root->fingerUI = FtueFingerUI::Create(canvas);

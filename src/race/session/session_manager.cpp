@@ -75,8 +75,8 @@ void SessionManager::OnIdentity(const PlayerIdentity* identity) {
   if (state) {
     lockedPlayerState = std::make_shared<LockedPlayerState>(std::move(*state));
     auto car = identity->GetActiveCarState();
-    statLevelsOf = car.id == lockedPlayerState->CarState().CarId() ? lockedPlayerState : nullptr;
-    lockedStatLevels = statLevelsOf ? std::move(car.stats) : decltype(lockedStatLevels){};
+    lockedCarOf = car.id == lockedPlayerState->CarState().CarId() ? lockedPlayerState : nullptr;
+    lockedCarRecord = lockedCarOf ? std::move(car) : DataCarState{};
   }
   useShortTracks = ABTests::IsTypeActive(identity->Groups(), "TrackLength", "Short");
 }
@@ -266,10 +266,10 @@ bool SessionManager::FinishSession(const SessionScore& score, const std::vector<
     const auto& boosts = logic ? logic->AllBoosts() : noBoosts;
     const auto& samples = logic ? logic->GetExtraData() : noSamples;
     if (details.IsLocalPlayer()) {
-      // Levels only for the car the identity was locked from; a lent or replaced car has none here.
-      bool ownCar = statLevelsOf && details.OriginalPlayerState() == statLevelsOf;
+      // The car's record only for the car the identity was locked from; a lent or replaced car has none here.
+      bool ownCar = lockedCarOf && details.OriginalPlayerState() == lockedCarOf;
       result.playerData =
-          MakePlayerResult(details, score.GetPlayerResult(), boosts, samples, ownCar ? &lockedStatLevels : nullptr);
+          MakePlayerResult(details, score.GetPlayerResult(), boosts, samples, ownCar ? &lockedCarRecord : nullptr);
     } else {
       const auto& id = details.PlayerId();
       auto opponent = id ? score.GetOpponentResult(*id) : std::nullopt;

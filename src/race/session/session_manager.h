@@ -88,9 +88,10 @@ class SessionManager final : public Singleton<SessionManager> {
 
   static inline std::function<void()> reloadGame;
   std::shared_ptr<const LockedPlayerState> lockedPlayerState;
-  // The stat levels of the car the identity's state was locked from, for that state only.
-  std::shared_ptr<const LockedPlayerState> statLevelsOf;
-  std::vector<EnumValue<StatId, int32_t>> lockedStatLevels;
+  // The player's record of the car the identity's state was locked from (rank, levels, parts), as it
+  // stood then, for that state only.
+  std::shared_ptr<const LockedPlayerState> lockedCarOf;
+  DataCarState lockedCarRecord;
   bool useShortTracks = false;
   PrefsString previousTrack{std::string(PREVIOUS_TRACK_KEY)};
   Ref<RefreshHandler> refreshHandler;

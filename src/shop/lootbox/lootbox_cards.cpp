@@ -9,6 +9,7 @@
 #include "engine/ui/theme.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
 #include "frontend/widgets/overlay_messages.h"
+#include "frontend/widgets/resources/resource_util.h"
 #include "online/login_manager.h"
 #include "online/server_api.h"
 #include "online/server_query.h"
@@ -123,12 +124,21 @@ ImportPartCardData::ImportPartCardData(const ResourceValue& reward, const DataPe
 
 CustomizationCardData::CustomizationCardData(const ResourceValue& reward, ILootboxResourceBadge* badge)
     : LootboxCardData(reward, nullptr, nullptr, badge, {}) {
-  if (auto c = json::Parse<DataCustomization>(reward.value, false)) {
-    carId = c->carId;
-    customizationType = static_cast<int32_t>(c->Type());
-    if (auto* data = Data())
-      customizationTag = data->carCustomizations.GetNameTag(c->customizationId).value_or("");
-  }
+  ResourceUtil::TryParseCustomization(reward, dataCustomization);
+  ResourceDisplay shown;
+  auto into = loads;
+  ResourceUtil::FetchCustomization(
+      reward, shown,
+      ResourceSpriteCallback([into](OptionalSprite sprite) {
+        into->customizationSprite = std::move(sprite);
+        ++into->loadCount;
+      }),
+      ResourceSpriteCallback([into](OptionalSprite sprite) {
+        into->carSprite = std::move(sprite);
+        ++into->loadCount;
+      }));
+  customizationTag = shown.extraTag;
+  color = shown.color;
 }
 
 // --- badges ---
@@ -413,10 +423,22 @@ void LootboxCustomizationBadge::Initialize(const LootboxCardData& card) {
   }
   if (nameRoot) nameRoot->SetActive(!c->customizationTag.empty());
   if (customizationTypeText) customizationTypeText->SetText(LocalizationHelper::Find(c->customizationTag));
-  if (carRoot) carRoot->SetActive(!c->carId.empty());
-  if (carNameText && !c->carId.empty()) carNameText->SetText(LocalizationHelper::Find("CAR_NAME_" + c->carId));
-  SetVisible(c->customizationType == static_cast<int32_t>(CustomizationType::Decal) ||
-             c->customizationType == static_cast<int32_t>(CustomizationType::Paint));
+  bool forCar = !c->CarId().empty();
+  if (carRoot) carRoot->SetActive(forCar);
+  if (carNameText && forCar) carNameText->SetText(LocalizationHelper::Find("CAR_NAME_" + c->CarId()));
+  pictures = forCar ? c->SharedPictures() : nullptr;
+  carShown = false;
+  if (carImage) carImage->Owner().SetActive(false);
+  Update();
+  auto type = c->dataCustomization.Type();
+  SetVisible(type == CustomizationType::Decal || type == CustomizationType::Paint);
+}
+
+void LootboxCustomizationBadge::Update() {
+  if (carShown || !pictures || !pictures->carSprite || !carImage) return;
+  carImage->SetStreamedSprite(pictures->carSprite);
+  carImage->Owner().SetActive(true);
+  carShown = true;
 }
 
 // --- the card and the summary ---

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/common/customization.h"
 #include "data/common/import_part.h"
 #include "data/common/resource_value.h"
 #include "data/player/player_identity.h"
@@ -93,12 +94,30 @@ class ClothingCardData : public LootboxCardData {
   ClothingCardData(const ResourceValue& reward, ILootboxResourceBadge* badge)
       : LootboxCardData(reward, nullptr, nullptr, badge, {}) {}
 };
+// A paint or decal: the item's name key and colour, and two pictures fetched with it, the item's
+// thumbnail and the car it is for (either may come empty); the card is ready once both have come.
 class CustomizationCardData : public LootboxCardData {
  public:
   CustomizationCardData(const ResourceValue& reward, ILootboxResourceBadge* badge);
-  std::string carId;
+  bool IsReady() const override { return LootboxCardData::IsReady() && LoadCount() > 1; }
+
   std::string customizationTag;
-  int32_t customizationType = 0;  // 1 decal, 2 paint; others are colour kinds
+  DataCustomization dataCustomization;
+  Color color = Color::White();
+  const std::string& CarId() const { return dataCustomization.carId; }
+  // The two pictures as they come; shared with the fetch's callbacks, which may come after the card
+  // has gone, and with the badge, which shows the car's when it comes late.
+  struct Pictures {
+    int32_t loadCount = 0;
+    OptionalSprite carSprite, customizationSprite;
+  };
+  int32_t LoadCount() const { return loads->loadCount; }
+  const OptionalSprite& CarSprite() const { return loads->carSprite; }
+  const OptionalSprite& CustomizationSprite() const { return loads->customizationSprite; }
+  std::shared_ptr<const Pictures> SharedPictures() const { return loads; }
+
+ private:
+  std::shared_ptr<Pictures> loads = std::make_shared<Pictures>();
 };
 
 using CardList = std::vector<std::shared_ptr<LootboxCardData>>;
@@ -244,8 +263,14 @@ class LootboxCustomizationBadge : public LootboxBadge {
  public:
   Ref<Object> carRoot, nameRoot;
   Ref<ui::Text> customizationTypeText, carNameText;
+  Ref<StreamedIcon> carImage;  // the car the item is for
   bool IsFinished() const override { return true; }
   void Initialize(const LootboxCardData& card) override;
+  void Update() override;
+
+ private:
+  std::shared_ptr<const CustomizationCardData::Pictures> pictures;  // the shown card's, for a late car picture
+  bool carShown = false;
   void BeginAnimation() override {}
   void Skip() override {}
 };

@@ -103,8 +103,8 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   cardIn->Active("Stage/Badges", {{0, true}});
   cardIn->Active("Top/RewardName", {{0, true}});
   cardIn->Active("Stage/Summary", {{0, false}});
-  cardIn->AddEvent(0.1f, "BadgeTurn");
-  cardIn->AddEvent(0.3f, "Gain");
+  cardIn->AddEvent(0.1f, std::string(LootboxAnimationEvents::BADGE_TURN_SOUND));
+  cardIn->AddEvent(0.3f, std::string(LootboxAnimationEvents::BEGIN_RESOURCE_GAIN));
   auto cardIdle = clip("Card", 2.0f);
   cardIdle->Track("Stage/Card", Channel::PositionY, atCard({{0, 0}, {1, 12}, {2, 0}}));
   auto summaryIn = clip("SummaryIn", 0.45f);
@@ -135,6 +135,53 @@ std::shared_ptr<const AnimatorController> LootBoxPage::MakeController() {
   c->Transition("SummaryIn", "Summary").ExitTime(1);
   return c;
 }
+
+std::shared_ptr<const AnimatorController> LootBoxPage::MakeBoxController(const std::string& lidPath) {
+  auto c = std::make_shared<AnimatorController>();
+  c->Bool("LastItem").Bool("FirstItem").Trigger("Click");
+  auto clip = [](std::string name, float length) { return std::make_shared<AnimationClip>(std::move(name), length); };
+  // Turned a little to show its side while it falls and waits; faces the player once open.
+  constexpr float SIDE = -18;
+  auto drop = clip("BoxDrop", 0.8f);
+  drop->Track("", Channel::RotationY, Curve({{0, SIDE - 25}, {0.42f, SIDE}, {0.8f, SIDE}}));
+  auto wait = clip("BoxWait", 3.9f);
+  wait->Track("", Channel::RotationY, Curve({{0, SIDE}, {0.98f, SIDE + 10}, {1.96f, SIDE}, {2.94f, SIDE - 10}, {3.9f, SIDE}}));
+  auto open = clip("BoxOpen", 0.7f);
+  open->Track("", Channel::RotationY, Curve({{0, SIDE}, {0.23f, 0}, {0.7f, 0}}));
+  auto opened = clip("BoxOpened", 1);
+  opened->Track("", Channel::RotationY, Curve({{0, 0}, {1, 0}}));
+  if (!lidPath.empty()) {
+    drop->Track(lidPath, Channel::RotationX, Curve({{0, 0}, {0.8f, 0}}));
+    wait->Track(lidPath, Channel::RotationX, Curve({{0, 0}, {3.9f, 0}}));
+    // The lid lifts as the page's burst goes off, eased in and out, and overshoots a little.
+    open->Track(lidPath, Channel::RotationX,
+                Curve({{0, 0}, {0.14f, 0}, {0.25f, -LID_OPEN_ANGLE * 0.5f}, {0.36f, -LID_OPEN_ANGLE - 8}, {0.46f, -LID_OPEN_ANGLE}}));
+    opened->Track(lidPath, Channel::RotationX, Curve({{0, -LID_OPEN_ANGLE}, {1, -LID_OPEN_ANGLE}}));
+  }
+  c->State("Drop", drop);
+  c->State("Wait", wait).Loop();
+  c->State("Open", open);
+  c->State("Opened", opened).Loop();
+  c->Transition("Drop", "Wait").ExitTime(1);
+  // The first click opens it, also one that cut the drop short; a skip to the summary leaves it open.
+  for (const char* closed : {"Drop", "Wait"}) {
+    c->Transition(closed, "Open").When("FirstItem").When("Click");
+    c->Transition(closed, "Opened").When("LastItem");
+  }
+  c->Transition("Open", "Opened").ExitTime(1);
+  return c;
+}
+
+void LootboxAnimationEvents::OnAnimationEvent(std::string_view name) {
+  if (name == BEGIN_RESOURCE_GAIN) AnimEvent_BeginResourceGainAnimation();
+  else if (name == BADGE_TURN_SOUND) AnimEvent_TriggerBadgeTurnSound();
+}
+
+void LootboxAnimationEvents::AnimEvent_BeginResourceGainAnimation() {
+  if (lootBoxPage) lootBoxPage->OnAnimEvent_GainResource();
+}
+
+void LootboxAnimationEvents::AnimEvent_TriggerBadgeTurnSound() { LootBoxPage::TriggerBadgeSound(); }
 
 // --- entries ---
 
@@ -248,6 +295,7 @@ Task LootBoxPage::task_InitializeContents(const LootboxVisualDefinition* visual,
   currentCardData.reset();
   openRoutine.Stop();
   if (lootUIAnimator) lootUIAnimator->Rebind();
+  if (lootBoxAnimator) lootBoxAnimator->Rebind();
   SetAnimatorBool("HasBox", showBox, false);
   HideAllBadges();
   if (tier)
@@ -439,14 +487,30 @@ void LootBoxPage::HideAllBadges() {
     if (b) b->Hide();
 }
 
-void LootBoxPage::SetAnimatorBool(std::string_view name, bool value, bool) {
+void LootBoxPage::SetAnimatorBool(std::string_view name, bool value, bool toBox) {
   if (lootUIAnimator) lootUIAnimator->SetBool(name, value);
+  if (toBox && lootBoxAnimator) lootBoxAnimator->SetBool(name, value);
 }
 void LootBoxPage::SetAnimatorTrigger(std::string_view name) {
   if (lootUIAnimator) lootUIAnimator->SetTrigger(name);
+  if (lootBoxAnimator) lootBoxAnimator->SetTrigger(name);
 }
 void LootBoxPage::SetAnimatorSpeed(float speed) {
   if (lootUIAnimator) lootUIAnimator->SetSpeed(speed);
+  if (lootBoxAnimator) lootBoxAnimator->SetSpeed(speed);
+}
+
+std::string LootBoxPage::BoxAnimatorState() const {
+  return lootBoxAnimator ? lootBoxAnimator->CurrentStateName() : "";
+}
+
+void LootBoxPage::CatchUpBoxAnimator() {
+  if (!lootBoxAnimator || !lootUIAnimator) return;
+  for (const char* name : {"LastItem", "FirstItem"}) lootBoxAnimator->SetBool(name, lootUIAnimator->GetBool(name));
+  lootBoxAnimator->SetSpeed(lootUIAnimator->Speed());
+  std::string state = CurrentAnimatorState();
+  if (state == "Wait") lootBoxAnimator->Play("Wait");
+  else if (state != "Idle" && state != "Drop") lootBoxAnimator->Play("Opened");
 }
 
 // --- skipping and closing ---
@@ -462,6 +526,7 @@ Task LootBoxPage::task_LoadBox(std::string modelAddress, std::string textureAddr
     if (boxModel) Object::Destroy(boxModel);
     boxModel = {};
     boxLid = {};
+    lootBoxAnimator = {};
     boxModelAsset.Release();
     loadedBoxModel.clear();
     if (modelAddress.empty()) co_return;
@@ -477,6 +542,15 @@ Task LootBoxPage::task_LoadBox(std::string modelAddress, std::string textureAddr
     int layer = Layers::NameToLayer(BOX_LAYER);
     if (layer >= 0) boxModel->SetLayerRecursively(layer);
     boxLid = boxModel->FindDeep("Lid", true);
+    std::vector<std::string> lidParts;
+    for (auto at = boxLid; at && at != boxModel; at = at->Parent()) lidParts.push_back(at->Name());
+    std::string lidPath;
+    for (auto part = lidParts.rbegin(); part != lidParts.rend(); ++part) {
+      if (!lidPath.empty()) lidPath += '/';
+      lidPath += *part;
+    }
+    lootBoxAnimator = boxModel->Add<Animator>(MakeBoxController(lidPath));
+    CatchUpBoxAnimator();
     loadedBoxModel = modelAddress;
     loadedBoxTexture.clear();
   }
@@ -497,26 +571,7 @@ Task LootBoxPage::task_LoadBox(std::string modelAddress, std::string textureAddr
   loadedBoxTexture = textureAddress;
 }
 
-void LootBoxPage::PoseBox() {
-  if (!boxStage || !boxStage->ActiveSelf() || !boxTurntable) return;
-  std::string state = CurrentAnimatorState();
-  float t = lootUIAnimator ? lootUIAnimator->NormalizedTime() : 0;
-  // Waiting, the box sways to show its side; opening, the lid flies back and the box turns to face.
-  float lid = 0, turn = -18 + 10 * std::sin(static_cast<float>(Time::Now()) * 1.6f);
-  if (state == "Open") {
-    float p = Clamp01((t - 0.2f) / 0.3f);
-    lid = LID_OPEN_ANGLE * p * p * (3 - 2 * p);
-    turn *= 1 - Clamp01(t * 3);
-  } else if (state != "Drop" && state != "Wait" && state != "Idle") {
-    lid = LID_OPEN_ANGLE;
-    turn = 0;
-  }
-  boxTurntable->SetLocalEulerAngles({0, turn, 0});
-  if (boxLid) boxLid->SetLocalEulerAngles({-lid, 0, 0});
-}
-
 void LootBoxPage::Update() {
-  PoseBox();
   if (rotatingSun)
     if (auto sun = RenderSettings::Sun())
       sun->Owner().SetRotation(sun->Owner().Rotation() * (AngleAxis(1.0f, Vec3(0, 1, 0)) * AngleAxis(1.0f, Vec3(1, 0, 0))));

@@ -30,6 +30,21 @@
 
 namespace dravik {
 
+class LootBoxPage;
+
+// On the page's animated object: the clip events that start a card's gain and its badge's sound,
+// passed to the page.
+class LootboxAnimationEvents : public Component, public AnimationEventReceiver {
+ public:
+  static constexpr std::string_view BEGIN_RESOURCE_GAIN = "AnimEvent_BeginResourceGainAnimation";
+  static constexpr std::string_view BADGE_TURN_SOUND = "AnimEvent_TriggerBadgeTurnSound";
+  Ref<LootBoxPage> lootBoxPage;
+
+  void OnAnimationEvent(std::string_view name) override;
+  void AnimEvent_BeginResourceGainAnimation();
+  void AnimEvent_TriggerBadgeTurnSound();
+};
+
 class LootBoxPage : public Page, public IRewardsPage {
  public:
   static constexpr float SKIP_ALL_DELAY = 1.0f;
@@ -60,6 +75,9 @@ class LootBoxPage : public Page, public IRewardsPage {
 
   // The page's animator controller: drop, wait, open, card and summary states.
   static std::shared_ptr<const AnimatorController> MakeController();
+  // The box's own: it drops in, sways while it waits, swings its lid open on the first click and
+  // stays open; `lidPath` is the lid's path under the box (empty: a box without a lid only sways).
+  static std::shared_ptr<const AnimatorController> MakeBoxController(const std::string& lidPath);
 
   void InitializeRewards(std::vector<ResourceValue> rewards, std::optional<std::vector<DataPerkActivation>> perks,
                          std::optional<std::vector<DataOverflowActivation>> overflows, ItemSource source,
@@ -89,6 +107,8 @@ class LootBoxPage : public Page, public IRewardsPage {
   bool AnimatorIsLastItem() const;
   // Read by tests and scripts.
   bool HasBoxShown() const { return showBox; }
+  std::string BoxAnimatorState() const;
+  float BoxAnimatorSpeed() const { return lootBoxAnimator ? lootBoxAnimator->Speed() : 0; }
   size_t CardsLeft() const { return lootboxRewardCardData.size(); }
   const LootboxCardData* CurrentCard() const { return currentCardData.get(); }
   std::string LeftText() const;
@@ -133,11 +153,12 @@ class LootBoxPage : public Page, public IRewardsPage {
   void SetBoxCanvas(bool hasBox);
   void ApplyBoxLook(const LootboxVisualDefinition* visual);
   // The 3D box: its stage (a camera of its own drawing into the page's picture), the definition's
-  // model and texture loaded into it, and each frame its lid and sway from the page's animation.
+  // model and texture loaded into it, with an animator of its own that the page drives beside its own.
   void BuildBoxStage();
   void SetBoxStageActive(bool on);
   Task task_LoadBox(std::string modelAddress, std::string textureAddress);
-  void PoseBox();
+  // A box that came while the run was already on takes the run's parameters and stands where the page is.
+  void CatchUpBoxAnimator();
   void SetAnimatorBool(std::string_view name, bool value, bool toBox = true);
   void SetAnimatorTrigger(std::string_view name);
   void SetAnimatorSpeed(float speed);
@@ -152,6 +173,7 @@ class LootBoxPage : public Page, public IRewardsPage {
   std::vector<Ref<ui::Image>> rayImages;
   // The box's stage, far from the menu's world; the model turns on the turntable.
   Ref<Object> boxStage, boxTurntable, boxModel, boxLid;
+  Ref<Animator> lootBoxAnimator;  // the box's, absent while no box stands
   AssetInstance<Model> boxModelAsset;
   AssetInstance<Texture> boxTextureAsset;
   std::string loadedBoxModel, loadedBoxTexture;

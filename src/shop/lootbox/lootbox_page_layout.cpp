@@ -72,10 +72,7 @@ void LootBoxPage::Build(ui::Node content) {
   auto stage = content.Child("Stage");
   stage.Free().Anchor(ui::Align::Center).Size(1080, 1920);
   lootUIAnimator = content.With<Animator>(MakeController());
-  lootUIAnimator->onEvent.Add(Bind([this](std::string_view e) {
-    if (e == "Gain") OnAnimEvent_GainResource();
-    if (e == "BadgeTurn") TriggerBadgeSound();
-  }));
+  content.With<LootboxAnimationEvents>()->lootBoxPage = Ref<LootBoxPage>(this);
 
   // The glow behind the crate: soft rings with rays.
   auto glow = stage.Child("Glow");
@@ -263,13 +260,20 @@ void LootBoxPage::Build(ui::Node content) {
     auto lines = panel.Column("Lines", {.gap = 8, .padding = ui::Padding::All(28), .align = ui::Align::Center});
     lines.Free().Fill();
     auto name = lines.Child("Name");
-    name.Size(-1, 70);
+    name.Size(-1, 64);
     b->nameRoot = name.Obj();
-    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56));
-    auto car = lines.Child("Car");
-    car.Size(-1, 60);
+    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56)).Free().Fill();
+    // The car the item is for: its picture beside its name.
+    auto car = lines.Row("Car", {.gap = 16, .align = ui::Align::Center, .stretch = false});
+    car.Size(-1, 84);
     b->carRoot = car.Obj();
-    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED));
+    auto carPicture = car.Child("Picture");
+    carPicture.Size(180, 84);
+    auto carImage = carPicture.With<ui::Image>();
+    carImage->SetPreserveAspect(true);
+    carImage->SetRaycastTarget(false);
+    b->carImage = carPicture.With<StreamedIcon>();
+    b->carNameText = car.Literal("Text", "", Sized(BodyStyle(), 42, palette::MUTED, HAlign::Left)).Size(380, 84);
     customizationBadge = b;
   }
 

@@ -33,19 +33,47 @@ TEST(PlayerResult, ScoredRacersSendPlaceAndTimeAndOnlyHumansTheirDriving) {
     EXPECT_EQ(r.extraData.size(), c.bot ? 0u : 2u) << c.what;
     EXPECT_EQ(r.carState.id, "buggy") << c.what;
   }
-  // The locked car's looks go; its stats field carries stat levels only, never the raced values.
+  // Every racer's locked car goes whole; the player's own record of it adds rank and levels, and its
+  // stats field carries those levels only, never the raced values.
   DataCarStats stats;
+  stats.hiddenStats = {0.5f, 31};
   DataCarState owned;
   owned.id = "buggy";
+  owned.rank = 3;
+  owned.hiddenRank = 7;
+  owned.matchmakingRank = 1200;
   owned.currentCustomizations = {{CustomizationType::Paint, "PAINT_RED"}};
+  owned.availableCustomizations = {{CustomizationType::Paint, "PAINT_RED"}, {CustomizationType::Paint, "PAINT_BLUE"}};
   owned.stats = {{StatId::Engine, 3}, {StatId::Nitro, 1}};
   auto locked = std::make_shared<LockedPlayerState>(
       LockedPlayerState::Create_Dynamic("r", {}, {}, LockedCarState::Create_FromCustomStats(stats, owned)));
   ASSERT_TRUE(locked->CarState().FullStatValues());
   ASSERT_NE(*locked->CarState().FullStatValues(), owned.stats);
-  auto dressed = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples, &owned.stats);
+  auto dressed = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples, &owned);
   EXPECT_EQ(dressed.carState.currentCustomizations, owned.currentCustomizations);
   EXPECT_EQ(dressed.carState.stats, owned.stats);
+  EXPECT_EQ(dressed.carState.rank, 3);
+  EXPECT_EQ(dressed.carState.hiddenRank, 7);
+  EXPECT_EQ(dressed.carState.matchmakingRank, 1200);
+  EXPECT_TRUE(dressed.carState.availableCustomizations.empty());
+  EXPECT_EQ(dressed.carState.fullStatValues, *locked->CarState().FullStatValues());
+  EXPECT_EQ(dressed.carState.hiddenStats, stats.hiddenStats);
+  // On the wire: the record's members beside the locked car's.
+  auto wire = json::ToJson(dressed.carState);
+  EXPECT_NE(wire.find("\"hiddenStats\":{\"steering\":0.5"), std::string::npos) << wire;
+  EXPECT_NE(wire.find("\"hiddenRank\":7"), std::string::npos) << wire;
+  EXPECT_NE(wire.find("\"fullStatValues\":["), std::string::npos) << wire;
+
+  auto opponent = MakePlayerResult(PlayerDetails::Create_Remote("p", false, 2, locked), second, boosts, samples);
+  EXPECT_EQ(opponent.carState.fullStatValues, *locked->CarState().FullStatValues());
+  EXPECT_EQ(opponent.carState.hiddenStats, stats.hiddenStats);
+  EXPECT_EQ(opponent.carState.rank, 0) << "another racer's record is not ours to send";
+  EXPECT_TRUE(opponent.carState.stats.empty());
+  DataCarState otherCar = owned;
+  otherCar.id = "truck";
+  auto lent = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples, &otherCar);
+  EXPECT_EQ(lent.carState.id, "buggy");
+  EXPECT_EQ(lent.carState.rank, 0) << "a record of another car is not the raced car's";
   auto unknown = MakePlayerResult(PlayerDetails::Create_LocalPlayer(locked, 1), second, boosts, samples);
   EXPECT_TRUE(unknown.carState.stats.empty()) << "no levels known: none sent rather than values";
 

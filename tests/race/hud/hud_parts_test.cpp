@@ -7,6 +7,7 @@
 #include "race/hud/hud_fixture.h"
 #include "race/hud/ingame_overlay.h"
 #include "race/hud/loading_hud.h"
+#include "race/results/feedback_root.h"
 #include "toolbox/localization/localization_helper.h"
 #include "simulation/input/race_controls.h"
 #include "toolbox/settings/settings.h"
@@ -80,6 +81,31 @@ TEST_F(HudPartsTest, JoystickShowsUnderTheFingerWithoutTakingItAndFillsToEachSid
   Up(at);
   EXPECT_FALSE(joystick.root->Owner().ActiveInHierarchy());
   RaceControls::Unregister(&driver);
+}
+
+// "GO!" stands until 2 s after the start and the launch's large message shows at the start for 1 s:
+// in either orientation the two must not cover each other.
+TEST_F(HudPartsTest, TheCountdownStandsClearOfTheLaunchMessage) {
+  for (bool landscape : {false, true}) {
+    auto hud = Object::Create(landscape ? "Landscape" : "Portrait", root);
+    hud->Add<ui::Rect>();
+    ui::Node(hud).Fill();
+    auto countdown = CountdownRoot::Create(ui::Node(hud), landscape);
+    FeedbackRoot::Create(ui::Node(hud), landscape);
+    countdown->SetItemsActive(true);
+    auto large = hud->FindDeep("LargeMessage");
+    ASSERT_TRUE(large);
+    large->SetActive(true);
+    Step();
+    auto go = countdown->Items()[0]->Get<ui::Rect>()->ScreenRect();
+    auto message = large->Get<ui::Rect>()->ScreenRect();
+    auto overlap = go.Intersect(message).Size();
+    EXPECT_TRUE(overlap.x <= 0 || overlap.y <= 0)
+        << (landscape ? "landscape" : "portrait") << ": GO " << go.min.y << ".." << go.max.y << ", message "
+        << message.min.y << ".." << message.max.y;
+    EXPECT_GT(go.min.y, message.max.y) << "the countdown stands above the message";
+    Object::Destroy(hud);
+  }
 }
 
 TEST_F(HudPartsTest, CountdownShowsEachItemOnceAndHidesAfterTheStart) {

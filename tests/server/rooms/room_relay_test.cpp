@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
+#include "engine/core/log.h"
+
 #include "wire_client.h"
 
 namespace dravik::server::rooms::testing {
@@ -110,11 +114,32 @@ TEST_F(RoomRelayTest, JoinsOrCreatesByTheLobbyFilter) {
   EXPECT_EQ(second.players.size(), 2u);
   ASSERT_TRUE(Run([&] { return a.Count<PlayerEntered>() == 1; }));
   EXPECT_EQ(a.All<PlayerEntered>()[0].player.actorNumber, 2);
-  // Only the master opens or closes the room: a member's close is dropped, the master's goes out.
+  // Only the master opens, closes or writes the room's table: a member's attempts are refused and
+  // logged, the master's go out.
+  std::vector<std::string> warnings;
+  std::mutex warningsLock;
+  Log::SetSink([&](LogLevel level, std::string_view channel, std::string_view message) {
+    std::lock_guard lock(warningsLock);
+    if (level == LogLevel::Warning && channel == "Rooms") warnings.emplace_back(message);
+  });
   b.Send(wire::SetRoomOpen{false});
+  b.Send(wire::SetRoomProperties{{{"bf", std::string("forged finish")}}});
   b.Send(SetPlayerProperties{{{"ll", true}}});
   ASSERT_TRUE(Run([&] { return a.Count<PlayerPropertiesChanged>() == 1; }));
   EXPECT_EQ(a.Count<RoomOpenChanged>(), 0u);
+  EXPECT_EQ(a.Count<RoomPropertiesChanged>(), 0u);
+  EXPECT_EQ(b.Count<RoomPropertiesChanged>(), 0u);
+  EXPECT_EQ(relay->RefusedChanges(), 2u);
+  EXPECT_EQ(relay->Expelled(), 0u) << "a refusal is no strike: a member may think itself master a moment too long";
+  a.Send(wire::SetRoomProperties{{{"bf", std::string("bot finish")}}});
+  ASSERT_TRUE(Run([&] { return b.Count<RoomPropertiesChanged>() == 1; }));
+  EXPECT_EQ(b.All<RoomPropertiesChanged>()[0].changes.at("bf"), RoomValue(std::string("bot finish")));
+  {
+    std::lock_guard lock(warningsLock);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("actor 2"), std::string::npos) << warnings[1];
+  }
+  Log::SetSink({});
   a.Send(wire::SetRoomOpen{false});
   ASSERT_TRUE(Run([&] { return b.Count<RoomOpenChanged>() == 1; }));
   a.Send(wire::SetRoomOpen{true});

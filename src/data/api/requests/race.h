@@ -8,6 +8,7 @@
 #include "data/api/wire.h"
 #include "data/enums/game_mode.h"
 #include "data/player/car_state.h"
+#include "data/static/car_config.h"
 
 namespace dravik::request {
 
@@ -61,9 +62,24 @@ struct ExtraData {
 };
 
 // One racer's result.
+// The raced car as a result sends it: the car's record as the player held it when the race was set
+// up (rank, hidden rank, stat levels, parts; only the id and the looks for a car the player does not
+// own and for other racers), with the locked car the simulation drove: its hidden stats and its final
+// stat values. The first two members are read back by the server; the locked ones may be absent.
+struct ResultCarState : DataCarState {
+  DataCarStats::Hidden hiddenStats;
+  std::vector<EnumValue<StatId, int32_t>> fullStatValues;
+
+  void Describe(json::Fields& f) {
+    DataCarState::Describe(f);
+    f("hiddenStats", hiddenStats, json::Presence::Optional)("fullStatValues", fullStatValues,
+                                                              json::Presence::Optional);
+  }
+};
+
 struct PlayerResult {
   std::string publicId;
-  DataCarState carState;
+  ResultCarState carState;
   int32_t racePosition = -1;  // 1 for first; -1 without a result
   int64_t raceTime = -1;      // ms; -1 without a result
   bool isBot = false;
