@@ -211,7 +211,9 @@ ui::Placed<ui::Button> QuietButton(Node parent, std::string name, std::string_vi
 }
 
 ui::Placed<ui::Button> IconButton(Node parent, std::string name, Icon icon, Callback<> onClick) {
-  auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, BUTTON_HEIGHT).Size(BUTTON_HEIGHT, BUTTON_HEIGHT).Flex(0);
+  auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, BUTTON_HEIGHT)
+               .Size(BUTTON_HEIGHT, BUTTON_HEIGHT)
+               .Flex(0);
   IconLabel(b, "Icon", icon, 72).Free().Fill();
   *b->onClick += std::move(onClick);
   return b;

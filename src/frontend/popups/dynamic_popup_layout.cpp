@@ -26,7 +26,10 @@ void DynamicPopup::Build(ui::Node content) {
   texts.Fill();
   textRoot = texts.With<ui::CanvasGroup>();
 
-  IconButton(card, "Close", Icon::Close, Bind(&DynamicPopup::OnClick_Close)).Free().Anchor(ui::Align::TopRight).At(-24, -24);
+  IconButton(card, "Close", Icon::Close, Bind(&DynamicPopup::OnClick_Close))
+      .Free()
+      .Anchor(ui::Align::TopRight)
+      .At(-24, -24);
 }
 
 }  // namespace dravik

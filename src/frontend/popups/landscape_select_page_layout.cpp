@@ -22,7 +22,8 @@ Ref<SelectableUIItem> Choice(ui::Node row, std::string name, std::string_view ca
   screen.Fill(14);
   screen.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   theme::IconLabel(screen, "Car", theme::Icon::Car, 72, TEXT).Free().Anchor(ui::Align::Center);
-  auto caption = theme::Body(card, "Caption", captionKey).Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 80).At(0, 36);
+  auto caption =
+      theme::Body(card, "Caption", captionKey).Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 80).At(0, 36);
   auto style = caption->Style();
   style.align = HAlign::Center;
   caption->SetStyle(style);

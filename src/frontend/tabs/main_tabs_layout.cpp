@@ -67,7 +67,8 @@ Ref<MainTabButton> TabButton(ui::Node bar, const std::string& pageId, theme::Ico
   labelStyle.align = HAlign::Center;
   labelStyle.size = 32;
   labelStyle.weight = FontWeight::Bold;
-  auto label = node.Text("Label", "TAB_" + pageId, labelStyle).Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, 34).FullWidth(48);
+  auto label =
+      node.Text("Label", "TAB_" + pageId, labelStyle).Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, 34).FullWidth(48);
 
   auto tab = node.With<MainTabButton>();
   tab->pageId = pageId;

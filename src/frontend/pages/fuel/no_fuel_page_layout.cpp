@@ -13,13 +13,14 @@ Ref<ui::Button> OfferButton(ui::Node parent, std::string name, std::string_view 
                     .Size(-1, 200)
                     .Flex(1);
   Object::Destroy(button->Owner().Find("Label"));
-  auto column = button.Column("Face", {.gap = 8, .padding = ui::Padding::All(16), .align = ui::Align::Center,
-                                     .stretch = false});
+  auto column =
+      button.Column("Face", {.gap = 8, .padding = ui::Padding::All(16), .align = ui::Align::Center, .stretch = false});
   column.Free().Fill();
   auto label = column.Text("Label", key, theme::ButtonStyle());
   label->SetAlign(HAlign::Center);
   auto line = column.Row("Price", {.gap = 12, .align = ui::Align::Center, .stretch = false});
-  glyph = theme::IconLabel(line, "Icon", icon, 56, primary ? theme::palette::TEXT : theme::palette::ACCENT).Size(64, 64);
+  glyph =
+      theme::IconLabel(line, "Icon", icon, 56, primary ? theme::palette::TEXT : theme::palette::ACCENT).Size(64, 64);
   auto style = theme::HeadingStyle();
   style.size = 52;
   amount = line.Literal("Amount", "", style);

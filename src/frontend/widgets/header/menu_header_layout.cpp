@@ -72,7 +72,8 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
 
   auto back = Group(row, "BackGroup", header->backCanvas);
   back.Size(theme::BUTTON_HEIGHT, theme::BUTTON_HEIGHT);
-  auto backButton = theme::IconButton(back, "HeaderBack", theme::Icon::Back, header->Bind(&MenuHeader::OnClick_BackButton)).Fill();
+  auto backButton =
+      theme::IconButton(back, "HeaderBack", theme::Icon::Back, header->Bind(&MenuHeader::OnClick_BackButton)).Fill();
   Decorate(backButton, "HEADER_BACK");
 
   // The player's icon and name, with the team beneath; a tap opens the profile.

@@ -42,7 +42,8 @@ Ref<UIResourceLayoutType> Face(ui::Node card, std::string name, bool withType, b
     type->classText = Label(classBg, "Text", classStyle).Free().Fill();
   } else {
     auto classStyle = CaptionStyle();
-    type->classText = Label(badge, "Class", classStyle).Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -4).Size(0, 36);
+    type->classText =
+        Label(badge, "Class", classStyle).Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -4).Size(0, 36);
   }
   auto amountStyle = HeadingStyle();
   amountStyle.size = 40;
