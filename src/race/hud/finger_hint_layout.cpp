@@ -27,7 +27,11 @@ Ref<FtueFingerUI> FtueFingerUI::Create(ui::Node parent) {
                     .Size(250, 250)
                     .At(hint->restPosition.x, hint->restPosition.y);
   hint->finger = finger.Obj();
-  auto check = theme::IconLabel(hand, "Correct", theme::Icon::Check, 150, theme::palette::GOOD).Free().Anchor(ui::Align::Top).Size(190, 190).At(0, 0);
+  auto check = theme::IconLabel(hand, "Correct", theme::Icon::Check, 150, theme::palette::GOOD)
+                   .Free()
+                   .Anchor(ui::Align::Top)
+                   .Size(190, 190)
+                   .At(0, 0);
   check->Owner().SetActive(false);
   hint->correctMark = check->OwnerRef();
 

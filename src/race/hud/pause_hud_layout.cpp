@@ -45,9 +45,9 @@ Ref<PauseHUD> PauseHUD::Create(ui::Node parent, bool landscape) {
 
 void PauseHUD::Build(ui::Node root) {
   theme::IconButton(root, "ButtonPause", theme::Icon::Pause, Bind(&PauseHUD::OnClick_ToggleMenu))
-                    .Free()
-                    .Anchor(ui::Align::TopRight)
-                    .At(-theme::MARGIN, -theme::MARGIN);
+      .Free()
+      .Anchor(ui::Align::TopRight)
+      .At(-theme::MARGIN, -theme::MARGIN);
   auto menu = root.Child("PauseMenu");
   menu.Fill();
   menuRoot = menu.Obj();

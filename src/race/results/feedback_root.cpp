@@ -89,8 +89,8 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
       style.maxSize = 46;
       row.text = line.Text("Text", "", style).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
       for (size_t s = 0; s < row.stars.size(); ++s) {
-        row.stars[s] =
-            line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48)).Size(STAR_BOX, STAR_BOX);
+        row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48))
+                           .Size(STAR_BOX, STAR_BOX);
       }
       row.object = panel.Obj();
       row.object->SetActive(false);
