@@ -12,8 +12,7 @@ namespace {
 // A labelled row of the widgets view: the caption on the left, the widget on the right.
 ui::Node WidgetRow(ui::Node column, std::string name, std::string_view captionKey) {
   auto row = theme::ListRow(column, std::move(name));
-  auto caption = theme::Body(row, "Caption", captionKey);
-  ui::Node(caption->OwnerRef()).Flex(1);
+  theme::Body(row, "Caption", captionKey).Flex(1);
   return row;
 }
 }  // namespace
@@ -66,11 +65,9 @@ void DevPage::Build(ui::Node content) {
   spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
   auto tips = widgets.Row("Tips", {.gap = theme::GAP, .expand = true});
   tips.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
-  ui::Node(theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip))->OwnerRef())
-      .Flex(1);
+  theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip)).Flex(1);
   // A control the first-time flow has locked: a tap explains why instead of acting.
-  auto locked = theme::QuietButton(tips, "LockedButton", "DEV_WIDGET_LOCKED", {});
-  ui::Node(locked->OwnerRef()).Flex(1);
+  auto locked = theme::QuietButton(tips, "LockedButton", "DEV_WIDGET_LOCKED", {}).Flex(1);
   auto lockData = locked->Owner().Add<UIButtonData>();
   lockData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
   lockData->SetLock(true);
@@ -94,7 +91,7 @@ void DevPage::Build(ui::Node content) {
   for (auto [name, key, call] : {std::tuple{"OpenMentor", "DEV_MENUS_MENTOR", &DevPage::OnClick_Mentor},
                                  std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
                                  std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})
-    ui::Node(theme::QuietButton(mentorRow, name, key, Bind(call))->OwnerRef()).Flex(1);
+    theme::QuietButton(mentorRow, name, key, Bind(call)).Flex(1);
   theme::QuietButton(menus, "OpenMentorRewards", "DEV_MENUS_MENTOR_REWARDS", Bind(&DevPage::OnClick_MentorRewards));
   auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
   auto targetData = target->Owner().Add<UIButtonData>();
@@ -107,12 +104,11 @@ void DevPage::Build(ui::Node content) {
   events.Fill();
   levels = event_layout::LevelBar(events, "Levels");
   tiers = event_layout::RewardTiersView(events, "Tiers", 640);
-  auto fold = ui::Node(theme::QuietButton(events, "Rules", "DEV_EVENTS_RULES", {})->OwnerRef());
+  auto fold = theme::QuietButton(events, "Rules", "DEV_EVENTS_RULES", {});
   auto dropdown = fold.With<UIDropdown>();
-  dropdown->imageClosed = theme::IconLabel(fold, "Closed", theme::Icon::Play, 44, MUTED);
-  dropdown->imageOpen = theme::IconLabel(fold, "Open", theme::Icon::Check, 44, ACCENT);
-  for (auto& mark : {dropdown->imageClosed, dropdown->imageOpen})
-    ui::Node(mark->OwnerRef()).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
+  for (auto [mark, name, icon, color] : {std::tuple{&dropdown->imageClosed, "Closed", theme::Icon::Play, MUTED},
+                                         std::tuple{&dropdown->imageOpen, "Open", theme::Icon::Check, ACCENT}})
+    *mark = theme::IconLabel(fold, name, icon, 44, color).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
   dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
 
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
