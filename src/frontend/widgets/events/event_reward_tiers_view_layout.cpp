@@ -68,7 +68,7 @@ Ref<EventRewardTierItem> TierRow(ui::Node parent, bool player) {
 
 }  // namespace
 
-Ref<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, float height) {
+ui::Placed<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, float height) {
   using namespace theme;
   auto frame = parent.Panel(std::move(name), palette::SUNKEN, RoundedSprite());
   frame.Size(-1, height);

@@ -37,7 +37,7 @@ Ref<ZelvaLevelItem> LevelItem(ui::Node parent) {
 
 }  // namespace
 
-Ref<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name) {
+ui::Placed<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name) {
   using namespace theme;
   auto root = parent.Column(std::move(name), {.gap = 12, .align = ui::Align::Top});
   root.Size(-1, ITEM_SIZE + 120);
