@@ -84,8 +84,7 @@ void ShowcaseDialog::Build(ui::Node root) {
     int index = static_cast<int>(i);
     *button->onClick += Bind([this, index] { OnClick_Row(index); });
     theme::IconLabel(row, "Icon", track.icon, 64, palette::ACCENT);
-    auto words = row.Column("Words", {.gap = 4});
-    ui::Node(words).Flex(1);
+    auto words = row.Column("Words", {.gap = 4}).Flex(1);
     words.Literal("Name", track.name, theme::BodyStyle());
     words.Literal("Detail", track.detail, theme::CaptionStyle());
     auto check = theme::IconLabel(row, "Check", Icon::Check, 64, palette::GOOD);

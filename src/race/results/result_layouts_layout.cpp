@@ -228,8 +228,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   layout->rootDurability = durability.Obj();
   auto car = durability.Row("Car", {.gap = GAP, .align = ui::Align::Center});
   layout->imageCar = CarPicture(car, "CarImage", 260, 150);
-  auto bars = Section(car, "Bars");
-  ui::Node(bars.Obj()).Flex(1);
+  auto bars = Section(car, "Bars").Flex(1);
   bars.Text("Title", "EVENT_RESULTS_DURABILITY", BodyStyle());
   layout->sliderDurability = ShownSlider(bars, "DurabilitySlider");
   layout->itemsRoot = Section(content, "Changes").Obj();
@@ -248,8 +247,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   layout->rootNextCar = next.Obj();
   auto nextRow = next.Row("Row", {.gap = GAP, .padding = ui::Padding::All(GAP), .align = ui::Align::Center});
   layout->imageNextCar = CarPicture(nextRow, "CarImage", 220, 130);
-  auto names = Section(nextRow, "Names");
-  ui::Node(names.Obj()).Flex(1);
+  auto names = Section(nextRow, "Names").Flex(1);
   names.Text("Title", "EVENT_RESULTS_NEXT_CAR", CaptionStyle());
   layout->textNextCarName = Label(names, "Name", HeadingStyle());
   layout->textNextCarManufacturer = Label(names, "Manufacturer", CaptionStyle());
