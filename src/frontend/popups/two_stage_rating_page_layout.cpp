@@ -6,8 +6,9 @@ namespace dravik {
 void TwoStageRatingPromptPage::Build(ui::Node content) {
   using namespace theme::palette;
   content.Panel("Dimmer", DIMMER).Fill();
+  // Centred in the space under the menu header's strip, which a landscape screen leaves just tall enough.
   auto card = theme::Card(content, "Card");
-  card.Anchor(ui::Align::Center).Size(900, 760);
+  card.Anchor(ui::Align::Center).Size(900, 760).At(0, -theme::HEADER_HEIGHT / 2);
   stages = card.With<LayoutView>();
   stages->useSetActive = true;
 
