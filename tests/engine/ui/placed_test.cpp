@@ -32,6 +32,9 @@ TEST_F(PlacedTest, ChainingPlacesTheComponentsNodeAndKeepsTheComponent) {
   EXPECT_EQ(play.Obj(), button->OwnerRef());
   EXPECT_EQ(play.GetRect()->AnchoredPosition(), Vec2(-20, -30));
   EXPECT_TRUE(play.Obj()->Get<LayoutElement>()->ignoreLayout);
+  Ref<Text> label = play.Text("Badge", "NEW", {}).Free().Fill().Offsets({10, 20}, {-30, -40});
+  EXPECT_EQ(label->Get<Rect>()->OffsetMin(), Vec2(10, 20));
+  EXPECT_EQ(label->Get<Rect>()->OffsetMax(), Vec2(-30, -40));
 
   // A list hands back its view placed as well.
   auto list = theme::List(page, "List", 600);
