@@ -12,9 +12,7 @@ void Panel(ui::Node strip, int number, theme::Icon icon, std::string_view captio
   badge.Free().Anchor(ui::Align::TopLeft).Size(60, 60).At(24, -24);
   badge.Literal("Digit", std::to_string(number), theme::ButtonStyle()).Fill();
   theme::IconLabel(panel, "Icon", icon, 140, ACCENT).Free().Anchor({0, 0.5f}, {0, 0.5f}).Pivot(0, 0.5f).At(110, 0);
-  auto caption = theme::Body(panel, "Caption", captionKey).Free().Anchor({0, 0}, {1, 1});
-  auto r = caption->Owner().Get<ui::Rect>();
-  r->SetOffsets({320, 24}, {-32, -24});
+  auto caption = theme::Body(panel, "Caption", captionKey).Free().Anchor({0, 0}, {1, 1}).Offsets({320, 24}, {-32, -24});
   auto style = caption->Style();
   style.verticalAlign = VAlign::Middle;
   style.wrap = true;

@@ -35,8 +35,7 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
   style.autoSize = true;
   style.minSize = 20;
   style.maxSize = style.size;
-  auto caption = field.Literal("Choice", "", style).Fill(0).Anchor({0, 0}, {1, 1});
-  caption->Get<ui::Rect>()->SetOffsets({28, 8}, {-88, -8});
+  auto caption = field.Literal("Choice", "", style).Fill(0).Offsets({28, 8}, {-88, -8});
   field.Literal("Arrow", "\xE2\x96\xBE", theme::BodyStyle()).Free().Anchor(ui::Align::Right).Size(56, 80).At(-16, 0);
   dropdown->caption = caption;
   dropdown->itemBuilder = [](Ref<Object> panel, int, const std::string& option, bool chosen) {

@@ -99,7 +99,7 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
                                       {AttentionCategory::License, {}}});
   auto names = profile.Column("Names", {.gap = 4, .align = ui::Align::Left});
   names.Free().Anchor({0, 0}, {1, 1});
-  names.GetRect()->SetOffsets({ICON + 18, 0}, {0, 0});
+  names.Offsets({ICON + 18, 0}, {0, 0});
   auto playerName = names.Literal("PlayerName", "", theme::ButtonStyle());
   playerName->SetRaycastTarget(false);
   playerName->SetAlign(HAlign::Left);
