@@ -50,7 +50,7 @@ void CareerPage::Build(ui::Node content) {
   backdrop.Fill();
   auto view = content.Child("Map");
   view.Anchor({0, 0}, {1, 1}).Pivot(0.5f, 0.5f);
-  view.GetRect()->SetOffsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
+  view.Offsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
   view.Panel("Hit", Color(0, 0, 0, 0)).Fill();
   view.With<ui::RectMask>();
   scrollRect = view.With<ui::ScrollView>();
@@ -121,10 +121,10 @@ Ref<UIEpisodeBlock> CareerPage::BuildEpisodeBlock(int32_t number, size_t mission
   // The episode's banner: its number, title and subtitle on a slanted accent strip.
   auto banner = Card(blockNode, "Banner", palette::PANEL);
   banner.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -20);
-  banner.GetRect()->SetOffsets({MARGIN, -20 - EPISODE_HEADER + 40}, {-MARGIN, -20});
+  banner.Offsets({MARGIN, -20 - EPISODE_HEADER + 40}, {-MARGIN, -20});
   auto strip = banner.Panel("Strip", palette::ACCENT, RoundedSprite(14));
   strip.Free().Anchor({0, 0}, {0, 1}).Pivot(0, 0.5f);
-  strip.GetRect()->SetOffsets({0, 0}, {18, 0});
+  strip.Offsets({0, 0}, {18, 0});
   auto lines = banner.Column("Lines", {.gap = 6, .padding = ui::Padding::Sides(56, 28), .stretch = true});
   lines.Free().Fill();
   auto numberText = lines.Text("Number", "", Sized(CaptionStyle(), 34, palette::ACCENT));
@@ -240,7 +240,7 @@ void CareerMissionView::Build(ui::Node root) {
   shade.Fill();
   auto sheet = Card(root, "Sheet", palette::PANEL);
   sheet.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0);
-  sheet.GetRect()->SetOffsets({24, 24}, {-24, 24 + SHEET_HEIGHT});
+  sheet.Offsets({24, 24}, {-24, 24 + SHEET_HEIGHT});
   auto column = sheet.Column("Column", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
   column.Free().Fill();
 
@@ -315,7 +315,7 @@ void CareerMissionView::Build(ui::Node root) {
   // A locked mission lies under a dimmer with its lock.
   auto lockedCover = sheet.Panel("Dimmer", palette::PANEL.WithAlpha(0.0f));
   lockedCover.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0);
-  lockedCover.GetRect()->SetOffsets({0, 0}, {0, 200});
+  lockedCover.Offsets({0, 0}, {0, 200});
   auto lockRow = lockedCover.Row("Row", {.gap = 16, .align = ui::Align::Center, .stretch = false});
   lockRow.Free().Fill();
   IconLabel(lockRow, "Icon", Icon::Lock, 64, palette::MUTED);
