@@ -138,8 +138,7 @@ ui::Node LocalPageView::Sheet() {
 void LocalPageView::DrawBanner() {
   auto column = Sheet();
   column.Literal("Title", Text("BannerTitle", "Your privacy"), theme::HeadingStyle());
-  auto text = column.Literal("Text", Text("AlertNoticeText", ""), theme::BodyStyle());
-  ui::Node(text->OwnerRef()).Flex(-1, 1);
+  column.Literal("Text", Text("AlertNoticeText", ""), theme::BodyStyle()).Flex(-1, 1);
   auto buttons = column.Row("Buttons", {.gap = theme::GAP, .expand = true});
   buttons.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
   auto reject = theme::QuietButton(buttons, "ConsentReject", "", [this] { Command("reject"); });
@@ -156,11 +155,10 @@ void LocalPageView::DrawPreferenceCenter() {
   auto column = Sheet();
   auto head = column.Row("Head", {.gap = theme::GAP, .align = ui::Align::Left, .stretch = false});
   theme::IconButton(head, "ConsentBack", theme::Icon::Back, [this] { Command("back"); });
-  auto title = head.Literal("Title", Text("MainText", "Privacy settings"), theme::HeadingStyle());
-  ui::Node(title->OwnerRef()).Flex(1);
+  head.Literal("Title", Text("MainText", "Privacy settings"), theme::HeadingStyle()).Flex(1);
   column.Literal("Info", Text("MainInfoText", ""), theme::BodyStyle());
   auto list = theme::List(column, "Groups", 0);
-  ui::Node(list.view->OwnerRef()).Flex(-1, 1);
+  list.view.Flex(-1, 1);
   if (auto* groups = data.Find("groups"); groups && groups->Items()) {
     for (auto& g : *groups->Items()) {
       auto* id = g.Find("CustomGroupId");

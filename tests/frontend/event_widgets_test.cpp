@@ -79,8 +79,8 @@ TEST_F(EventWidgetsTest, RowsShowTimeRewardAndRankingOnlyForAKnownShare) {
 }
 
 TEST_F(EventWidgetsTest, TheListScrollsThePlayersRowToItsMiddle) {
-  auto view = event_layout::RewardTiersView(ui::Node(root), "Tiers", 500);
-  ui::Node(view->OwnerRef()).Free().Anchor(ui::Align::Center).Size(900, 500);
+  auto view =
+      event_layout::RewardTiersView(ui::Node(root), "Tiers", 500).Free().Anchor(ui::Align::Center).Size(900, 500);
   std::vector<int32_t> times;
   times.reserve(14);
   for (int i = 0; i < 14; ++i) times.push_back(60000 + 1000 * i);
@@ -100,8 +100,7 @@ TEST_F(EventWidgetsTest, TheListScrollsThePlayersRowToItsMiddle) {
 }
 
 TEST_F(EventWidgetsTest, TheLevelBarCountsAndScrollsToTheCurrentStep) {
-  auto bar = event_layout::LevelBar(ui::Node(root), "Levels");
-  ui::Node(bar->OwnerRef()).Free().Anchor(ui::Align::Center).Size(900, 270);
+  auto bar = event_layout::LevelBar(ui::Node(root), "Levels").Free().Anchor(ui::Align::Center).Size(900, 270);
   DataZelvaState state;
   for (auto type : {"REGULAR", "REGULAR", "JACKPOT", "REGULAR", "GRAND_PRICE"}) state.steps.push_back({type, {}, 0, {}});
   state.currentStep = 2;

@@ -101,9 +101,10 @@ TEST_F(MentorDialogTest, TheRewardsLayoutShowsOneCardPerRewardAndANewOpeningRepl
 }
 
 TEST_F(MentorDialogTest, ANewCastStartsFromThePlaceholderAndUnusedPortraitsHide) {
-  auto item = ui::Node(root).Child("Layout").With<MentorDialogItem>();
+  auto layout = ui::Node(root).Child("Layout");
+  auto item = layout.With<MentorDialogItem>();
   for (int i = 0; i < 3; ++i) {
-    auto image = ui::Node(item->OwnerRef()).Child("Portrait" + std::to_string(i)).With<ui::Image>();
+    auto image = layout.Child("Portrait" + std::to_string(i)).With<ui::Image>();
     image->SetColor(Color::White().WithAlpha(0));
     item->imageMentor.push_back(image);
   }

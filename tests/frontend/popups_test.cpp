@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/theme.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/popups/confirmation_page.h"
 #include "frontend/popups/dynamic_popup.h"
@@ -8,9 +9,9 @@
 #include "frontend/popups/landscape_select_page.h"
 #include "frontend/popups/message_box_popup.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
-#include "toolbox/settings/settings.h"
 #include "frontend_fixture.h"
 #include "online/connection_manager.h"
+#include "toolbox/settings/settings.h"
 
 namespace dravik::testing {
 namespace {
@@ -247,6 +248,17 @@ TEST_F(PopupsTest, OrientationComicAndMessageBox) {
   auto box = comic->Comic()->Get<ui::Rect>()->ScreenRect();
   EXPECT_GE(box.min.x, 0);
   EXPECT_LE(box.max.x, 1080);
+  Back();
+  // A landscape screen is too short for the height's scale: the comic shrinks into the space under the
+  // menu header's strip (y runs up, so the strip is the top of the screen).
+  input.SetScreenSize({1920, 1080});
+  Step();
+  manager->Push(PageIds::Popup::HOWTOPLAY_COMIC);
+  Step();
+  box = comic->Comic()->Get<ui::Rect>()->ScreenRect();
+  EXPECT_GE(box.min.y, 0);
+  EXPECT_LE(box.max.y, 1080 - theme::HEADER_HEIGHT + 0.5f);
+  EXPECT_LT(comic->Comic()->LocalScale().x, 1080 / HowToPlayComicPage::REFERENCE_HEIGHT);
   Back();
   input.SetScreenSize({1080, 1920});
   Step();

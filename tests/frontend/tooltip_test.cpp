@@ -27,8 +27,7 @@ class TooltipTest : public FrontendTest {
 };
 
 TEST_F(TooltipTest, ALockedButtonShowsItsReasonAndTheNextFinishedTouchClosesIt) {
-  auto button = ui::Node(root).Add<ui::Button>("Locked");
-  ui::Node(button->OwnerRef()).Anchor(ui::Align::Center).Size(400, 140);
+  auto button = ui::Node(root).Add<ui::Button>("Locked").Anchor(ui::Align::Center).Size(400, 140);
   button->Owner().Add<ui::Image>();
   int clicks = 0;
   auto data = button->Owner().Add<UIButtonData>();

@@ -50,7 +50,7 @@ void CareerPage::Build(ui::Node content) {
   backdrop.Fill();
   auto view = content.Child("Map");
   view.Anchor({0, 0}, {1, 1}).Pivot(0.5f, 0.5f);
-  view.GetRect()->SetOffsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
+  view.Offsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
   view.Panel("Hit", Color(0, 0, 0, 0)).Fill();
   view.With<ui::RectMask>();
   scrollRect = view.With<ui::ScrollView>();
@@ -99,8 +99,7 @@ void CareerPage::Build(ui::Node content) {
 
   auto loading = content.Column("Loading", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   loading.Free().Anchor(ui::Align::Center).Size(600, 260);
-  auto spinner = IconLabel(loading, "Spinner", Icon::Settings, 120, palette::ACCENT);
-  ui::Node(spinner->OwnerRef()).Size(140, 140);
+  IconLabel(loading, "Spinner", Icon::Settings, 120, palette::ACCENT).Size(140, 140);
   Caption(loading, "Text", "CAREER_LOADING");
   rootLoading = loading.Obj();
 
@@ -122,10 +121,10 @@ Ref<UIEpisodeBlock> CareerPage::BuildEpisodeBlock(int32_t number, size_t mission
   // The episode's banner: its number, title and subtitle on a slanted accent strip.
   auto banner = Card(blockNode, "Banner", palette::PANEL);
   banner.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -20);
-  banner.GetRect()->SetOffsets({MARGIN, -20 - EPISODE_HEADER + 40}, {-MARGIN, -20});
+  banner.Offsets({MARGIN, -20 - EPISODE_HEADER + 40}, {-MARGIN, -20});
   auto strip = banner.Panel("Strip", palette::ACCENT, RoundedSprite(14));
   strip.Free().Anchor({0, 0}, {0, 1}).Pivot(0, 0.5f);
-  strip.GetRect()->SetOffsets({0, 0}, {18, 0});
+  strip.Offsets({0, 0}, {18, 0});
   auto lines = banner.Column("Lines", {.gap = 6, .padding = ui::Padding::Sides(56, 28), .stretch = true});
   lines.Free().Fill();
   auto numberText = lines.Text("Number", "", Sized(CaptionStyle(), 34, palette::ACCENT));
@@ -179,17 +178,15 @@ Ref<UIMissionBlock> CareerPage::BuildBadge(ui::Node container, int32_t number, s
   auto rim = Circle(node, "Tip", BADGE - 36, Color(1, 1, 1, 0.12f));
   g.backgroundTip = Ref<ui::Image>();
   (void)rim;
-  auto numberText = ui::Node(face).Literal("Number", std::to_string(number), Sized(HeadingStyle(), 104));
+  auto numberText = ui::Node(face).Literal("Number", std::to_string(number), Sized(HeadingStyle(), 104)).Free().Fill();
   numberText->SetAlign(HAlign::Center);
-  ui::Node(numberText->OwnerRef()).Free().Fill();
   badge->bigNumber = numberText;
 
   // The state's mark sits on the badge's lower right.
   auto markFor = [&](const char* name, Icon icon, Color color) {
     auto mark = Circle(node, name, 84, color);
     ui::Node(mark).At(BADGE * 0.36f, -BADGE * 0.34f);
-    auto glyph = IconLabel(ui::Node(mark), "Icon", icon, 48, palette::TEXT);
-    ui::Node(glyph->OwnerRef()).Free().Fill();
+    IconLabel(ui::Node(mark), "Icon", icon, 48, palette::TEXT).Free().Fill();
     mark->SetActive(false);
     return mark;
   };
@@ -209,22 +206,21 @@ Ref<UIMissionBlock> CareerPage::BuildBadge(ui::Node container, int32_t number, s
   // Collecting a won reward.
   auto collect = Card(node, "Collect", UNCLAIMED);
   collect.Free().Anchor(ui::Align::Center).Size(260, 84).At(0, -BADGE * 0.5f - 60);
-  auto collectText = collect.Text("Label", "CAREER_COLLECT", Sized(ButtonStyle(), 40, palette::SUNKEN));
-  collectText->SetAlign(HAlign::Center);
-  ui::Node(collectText->OwnerRef()).Free().Fill();
+  collect.Text("Label", "CAREER_COLLECT", Sized(ButtonStyle(), 40, palette::SUNKEN))
+      .Free()
+      .Fill()
+      ->SetAlign(HAlign::Center);
   g.collectButton = collect.Obj();
   g.collectButton->SetActive(false);
-  auto spin = IconLabel(ui::Node(face), "Spinner", Icon::Settings, 90, palette::SUNKEN);
-  ui::Node(spin->OwnerRef()).Free().Fill();
+  auto spin = IconLabel(ui::Node(face), "Spinner", Icon::Settings, 90, palette::SUNKEN).Free().Fill();
   g.spinner = spin->OwnerRef();
   g.spinner->SetActive(false);
 
   // "Next race" over the active badge.
   auto tag = Card(node, "Title", palette::TEXT);
   tag.Free().Anchor(ui::Align::Center).Size(300, 72).At(0, BADGE * 0.5f + 40);
-  auto tagText = tag.Text("Label", "CAREER_NEXT_RACE", Sized(ButtonStyle(), 36, palette::BACKGROUND));
+  auto tagText = tag.Text("Label", "CAREER_NEXT_RACE", Sized(ButtonStyle(), 36, palette::BACKGROUND)).Free().Fill();
   tagText->SetAlign(HAlign::Center);
-  ui::Node(tagText->OwnerRef()).Free().Fill();
   badge->title = tag.Obj();
   badge->title->SetActive(false);
 
@@ -244,7 +240,7 @@ void CareerMissionView::Build(ui::Node root) {
   shade.Fill();
   auto sheet = Card(root, "Sheet", palette::PANEL);
   sheet.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0);
-  sheet.GetRect()->SetOffsets({24, 24}, {-24, 24 + SHEET_HEIGHT});
+  sheet.Offsets({24, 24}, {-24, 24 + SHEET_HEIGHT});
   auto column = sheet.Column("Column", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
   column.Free().Fill();
 
@@ -261,10 +257,8 @@ void CareerMissionView::Build(ui::Node root) {
   rival.Size(-1, 220);
   auto portrait = rival.Panel("Portrait", palette::SUNKEN, RoundedSprite(110));
   portrait.Size(220, 220);
-  opponentInitial = IconLabel(portrait, "Mark", Icon::Trophy, 110, palette::ACCENT);
-  ui::Node(opponentInitial->OwnerRef()).Free().Fill();
-  auto picture = portrait.Add<ui::RawImage>("Picture");
-  ui::Node(picture->OwnerRef()).Free().Fill(10);
+  opponentInitial = IconLabel(portrait, "Mark", Icon::Trophy, 110, palette::ACCENT).Free().Fill();
+  auto picture = portrait.Add<ui::RawImage>("Picture").Free().Fill(10);
   opponentImage = picture;
   auto facts = rival.Column("Facts", {.gap = 8, .stretch = true}).Flex(1);
   Caption(facts, "VersusLabel", "CAREER_OPPONENT");
@@ -273,9 +267,8 @@ void CareerMissionView::Build(ui::Node root) {
   carLine.Size(-1, 60);
   auto tier = carLine.Panel("Class", palette::ACCENT, RoundedSprite(14));
   tier.Size(60, 52);
-  carClass = tier.Literal("Text", "", Sized(ButtonStyle(), 36));
+  carClass = tier.Literal("Text", "", Sized(ButtonStyle(), 36)).Free().Fill();
   carClass->SetAlign(HAlign::Center);
-  ui::Node(carClass->OwnerRef()).Free().Fill();
   carName = carLine.Text("Name", "", Sized(BodyStyle(), 40))->Owner().Add<TextLocalized>();
   auto powerLine = facts.Row("Power", {.gap = 12, .align = ui::Align::Left, .stretch = false});
   powerLine.Size(-1, 56);
@@ -302,22 +295,27 @@ void CareerMissionView::Build(ui::Node root) {
   fuelDisplay = fuel.Obj();
   auto free = bottom.Panel("NoFuel", palette::GOOD.WithAlpha(0.25f), RoundedSprite(20));
   free.Size(220, 110);
-  auto freeText = free.Text("Text", "CAREER_NO_FUEL_NEEDED", Sized(CaptionStyle(), 32, palette::GOOD));
-  freeText->SetAlign(HAlign::Center);
-  ui::Node(freeText->OwnerRef()).Free().Fill(8);
+  free.Text("Text", "CAREER_NO_FUEL_NEEDED", Sized(CaptionStyle(), 32, palette::GOOD))
+      .Free()
+      .Fill(8)
+      ->SetAlign(HAlign::Center);
   noFuelRequirementIndicator = free.Obj();
   auto dialog = IconButton(bottom, "Dialog", Icon::Play, Bind([this] { OnClick_PlayDialog(); }));
   dialogButton = dialog->OwnerRef();
-  raceButton = PrimaryButton(bottom, "RaceButton", "CAREER_RACE", Bind([this] { OnClick_Race(); }));
-  ui::Node(raceButton->OwnerRef()).Size(-1, 150).Flex(1);
-  auto loading = IconLabel(ui::Node(raceButton->OwnerRef()), "Loading", Icon::Settings, 80, palette::TEXT);
-  ui::Node(loading->OwnerRef()).Free().Anchor(ui::Align::Right).Size(100, 100).At(-30, 0);
+  auto race =
+      PrimaryButton(bottom, "RaceButton", "CAREER_RACE", Bind([this] { OnClick_Race(); })).Size(-1, 150).Flex(1);
+  raceButton = race;
+  auto loading = IconLabel(race, "Loading", Icon::Settings, 80, palette::TEXT)
+                     .Free()
+                     .Anchor(ui::Align::Right)
+                     .Size(100, 100)
+                     .At(-30, 0);
   buttonLoadingRoot = loading->OwnerRef();
 
   // A locked mission lies under a dimmer with its lock.
   auto lockedCover = sheet.Panel("Dimmer", palette::PANEL.WithAlpha(0.0f));
   lockedCover.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0);
-  lockedCover.GetRect()->SetOffsets({0, 0}, {0, 200});
+  lockedCover.Offsets({0, 0}, {0, 200});
   auto lockRow = lockedCover.Row("Row", {.gap = 16, .align = ui::Align::Center, .stretch = false});
   lockRow.Free().Fill();
   IconLabel(lockRow, "Icon", Icon::Lock, 64, palette::MUTED);

@@ -14,8 +14,7 @@ RewardChip RewardChip::Build(ui::Node parent, std::string name, float height) {
   auto row = panel.Row("Row", {.gap = 8, .padding = ui::Padding::Sides(height * 0.35f, 0), .align = ui::Align::Center,
                                .stretch = false});
   row.Fill();
-  chip.icon = IconLabel(row, "Icon", Icon::Coin, height * 0.62f, palette::TEXT);
-  ui::Node(chip.icon->OwnerRef()).Size(height * 0.7f, height * 0.7f);
+  chip.icon = IconLabel(row, "Icon", Icon::Coin, height * 0.62f, palette::TEXT).Size(height * 0.7f, height * 0.7f);
   auto style = ButtonStyle();
   style.size = height * 0.5f;
   chip.amount = row.Literal("Amount", "", style);

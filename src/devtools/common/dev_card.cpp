@@ -19,7 +19,7 @@ Ref<ui::Text> DevLine(ui::Node parent, std::string name, TextStyle style) {
   return parent.Literal(std::move(name), "", style);
 }
 
-Ref<ui::Button> DevButton(ui::Node parent, std::string name, const std::string& label, Callback<> onClick) {
+ui::Placed<ui::Button> DevButton(ui::Node parent, std::string name, const std::string& label, Callback<> onClick) {
   auto button = theme::QuietButton(parent, std::move(name), "", std::move(onClick));
   if (auto text = button->Owner().GetInChildren<ui::Text>()) text->SetText(label);
   return button;

@@ -15,6 +15,6 @@ ui::Node DevCard(ui::Node root, const std::string& title);
 // A line of raw text.
 Ref<ui::Text> DevLine(ui::Node parent, std::string name, TextStyle style = theme::BodyStyle());
 // A quiet button whose label is raw text.
-Ref<ui::Button> DevButton(ui::Node parent, std::string name, const std::string& label, Callback<> onClick);
+ui::Placed<ui::Button> DevButton(ui::Node parent, std::string name, const std::string& label, Callback<> onClick);
 
 }  // namespace dravik::devtools

@@ -12,10 +12,20 @@ namespace {
 // A labelled row of the widgets view: the caption on the left, the widget on the right.
 ui::Node WidgetRow(ui::Node column, std::string name, std::string_view captionKey) {
   auto row = theme::ListRow(column, std::move(name));
-  auto caption = theme::Body(row, "Caption", captionKey);
-  ui::Node(caption->OwnerRef()).Flex(1);
+  theme::Body(row, "Caption", captionKey).Flex(1);
   return row;
 }
+
+// One of the page's views: a column that scrolls where the screen is too short for it (landscape).
+ui::Node ScrolledView(ui::Node body, std::string name) {
+  auto view = body.Child(std::move(name));
+  view.Fill();
+  view.With<ui::RectMask>();
+  auto scroll = view.With<ui::ScrollView>();
+  return theme::ScrollColumn(view, scroll, {.gap = theme::GAP});
+}
+// The view's root, which the view switcher shows and hides.
+Ref<ui::CanvasGroup> ViewRoot(const ui::Node& column) { return column.Obj()->Parent()->GetOrAdd<ui::CanvasGroup>(); }
 }  // namespace
 
 void DevPage::Build(ui::Node content) {
@@ -32,12 +42,11 @@ void DevPage::Build(ui::Node content) {
   views = body.With<LayoutView>();
   views->useSetActive = true;
 
-  auto dialogs = body.Column("Dialogs", {.gap = theme::GAP});
-  dialogs.Fill();
+  auto dialogs = ScrolledView(body, "Dialogs");
   theme::Caption(dialogs, "Hint", "DEV_PAGES_HINT");
-  theme::PrimaryButton(dialogs, "OpenConfirm", "DEV_OPEN_CONFIRM", Bind(&DevPage::OnClick_Confirm));
-  // Two to a row: one button under another ran off the bottom of a phone's screen.
-  auto more = dialogs.Grid("More", {.cell = {468, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}, .columns = 2});
+  // As many to a row as fit: two on a phone held upright, four on its side.
+  auto more = dialogs.Grid("More", {.cell = {420, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}});
+  theme::PrimaryButton(more, "OpenConfirm", "DEV_OPEN_CONFIRM", Bind(&DevPage::OnClick_Confirm));
   theme::QuietButton(more, "OpenInput", "DEV_OPEN_INPUT", Bind(&DevPage::OnClick_Input));
   theme::QuietButton(more, "OpenRetry", "DEV_OPEN_RETRY", Bind(&DevPage::OnClick_Retry));
   theme::QuietButton(more, "OpenOrientation", "DEV_OPEN_ORIENTATION", Bind(&DevPage::OnClick_Orientation));
@@ -50,8 +59,7 @@ void DevPage::Build(ui::Node content) {
   theme::QuietButton(more, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
   theme::QuietButton(more, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
 
-  auto widgets = body.Column("Widgets", {.gap = theme::GAP});
-  widgets.Fill();
+  auto widgets = ScrolledView(body, "Widgets");
   theme::QuietButton(widgets, "OpenNoFuel", "DEV_OPEN_NO_FUEL", Bind(&DevPage::OnClick_NoFuel));
   theme::QuietButton(widgets, "OpenLootBox", "DEV_OPEN_LOOT_BOX", Bind(&DevPage::OnClick_LootBox));
   auto switchRow = WidgetRow(widgets, "SwitchRow", "DEV_WIDGET_SWITCH");
@@ -66,17 +74,14 @@ void DevPage::Build(ui::Node content) {
   spinner->SetTitle({}, "DEV_WIDGET_SPINNER", {});
   auto tips = widgets.Row("Tips", {.gap = theme::GAP, .expand = true});
   tips.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
-  ui::Node(theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip))->OwnerRef())
-      .Flex(1);
+  theme::QuietButton(tips, "ShowTooltip", "DEV_WIDGET_TOOLTIP", Bind(&DevPage::OnClick_Tooltip)).Flex(1);
   // A control the first-time flow has locked: a tap explains why instead of acting.
-  auto locked = theme::QuietButton(tips, "LockedButton", "DEV_WIDGET_LOCKED", {});
-  ui::Node(locked->OwnerRef()).Flex(1);
+  auto locked = theme::QuietButton(tips, "LockedButton", "DEV_WIDGET_LOCKED", {}).Flex(1);
   auto lockData = locked->Owner().Add<UIButtonData>();
   lockData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
   lockData->SetLock(true);
 
-  auto menus = body.Column("Menus", {.gap = theme::GAP});
-  menus.Fill();
+  auto menus = ScrolledView(body, "Menus");
   theme::Caption(menus, "MenusHint", "DEV_MENUS_HINT");
   theme::PrimaryButton(menus, "GainSmall", "DEV_MENUS_GAIN_SMALL",
                        Bind([this] { Debug_Gain(ResourceType::SoftCurrency, 5); }));
@@ -94,7 +99,7 @@ void DevPage::Build(ui::Node content) {
   for (auto [name, key, call] : {std::tuple{"OpenMentor", "DEV_MENUS_MENTOR", &DevPage::OnClick_Mentor},
                                  std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
                                  std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})
-    ui::Node(theme::QuietButton(mentorRow, name, key, Bind(call))->OwnerRef()).Flex(1);
+    theme::QuietButton(mentorRow, name, key, Bind(call)).Flex(1);
   theme::QuietButton(menus, "OpenMentorRewards", "DEV_MENUS_MENTOR_REWARDS", Bind(&DevPage::OnClick_MentorRewards));
   auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
   auto targetData = target->Owner().Add<UIButtonData>();
@@ -103,20 +108,17 @@ void DevPage::Build(ui::Node content) {
   targetData->Initialize();
 
   // An event's reward tiers with the player's best time, the mini-game's step bar, and a fold-out.
-  auto events = body.Column("Events", {.gap = theme::GAP});
-  events.Fill();
+  auto events = ScrolledView(body, "Events");
   levels = event_layout::LevelBar(events, "Levels");
   tiers = event_layout::RewardTiersView(events, "Tiers", 640);
-  auto fold = ui::Node(theme::QuietButton(events, "Rules", "DEV_EVENTS_RULES", {})->OwnerRef());
+  auto fold = theme::QuietButton(events, "Rules", "DEV_EVENTS_RULES", {});
   auto dropdown = fold.With<UIDropdown>();
-  dropdown->imageClosed = theme::IconLabel(fold, "Closed", theme::Icon::Play, 44, MUTED);
-  dropdown->imageOpen = theme::IconLabel(fold, "Open", theme::Icon::Check, 44, ACCENT);
-  for (auto& mark : {dropdown->imageClosed, dropdown->imageOpen})
-    ui::Node(mark->OwnerRef()).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
+  for (auto [mark, name, icon, color] : {std::tuple{&dropdown->imageClosed, "Closed", theme::Icon::Play, MUTED},
+                                         std::tuple{&dropdown->imageOpen, "Open", theme::Icon::Check, ACCENT}})
+    *mark = theme::IconLabel(fold, name, icon, 44, color).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
   dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
 
-  views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
-                    menus.Obj()->GetOrAdd<ui::CanvasGroup>(), events.Obj()->GetOrAdd<ui::CanvasGroup>()};
+  views->layouts = {ViewRoot(dialogs), ViewRoot(widgets), ViewRoot(menus), ViewRoot(events)};
   views->SetActiveIndex(0);
 }
 

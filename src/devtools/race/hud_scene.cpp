@@ -168,9 +168,10 @@ Ref<Object> ModeRow(Ref<HudStage> stage) {
   };
   for (auto choice : {Choice{"ModeCareer", "Career", GameMode::Career}, Choice{"ModeEvent", "League", GameMode::Event},
                       Choice{"ModeTutorial", "Tutorial", GameMode::FTUE}}) {
-    auto button = theme::QuietButton(row, choice.name, "", stage->Bind([s = stage.Get(), m = choice.mode] { s->mode = m; }));
+    auto button = theme::QuietButton(row, choice.name, "", stage->Bind([s = stage.Get(), m = choice.mode] {
+                    s->mode = m;
+                  })).Size(280, theme::BUTTON_HEIGHT);
     button->Owner().Find("Label")->Get<ui::Text>()->SetText(choice.label);
-    ui::Node(button->OwnerRef()).Size(280, theme::BUTTON_HEIGHT);
   }
   row.Obj()->SetActive(false);
   return row.Obj();

@@ -55,8 +55,7 @@ class DevRoomMenu : public Component {
            Bind([this] { OnSelectRoom(TestRoomParams()); }));
     auto level = card.Row("Level", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
     levelRoot = level.Obj();
-    levelButton = DevButton(level, "LevelDropdown", "", Bind([this] { OnClick_NextLevel(); }));
-    ui::Node(levelButton->OwnerRef()).Size(420, -1).Flex(0);
+    levelButton = DevButton(level, "LevelDropdown", "", Bind([this] { OnClick_NextLevel(); })).Size(420, -1).Flex(0);
     startButton = PrimaryButton(level, "StartLevel", "", Bind([this] { OnClick_StartLevel(); }));
     if (auto text = startButton->Owner().GetInChildren<ui::Text>()) text->SetText("Start");
     DevButton(card, "Leave", "Leave", Bind([this] { OnClick_LeaveMatchmaking(); }));

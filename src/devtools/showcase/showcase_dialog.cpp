@@ -52,7 +52,7 @@ void ShowcaseDialog::PlaceForScreen(bool landscape) {
   rect->SetAnchors(corner, corner);
   rect->SetPivot(corner);
   rect->SetAnchoredPosition(landscape ? Vec2(-32, 0) : Vec2(0, 32));
-  ui::Node(list->OwnerRef()).Size(-1, landscape ? LANDSCAPE_LIST : PORTRAIT_LIST);
+  list.Size(-1, landscape ? LANDSCAPE_LIST : PORTRAIT_LIST);
 }
 
 }  // namespace dravik::devtools

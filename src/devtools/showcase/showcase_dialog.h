@@ -30,7 +30,7 @@ class ShowcaseDialog : public Component {
   void PlaceForScreen(bool landscape);
 
   ui::Node card;
-  Ref<ui::ScrollView> list;
+  ui::Placed<ui::ScrollView> list;
   std::vector<Ref<Object>> rowChecks;
   Ref<ui::InputField> nameField;
   Ref<ui::Text> status;

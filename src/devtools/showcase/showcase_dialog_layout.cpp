@@ -70,8 +70,7 @@ void ShowcaseDialog::Build(ui::Node root) {
     style.autoSize = true;
     style.minSize = 24;
     style.maxSize = 40;
-    auto t = scripts.Literal(line.name, line.text, style);
-    ui::Node(t->OwnerRef()).Size(-1, 56).Flex(1);
+    scripts.Literal(line.name, line.text, style).Size(-1, 56).Flex(1);
   }
 
   auto tracks = theme::List(card, "Tracks", 430);
@@ -85,8 +84,7 @@ void ShowcaseDialog::Build(ui::Node root) {
     int index = static_cast<int>(i);
     *button->onClick += Bind([this, index] { OnClick_Row(index); });
     theme::IconLabel(row, "Icon", track.icon, 64, palette::ACCENT);
-    auto words = row.Column("Words", {.gap = 4});
-    ui::Node(words).Flex(1);
+    auto words = row.Column("Words", {.gap = 4}).Flex(1);
     words.Literal("Name", track.name, theme::BodyStyle());
     words.Literal("Detail", track.detail, theme::CaptionStyle());
     auto check = theme::IconLabel(row, "Check", Icon::Check, 64, palette::GOOD);
@@ -100,13 +98,12 @@ void ShowcaseDialog::Build(ui::Node root) {
   nameField->onValueChanged += Bind(&ShowcaseDialog::OnNameChanged);
 
   auto actions = card.Row("Actions", {.gap = theme::GAP, .align = ui::Align::Left});
-  auto kick = theme::PrimaryButton(actions, "Kick", "", Bind(&ShowcaseDialog::OnClick_Kick));
+  // Keeps its width whatever the status says.
+  auto kick = theme::PrimaryButton(actions, "Kick", "", Bind(&ShowcaseDialog::OnClick_Kick)).Size(400, -1).Flex(0);
   SayOn(kick, "Kick the ball");
-  ui::Node(kick->OwnerRef()).Size(400, -1).Flex(0);  // keeps its width whatever the status says
-  status = theme::Caption(actions, "Status", "");
+  status = theme::Caption(actions, "Status", "").Flex(1);
   Say(status, "Pick a track, or kick the ball");
   status->SetAlign(HAlign::Left, VAlign::Middle);
-  ui::Node(status->OwnerRef()).Flex(1);
   // The other development scenes, on a grid of their own that wraps to the card's width, so that
   // every button fits whatever the window's shape: four to a row on a portrait card, two rows that
   // leave the stage above the card in view.

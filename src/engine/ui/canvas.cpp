@@ -124,6 +124,13 @@ Vec2 ScreenSize() {
   return {1080, 1920};
 }
 
+float ExpandScale(Vec2 screen, Vec2 reference) {
+  screen = glm::max(screen, Vec2(1));
+  Vec2 ref = glm::max(reference, Vec2(1));
+  if ((screen.x > screen.y) != (ref.x > ref.y)) ref = {ref.y, ref.x};
+  return std::min(screen.x / ref.x, screen.y / ref.y);
+}
+
 void UpdateRootCanvases() {
   Vec2 screen = glm::max(ScreenSize(), Vec2(1));
   for (auto& canvas : ActiveCanvases()) {
@@ -136,7 +143,7 @@ void UpdateRootCanvases() {
       float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
       scale = std::exp2(LerpUnclamped(logW, logH, Clamp01(c.matchWidthOrHeight)));
     } else if (c.scaleMode == ScaleMode::Expand) {
-      scale = std::min(screen.x / ref.x, screen.y / ref.y);
+      scale = ExpandScale(screen, c.referenceResolution);
     }
     scale = std::max(scale, 1e-4f);
     c.appliedScale = scale;

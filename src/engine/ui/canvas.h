@@ -108,5 +108,8 @@ std::vector<Ref<Canvas>> SortedCanvases();
 void UpdateRootCanvases();
 // Screen size in pixels: the window's, else the portrait reference.
 Vec2 ScreenSize();
+// Pixels per canvas unit of an expanding canvas of this reference resolution (portrait; swapped on a
+// landscape screen): the whole reference fits on the screen.
+float ExpandScale(Vec2 screen, Vec2 reference);
 
 }  // namespace dravik::ui

@@ -141,6 +141,11 @@ const Node& Node::At(float x, float y) const {
   return *this;
 }
 
+const Node& Node::Offsets(Vec2 min, Vec2 max) const {
+  GetRect()->SetOffsets(min, max);
+  return *this;
+}
+
 const Node& Node::Pivot(float x, float y) const {
   GetRect()->SetPivot({x, y});
   return *this;

@@ -96,6 +96,8 @@ class Node {
   // With anchors spread across the parent's width: exactly as wide as the parent, and this tall.
   const Node& FullWidth(float height) const;
   const Node& At(float x, float y) const;
+  // The edges' distances from the anchors: min is the lower left corner's, max the upper right's.
+  const Node& Offsets(Vec2 min, Vec2 max) const;
   const Node& Pivot(float x, float y) const;
   // Shares of spare length in a row or column.
   const Node& Flex(float width, float height = -1) const;
@@ -136,6 +138,7 @@ class Placed : public Node {
   const Placed& Size(float width, float height) const { return Chain(&Node::Size, width, height); }
   const Placed& FullWidth(float height) const { return Chain(&Node::FullWidth, height); }
   const Placed& At(float x, float y) const { return Chain(&Node::At, x, y); }
+  const Placed& Offsets(Vec2 min, Vec2 max) const { return Chain<Vec2, Vec2>(&Node::Offsets, min, max); }
   const Placed& Pivot(float x, float y) const { return Chain(&Node::Pivot, x, y); }
   const Placed& Flex(float width, float height = -1) const { return Chain(&Node::Flex, width, height); }
   const Placed& Free() const { return Chain(&Node::Free); }

@@ -10,7 +10,7 @@ using ui::Node;
 
 void Decoration(Ref<ui::Graphic> g) { g->SetRaycastTarget(false); }
 
-Ref<ui::Button> MakeButton(Node parent, std::string name, Color normal, Color pressed, float minWidth) {
+ui::Placed<ui::Button> MakeButton(Node parent, std::string name, Color normal, Color pressed, float minWidth) {
   Node n = Card(parent, std::move(name), normal);
   n.Size(-1, BUTTON_HEIGHT).MinSize(minWidth, BUTTON_HEIGHT).Flex(1);
   auto b = n.With<ui::Button>();
@@ -130,9 +130,7 @@ ui::Placed<ui::Text> Caption(Node parent, std::string name, std::string_view key
 ui::Placed<ui::Text> IconLabel(Node parent, std::string name, Icon icon, float size, Color color) {
   auto style = IconStyle(size);
   style.color = color;
-  auto t = parent.Literal(std::move(name), IconText(icon), style);
-  Node(t->OwnerRef()).Size(size * 1.25f, size * 1.25f);
-  return t;
+  return parent.Literal(std::move(name), IconText(icon), style).Size(size * 1.25f, size * 1.25f);
 }
 
 Node Card(Node parent, std::string name, Color color) { return parent.Panel(std::move(name), color, RoundedSprite()); }
@@ -198,30 +196,25 @@ Node Dialog(Node root, std::string_view titleKey) {
 
 ui::Placed<ui::Button> PrimaryButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
   auto b = MakeButton(parent, std::move(name), palette::ACCENT, palette::ACCENT_PRESSED, 360);
-  Node n(b->OwnerRef());
-  auto label = n.Text("Label", textKey, ButtonStyle());
-  Node(label->OwnerRef()).Fill(16);
+  b.Text("Label", textKey, ButtonStyle()).Fill(16);
   *b->onClick += std::move(onClick);
   return b;
 }
 
 ui::Placed<ui::Button> QuietButton(Node parent, std::string name, std::string_view textKey, Callback<> onClick) {
   auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, 280);
-  Node n(b->OwnerRef());
   auto style = ButtonStyle();
   style.color = palette::MUTED;
-  auto label = n.Text("Label", textKey, style);
-  Node(label->OwnerRef()).Fill(16);
+  b.Text("Label", textKey, style).Fill(16);
   *b->onClick += std::move(onClick);
   return b;
 }
 
 ui::Placed<ui::Button> IconButton(Node parent, std::string name, Icon icon, Callback<> onClick) {
-  auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, BUTTON_HEIGHT);
-  Node n(b->OwnerRef());
-  n.Size(BUTTON_HEIGHT, BUTTON_HEIGHT).Flex(0);
-  auto glyph = IconLabel(n, "Icon", icon, 72);
-  Node(glyph->OwnerRef()).Free().Fill();
+  auto b = MakeButton(parent, std::move(name), palette::RAISED, palette::LINE, BUTTON_HEIGHT)
+               .Size(BUTTON_HEIGHT, BUTTON_HEIGHT)
+               .Flex(0);
+  IconLabel(b, "Icon", icon, 72).Free().Fill();
   *b->onClick += std::move(onClick);
   return b;
 }
@@ -247,7 +240,7 @@ ScrollList List(Node parent, std::string name, float height) {
   Node view = parent.Panel(std::move(name), palette::SUNKEN, RoundedSprite());
   GiveUpHeight(view, height);
   view.With<ui::RectMask>()->padding = ui::Padding::All(8);
-  auto scroll = view.With<ui::ScrollView>();
+  ui::Placed<ui::ScrollView> scroll = view.With<ui::ScrollView>();
   return {scroll, ScrollColumn(view, scroll, {.gap = 16, .padding = ui::Padding::All(16)})};
 }
 
@@ -274,14 +267,12 @@ ui::Placed<ui::InputField> TextField(Node parent, std::string name, std::string_
   style.verticalAlign = VAlign::Middle;
   style.wrap = false;
   style.richText = false;
-  auto text = box.Literal("Text", "", style);
-  Node(text->OwnerRef()).Fill(36);
+  auto text = box.Literal("Text", "", style).Fill(36);
   auto hint = style;
   hint.color = palette::MUTED;
   hint.italic = true;
-  auto placeholder = box.Text("Placeholder", placeholderKey, hint);
-  Node(placeholder->OwnerRef()).Fill(36);
-  Node caret = Node(text->OwnerRef()).Panel("Caret", palette::ACCENT);
+  auto placeholder = box.Text("Placeholder", placeholderKey, hint).Fill(36);
+  Node caret = text.Panel("Caret", palette::ACCENT);
   caret.GetRect()->SetSizeDelta({4, 0});  // the field stretches it between its anchors
   Decoration(caret.Obj()->Get<ui::Image>());
   field->textComponent = text;
@@ -298,10 +289,8 @@ ui::Placed<ui::Toggle> Toggle(Node parent, std::string name, std::string_view la
   Node box = Card(row, "Box", palette::SUNKEN);
   box.Size(88, 88);
   Decoration(box.Obj()->Get<ui::Image>());
-  auto check = IconLabel(box, "Check", Icon::Check, 64, palette::ACCENT);
-  Node(check->OwnerRef()).Free().Fill();
-  auto label = row.Text("Label", labelKey, BodyStyle());
-  Node(label->OwnerRef()).Flex(1);
+  auto check = IconLabel(box, "Check", Icon::Check, 64, palette::ACCENT).Free().Fill();
+  row.Text("Label", labelKey, BodyStyle()).Flex(1);
   auto t = row.With<ui::Toggle>();
   t->useColors = false;
   t->pressScale = 0.97f;
@@ -342,8 +331,7 @@ ui::Placed<ui::ToggleGroup> Tabs(Node parent, std::string name, const std::vecto
   for (size_t i = 0; i < keys.size(); ++i) {
     Node tab = Card(row, "Tab" + std::to_string(i), palette::RAISED);
     auto style = ButtonStyle();
-    auto label = tab.Text("Label", keys[i], style);
-    Node(label->OwnerRef()).Fill(12);
+    tab.Text("Label", keys[i], style).Fill(12);
     Node line = tab.Panel("Underline", palette::ACCENT, RoundedSprite(4));
     line.Anchor({0.2f, 0}, {0.8f, 0});
     line.GetRect()->SetPivot({0.5f, 0});

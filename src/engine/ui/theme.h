@@ -70,7 +70,7 @@ ui::Placed<ui::Button> IconButton(ui::Node parent, std::string name, Icon icon, 
 ui::Node ListRow(ui::Node list, std::string name);
 
 struct ScrollList {
-  Ref<ui::ScrollView> view;
+  ui::Placed<ui::ScrollView> view;  // the clipped panel, to place
   ui::Node content;  // a column; add rows here
 };
 // The node is `height` tall, less in a dialog on a short screen: it takes what the dialog has left, so

@@ -5,8 +5,8 @@ namespace dravik {
 
 Ref<SpinnerButton> SpinnerButton::Create(ui::Node parent, std::string name, Callback<> onClick) {
   using namespace theme::palette;
-  auto b = theme::PrimaryButton(parent, std::move(name), "", std::move(onClick));
-  ui::Node node(b->OwnerRef());
+  auto node = theme::PrimaryButton(parent, std::move(name), "", std::move(onClick));
+  Ref<ui::Button> b = node;
   auto sb = node.With<SpinnerButton>();
   sb->button = b;
   sb->background = node.Obj()->Get<ui::Image>();

@@ -12,11 +12,9 @@ void DynamicPopup::Build(ui::Node content) {
   frame = card.Obj();
 
   // A web picture comes as a texture, one of the game's own as a sprite; both fill the frame.
-  auto raw = card.Add<ui::RawImage>("Raw");
-  ui::Node(raw->OwnerRef()).Fill();
+  auto raw = card.Add<ui::RawImage>("Raw").Fill();
   raw->SetRaycastTarget(false);
-  auto sprite = card.Add<ui::Image>("Sprite");
-  ui::Node(sprite->OwnerRef()).Fill();
+  auto sprite = card.Add<ui::Image>("Sprite").Fill();
   sprite->SetRaycastTarget(false);
   auto busy = LoadingSpinner(card, "Busy", 24);
   image = card.With<WebImage>();
@@ -28,8 +26,10 @@ void DynamicPopup::Build(ui::Node content) {
   texts.Fill();
   textRoot = texts.With<ui::CanvasGroup>();
 
-  auto close = IconButton(card, "Close", Icon::Close, Bind(&DynamicPopup::OnClick_Close));
-  ui::Node(close->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-24, -24);
+  IconButton(card, "Close", Icon::Close, Bind(&DynamicPopup::OnClick_Close))
+      .Free()
+      .Anchor(ui::Align::TopRight)
+      .At(-24, -24);
 }
 
 }  // namespace dravik

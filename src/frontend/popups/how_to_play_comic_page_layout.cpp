@@ -10,14 +10,9 @@ void Panel(ui::Node strip, int number, theme::Icon icon, std::string_view captio
   panel.Size(-1, 300);
   auto badge = panel.Panel("Number", ACCENT, theme::RoundedSprite(30));
   badge.Free().Anchor(ui::Align::TopLeft).Size(60, 60).At(24, -24);
-  auto digit = badge.Literal("Digit", std::to_string(number), theme::ButtonStyle());
-  ui::Node(digit->OwnerRef()).Fill();
-  auto glyph = theme::IconLabel(panel, "Icon", icon, 140, ACCENT);
-  ui::Node(glyph->OwnerRef()).Free().Anchor({0, 0.5f}, {0, 0.5f}).Pivot(0, 0.5f).At(110, 0);
-  auto caption = theme::Body(panel, "Caption", captionKey);
-  ui::Node(caption->OwnerRef()).Free().Anchor({0, 0}, {1, 1});
-  auto r = caption->Owner().Get<ui::Rect>();
-  r->SetOffsets({320, 24}, {-32, -24});
+  badge.Literal("Digit", std::to_string(number), theme::ButtonStyle()).Fill();
+  theme::IconLabel(panel, "Icon", icon, 140, ACCENT).Free().Anchor({0, 0.5f}, {0, 0.5f}).Pivot(0, 0.5f).At(110, 0);
+  auto caption = theme::Body(panel, "Caption", captionKey).Free().Anchor({0, 0}, {1, 1}).Offsets({320, 24}, {-32, -24});
   auto style = caption->Style();
   style.verticalAlign = VAlign::Middle;
   style.wrap = true;

@@ -21,10 +21,9 @@ Ref<SelectableUIItem> Choice(ui::Node row, std::string name, std::string_view ca
   auto screen = phoneBody.Panel("Screen", LINE, theme::RoundedSprite(12));
   screen.Fill(14);
   screen.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  auto car = theme::IconLabel(screen, "Car", theme::Icon::Car, 72, TEXT);
-  ui::Node(car->OwnerRef()).Free().Anchor(ui::Align::Center);
-  auto caption = theme::Body(card, "Caption", captionKey);
-  ui::Node(caption->OwnerRef()).Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 80).At(0, 36);
+  theme::IconLabel(screen, "Car", theme::Icon::Car, 72, TEXT).Free().Anchor(ui::Align::Center);
+  auto caption =
+      theme::Body(card, "Caption", captionKey).Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(-1, 80).At(0, 36);
   auto style = caption->Style();
   style.align = HAlign::Center;
   caption->SetStyle(style);

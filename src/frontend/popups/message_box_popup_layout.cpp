@@ -7,7 +7,7 @@ namespace dravik {
 void MessageBoxPopup::Build(ui::Node content) {
   auto card = theme::Dialog(content, "");
   headerText = popup_layout::Localized(card.Obj()->Find("Title/Heading"));
-  contentText = popup_layout::Localized(theme::Body(card, "Content", "")->OwnerRef());
+  contentText = popup_layout::Localized(theme::Body(card, "Content", ""));
   toggle = theme::Toggle(card, "Toggle", "", false, {});
   toggleText = popup_layout::Localized(toggle->Owner().Find("Label"));
   auto row = popup_layout::ButtonRow(card);

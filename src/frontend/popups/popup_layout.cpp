@@ -7,14 +7,15 @@
 namespace dravik::popup_layout {
 
 Ref<TextLocalized> Localized(Ref<Object> textObject) { return textObject->Add<TextLocalized>(); }
+Ref<TextLocalized> Localized(const ui::Node& text) { return Localized(text.Obj()); }
 
 ui::Node ButtonRow(ui::Node card) {
   auto row = card.Row("Buttons", {.gap = theme::GAP, .align = ui::Align::Center, .expand = true});
   return row;
 }
 
-Ref<UIButtonData> Decorate(const Ref<ui::Button>& button, Ref<TextLocalized>& label) {
-  ui::Node(button->OwnerRef()).Flex(1);
+Ref<UIButtonData> Decorate(const ui::Placed<ui::Button>& button, Ref<TextLocalized>& label) {
+  button.Flex(1);
   label = Localized(button->Owner().Find("Label"));
   return button->Owner().Add<UIButtonData>();
 }

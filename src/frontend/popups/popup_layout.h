@@ -13,10 +13,11 @@ namespace dravik::popup_layout {
 
 // A localised label on the text of this object.
 Ref<TextLocalized> Localized(Ref<Object> textObject);
+Ref<TextLocalized> Localized(const ui::Node& text);
 // Buttons side by side, sharing the card's width.
 ui::Node ButtonRow(ui::Node card);
 // The button's decorator, and its label as a localised text.
-Ref<UIButtonData> Decorate(const Ref<ui::Button>& button, Ref<TextLocalized>& label);
+Ref<UIButtonData> Decorate(const ui::Placed<ui::Button>& button, Ref<TextLocalized>& label);
 // Gives a theme button the accent (the choice a player is led to) or the quiet look.
 void SetEmphasis(const Ref<ui::Button>& button, bool primary);
 // A button key that says "go ahead": retry, yes, OK, continue, confirm, buy and the like.

@@ -13,8 +13,7 @@ void TutorialPage::Build(ui::Node content) {
   auto picture = card.Child("Picture");
   picture.FullWidth(560);
   picture.Panel("Frame", palette::RAISED, RoundedSprite()).Fill();
-  image = picture.Add<ui::Image>("Image");
-  ui::Node(image->OwnerRef()).Fill(12);
+  image = picture.Add<ui::Image>("Image").Fill(12);
   image->SetPreserveAspect(true);
   image->SetRaycastTarget(false);
   image->SetAlpha(0);
@@ -22,7 +21,7 @@ void TutorialPage::Build(ui::Node content) {
   spinner = busy.Obj();
   spinner->SetActive(false);
 
-  textDescription = popup_layout::Localized(Body(card, "Description", "")->OwnerRef());
+  textDescription = popup_layout::Localized(Body(card, "Description", ""));
 
   auto dotsRow = card.Row("Dots", {.gap = 14, .align = ui::Align::Center, .stretch = false});
   dotRoot = dotsRow.Obj();

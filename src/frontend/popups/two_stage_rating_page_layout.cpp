@@ -6,8 +6,9 @@ namespace dravik {
 void TwoStageRatingPromptPage::Build(ui::Node content) {
   using namespace theme::palette;
   content.Panel("Dimmer", DIMMER).Fill();
+  // Centred in the space under the menu header's strip, which a landscape screen leaves just tall enough.
   auto card = theme::Card(content, "Card");
-  card.Anchor(ui::Align::Center).Size(900, 760);
+  card.Anchor(ui::Align::Center).Size(900, 760).At(0, -theme::HEADER_HEIGHT / 2);
   stages = card.With<LayoutView>();
   stages->useSetActive = true;
 
@@ -15,12 +16,9 @@ void TwoStageRatingPromptPage::Build(ui::Node content) {
     auto column = card.Column(std::move(name), {.gap = theme::GAP, .padding = ui::Padding::All(theme::MARGIN),
                                                 .align = ui::Align::Top});
     column.Fill();
-    auto glyph = theme::IconLabel(column, "Icon", icon, 140, ACCENT);
-    ui::Node(glyph->OwnerRef()).Size(-1, 170);
+    theme::IconLabel(column, "Icon", icon, 140, ACCENT).Size(-1, 170);
     theme::Heading(column, "Title", title)->SetAlign(HAlign::Center);
-    auto body = theme::Body(column, "Text", text);
-    body->SetAlign(HAlign::Center);
-    ui::Node(body->OwnerRef()).Flex(-1, 1);
+    theme::Body(column, "Text", text).Flex(-1, 1)->SetAlign(HAlign::Center);
     auto buttons = column.Row("Buttons", {.gap = theme::GAP, .expand = true});
     buttons.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
     return buttons;

@@ -46,8 +46,7 @@ void PreloadManager::Build() {
   auto infoStyle = theme::BodyStyle();
   infoStyle.align = HAlign::Center;
   infoStyle.verticalAlign = VAlign::Middle;
-  textLoadingInfo = info.Text("Text", "", infoStyle);
-  ui::Node(textLoadingInfo->OwnerRef()).Fill();
+  textLoadingInfo = info.Text("Text", "", infoStyle).Fill();
   auto progress = loading.Column("Progress", {.gap = 12});
   progress.Size(-1, 110);
   rootProgress = progress.Obj();
@@ -62,12 +61,10 @@ void PreloadManager::Build() {
   auto sizes = progress.Row("Sizes", {.gap = theme::GAP});
   sizes.Size(-1, 48);
   auto left = theme::CaptionStyle();
-  textSizeCurrent = sizes.Literal("Current", "", left);
-  ui::Node(textSizeCurrent->OwnerRef()).Flex(1);
+  textSizeCurrent = sizes.Literal("Current", "", left).Flex(1);
   auto right = theme::CaptionStyle();
   right.align = HAlign::Right;
-  textSizeTarget = sizes.Literal("Target", "", right);
-  ui::Node(textSizeTarget->OwnerRef()).Flex(1);
+  textSizeTarget = sizes.Literal("Target", "", right).Flex(1);
   buttonRetry = theme::PrimaryButton(loading, "Retry", "GENERAL_RETRY", Bind(&PreloadManager::OnClick_RetryDownload))
                     ->OwnerRef();
   debug_ButtonContinue =
@@ -85,8 +82,7 @@ void PreloadManager::Build() {
   // A new player's choice: the first race, or an existing account.
   auto ftue = BottomColumn(root, "Ftue", 520);
   rootFtue = ftue.Obj();
-  auto start = theme::PrimaryButton(ftue, "StartFtue", "PRELOAD_START", Bind(&PreloadManager::OnClick_StartFtue));
-  ui::Node(start->OwnerRef()).Size(-1, 160);
+  theme::PrimaryButton(ftue, "StartFtue", "PRELOAD_START", Bind(&PreloadManager::OnClick_StartFtue)).Size(-1, 160);
   theme::QuietButton(ftue, "LoginUser", "PRELOAD_SIGN_IN", Bind(&PreloadManager::OnClick_LoginUser));
   auto legal = ftue.Row("Legal", {.gap = theme::GAP, .expand = true});
   legal.Size(-1, 110);

@@ -20,16 +20,14 @@ void MainPage::Build(ui::Node content) {
   entries.Size(-1, theme::BUTTON_HEIGHT);
   auto career = theme::QuietButton(entries, "CareerButton", "MAIN_CAREER", Bind(&MainPage::OnClick_CareerButton));
   // News of the career (its feature just unlocked) until the map is opened.
-  AttentionMarkerItem::Create(ui::Node(career->OwnerRef()),
+  AttentionMarkerItem::Create(career,
                               {{AttentionCategory::Feature, std::string(json::EnumToString(FeatureFlag::Career))}});
   zelvaButton = theme::QuietButton(entries, "ZelvaButton", "MAIN_MINIGAME", Bind(&MainPage::OnClick_Zelva))->OwnerRef();
-  auto race = theme::PrimaryButton(bar, "RaceButton", "MAIN_RACE", Bind(&MainPage::OnClick_RaceButton));
-  ui::Node(race->OwnerRef()).Size(-1, 150);
+  theme::PrimaryButton(bar, "RaceButton", "MAIN_RACE", Bind(&MainPage::OnClick_RaceButton)).Size(-1, 150);
 
   auto tag = theme::Card(content, "QualifierTag", ACCENT);
   tag.Anchor(ui::Align::Center).At(0, 120).Size(560, 96);
-  qualifierText = tag.Text("Text", "FTUE_QUALIFIER_QUALIFIER", theme::ButtonStyle());
-  ui::Node(qualifierText->OwnerRef()).Fill(12);
+  qualifierText = tag.Text("Text", "FTUE_QUALIFIER_QUALIFIER", theme::ButtonStyle()).Fill(12);
   qualifierTag = tag.Obj();
 
   auto debug = content.Row("DebugButtons", {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 0), .stretch = false});

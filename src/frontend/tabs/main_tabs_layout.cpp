@@ -58,18 +58,17 @@ Ref<MainTabButton> TabButton(ui::Node bar, const std::string& pageId, theme::Ico
   underline.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto iconHolder = node.Child("IconHolder");
   iconHolder.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).At(0, 24).Size(120, 96);
-  auto iconOff = theme::IconLabel(iconHolder, "Icon", icon, 76, MUTED);
-  auto iconOn = theme::IconLabel(iconHolder, "IconActive", icon, 76, ACCENT);
+  auto iconOff = theme::IconLabel(iconHolder, "Icon", icon, 76, MUTED).Fill();
+  auto iconOn = theme::IconLabel(iconHolder, "IconActive", icon, 76, ACCENT).Fill();
   for (auto& i : {iconOff, iconOn}) {
-    ui::Node(i->OwnerRef()).Fill();
     i->SetAlign(HAlign::Center, VAlign::Middle);
   }
   auto labelStyle = theme::CaptionStyle();
   labelStyle.align = HAlign::Center;
   labelStyle.size = 32;
   labelStyle.weight = FontWeight::Bold;
-  auto label = node.Text("Label", "TAB_" + pageId, labelStyle);
-  ui::Node(label->OwnerRef()).Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, 34).FullWidth(48);
+  auto label =
+      node.Text("Label", "TAB_" + pageId, labelStyle).Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).At(0, 34).FullWidth(48);
 
   auto tab = node.With<MainTabButton>();
   tab->pageId = pageId;

@@ -18,8 +18,7 @@ Ref<FullscreenBusyIndicator> FullscreenBusyIndicator::Create() {
   blocker.Fill();
   auto ring = blocker.Panel("Spinner", theme::palette::PANEL, theme::RoundedSprite(80));
   ring.Anchor(ui::Align::Center).Size(160, 160);
-  auto glyph = theme::IconLabel(ring, "Icon", theme::Icon::Settings, 96, theme::palette::ACCENT);
-  ui::Node(glyph->OwnerRef()).Free().Fill();
+  auto glyph = theme::IconLabel(ring, "Icon", theme::Icon::Settings, 96, theme::palette::ACCENT).Free().Fill();
   busy->blocker = blocker.Obj();
   busy->spinner = glyph->OwnerRef();
   busy->Apply();

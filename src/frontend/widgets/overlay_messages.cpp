@@ -56,8 +56,7 @@ Ref<OverlayMessages> OverlayMessages::Create() {
   toast.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto row = toast.Row("Row", {.gap = GAP, .padding = ui::Padding::All(28), .align = ui::Align::Left});
   row.Free().Fill();
-  auto icon = IconLabel(row, "Icon", Icon::Bolt, 88, palette::ACCENT);
-  ui::Node(icon->OwnerRef()).Size(110, 110);
+  IconLabel(row, "Icon", Icon::Bolt, 88, palette::ACCENT).Size(110, 110);
   auto lines = row.Column("Lines", {.gap = 6}).Flex(1);
   auto perk = toast.With<UIPerkActivation>();
   auto titleStyle = HeadingStyle();

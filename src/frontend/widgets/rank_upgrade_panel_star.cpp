@@ -11,8 +11,7 @@ Ref<RankUpgradePanelStar> RankUpgradePanelStar::Create(ui::Node parent, std::str
   node.Size(size, size);
   auto star = node.With<RankUpgradePanelStar>();
   auto glyph = [&](const char* part, Color color) {
-    auto text = theme::IconLabel(node, part, theme::Icon::Star, size * 0.9f, color);
-    ui::Node(text->OwnerRef()).Free().Fill();
+    Ref<ui::Text> text = theme::IconLabel(node, part, theme::Icon::Star, size * 0.9f, color).Free().Fill();
     return text;
   };
   auto hollow = glyph("Inactive", theme::palette::LINE);

@@ -23,10 +23,8 @@ Ref<TabGroupItem> TabGroup::ThemeTab(ui::Node parent) {
   muted.color = MUTED;
   muted.weight = FontWeight::Regular;
   muted.italic = false;
-  item->textTitle = tab.Text("Title", "", muted)->Owner().Add<TextLocalized>();
-  ui::Node(item->textTitle->OwnerRef()).Fill(16);
-  item->textTitleActive = tab.Text("TitleActive", "", theme::ButtonStyle())->Owner().Add<TextLocalized>();
-  ui::Node(item->textTitleActive->OwnerRef()).Fill(16);
+  item->textTitle = tab.Text("Title", "", muted).Fill(16)->Owner().Add<TextLocalized>();
+  item->textTitleActive = tab.Text("TitleActive", "", theme::ButtonStyle()).Fill(16)->Owner().Add<TextLocalized>();
   auto line = tab.Panel("Underline", ACCENT, theme::RoundedSprite(4));
   line.Anchor({0.2f, 0}, {0.8f, 0});
   line.GetRect()->SetPivot({0.5f, 0});

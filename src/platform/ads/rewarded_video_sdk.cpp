@@ -31,8 +31,7 @@ class StandInAdvert : public Component {
     tag->SetAlign(HAlign::Center);
     auto badge = column.Panel("Badge", palette::ACCENT, RoundedSprite(200));
     badge.Size(400, 400);
-    auto glyph = IconLabel(badge, "Icon", Icon::Fuel, 220);
-    ui::Node(glyph->OwnerRef()).Free().Fill();
+    IconLabel(badge, "Icon", Icon::Fuel, 220).Free().Fill();
     auto title = column.Literal("Title", "DUNEFIZZ", HeadingStyle());
     title->SetAlign(HAlign::Center);
     auto line = column.Literal("Line", "The drink that keeps the dust out of your throat.", BodyStyle());

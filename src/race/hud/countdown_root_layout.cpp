@@ -34,8 +34,7 @@ Ref<Object> Banner(ui::Node parent, std::string name, std::string_view key, bool
   node.With<ui::CanvasGroup>()->blocksRaycasts = false;
   node.With<HudPop>()->holdSeconds = hold;
   auto style = BigStyle(size, color);
-  auto text = literal ? node.Literal("Text", std::string(key), style) : node.Text("Text", key, style);
-  ui::Node(text->OwnerRef()).Free().Fill();
+  auto text = (literal ? node.Literal("Text", std::string(key), style) : node.Text("Text", key, style)).Free().Fill();
   text->SetAutoSize(true, size * 0.25f, size);
   text->Owner().Add<ui::Slant>(0.2f);
   node.Obj()->SetActive(false);

@@ -20,12 +20,18 @@ Ref<FtueFingerUI> FtueFingerUI::Create(ui::Node parent) {
   ring.Free().Anchor(ui::Align::Center).Size(140, 140).At(0, 45);
   ring.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   hint->ring = ring.Obj();
-  auto finger = theme::IconLabel(hand, "Finger", theme::Icon::Touch, 200, theme::palette::TEXT);
   hint->restPosition = {30, -30};
-  ui::Node(finger->OwnerRef()).Free().Anchor(ui::Align::Center).Size(250, 250).At(hint->restPosition.x, hint->restPosition.y);
-  hint->finger = finger->OwnerRef();
-  auto check = theme::IconLabel(hand, "Correct", theme::Icon::Check, 150, theme::palette::GOOD);
-  ui::Node(check->OwnerRef()).Free().Anchor(ui::Align::Top).Size(190, 190).At(0, 0);
+  auto finger = theme::IconLabel(hand, "Finger", theme::Icon::Touch, 200, theme::palette::TEXT)
+                    .Free()
+                    .Anchor(ui::Align::Center)
+                    .Size(250, 250)
+                    .At(hint->restPosition.x, hint->restPosition.y);
+  hint->finger = finger.Obj();
+  auto check = theme::IconLabel(hand, "Correct", theme::Icon::Check, 150, theme::palette::GOOD)
+                   .Free()
+                   .Anchor(ui::Align::Top)
+                   .Size(190, 190)
+                   .At(0, 0);
   check->Owner().SetActive(false);
   hint->correctMark = check->OwnerRef();
 
@@ -35,8 +41,7 @@ Ref<FtueFingerUI> FtueFingerUI::Create(ui::Node parent) {
   // Read over any car or sky.
   style.outlineWidth = 4;
   style.outlineColor = Color(0.05f, 0.06f, 0.08f, 0.85f);
-  auto label = hand.Text("Caption", "", style);
-  ui::Node(label->OwnerRef()).Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(640, 80).At(0, 0);
+  auto label = hand.Text("Caption", "", style).Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(640, 80).At(0, 0);
   label->Owner().Add<TextLocalized>();
   hint->label = label;
   hand.Obj()->SetActive(false);

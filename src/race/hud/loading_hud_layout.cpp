@@ -10,8 +10,7 @@ Ref<LoadingHUD> LoadingHUD::Create(ui::Node parent) {
 
   auto loading = theme::Card(node, "RootLoading", theme::palette::PANEL);
   loading.Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 0).Size(860, 150).At(0, 260);
-  auto text = theme::Body(loading, "TextLoading", "LOADING_INFO_LOADING_LEVEL");
-  ui::Node(text->OwnerRef()).Free().Fill(24);
+  auto text = theme::Body(loading, "TextLoading", "LOADING_INFO_LOADING_LEVEL").Free().Fill(24);
   auto style = text->Style();
   style.align = HAlign::Center;
   style.verticalAlign = VAlign::Middle;

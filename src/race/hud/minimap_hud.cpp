@@ -76,10 +76,18 @@ Ref<MinimapHUD> MinimapHUD::Create(ui::Node parent, bool landscape) {
   style.align = HAlign::Center;
   style.wrap = false;
   style.color = theme::palette::TEXT;
-  map->textTrackProgressPortrait = strip.Literal("ProgressPortrait", "", style);
-  ui::Node(map->textTrackProgressPortrait->OwnerRef()).Free().Anchor(ui::Align::Bottom).Pivot(0.5f, 1).Size(120, 50).At(0, -10);
-  map->textTrackProgressLandscape = strip.Literal("ProgressLandscape", "", style);
-  ui::Node(map->textTrackProgressLandscape->OwnerRef()).Free().Anchor(ui::Align::Top).Pivot(0.5f, 0).Size(120, 50).At(0, 10);
+  map->textTrackProgressPortrait = strip.Literal("ProgressPortrait", "", style)
+                                       .Free()
+                                       .Anchor(ui::Align::Bottom)
+                                       .Pivot(0.5f, 1)
+                                       .Size(120, 50)
+                                       .At(0, -10);
+  map->textTrackProgressLandscape = strip.Literal("ProgressLandscape", "", style)
+                                        .Free()
+                                        .Anchor(ui::Align::Top)
+                                        .Pivot(0.5f, 0)
+                                        .Size(120, 50)
+                                        .At(0, 10);
   return map;
 }
 

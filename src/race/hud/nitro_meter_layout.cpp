@@ -51,8 +51,7 @@ Ref<NitroMeterSimple> NitroMeterSimple::Create(ui::Node parent, bool landscape) 
   auto active = bottle.Panel("BottleBGActive", Color::Rgb(0x0d3d57), theme::RoundedSprite(BOTTLE / 2));
   active.Free().Fill();
   meter->bottleBGActive = active.Obj()->Get<ui::Image>();
-  auto icon = theme::IconLabel(bottle, "BottleImage", theme::Icon::Bolt, 112);
-  ui::Node(icon->OwnerRef()).Free().Fill();
+  auto icon = theme::IconLabel(bottle, "BottleImage", theme::Icon::Bolt, 112).Free().Fill();
   meter->bottleImage = icon;
   auto button = bottle.With<ui::Button>();
   button->useColors = false;

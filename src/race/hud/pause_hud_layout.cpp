@@ -6,8 +6,7 @@ namespace {
 
 Ref<ToggleWidget> SettingRow(ui::Node parent, std::string name, std::string_view key) {
   auto row = theme::ListRow(parent, std::move(name));
-  auto label = theme::Body(row, "Label", key);
-  ui::Node(label->OwnerRef()).Flex(1);
+  theme::Body(row, "Label", key).Flex(1);
   return ToggleWidget::Create(row, "Toggle", false);
 }
 
@@ -45,8 +44,10 @@ Ref<PauseHUD> PauseHUD::Create(ui::Node parent, bool landscape) {
 }
 
 void PauseHUD::Build(ui::Node root) {
-  auto button = theme::IconButton(root, "ButtonPause", theme::Icon::Pause, Bind(&PauseHUD::OnClick_ToggleMenu));
-  ui::Node(button->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-theme::MARGIN, -theme::MARGIN);
+  theme::IconButton(root, "ButtonPause", theme::Icon::Pause, Bind(&PauseHUD::OnClick_ToggleMenu))
+      .Free()
+      .Anchor(ui::Align::TopRight)
+      .At(-theme::MARGIN, -theme::MARGIN);
   auto menu = root.Child("PauseMenu");
   menu.Fill();
   menuRoot = menu.Obj();

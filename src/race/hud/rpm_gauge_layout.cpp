@@ -35,8 +35,7 @@ Ref<Object> Marker(ui::Node dial, std::string name, Color color) {
 Ref<Object> Hint(ui::Node parent, std::string name, std::string_view key) {
   auto card = theme::Card(parent, std::move(name), theme::palette::PANEL);
   card.Free().Anchor(ui::Align::Top).Pivot(0.5f, 0).Size(760, 110).At(0, 40);
-  auto text = theme::Body(card, "Text", key);
-  ui::Node(text->OwnerRef()).Free().Fill(12);
+  theme::Body(card, "Text", key).Free().Fill(12);
   card.Obj()->SetActive(false);
   return card.Obj();
 }
@@ -92,9 +91,11 @@ Ref<RpmGauge> RpmGauge::Create(ui::Node parent, bool landscape) {
     float fill = gauge->NormalizedRevVisuals(static_cast<float>(k) * 1000);
     float angle = (360 * fill + DIAL_TURN) * std::numbers::pi_v<float> / 180;
     float radius = DIAL / 2 + 50;
-    auto label = labels.Literal("Label" + std::to_string(k), std::to_string(k), style);
-    ui::Node(label->OwnerRef()).Free().Anchor(ui::Align::Center).Size(80, 56).At(-std::sin(angle) * radius, -std::cos(angle) * radius);
-    gauge->numbers[k] = label;
+    gauge->numbers[k] = labels.Literal("Label" + std::to_string(k), std::to_string(k), style)
+                            .Free()
+                            .Anchor(ui::Align::Center)
+                            .Size(80, 56)
+                            .At(-std::sin(angle) * radius, -std::cos(angle) * radius);
   }
 
   auto lcdRow = content.Row("Lcd", {.gap = 2, .align = ui::Align::Center, .stretch = false});
@@ -106,8 +107,7 @@ Ref<RpmGauge> RpmGauge::Create(ui::Node parent, bool landscape) {
   digit.align = HAlign::Center;
   digit.wrap = false;
   for (int i = 0; i < 4; ++i) {
-    auto c = lcdRow.Literal("Char" + std::to_string(i), i == 2 ? "." : "0", digit);
-    ui::Node(c->OwnerRef()).Size(i == 2 ? 26 : 48, 96);
+    auto c = lcdRow.Literal("Char" + std::to_string(i), i == 2 ? "." : "0", digit).Size(i == 2 ? 26 : 48, 96);
     lcd->elements.push_back(c);
   }
   gauge->lcd = lcd;

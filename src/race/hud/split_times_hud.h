@@ -44,7 +44,7 @@ class SplitTimesHUD : public Component {
     float time = 0;
   };
 
-  static Ref<SplitTimesHUD> Create(ui::Node parent);
+  static ui::Placed<SplitTimesHUD> Create(ui::Node parent);
 
   void Initialize(int32_t playerCount, int32_t checkpoints);
   void RecordTime(int32_t checkpointIndex, const PlayerDetails& player, float time);

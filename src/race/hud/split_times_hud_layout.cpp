@@ -29,33 +29,28 @@ Ref<UISplitTimeItem> UISplitTimeItem::Create(ui::Node parent, std::string name) 
   item->highlightTextColor = theme::palette::TEXT;
   auto line = row.Row("Line", {.gap = 16, .padding = ui::Padding::Sides(20, 0), .align = ui::Align::Left});
   line.Fill();
-  item->textPlacement = line.Literal("Placement", "", RowStyle(HAlign::Center, true));
-  ui::Node(item->textPlacement->OwnerRef()).Size(44, 68);
+  item->textPlacement = line.Literal("Placement", "", RowStyle(HAlign::Center, true)).Size(44, 68);
   auto nameStyle = RowStyle(HAlign::Left, false);
   nameStyle.ellipsis = true;  // a long name ends in "…" before the time
-  auto nameText = line.Literal("Name", "", nameStyle);
-  ui::Node(nameText->OwnerRef()).Size(SplitTimesHUD::WIDTH - 300, 68).Flex(1);
+  auto nameText = line.Literal("Name", "", nameStyle).Size(SplitTimesHUD::WIDTH - 300, 68).Flex(1);
   item->textName = nameText->Owner().Add<TextLocalized>();
-  item->textTime = line.Literal("Time", "", RowStyle(HAlign::Right, true));
-  ui::Node(item->textTime->OwnerRef()).Size(190, 68);
+  item->textTime = line.Literal("Time", "", RowStyle(HAlign::Right, true)).Size(190, 68);
   row.Obj()->SetActive(false);
   return item;
 }
 
-Ref<SplitTimesHUD> SplitTimesHUD::Create(ui::Node parent) {
+ui::Placed<SplitTimesHUD> SplitTimesHUD::Create(ui::Node parent) {
   auto panel = parent.Column("SplitTimes", {.gap = 8, .stretch = false});
   auto hud = panel.With<SplitTimesHUD>();
   panel.With<ui::CanvasGroup>()->blocksRaycasts = false;
   auto header = panel.Row("Header", {.gap = 20, .align = ui::Align::Left, .stretch = false});
   header.Size(WIDTH, 70);
-  auto checkpoint = header.Literal("Checkpoint", "", RowStyle(HAlign::Left, false));
-  ui::Node(checkpoint->OwnerRef()).Size(WIDTH - 260, 70);
+  auto checkpoint = header.Literal("Checkpoint", "", RowStyle(HAlign::Left, false)).Size(WIDTH - 260, 70);
   hud->textCheckpointCount = checkpoint->Owner().Add<TextLocalized>();
   auto gapStyle = RowStyle(HAlign::Right, true);
   gapStyle.size = gapStyle.maxSize = 52;
   gapStyle.color = theme::palette::ACCENT;
-  hud->textTimeDifference = header.Literal("Difference", "", gapStyle);
-  ui::Node(hud->textTimeDifference->OwnerRef()).Size(240, 70);
+  hud->textTimeDifference = header.Literal("Difference", "", gapStyle).Size(240, 70);
   auto rows = panel.Column("Rows", {.gap = 8, .stretch = false});
   hud->rowsRoot = rows.Obj();
   hud->SetVisible(false);

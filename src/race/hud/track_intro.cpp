@@ -67,8 +67,7 @@ Banner MakeBanner(std::string title, bool landscape) {
   auto row = banner.Row("Row", {.gap = theme::GAP, .align = ui::Align::Center, .stretch = false});
   row.Fill();
   theme::IconLabel(row, "Icon", theme::Icon::Trophy, 64, theme::palette::ACCENT);
-  auto text = row.Literal("Title", std::move(title), theme::HeadingStyle());
-  ui::Node(text->OwnerRef()).Size(520, 100);
+  auto text = row.Literal("Title", std::move(title), theme::HeadingStyle()).Size(520, 100);
   auto name = canvas.With<LevelName>();
   name->levelNameRoot = banner.Obj();
   return {name, text};

@@ -87,11 +87,10 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
       style.autoSize = true;
       style.minSize = 28;
       style.maxSize = 46;
-      row.text = line.Text("Text", "", style);
-      ui::Node(row.text->OwnerRef()).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
+      row.text = line.Text("Text", "", style).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
       for (size_t s = 0; s < row.stars.size(); ++s) {
-        row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48));
-        ui::Node(row.stars[s]->OwnerRef()).Size(STAR_BOX, STAR_BOX);
+        row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48))
+                           .Size(STAR_BOX, STAR_BOX);
       }
       row.object = panel.Obj();
       row.object->SetActive(false);
@@ -129,8 +128,8 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
   self->largeLine2 = column.Text("Line2", "", line2);
   auto starRow = column.Row("Stars", {.gap = 12, .align = ui::Align::Center, .stretch = false});
   for (size_t s = 0; s < self->largeStars.size(); ++s) {
-    self->largeStars[s] = starRow.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(80));
-    ui::Node(self->largeStars[s]->OwnerRef()).Size(90, 90);
+    self->largeStars[s] =
+        starRow.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(80)).Size(90, 90);
   }
   self->largeRoot = large.Obj();
   self->largeAnchor = {0, landscape ? 380.0f : 210.0f};

@@ -16,7 +16,7 @@ constexpr float REWARD_TILE_WIDTH = 270;
 constexpr float REWARD_TILE_HEIGHT = 300;
 constexpr float LINE_HEIGHT = 64;
 
-Ref<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style, HAlign align = HAlign::Left) {
+ui::Placed<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style, HAlign align = HAlign::Left) {
   auto text = parent.Literal(std::move(name), "", std::move(style));
   text->SetAlign(align);
   return text->Owner().Add<TextLocalized>();
@@ -37,9 +37,7 @@ ui::Node Section(ui::Node parent, std::string name) {
 // A labelled value on one line: the label takes the room, the value stands at the right.
 Ref<ui::Text> ValueLine(ui::Node parent, std::string name, std::string_view key, TextStyle valueStyle = BodyStyle()) {
   auto row = Line(parent, std::move(name));
-  auto label = row.Text("Label", key, BodyStyle());
-  label->SetAlign(HAlign::Left);
-  ui::Node(label->OwnerRef()).Flex(1);
+  row.Text("Label", key, BodyStyle()).Flex(1)->SetAlign(HAlign::Left);
   auto value = row.Literal("Value", "", std::move(valueStyle));
   value->SetAlign(HAlign::Right);
   return value;
@@ -48,12 +46,10 @@ Ref<ui::Text> ValueLine(ui::Node parent, std::string name, std::string_view key,
 // A slider that only shows a count out of a maximum.
 Ref<ValueSlider> ShownSlider(ui::Node parent, std::string name) {
   auto row = Line(parent, std::move(name), BUTTON_HEIGHT);
-  auto slider = Slider(row, "Slider", 0, {});
+  auto slider = Slider(row, "Slider", 0, {}).Flex(1);
   slider->SetInteractable(false);
   if (auto knob = slider->Owner().Find("Track/Knob")) knob->SetActive(false);
-  ui::Node(slider->OwnerRef()).Flex(1);
-  auto value = row.Literal("Value", "", BodyStyle());
-  ui::Node(value->OwnerRef()).Size(180, -1);
+  auto value = row.Literal("Value", "", BodyStyle()).Size(180, -1);
   value->SetAlign(HAlign::Right);
   auto view = row.With<ValueSlider>();
   view->slider = slider;
@@ -83,8 +79,7 @@ Ref<UIResultsRewardsLayout> RewardsList(ui::Node parent) {
 Ref<UIResultsVPDetailsItem> DetailsRow(ui::Node parent, std::string name) {
   auto row = Line(parent, std::move(name), 120);
   auto item = row.With<UIResultsVPDetailsItem>();
-  item->textDetails = Label(row, "Details", BodyStyle());
-  ui::Node(item->textDetails->OwnerRef()).Flex(1);
+  item->textDetails = Label(row, "Details", BodyStyle()).Flex(1);
   auto points = HeadingStyle();
   points.color = palette::ACCENT;
   item->textPoints = row.Literal("Points", "", points);
@@ -98,9 +93,7 @@ Ref<UIResultsPoints> PointsBlock(ui::Node parent, ui::Node overlay) {
   auto column = box.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .stretch = true});
   auto points = box.With<UIResultsPoints>();
   auto head = Line(column, "Head", 90);
-  auto title = head.Text("Title", "MENU_RESULTS_VICTORY_POINTS", HeadingStyle());
-  title->SetAlign(HAlign::Left);
-  ui::Node(title->OwnerRef()).Flex(1);
+  head.Text("Title", "MENU_RESULTS_VICTORY_POINTS", HeadingStyle()).Flex(1)->SetAlign(HAlign::Left);
   auto total = HeadingStyle();
   total.color = palette::ACCENT;
   points->textPointsTotal = head.Literal("Total", "", total);
@@ -119,9 +112,7 @@ Ref<UIResultsPoints> PointsBlock(ui::Node parent, ui::Node overlay) {
   auto inside = panel.Column("Column", {.gap = GAP, .padding = ui::Padding::All(MARGIN), .stretch = true});
   inside.Fill();
   auto headRow = Line(inside, "Head", 90);
-  auto heading = headRow.Text("Title", "MENU_RESULTS_VICTORY_POINTS", HeadingStyle());
-  heading->SetAlign(HAlign::Left);
-  ui::Node(heading->OwnerRef()).Flex(1);
+  headRow.Text("Title", "MENU_RESULTS_VICTORY_POINTS", HeadingStyle()).Flex(1)->SetAlign(HAlign::Left);
   details->textTotalPoints = headRow.Literal("Total", "", total);
   details->textTotalPoints->SetAlign(HAlign::Right);
   details->baseDetails = DetailsRow(inside, "BaseDetails");
@@ -138,10 +129,8 @@ Ref<UIResultsMastery> MasteryBlock(ui::Node parent) {
   auto row = Line(parent, "Mastery");
   auto mastery = row.With<UIResultsMastery>();
   mastery->masteryRoot = row.Obj();
-  ui::Node(IconLabel(row, "Icon", Icon::Trophy, 48, palette::ACCENT)->OwnerRef()).Size(56, 56);
-  auto label = row.Text("Label", "MENU_RESULTS_MASTERY", BodyStyle());
-  label->SetAlign(HAlign::Left);
-  ui::Node(label->OwnerRef()).Flex(1);
+  IconLabel(row, "Icon", Icon::Trophy, 48, palette::ACCENT).Size(56, 56);
+  row.Text("Label", "MENU_RESULTS_MASTERY", BodyStyle()).Flex(1)->SetAlign(HAlign::Left);
   mastery->textAmount = row.Literal("Amount", "", HeadingStyle());
   mastery->textAmount->SetAlign(HAlign::Right);
   row.Active(false);
@@ -153,15 +142,12 @@ Ref<IngameMissionProgressView> MissionBlock(ui::Node parent) {
   auto view = column.With<IngameMissionProgressView>();
   auto team = Line(column, "Team");
   view->teamRoot = team.Obj();
-  auto teamLabel = team.Text("Label", "MENU_RESULTS_TEAM_MISSION", BodyStyle());
-  teamLabel->SetAlign(HAlign::Left);
-  ui::Node(teamLabel->OwnerRef()).Flex(1);
+  team.Text("Label", "MENU_RESULTS_TEAM_MISSION", BodyStyle()).Flex(1)->SetAlign(HAlign::Left);
   view->teamPerkMark = IconLabel(team, "Perk", Icon::Bolt, 44, palette::ACCENT)->OwnerRef();
   view->adMultiplierMark = IconLabel(team, "Advert", Icon::Play, 44, palette::GOOD)->OwnerRef();
   auto tickets = Line(column, "Tickets");
   view->ticketsRoot = tickets.Obj();
-  view->textTickets = Label(tickets, "Label", BodyStyle());
-  ui::Node(view->textTickets->OwnerRef()).Flex(1);
+  view->textTickets = Label(tickets, "Label", BodyStyle()).Flex(1);
   view->ticketPerkMark = IconLabel(tickets, "Perk", Icon::Bolt, 44, palette::ACCENT)->OwnerRef();
   column.Active(false);
   return view;
@@ -218,14 +204,10 @@ Ref<EventResultScreenInfo> EventInfoBlock(ui::Node parent) {
   info->newBestRoot = best.Obj();
   info->textBestTime = ValueLine(column, "BestTime", "EVENT_RESULTS_BEST_TIME");
   auto rank = Line(column, "Rank");
-  auto rankLabel = rank.Text("Label", "EVENT_RESULTS_RANK", BodyStyle());
-  rankLabel->SetAlign(HAlign::Left);
-  ui::Node(rankLabel->OwnerRef()).Flex(1);
+  rank.Text("Label", "EVENT_RESULTS_RANK", BodyStyle()).Flex(1)->SetAlign(HAlign::Left);
   info->textRank = Label(rank, "Value", BodyStyle(), HAlign::Right);
   auto bestRank = Line(column, "BestRank");
-  auto bestRankLabel = bestRank.Text("Label", "EVENT_RESULTS_BEST_RANK", BodyStyle());
-  bestRankLabel->SetAlign(HAlign::Left);
-  ui::Node(bestRankLabel->OwnerRef()).Flex(1);
+  bestRank.Text("Label", "EVENT_RESULTS_BEST_RANK", BodyStyle()).Flex(1)->SetAlign(HAlign::Left);
   info->textBestRank = Label(bestRank, "Value", BodyStyle(), HAlign::Right);
   info->textTickets = ValueLine(column, "Tickets", "RESOURCE_TICKET");
   return info;
@@ -246,8 +228,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   layout->rootDurability = durability.Obj();
   auto car = durability.Row("Car", {.gap = GAP, .align = ui::Align::Center});
   layout->imageCar = CarPicture(car, "CarImage", 260, 150);
-  auto bars = Section(car, "Bars");
-  ui::Node(bars.Obj()).Flex(1);
+  auto bars = Section(car, "Bars").Flex(1);
   bars.Text("Title", "EVENT_RESULTS_DURABILITY", BodyStyle());
   layout->sliderDurability = ShownSlider(bars, "DurabilitySlider");
   layout->itemsRoot = Section(content, "Changes").Obj();
@@ -255,8 +236,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   auto streak = Line(content, "StreakBonus");
   layout->rootStreakBonus = streak.Obj();
   IconLabel(streak, "Icon", Icon::Bolt, 44, palette::ACCENT);
-  layout->streakBonusTitle = Label(streak, "Title", BodyStyle());
-  ui::Node(layout->streakBonusTitle->OwnerRef()).Flex(1);
+  layout->streakBonusTitle = Label(streak, "Title", BodyStyle()).Flex(1);
   auto bonus = HeadingStyle();
   bonus.color = palette::ACCENT;
   layout->streakBonusValue = streak.Literal("Value", "", bonus);
@@ -267,8 +247,7 @@ Ref<UIResultsEventDurabilityLayout> Durability(ui::Node card, ui::Node content) 
   layout->rootNextCar = next.Obj();
   auto nextRow = next.Row("Row", {.gap = GAP, .padding = ui::Padding::All(GAP), .align = ui::Align::Center});
   layout->imageNextCar = CarPicture(nextRow, "CarImage", 220, 130);
-  auto names = Section(nextRow, "Names");
-  ui::Node(names.Obj()).Flex(1);
+  auto names = Section(nextRow, "Names").Flex(1);
   names.Text("Title", "EVENT_RESULTS_NEXT_CAR", CaptionStyle());
   layout->textNextCarName = Label(names, "Name", HeadingStyle());
   layout->textNextCarManufacturer = Label(names, "Manufacturer", CaptionStyle());
@@ -294,9 +273,7 @@ void FillRewardTiles(ui::Node parent, const std::vector<ResourceValue>& shown) {
     auto column = tile.Column("Column", {.gap = 8, .padding = ui::Padding::All(GAP), .align = ui::Align::Center,
                                          .stretch = false});
     column.Fill();
-    auto icon = IconLabel(column, "Icon", Icon::Coin, 110, visual.color);
-    icon->SetText(visual.icon);
-    ui::Node(icon->OwnerRef()).Size(130, 130);
+    IconLabel(column, "Icon", Icon::Coin, 110, visual.color).Size(130, 130)->SetText(visual.icon);
     auto amount = column.Literal("Amount", RewardAmountText(reward), HeadingStyle());
     amount->SetColor(visual.color);
     auto type = column.Text("Type", "RESOURCE_" + reward.id, CaptionStyle());
@@ -307,8 +284,7 @@ void FillRewardTiles(ui::Node parent, const std::vector<ResourceValue>& shown) {
 Ref<UIResultsEventDurabilityItem> BuildDurabilityItem(ui::Node parent, std::string name) {
   auto row = Line(parent, std::move(name));
   auto item = row.With<UIResultsEventDurabilityItem>();
-  item->textTitle = Label(row, "Title", BodyStyle());
-  ui::Node(item->textTitle->OwnerRef()).Flex(1);
+  item->textTitle = Label(row, "Title", BodyStyle()).Flex(1);
   item->textValue = row.Literal("Value", "", HeadingStyle());
   item->textValue->SetAlign(HAlign::Right);
   return item;
@@ -339,10 +315,9 @@ void EventResultTiersList::Initialize(const DataEvent& event, const DataEventPha
     row.With<ui::HorizontalLayout>();
     row.Size(-1, LINE_HEIGHT + 16);
     auto line = row.Row("Line", {.gap = 12, .padding = ui::Padding::Sides(GAP, 8), .align = ui::Align::Left});
-    auto top = Label(line, "Top", BodyStyle());
+    auto top = Label(line, "Top", BodyStyle()).Flex(1);
     top->SetFormat("EVENT_RESULTS_TOP_FORMAT", {std::to_string(tier.percentile)});
     if (reached) top->TextComponent()->SetColor(accent);
-    ui::Node(top->OwnerRef()).Flex(1);
     line.Literal("Time", TimeUtils::GetFormattedSmallTime(static_cast<float>(tier.time) / 1000.0f), BodyStyle());
     auto reward = line.Literal("Reward", RewardAmountText(tier.rewardResource), HeadingStyle());
     reward->SetColor(HooverVisual::Of(tier.rewardResource.ID()).color);

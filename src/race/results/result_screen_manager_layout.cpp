@@ -35,8 +35,7 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   self->resultsPage = results.Obj();
   auto top = Card(results, "Header");
   top.Size(-1, 150);
-  self->trackName = top.Text("Track", "", HeadingStyle());
-  ui::Node(self->trackName->OwnerRef()).Free().Fill(16);
+  self->trackName = top.Text("Track", "", HeadingStyle()).Free().Fill(16);
   self->trackName->SetAlign(HAlign::Center);
   auto space = results.Child("Space");
   space.Flex(1, 1);
@@ -56,8 +55,7 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   pagesRow.Size(-1, 56).Flex(-1, 0);
   auto pill = pagesRow.Panel("Pages", palette::SUNKEN.WithAlpha(0.8f), RoundedSprite(28));
   pill.Size(150, 56);
-  self->pageDots = pill.Literal("Text", "", CaptionStyle());
-  ui::Node(self->pageDots->OwnerRef()).Free().Fill();
+  self->pageDots = pill.Literal("Text", "", CaptionStyle()).Free().Fill();
   self->pageDots->SetAlign(HAlign::Center);
   auto list = results.Column("Rows", {.gap = 12, .stretch = true});
   self->rowsRoot = list.Obj();
@@ -71,8 +69,7 @@ Ref<ResultScreenManager> ResultScreenManager::Create() {
   // On a card as the results page's header: a bare heading is lost over a sunlit podium.
   auto title = Card(rewards, "Title");
   title.Size(-1, 150);
-  auto titleText = title.Text("Text", "MENU_RESULTS_REWARDS", HeadingStyle());
-  ui::Node(titleText->OwnerRef()).Free().Fill(16);
+  auto titleText = title.Text("Text", "MENU_RESULTS_REWARDS", HeadingStyle()).Free().Fill(16);
   titleText->SetAlign(HAlign::Center);
   // The layout's card is as tall as what it holds and sits above the buttons, below the car on the
   // podium, as the placement rows do.
@@ -117,12 +114,10 @@ ResultScreenManager::RowView ResultScreenManager::MakeRow(int32_t placement) {
   row.iconBadge = badge.Obj();
   row.iconBadge->SetActive(false);
   // Names are the players' own text: shown as written, never as markup.
-  row.name = node.Literal("Name", "", BodyStyle());
+  row.name = node.Literal("Name", "", BodyStyle()).Flex(1);
   row.name->SetRichText(false);
-  ui::Node(row.name->OwnerRef()).Flex(1);
   row.time = node.Literal("Time", "", BodyStyle());
-  auto star = IconLabel(node, "StarIcon", Icon::Star, 44, palette::ACCENT);
-  ui::Node(star->OwnerRef()).Size(50, 50);
+  IconLabel(node, "StarIcon", Icon::Star, 44, palette::ACCENT).Size(50, 50);
   row.stars = node.Literal("Stars", "", BodyStyle());
   return row;
 }

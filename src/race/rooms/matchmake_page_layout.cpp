@@ -65,8 +65,7 @@ void MatchmakePage::Build(ui::Node content) {
   IconLabel(fuelRow, "Icon", Icon::Fuel, 48, palette::ACCENT);
   fuelText = fuelRow.Literal("Amount", "-", ButtonStyle());
   fuelFloater = fuel.Obj();
-  infoText = Body(head, "Status", "");
-  ui::Node(infoText->OwnerRef()).Flex(1);
+  infoText = Body(head, "Status", "").Flex(1);
   auto countStyle = HeadingStyle();
   countStyle.color = palette::ACCENT;
   progressText = head.Literal("Progress", "0/4", countStyle);
@@ -104,8 +103,7 @@ MatchmakePage::Row MatchmakePage::MakeRow() {
   auto badge = node.Panel("Icon", palette::SUNKEN, RoundedSprite(44));
   badge.Size(88, 88);
   // A driver glyph until the player's icon has streamed in over it.
-  auto glyph = IconLabel(badge, "Glyph", Icon::Car, 48, palette::MUTED);
-  ui::Node(glyph->OwnerRef()).Free().Fill();
+  IconLabel(badge, "Glyph", Icon::Car, 48, palette::MUTED).Free().Fill();
   auto iconPicture = badge.Panel("Picture", palette::TEXT.WithAlpha(0), RoundedSprite(44));
   iconPicture.Free().Fill();
   auto icon = badge.Obj()->Add<PlayerIconWidget>();
@@ -113,9 +111,8 @@ MatchmakePage::Row MatchmakePage::MakeRow() {
   auto connecting = Caption(node, "Connecting", "MENU_MATCHMAKE_CONNECTING");
   row.connecting = connecting->OwnerRef();
   // Names are the players' own text: shown as written, never as markup.
-  row.name = node.Literal("Name", "", BodyStyle());
+  row.name = node.Literal("Name", "", BodyStyle()).Flex(1);
   row.name->SetRichText(false);
-  ui::Node(row.name->OwnerRef()).Flex(1);
   row.visible = row.name->OwnerRef();
   row.visible->SetActive(false);
   return row;

@@ -107,7 +107,7 @@ void LootBoxPage::Build(ui::Node content) {
     auto s = IconLabel(sparks, "Spark" + std::to_string(i), Icon::Star, 40 + 10 * static_cast<float>(i % 3),
                        Color::Rgb(0xffe27a, 0.8f));
     float angle = glm::radians(60.0f * static_cast<float>(i) + 15);
-    ui::Node(s->OwnerRef()).Free().Anchor(ui::Align::Center).At(330 * std::cos(angle), 330 * std::sin(angle)).Size(60, 60);
+    s.Free().Anchor(ui::Align::Center).At(330 * std::cos(angle), 330 * std::sin(angle)).Size(60, 60);
   }
   boxParticles = sparks.Obj();
   boxParticles->SetActive(false);
@@ -123,7 +123,7 @@ void LootBoxPage::Build(ui::Node content) {
     auto s = IconLabel(burst, "Spark" + std::to_string(i), Icon::Star, 34 + 8 * static_cast<float>(i % 2),
                        Color::Rgb(i % 2 ? 0xffe27a : 0xffffff, 0.9f));
     float angle = glm::radians(36.0f * static_cast<float>(i));
-    ui::Node(s->OwnerRef()).Free().Anchor(ui::Align::Center).At(230 * std::cos(angle), 230 * std::sin(angle)).Size(50, 50);
+    s.Free().Anchor(ui::Align::Center).At(230 * std::cos(angle), 230 * std::sin(angle)).Size(50, 50);
   }
   // At its heart a four-pointed glint flickers through its sizes.
   auto glint = burst.Child("Glint");
@@ -150,13 +150,15 @@ void LootBoxPage::Build(ui::Node content) {
   plate.Size(280, 280);
   plate.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   card->plate = plate.Obj()->Get<ui::Image>();
-  card->icon = IconLabel(plate, "Icon", Icon::Star, 180);
-  ui::Node(card->icon->OwnerRef()).Free().Fill();
+  card->icon = IconLabel(plate, "Icon", Icon::Star, 180).Free().Fill();
   card->art = ArtImage(plate, 230);
   card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 104));
   card->name = layout.Literal("Name", "", Sized(BodyStyle(), 46, palette::MUTED));
-  auto perk = IconLabel(cardNode, "Perk", Icon::Bolt, 64, palette::ACCENT);
-  ui::Node(perk->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-30, -30).Size(80, 80);
+  auto perk = IconLabel(cardNode, "Perk", Icon::Bolt, 64, palette::ACCENT)
+                  .Free()
+                  .Anchor(ui::Align::TopRight)
+                  .At(-30, -30)
+                  .Size(80, 80);
   card->perkIndicator = perk->OwnerRef();
   auto overflow = cardNode.Row("Overflow", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   overflow.Free().Anchor(ui::Align::Bottom).At(0, 24).Size(400, 60);
@@ -171,8 +173,7 @@ void LootBoxPage::Build(ui::Node content) {
   auto counting = [&](LootboxCountingBadge& b, ui::Node panel) {
     auto row = panel.Row("Row", {.gap = 20, .padding = ui::Padding::All(28), .align = ui::Align::Left});
     row.Free().Fill();
-    b.resourceImage = IconLabel(row, "Icon", Icon::Coin, 110);
-    ui::Node(b.resourceImage->OwnerRef()).Size(130, 130);
+    b.resourceImage = IconLabel(row, "Icon", Icon::Coin, 110).Size(130, 130);
     auto lines = row.Column("Lines", {.gap = 6}).Flex(1);
     b.header = lines.Literal("Header", "", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
     b.amountLabel = lines.Literal("Amount", "", Sized(HeadingStyle(), 84, palette::TEXT, HAlign::Left));
@@ -217,15 +218,25 @@ void LootBoxPage::Build(ui::Node content) {
     auto stars = panel.Row("Stars", {.gap = 4, .align = ui::Align::Right, .stretch = false});
     stars.Free().Anchor(ui::Align::TopRight).At(-28, -24).Size(300, 52);
     b->starContainer = stars.Obj();
-    auto arrow = IconLabel(panel, "Arrow", Icon::Bolt, 56, palette::GOOD);
-    ui::Node(arrow->OwnerRef()).Free().Anchor(ui::Align::BottomRight).At(-28, 28).Size(60, 60);
-    b->upgradeArrow = arrow->OwnerRef();
-    auto levelUp = panel.Text("LevelUp", "LOOTBOX_RANK_UP", Sized(HeadingStyle(), 40, palette::GOOD, HAlign::Right));
-    ui::Node(levelUp->OwnerRef()).Free().Anchor(ui::Align::BottomRight).At(-100, 30).Size(360, 50);
-    b->levelupText = levelUp->OwnerRef();
-    auto unlock = panel.Text("Unlock", "LOOTBOX_CAR_UNLOCK", Sized(HeadingStyle(), 40, palette::GOOD, HAlign::Right));
-    ui::Node(unlock->OwnerRef()).Free().Anchor(ui::Align::BottomRight).At(-100, 30).Size(360, 50);
-    b->unlockText = unlock->OwnerRef();
+    auto corner = Sized(HeadingStyle(), 40, palette::GOOD, HAlign::Right);
+    b->upgradeArrow = IconLabel(panel, "Arrow", Icon::Bolt, 56, palette::GOOD)
+                          .Free()
+                          .Anchor(ui::Align::BottomRight)
+                          .At(-28, 28)
+                          .Size(60, 60)
+                          .Obj();
+    b->levelupText = panel.Text("LevelUp", "LOOTBOX_RANK_UP", corner)
+                         .Free()
+                         .Anchor(ui::Align::BottomRight)
+                         .At(-100, 30)
+                         .Size(360, 50)
+                         .Obj();
+    b->unlockText = panel.Text("Unlock", "LOOTBOX_CAR_UNLOCK", corner)
+                        .Free()
+                        .Anchor(ui::Align::BottomRight)
+                        .At(-100, 30)
+                        .Size(360, 50)
+                        .Obj();
     b->levelupText->SetActive(false);
     b->unlockText->SetActive(false);
     b->coloredImages = {b->resourceImage};
@@ -239,8 +250,11 @@ void LootBoxPage::Build(ui::Node content) {
     b->canvasGroup = BadgePanel(child, "Panel", panel);
     progress(*b, panel);
     b->description = b->header;
-    b->levelLabel = panel.Literal("Level", "", Sized(HeadingStyle(), 48));
-    ui::Node(b->levelLabel->OwnerRef()).Free().Anchor(ui::Align::TopRight).At(-30, -24).Size(80, 60);
+    b->levelLabel = panel.Literal("Level", "", Sized(HeadingStyle(), 48))
+                        .Free()
+                        .Anchor(ui::Align::TopRight)
+                        .At(-30, -24)
+                        .Size(80, 60);
     mentorBadge = b;
   }
   {
@@ -248,8 +262,7 @@ void LootBoxPage::Build(ui::Node content) {
     child.Free().Fill();
     auto b = child.With<LootboxGearBadge>();
     b->canvasGroup = BadgePanel(child, "Panel", panel);
-    b->label = panel.Literal("Label", "", Sized(HeadingStyle(), 56));
-    ui::Node(b->label->OwnerRef()).Free().Fill();
+    b->label = panel.Literal("Label", "", Sized(HeadingStyle(), 56)).Free().Fill();
     gearBadge = b;
   }
   {
@@ -300,8 +313,7 @@ void LootBoxPage::Build(ui::Node content) {
     column.Free().Fill();
     auto picture = column.Child("Picture");
     picture.Size(140, 140);
-    auto icon = IconLabel(picture, "Icon", Icon::Star, 120);
-    ui::Node(icon->OwnerRef()).Free().Fill();
+    auto icon = IconLabel(picture, "Icon", Icon::Star, 120).Free().Fill();
     auto art = ArtImage(picture, 140);
     auto amount = column.Literal("Amount", "", Sized(HeadingStyle(), 52));
     auto name = column.Literal("Name", "", Sized(CaptionStyle(), 30, palette::MUTED));
@@ -321,8 +333,7 @@ void LootBoxPage::Build(ui::Node content) {
     auto badge = content.Panel(name, palette::ACCENT, RoundedSprite(44));
     badge.Free().Anchor(ui::Align::Bottom).At(0, y).Size(150, 80);
     badge.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-    text = badge.Literal("Count", "", Sized(HeadingStyle(), 56));
-    ui::Node(text->OwnerRef()).Free().Fill();
+    text = badge.Literal("Count", "", Sized(HeadingStyle(), 56)).Free().Fill();
     badge.Obj()->SetActive(false);
     return badge.Obj();
   };

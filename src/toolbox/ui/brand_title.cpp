@@ -12,9 +12,8 @@ ui::Node BrandTitle(ui::Node parent, float raise, std::string_view taglineKey) {
   titleStyle.size = 168;
   titleStyle.align = HAlign::Center;
   titleStyle.wrap = false;
-  auto title = brand.Literal("Title", "DRAVIK", titleStyle);
   // The slant leans the last letter out of its box: a little room on both sides keeps it whole.
-  ui::Node(title->OwnerRef()).Size(BRAND_TITLE_WIDTH, -1);
+  brand.Literal("Title", "DRAVIK", titleStyle).Size(BRAND_TITLE_WIDTH, -1);
   auto bar = brand.Panel("Accent", ACCENT, theme::RoundedSprite(8));
   bar.Size(420, 16).With<ui::Slant>(0.2f);
   bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);

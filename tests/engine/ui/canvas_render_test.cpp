@@ -142,10 +142,9 @@ TEST_F(CanvasRender, DialogOverTheBlurredSceneWithALabelInTheWorld) {
   sign->SetLocalEulerAngles({-5, 0, 0});
   Node label(sign);
   label.Panel("Plate", theme::palette::PANEL, theme::RoundedSprite(20)).Fill();
-  Node(label
-           .Literal("Text", "CHECKPOINT",
-                    {.size = 40, .weight = FontWeight::Bold, .align = HAlign::Center, .verticalAlign = VAlign::Middle})
-           ->OwnerRef())
+  label
+      .Literal("Text", "CHECKPOINT",
+               {.size = 40, .weight = FontWeight::Bold, .align = HAlign::Center, .verticalAlign = VAlign::Middle})
       .Fill(8);
 
   dravik::Image clear = Shot();

@@ -8,19 +8,19 @@ namespace {
 // An offer button: its key over a line of an icon and a number.
 Ref<ui::Button> OfferButton(ui::Node parent, std::string name, std::string_view key, theme::Icon icon,
                             Ref<ui::Text>& amount, Ref<ui::Text>& glyph, bool primary, Callback<> onClick) {
-  auto button = primary ? theme::PrimaryButton(parent, std::move(name), "", std::move(onClick))
-                        : theme::QuietButton(parent, std::move(name), "", std::move(onClick));
-  ui::Node node(button->OwnerRef());
-  node.Size(-1, 200).Flex(1);
+  auto button = (primary ? theme::PrimaryButton(parent, std::move(name), "", std::move(onClick))
+                         : theme::QuietButton(parent, std::move(name), "", std::move(onClick)))
+                    .Size(-1, 200)
+                    .Flex(1);
   Object::Destroy(button->Owner().Find("Label"));
-  auto column = node.Column("Face", {.gap = 8, .padding = ui::Padding::All(16), .align = ui::Align::Center,
-                                     .stretch = false});
+  auto column =
+      button.Column("Face", {.gap = 8, .padding = ui::Padding::All(16), .align = ui::Align::Center, .stretch = false});
   column.Free().Fill();
   auto label = column.Text("Label", key, theme::ButtonStyle());
   label->SetAlign(HAlign::Center);
   auto line = column.Row("Price", {.gap = 12, .align = ui::Align::Center, .stretch = false});
-  glyph = theme::IconLabel(line, "Icon", icon, 56, primary ? theme::palette::TEXT : theme::palette::ACCENT);
-  ui::Node(glyph->OwnerRef()).Size(64, 64);
+  glyph =
+      theme::IconLabel(line, "Icon", icon, 56, primary ? theme::palette::TEXT : theme::palette::ACCENT).Size(64, 64);
   auto style = theme::HeadingStyle();
   style.size = 52;
   amount = line.Literal("Amount", "", style);
@@ -37,8 +37,7 @@ void NoFuelPage::Build(ui::Node content) {
   auto gauge = card.Row("Gauge", {.gap = GAP * 2, .align = ui::Align::Left, .stretch = false});
   auto badge = gauge.Panel("Badge", palette::SUNKEN, RoundedSprite(90));
   badge.Size(180, 180);
-  auto tank = IconLabel(badge, "Icon", Icon::Fuel, 110, palette::ACCENT);
-  ui::Node(tank->OwnerRef()).Free().Fill();
+  IconLabel(badge, "Icon", Icon::Fuel, 110, palette::ACCENT).Free().Fill();
   auto lines = gauge.Column("Lines", {.gap = 8, .stretch = true}).Flex(1);
   Body(lines, "Text", "NO_FUEL_TEXT");
   Caption(lines, "NextIn", "NO_FUEL_NEXT_IN");
@@ -59,10 +58,8 @@ void NoFuelPage::Build(ui::Node content) {
   auto fills = card.Row("Gains", {.gap = GAP, .align = ui::Align::Center, .expand = true});
   auto gainStyle = CaptionStyle();
   gainStyle.align = HAlign::Center;
-  textFuelFullRefillAmount = fills.Literal("FullGain", "", gainStyle);
-  ui::Node(textFuelFullRefillAmount->OwnerRef()).Flex(1);
-  auto adNote = fills.Text("AdGain", "NO_FUEL_AD_NOTE", gainStyle);
-  ui::Node(adNote->OwnerRef()).Flex(1);
+  textFuelFullRefillAmount = fills.Literal("FullGain", "", gainStyle).Flex(1);
+  fills.Text("AdGain", "NO_FUEL_AD_NOTE", gainStyle).Flex(1);
 
   auto close = QuietButton(card, "Close", "GENERAL_CLOSE", Bind(&NoFuelPage::ClosePage));
   popup_layout::Localized(close->Owner().Find("Label"))->SetTag("GENERAL_CLOSE");
@@ -70,8 +67,7 @@ void NoFuelPage::Build(ui::Node content) {
   // Blocks the page while a purchase or an advert runs.
   auto dimmer = content.Panel("Processing", palette::DIMMER);
   dimmer.Fill();
-  auto spinner = IconLabel(dimmer, "Spinner", Icon::Settings, 120, palette::ACCENT);
-  ui::Node(spinner->OwnerRef()).Free().Anchor(ui::Align::Center).Size(160, 160);
+  IconLabel(dimmer, "Spinner", Icon::Settings, 120, palette::ACCENT).Free().Anchor(ui::Align::Center).Size(160, 160);
   processingDimmer = dimmer.Obj();
   processingDimmer->SetActive(false);
 

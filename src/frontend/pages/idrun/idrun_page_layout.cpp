@@ -9,20 +9,20 @@ void IdrunPage::Build(ui::Node content) {
   windowHeader = popup_layout::Localized(card.Obj()->Find("Title/Heading"));
 
   auto login = card.Column("LayoutLogin", {.gap = theme::GAP});
-  popup_layout::Localized(theme::Body(login, "Explanation", "Idrun_LOGIN_INFO")->OwnerRef());
+  popup_layout::Localized(theme::Body(login, "Explanation", "Idrun_LOGIN_INFO"));
   theme::PrimaryButton(login, "IdrunLogin", "Idrun_SIGN_IN", Bind(&IdrunPage::OnClick_LoginVelmora));
   buttonApple = theme::QuietButton(login, "IdrunApple", "Idrun_SIGN_IN_APPLE", Bind(&IdrunPage::OnClick_LoginApple))
                     ->OwnerRef();
   layoutLogin = login.Obj();
 
   auto logout = card.Column("LayoutLogout", {.gap = theme::GAP});
-  idrunUserName = popup_layout::Localized(theme::Body(logout, "UserName", "")->OwnerRef());
+  idrunUserName = popup_layout::Localized(theme::Body(logout, "UserName", ""));
   theme::QuietButton(logout, "IdrunLogout", "Idrun_SIGN_OUT", Bind(&IdrunPage::OnClick_Logout));
   layoutLogout = logout.Obj();
 
   auto error = card.Column("LayoutError", {.gap = theme::GAP});
-  layoutError.header = popup_layout::Localized(theme::Heading(error, "Header", "")->OwnerRef());
-  layoutError.explanation = popup_layout::Localized(theme::Body(error, "Explanation", "")->OwnerRef());
+  layoutError.header = popup_layout::Localized(theme::Heading(error, "Header", ""));
+  layoutError.explanation = popup_layout::Localized(theme::Body(error, "Explanation", ""));
   theme::QuietButton(error, "IdrunDismissError", "GENERAL_OK", Bind(&IdrunPage::OnClick_DismissError));
   layoutError.root = error.Obj();
   layoutError.root->SetActive(false);

@@ -10,11 +10,10 @@ void BuildMentorSpeech(ui::Node column, const Ref<MentorDialogItem>& item) {
   name->SetRaycastTarget(false);
   name->SetAlign(HAlign::Left);
   item->textMentorName = name->Owner().Add<TextLocalized>();
-  auto line = column.Literal("Line", "", theme::BodyStyle());
+  auto line = column.Literal("Line", "", theme::BodyStyle()).Flex(-1, 1);
   line->SetRaycastTarget(false);
   line->SetAlign(HAlign::Left, VAlign::Top);
   line->SetRichText(true);
-  ui::Node(line->OwnerRef()).Flex(-1, 1);
   item->textDialog = line->Owner().Add<TextLocalized>();
   line->Owner().Add<TextPrompter>();
 }

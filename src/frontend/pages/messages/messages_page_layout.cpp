@@ -14,11 +14,9 @@ void MessagesPage::Build(ui::Node content) {
   // The picture, fitted to the card's width; a busy sign while it comes.
   auto picture = card.Child("Picture");
   picture.FullWidth(420);
-  auto raw = picture.Add<ui::RawImage>("Raw");
-  ui::Node(raw->OwnerRef()).Free().Anchor(ui::Align::Center).Size(840, 420);
+  auto raw = picture.Add<ui::RawImage>("Raw").Free().Anchor(ui::Align::Center).Size(840, 420);
   // Pictures from the game's own assets come as sprites, fitted inside the same frame.
-  auto sprite = picture.Add<ui::Image>("Sprite");
-  ui::Node(sprite->OwnerRef()).Free().Anchor(ui::Align::Center).Size(840, 420);
+  auto sprite = picture.Add<ui::Image>("Sprite").Free().Anchor(ui::Align::Center).Size(840, 420);
   sprite->SetRaycastTarget(false);
   auto busy = LoadingSpinner(picture, "Busy", 20);
   webImage = picture.With<WebImage>();
@@ -27,7 +25,7 @@ void MessagesPage::Build(ui::Node content) {
   webImage->processing = busy.Obj();
   webImage->conformToWidth = true;
 
-  textContent = popup_layout::Localized(Body(card, "Content", "")->OwnerRef());
+  textContent = popup_layout::Localized(Body(card, "Content", ""));
 
   auto rewardRow = card.Row("Rewards", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   rootRewards = rewardRow.Obj();

@@ -12,9 +12,7 @@ constexpr float CHOICE_WIDTH = 400;
 // A row of the list: the caption on the left, taking the spare width.
 ui::Node SettingRow(ui::Node list, std::string name, std::string_view captionKey) {
   auto row = theme::ListRow(list, std::move(name));
-  auto caption = theme::Body(row, "Caption", captionKey);
-  ui::Node(caption->OwnerRef()).Flex(1);
-  popup_layout::Localized(caption->OwnerRef())->SetTag(std::string(captionKey));
+  popup_layout::Localized(theme::Body(row, "Caption", captionKey).Flex(1))->SetTag(std::string(captionKey));
   return row;
 }
 
@@ -37,11 +35,8 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
   style.autoSize = true;
   style.minSize = 20;
   style.maxSize = style.size;
-  auto caption = field.Literal("Choice", "", style);
-  ui::Node(caption->OwnerRef()).Fill(0).Anchor({0, 0}, {1, 1});
-  caption->Get<ui::Rect>()->SetOffsets({28, 8}, {-88, -8});
-  auto arrow = field.Literal("Arrow", "\xE2\x96\xBE", theme::BodyStyle());
-  ui::Node(arrow->OwnerRef()).Free().Anchor(ui::Align::Right).Size(56, 80).At(-16, 0);
+  auto caption = field.Literal("Choice", "", style).Fill(0).Offsets({28, 8}, {-88, -8});
+  field.Literal("Arrow", "\xE2\x96\xBE", theme::BodyStyle()).Free().Anchor(ui::Align::Right).Size(56, 80).At(-16, 0);
   dropdown->caption = caption;
   dropdown->itemBuilder = [](Ref<Object> panel, int, const std::string& option, bool chosen) {
     auto item = ui::Node(panel).Panel("Item", chosen ? LINE : RAISED, theme::RoundedSprite(16));
@@ -60,8 +55,7 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
       auto bar = item.Panel("Accent", ACCENT, theme::RoundedSprite(4));
       bar.Free().Anchor(ui::Align::Left).Size(8, 56).At(16, 0);
     }
-    auto label = item.Literal("Label", option, s);
-    ui::Node(label->OwnerRef()).Fill(12);
+    item.Literal("Label", option, s).Fill(12);
     return item.Obj();
   };
   return dropdown;
@@ -69,17 +63,14 @@ Ref<ui::Dropdown> ChoiceRow(ui::Node list, std::string name, std::string_view ca
 
 // A quiet button with a localised label, sharing its row.
 Ref<ui::Button> LinkButton(ui::Node row, std::string name, std::string_view key, Callback<> onClick) {
-  auto button = theme::QuietButton(row, std::move(name), key, std::move(onClick));
-  ui::Node(button->OwnerRef()).Flex(1);
-  return button;
+  return theme::QuietButton(row, std::move(name), key, std::move(onClick)).Flex(1);
 }
 // The account button shows whether and as whom the player is signed in to the identity service.
-Ref<IdrunButton> IdentityButton(const Ref<ui::Button>& button) {
-  ui::Node node(button->OwnerRef());
+Ref<IdrunButton> IdentityButton(const ui::Placed<ui::Button>& node) {
+  const Ref<ui::Button>& button = node.Target();
   auto style = theme::ButtonStyle();
   style.color = theme::palette::MUTED;
-  auto name = node.Literal("UserName", "", style);
-  ui::Node(name->OwnerRef()).Fill(16);
+  auto name = node.Literal("UserName", "", style).Fill(16);
   auto idrun = node.With<IdrunButton>();
   idrun->layoutLogin = button->Owner().Find("Label");
   idrun->layoutLogout = name->OwnerRef();
@@ -123,7 +114,7 @@ void SettingsPage::Build(ui::Node content) {
 
 void PrivacySettingsPage::Build(ui::Node content) {
   auto card = theme::Dialog(content, "SETTINGS_PRIVACY");
-  popup_layout::Localized(theme::Body(card, "Text", "SETTINGS_PRIVACY_TEXT")->OwnerRef())->SetTag("SETTINGS_PRIVACY_TEXT");
+  popup_layout::Localized(theme::Body(card, "Text", "SETTINGS_PRIVACY_TEXT"))->SetTag("SETTINGS_PRIVACY_TEXT");
   theme::QuietButton(card, "Advanced", "SETTINGS_PRIVACY_ADVANCED", Bind(&PrivacySettingsPage::OnClick_AdvancedSettings));
   theme::QuietButton(card, "DeleteData", "SETTINGS_PRIVACY_DELETE_DATA", Bind(&PrivacySettingsPage::OnClick_DeleteData));
   theme::PrimaryButton(card, "Close", "GENERAL_CLOSE", Bind(&PrivacySettingsPage::OnClick_Close));

@@ -73,7 +73,7 @@ class EventRewardTiersView : public Component {
 
 namespace event_layout {
 // A tier list in a sunken scrolling panel of the given height, with its two row templates.
-Ref<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, float height);
+ui::Placed<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, float height);
 }  // namespace event_layout
 
 }  // namespace dravik

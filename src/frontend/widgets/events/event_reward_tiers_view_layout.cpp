@@ -30,14 +30,12 @@ Ref<EventRewardTierItem> TierRow(ui::Node parent, bool player) {
   timeStyle.size = 44;
   timeStyle.verticalAlign = VAlign::Middle;
   timeStyle.color = player ? palette::ACCENT : palette::TEXT;
-  item->timeText = body.Literal("Time", "", timeStyle);
-  ui::Node(item->timeText->OwnerRef()).Size(260, ROW_HEIGHT);
+  item->timeText = body.Literal("Time", "", timeStyle).Size(260, ROW_HEIGHT);
   auto rankStyle = BodyStyle();
   rankStyle.color = player ? palette::TEXT : palette::MUTED;
   rankStyle.wrap = false;
   rankStyle.verticalAlign = VAlign::Middle;
-  auto rank = body.Literal("Ranking", "", rankStyle);
-  ui::Node(rank->OwnerRef()).Size(-1, ROW_HEIGHT).Flex(1);
+  auto rank = body.Literal("Ranking", "", rankStyle).Size(-1, ROW_HEIGHT).Flex(1);
   item->rankingText = rank->Owner().Add<TextLocalized>();
 
   auto rewards = body.Row("Rewards", {.gap = 0, .align = ui::Align::Right, .stretch = false});
@@ -48,11 +46,9 @@ Ref<EventRewardTierItem> TierRow(ui::Node parent, bool player) {
   amountStyle.size = 40;
   amountStyle.wrap = false;
   amountStyle.verticalAlign = VAlign::Middle;
-  item->rewardPointsText = points.Literal("Amount", "", amountStyle);
-  ui::Node(item->rewardPointsText->OwnerRef()).Size(-1, ROW_HEIGHT);
+  item->rewardPointsText = points.Literal("Amount", "", amountStyle).Size(-1, ROW_HEIGHT);
   // Event points: a trophy glyph in the event's colour.
-  auto icon = IconLabel(points, "Icon", Icon::Trophy, 52);
-  ui::Node(icon->OwnerRef()).Size(64, ROW_HEIGHT);
+  auto icon = IconLabel(points, "Icon", Icon::Trophy, 52).Size(64, ROW_HEIGHT);
   item->rewardPointsIcon = icon;
   // The voucher and loot-box parts stay hidden in a race phase's list.
   auto vouchers = rewards.Row("Vouchers", {.gap = 10, .stretch = false});
@@ -72,7 +68,7 @@ Ref<EventRewardTierItem> TierRow(ui::Node parent, bool player) {
 
 }  // namespace
 
-Ref<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, float height) {
+ui::Placed<EventRewardTiersView> RewardTiersView(ui::Node parent, std::string name, float height) {
   using namespace theme;
   auto frame = parent.Panel(std::move(name), palette::SUNKEN, RoundedSprite());
   frame.Size(-1, height);

@@ -58,7 +58,7 @@ class ZelvaLevelBar : public Component {
 
 namespace event_layout {
 // The bar across its parent's width: the counter above a strip of round step badges.
-Ref<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name);
+ui::Placed<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name);
 }  // namespace event_layout
 
 }  // namespace dravik

@@ -15,8 +15,12 @@ Ref<ZelvaLevelItem> LevelItem(ui::Node parent) {
   auto face = [&](std::string name, Color color, float size, Icon icon) {
     auto f = cell.Panel(std::move(name), color, RoundedSprite(size / 2));
     f.Free().Anchor(ui::Align::Center).Size(size, size);
-    auto mark = IconLabel(f, "Icon", icon, size * 0.28f, palette::TEXT.WithAlpha(0.85f));
-    ui::Node(mark->OwnerRef()).Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).At(0, -8).Size(size, size * 0.34f);
+    IconLabel(f, "Icon", icon, size * 0.28f, palette::TEXT.WithAlpha(0.85f))
+        .Free()
+        .Anchor({0.5f, 1}, {0.5f, 1})
+        .Pivot(0.5f, 1)
+        .At(0, -8)
+        .Size(size, size * 0.34f);
     return f.Obj();
   };
   item->layoutRegular = face("Regular", palette::RAISED, 112, Icon::Star);
@@ -27,14 +31,13 @@ Ref<ZelvaLevelItem> LevelItem(ui::Node parent) {
   style.align = HAlign::Center;
   style.verticalAlign = VAlign::Middle;
   style.wrap = false;
-  item->levelText = cell.Literal("Number", "", style);
-  ui::Node(item->levelText->OwnerRef()).Free().Anchor(ui::Align::Center).At(0, -14).Size(ITEM_SIZE, 60);
+  item->levelText = cell.Literal("Number", "", style).Free().Anchor(ui::Align::Center).At(0, -14).Size(ITEM_SIZE, 60);
   return item;
 }
 
 }  // namespace
 
-Ref<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name) {
+ui::Placed<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name) {
   using namespace theme;
   auto root = parent.Column(std::move(name), {.gap = 12, .align = ui::Align::Top});
   root.Size(-1, ITEM_SIZE + 120);
@@ -42,8 +45,7 @@ Ref<ZelvaLevelBar> LevelBar(ui::Node parent, std::string name) {
   auto counterStyle = HeadingStyle();
   counterStyle.size = 48;
   counterStyle.align = HAlign::Center;
-  bar->levelCounter = root.Literal("Counter", "", counterStyle);
-  ui::Node(bar->levelCounter->OwnerRef()).Size(-1, 60);
+  bar->levelCounter = root.Literal("Counter", "", counterStyle).Size(-1, 60);
 
   auto strip = root.Panel("Strip", palette::SUNKEN, RoundedSprite());
   strip.Size(-1, ITEM_SIZE + 48);

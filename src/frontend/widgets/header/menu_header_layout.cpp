@@ -47,9 +47,8 @@ Ref<CurrencyView> Counter(ui::Node row, std::string name, ResourceType type, the
   glyph->SetRaycastTarget(false);
   auto target = glyph->Owner().Add<HooverResourceTarget>();
   target->resourceType = EnumText(type);
-  auto number = pill.Literal("Count", "??", theme::ButtonStyle());
+  auto number = pill.Literal("Count", "??", theme::ButtonStyle()).MinSize(72, -1);
   number->SetRaycastTarget(false);
-  ui::Node(number->OwnerRef()).MinSize(72, -1);
   auto view = pill.With<CurrencyView>();
   view->text = number;
   view->SetInventoryID(type);
@@ -73,8 +72,8 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
 
   auto back = Group(row, "BackGroup", header->backCanvas);
   back.Size(theme::BUTTON_HEIGHT, theme::BUTTON_HEIGHT);
-  auto backButton = theme::IconButton(back, "HeaderBack", theme::Icon::Back, header->Bind(&MenuHeader::OnClick_BackButton));
-  ui::Node(backButton->OwnerRef()).Fill();
+  auto backButton =
+      theme::IconButton(back, "HeaderBack", theme::Icon::Back, header->Bind(&MenuHeader::OnClick_BackButton)).Fill();
   Decorate(backButton, "HEADER_BACK");
 
   // The player's icon and name, with the team beneath; a tap opens the profile.
@@ -100,7 +99,7 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
                                       {AttentionCategory::License, {}}});
   auto names = profile.Column("Names", {.gap = 4, .align = ui::Align::Left});
   names.Free().Anchor({0, 0}, {1, 1});
-  names.GetRect()->SetOffsets({ICON + 18, 0}, {0, 0});
+  names.Offsets({ICON + 18, 0}, {0, 0});
   auto playerName = names.Literal("PlayerName", "", theme::ButtonStyle());
   playerName->SetRaycastTarget(false);
   playerName->SetAlign(HAlign::Left);

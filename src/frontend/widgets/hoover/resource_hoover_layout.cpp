@@ -8,15 +8,16 @@ namespace {
 constexpr float ICON_SIZE = 72;
 
 Ref<ui::Text> Glyph(ui::Node parent, std::string name) {
-  auto text = parent.Text(std::move(name), "", theme::IconStyle(ICON_SIZE));
-  ui::Node(text->OwnerRef()).Free().Anchor(ui::Align::Center).Size(ICON_SIZE * 1.4f, ICON_SIZE * 1.4f);
+  auto text = parent.Text(std::move(name), "", theme::IconStyle(ICON_SIZE))
+                  .Free()
+                  .Anchor(ui::Align::Center)
+                  .Size(ICON_SIZE * 1.4f, ICON_SIZE * 1.4f);
   text->SetRaycastTarget(false);
   return text;
 }
 
 Ref<ui::Image> Picture(ui::Node parent, std::string name) {
-  auto image = parent.Add<ui::Image>(std::move(name));
-  ui::Node(image->OwnerRef()).Free().Anchor(ui::Align::Center).Size(ICON_SIZE, ICON_SIZE);
+  auto image = parent.Add<ui::Image>(std::move(name)).Free().Anchor(ui::Align::Center).Size(ICON_SIZE, ICON_SIZE);
   image->SetPreserveAspect(true);
   image->SetRaycastTarget(false);
   return image;
@@ -47,8 +48,7 @@ Ref<ResourceHooverAmountItem> MakeAmount(ui::Node parent) {
   label->SetRaycastTarget(false);
   auto icon = row.Text("Icon", "", theme::IconStyle(80));
   icon->SetRaycastTarget(false);
-  auto picture = row.Add<ui::Image>("Picture");
-  ui::Node(picture->OwnerRef()).Size(80, 80);
+  auto picture = row.Add<ui::Image>("Picture").Size(80, 80);
   picture->SetPreserveAspect(true);
   picture->SetRaycastTarget(false);
   amount->labels = {label};

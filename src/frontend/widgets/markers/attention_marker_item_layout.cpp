@@ -19,8 +19,7 @@ Ref<AttentionMarkerItem> AttentionMarkerItem::Create(ui::Node parent, std::vecto
   style.size = 26;
   style.weight = FontWeight::Bold;
   style.align = HAlign::Center;
-  auto label = badge.Text("Label", attention::LOC_TAG_NEW, style);
-  ui::Node(label->OwnerRef()).Fill();
+  auto label = badge.Text("Label", attention::LOC_TAG_NEW, style).Fill();
   label->SetAlign(HAlign::Center, VAlign::Middle);
   label->SetRaycastTarget(false);
   auto item = holder.With<AttentionMarkerItem>();

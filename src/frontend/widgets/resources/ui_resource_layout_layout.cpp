@@ -5,7 +5,7 @@
 namespace dravik::resource_layout {
 namespace {
 
-Ref<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style) {
+ui::Placed<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style) {
   style.align = HAlign::Center;
   auto text = parent.Literal(std::move(name), "", style);
   return text->Owner().Add<TextLocalized>();
@@ -39,12 +39,11 @@ Ref<UIResourceLayoutType> Face(ui::Node card, std::string name, bool withType, b
     type->classBg = classBg.Obj()->Get<ui::Image>();
     auto classStyle = CaptionStyle();
     classStyle.color = palette::TEXT;
-    type->classText = Label(classBg, "Text", classStyle);
-    ui::Node(type->classText->OwnerRef()).Free().Fill();
+    type->classText = Label(classBg, "Text", classStyle).Free().Fill();
   } else {
     auto classStyle = CaptionStyle();
-    type->classText = Label(badge, "Class", classStyle);
-    ui::Node(type->classText->OwnerRef()).Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -4).Size(0, 36);
+    type->classText =
+        Label(badge, "Class", classStyle).Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -4).Size(0, 36);
   }
   auto amountStyle = HeadingStyle();
   amountStyle.size = 40;

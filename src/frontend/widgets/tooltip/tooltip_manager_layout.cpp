@@ -49,8 +49,7 @@ Ref<TooltipManager> TooltipManager::Create(std::string name) {
   tooltip->imageContainer = imageBox.Obj();
   tooltip->imageContent = imageBox.With<ui::Image>();
   tooltip->imageContent->SetRaycastTarget(false);
-  auto text = theme::Body(body, "Text", "");
-  ui::Node(text->OwnerRef()).Flex(1);
+  auto text = theme::Body(body, "Text", "").Flex(1);
   tooltip->textContent = text->Owner().Add<TextLocalized>();
 
   auto manager = root.With<TooltipManager>();
