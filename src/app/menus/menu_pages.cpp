@@ -17,6 +17,7 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "garage/garage/garage_levelup_page.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -76,6 +77,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     loot.menuHeaderState = HeaderState::Inherit;
     loot.blockHoover = true;
     list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
+    // The garage's level-up waits for the garage tokens' flight into the counter to end first.
+    list.push_back({Popup(Overlay::GARAGE_LEVELUP), PageScene::MainMenu, Maker<GarageLevelupPage>()});
     return list;
   }();
   return pages;
