@@ -27,17 +27,22 @@ Ref<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string na
   icon.Size(64, 64);
   widget->levelText = garage::LocalizedText(top, "Level", garage::Sized(HeadingStyle(), 48, palette::TEXT));
   ui::Node(widget->levelText->OwnerRef()).Flex(1).Size(-1, 64);
-  auto numbers = top.Literal("Points", "", garage::Sized(ButtonStyle(), 40, palette::MUTED));
+  // The numbers and the maxed text share one place at the right.
+  auto right = top.Child("Right");
+  right.Size(240, 64);
+  auto numbers = right.Literal("Points", "", garage::Sized(ButtonStyle(), 40, palette::MUTED));
   numbers->SetAlign(HAlign::Right);
-  numbers.Size(260, 64);
+  numbers.Free().Fill();
   widget->tokenSliderText = numbers;
-  widget->rankMaxedText = garage::LocalizedText(top, "Maxed", garage::Sized(ButtonStyle(), 40, palette::GOOD));
+  widget->rankMaxedText = garage::LocalizedText(right, "Maxed", garage::Sized(ButtonStyle(), 40, palette::GOOD));
   widget->rankMaxedText->SetTag("MENU_UPGRADE_MAXED");
-  ui::Node(widget->rankMaxedText->OwnerRef()).Size(200, 64);
+  widget->rankMaxedText->TextComponent()->SetAlign(HAlign::Right);
+  ui::Node(widget->rankMaxedText->OwnerRef()).Free().Fill();
   widget->rankMaxedText->SetTextEnabled(false);
   widget->tokenSlider = garage::ProgressBar(column, "Bar", 28, Colors::token_garage);
   if (tappable) {
     auto button = card.With<ui::Button>();
+    button->useColors = false;
     button->pressScale = 0.97f;
     *button->onClick += dravik::Bind(widget.Get(), &GarageLevelWidget::OnClick_OpenGarageLevelPage);
     auto data = card.With<UIButtonData>();
