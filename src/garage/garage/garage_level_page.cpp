@@ -20,6 +20,8 @@ void GarageLevelCarItem::RefreshContent(const PlayerIdentity& identity, bool has
   SetInfo(identity);
   if (carData.id.empty()) return;
   if (canvasGroup) canvasGroup->alpha = hasLevel ? 1.0f : 0.25f;
+  SetFrame(Frame::Default);
+  if (selectorObject) selectorObject->SetActive(false);
   // A car the player does not own shows what its configuration starts at.
   const DataCarState* owned = identity.FindCarState(carData.id);
   SetFuelAndPower(identity, owned ? *owned : DataCarState::Create_DummyMinState(carData));

@@ -67,15 +67,14 @@ Ref<GarageLevelBlock> GarageLevelPage::CreateBlock() {
   // The block is a column sized by its grid, on a rounded panel; the glow rings it on the current level.
   auto column = ui::Node(gridContainer).Column("Level" + std::to_string(uiItems.size()),
                                                {.gap = 12, .padding = ui::Padding::All(28)});
-  auto background = column.With<ui::Image>();
-  background->SetColor(palette::PANEL);
-  background->SetSprite(RoundedSprite(RADIUS));
-  background->SetType(ui::ImageType::Sliced);
   auto block = column.With<GarageLevelBlock>();
-  auto glow = column.Panel("Glow", palette::ACCENT.WithAlpha(0.35f), RoundedSprite(RADIUS));
-  glow.Free().Fill(-8);
+  auto glow = column.Panel("Glow", palette::ACCENT, RoundedSprite(RADIUS + 6));
+  glow.Free().Fill(-6);
   glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   block->glows.push_back(glow.Obj());
+  auto background = column.Panel("Background", palette::PANEL, RoundedSprite(RADIUS));
+  background.Free().Fill();
+  background.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto head = column.Row("Head", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   head.Size(-1, 90);
   block->levelText = head.Text("Label", "MENU_GARAGE_LEVEL_NUMBER", garage::Sized(HeadingStyle(), 44, palette::TEXT)).Size(200, 90);
