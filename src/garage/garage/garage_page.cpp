@@ -5,6 +5,7 @@
 #include "frontend/pages/page_manager.h"
 #include "frontend/widgets/hoover/resource_hoover.h"
 #include "garage/garage/garage_support.h"
+#include "online/connection_manager.h"
 #include "online/server_api.h"
 
 namespace dravik {
@@ -31,6 +32,15 @@ void GaragePage::OnShow(const std::string& extraParam) {
   auto holder = Object::Create("IdentityHandler", OwnerRef());
   refreshHandler = RefreshHandler::Create<PlayerIdentity>(holder, Bind(&GaragePage::OnPlayerIdentityRefreshed),
                                                           "garage_identity", Priority::Minor);
+}
+
+void GaragePage::Update() {
+  if (prefilled || !carSelectionView) return;
+  auto* identity = TryGetCache<PlayerIdentity>();
+  if (!identity || !garage::StaticBlob()) return;
+  prefilled = true;
+  if (!carSelectionView->HasInitializedCarItems())
+    carSelectionView->StartTask(carSelectionView->SetContent(*identity, Bind(&GaragePage::OpenUpgrade)));
 }
 
 void GaragePage::OnPlayerIdentityRefreshed(const PlayerIdentity* identity) {

@@ -23,6 +23,9 @@ class GaragePage : public MainViewPage {
   void OnShow(const std::string& extraParam) override;
   void OnHide() override;
   void OnFocusGained() override;
+  // Before the tab is first opened, the cards are made from the cached player a slice at a time, so
+  // that opening the tab only redraws them.
+  void Update() override;
 
   void OnPlayerIdentityRefreshed(const PlayerIdentity* identity);
   void OnClick_Retry();
@@ -47,6 +50,7 @@ class GaragePage : public MainViewPage {
   GarageMenuState menuState = GarageMenuState::Loading;
   Ref<RefreshHandler> refreshHandler;
   std::optional<int32_t> garageLevel;
+  bool prefilled = false;
   std::vector<TaskHandle> levelChecks;
 };
 
