@@ -35,7 +35,7 @@ void MainPage::Build(ui::Node content) {
   // The selected car's panel, under the header and the development buttons, clear of the car.
   if (carPanelBuilder) {
     auto slot = content.Child("CarPanel");
-    slot.Anchor({0, 1}, {0, 1}).Pivot(0, 1).At(theme::MARGIN, -tabs_layout::HEADER_SPACE - 130).Size(540, 210);
+    slot.Anchor({0, 1}, {0, 1}).Pivot(0, 1).At(theme::MARGIN, -tabs_layout::HEADER_SPACE - 130).Size(620, 230);
     carVisuals = carPanelBuilder(slot);
   }
 

@@ -27,9 +27,10 @@ Ref<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string na
   icon.Size(64, 64);
   widget->levelText = garage::LocalizedText(top, "Level", garage::Sized(HeadingStyle(), 48, palette::TEXT));
   ui::Node(widget->levelText->OwnerRef()).Flex(1).Size(-1, 64);
+  widget->levelText->TextComponent()->SetAutoSize(true, 28, 48);
   // The numbers and the maxed text share one place at the right.
   auto right = top.Child("Right");
-  right.Size(240, 64);
+  right.Size(200, 64);
   auto numbers = right.Literal("Points", "", garage::Sized(ButtonStyle(), 40, palette::MUTED));
   numbers->SetAlign(HAlign::Right);
   numbers.Free().Fill();

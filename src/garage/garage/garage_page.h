@@ -13,6 +13,16 @@
 
 namespace dravik {
 
+// Places the garage level above the cars on a portrait screen and beside them on a landscape one.
+class GarageSplit : public Component {
+ public:
+  Ref<ui::Rect> top, cars;
+  void LateUpdate() override;
+
+ private:
+  Vec2 laidOutFor{-1};
+};
+
 class GaragePage : public MainViewPage {
  public:
   enum class GarageMenuState { Loading = 0, Error = 1, Available = 2 };

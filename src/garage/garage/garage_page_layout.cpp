@@ -2,9 +2,31 @@
 #include "engine/ui/width_limit.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/loading_spinner.h"
+#include "engine/ui/layout.h"
 #include "garage/garage/garage_page.h"
 
 namespace dravik {
+
+void GarageSplit::LateUpdate() {
+  auto parent = Owner().Get<ui::Rect>();
+  if (!parent || !top || !cars) return;
+  Vec2 room = parent->Size();
+  if (room == laidOutFor) return;
+  laidOutFor = room;
+  constexpr float LEVEL = 150, PAD = 16, SIDE = 700;
+  bool landscape = room.x > room.y;
+  top->SetAnchors({0, 1}, {landscape ? 0.0f : 1.0f, 1});
+  top->SetPivot({0.5f, 1});
+  cars->SetAnchors({0, 0}, {1, 1});
+  if (landscape) {
+    top->SetOffsets({theme::MARGIN, -PAD - LEVEL}, {theme::MARGIN + SIDE, -PAD});
+    cars->SetOffsets({theme::MARGIN + SIDE, 0}, {0, 0});
+  } else {
+    top->SetOffsets({theme::MARGIN, -PAD - LEVEL}, {-theme::MARGIN, -PAD});
+    cars->SetOffsets({0, 0}, {0, -2 * PAD - LEVEL});
+  }
+  ui::MarkLayoutDirty();
+}
 
 void GaragePage::Build(ui::Node content) {
   using namespace theme;
@@ -18,16 +40,15 @@ void GaragePage::Build(ui::Node content) {
   auto garage = area.Child("Garage");
   garage.Free().Fill();
   rootGarage = garage.Obj();
-  constexpr float TOP = 150, PAD = 16;
   auto top = garage.Child("Top");
-  top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1);
-  top.GetRect()->SetOffsets({MARGIN, -PAD - TOP}, {-MARGIN, -PAD});
   garageLevelWidget = GarageLevelWidget::Create(top, "GarageLevel");
   ui::Node(garageLevelWidget->OwnerRef()).Free().Fill();
   auto cars = garage.Child("Cars");
-  cars.Free().Anchor({0, 0}, {1, 1});
-  cars.GetRect()->SetOffsets({0, 0}, {0, -2 * PAD - TOP});
   carSelectionView = CarSelectionView::Create(cars);
+  // The level above the cars in portrait; beside them, at the left, on a landscape screen.
+  auto split = garage.With<GarageSplit>();
+  split->top = top.GetRect();
+  split->cars = cars.GetRect();
 
   auto loading = area.Column("Loading", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   loading.Free().Anchor(ui::Align::Center).Size(700, 240);
