@@ -177,6 +177,18 @@ TEST_F(CarCardsTest, UnlockSendsTheWaitingSelectionFirstAndIgnoresTapsWhileItWai
   // The unlocked car stays the selected one: the older choice went first.
   EXPECT_EQ(manager->TryGetCache<PlayerIdentity>()->selectedCarID, "ORRIN_RAPTOR");
   EXPECT_NE(manager->TryGetCache<PlayerIdentity>()->FindCarState("ORRIN_RAPTOR"), nullptr);
+
+  // A later unlock goes to the server again: the first answer is not kept to answer it.
+  for (size_t at; (at = unlockAnswer.find("ORRIN_RAPTOR")) != std::string::npos;)
+    unlockAnswer.replace(at, 12, "TALLOW_HAULER");
+  auto next = *manager->TryGetCache<PlayerIdentity>();
+  next.Refresh_Blueprints("TALLOW_HAULER", 10);
+  manager->SetCache(next);
+  auto other = Card("TALLOW_HAULER", next);
+  other->OnClick_Unlock();
+  ASSERT_TRUE(RunUntil([&] { return !other->IsUnlocking(); }));
+  EXPECT_EQ(Received("/v1/api/car/unlock").size(), 2u);
+  EXPECT_EQ(manager->TryGetCache<PlayerIdentity>()->selectedCarID, "TALLOW_HAULER");
 }
 
 }  // namespace

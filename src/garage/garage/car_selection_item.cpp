@@ -106,7 +106,10 @@ void CarSelectionItem::RevealUnlocked(const std::string& carId) {
     if (self) self->OnClick_Select();
   };
   if (unlockReveal && unlockReveal(carId, done)) return;
-  // Without the reveal the card is selected at once (the answer has selected the car already).
+  // Unplugged, the reveal page is opened by its id with the car; the answer has selected the car
+  // already, so the card's own selection follows at once.
+  if (PageManager::HasInstance() && PageManager::Require().IsPageRegistered(PageIds::Overlay::CAR_UNLOCK))
+    PageManager::Require().Push(PageIds::Overlay::CAR_UNLOCK, carId);
   done();
 }
 
