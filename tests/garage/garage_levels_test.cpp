@@ -49,6 +49,28 @@ TEST_F(GarageLevelsTest, TheWidgetShowsPointsTowardTheNextLevelAndTheLastLevelAs
   }
 }
 
+// Game data whose first level needs no points.
+class FreeLevelTest : public GarageTest {
+ protected:
+  void SetUp() override {
+    auto at = staticText.find(R"("levelPointRequirements": [)");
+    ASSERT_NE(at, std::string::npos);
+    at = staticText.find("10", at);
+    staticText.replace(at, 2, "0");
+    LogInFully();
+  }
+};
+
+TEST_F(FreeLevelTest, ALevelThatNeedsNoPointsShowsAFullBar) {
+  auto root = ui::Node::Root("Widget");
+  auto widget = GarageLevelWidget::Create(root, "Level", false);
+  PlayerIdentity p;
+  widget->SetContent(p);
+  EXPECT_FLOAT_EQ(widget->tokenSlider->FillAmount(), 1);
+  EXPECT_EQ(widget->tokenSliderText->GetText(), "0/0");
+  EXPECT_FALSE(widget->rankMaxedText->TextEnabled());
+}
+
 TEST_F(GarageLevelsTest, AFirstTapHurriesTheOpeningAndASecondCloses) {
   auto page = LevelUpPage();
   ASSERT_TRUE(pages->Push(PageIds::Overlay::GARAGE_LEVELUP));
