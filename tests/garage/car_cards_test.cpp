@@ -137,6 +137,7 @@ TEST_F(CarCardsTest, CardsSortByTierThenRarityThenStockPower) {
                                            make("D_EPIC", "D", "EPIC", 900), make("C_RARE_WEAK", "C", "RARE", 200)};
   std::sort(cards.begin(), cards.end(), &CarSelectionItem::SortFunc);
   std::vector<std::string> order;
+  order.reserve(cards.size());
   for (auto& c : cards) order.push_back(c->CarId());
   EXPECT_EQ(order, (std::vector<std::string>{"D_EPIC", "C_RARE_WEAK", "C_RARE_STRONG", "C_EPIC"}));
 }

@@ -94,7 +94,7 @@ Task GarageLevelPage::task_PopulateGrids() {
     if (rootError) rootError->SetActive(true);
     co_return;
   }
-  PlayerIdentity player = *identity;
+  const PlayerIdentity& player = *identity;
   if (garageLevelWidget) garageLevelWidget->SetContent(player);
   int32_t current = player.garageState.garageLevel;
   if (uiItems.empty()) {

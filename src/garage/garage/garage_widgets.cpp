@@ -19,11 +19,12 @@ ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float heigh
 }
 
 Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style) {
-  auto text = parent.Literal(std::move(name), "", style);
+  auto text = parent.Literal(std::move(name), "", std::move(style));
   return text->Owner().Add<TextLocalized>();
 }
 
-TextStyle Sized(TextStyle style, float size, Color color) {
+TextStyle Sized(const TextStyle& base, float size, Color color) {
+  TextStyle style = base;
   style.size = size;
   style.color = color;
   return style;

@@ -16,6 +16,6 @@ ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float heigh
 // A text in a style with a localised label beside it.
 Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style);
 // A style of the theme at another size and colour.
-TextStyle Sized(TextStyle style, float size, Color color);
+TextStyle Sized(const TextStyle& base, float size, Color color);
 
 }  // namespace dravik::garage
