@@ -28,7 +28,7 @@ void BuildCarCardParts(ui::Node node, CarItem& card) {
   ui::Node(card.shadowObject).Free().Fill().At(8, -10);
   card.frameDefault = Frame(node, "FrameDefault", palette::PANEL, palette::LINE);
   card.frameSelected = Frame(node, "FrameSelected", palette::RAISED, palette::ACCENT);
-  card.frameUnused = Frame(node, "FrameLocked", palette::SUNKEN, palette::LINE.WithAlpha(0.5f));
+  card.frameUnused = Frame(node, "FrameLocked", Color::Rgb(0x1b2330), palette::LINE.WithAlpha(0.5f));
   // The card's own touch area, under its parts.
   node.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));
   card.button = node.With<ui::Button>();

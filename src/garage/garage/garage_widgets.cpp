@@ -5,7 +5,7 @@
 namespace dravik::garage {
 
 ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color) {
-  auto track = parent.Panel(std::move(name), theme::palette::SUNKEN, theme::RoundedSprite(height / 2));
+  auto track = parent.Panel(std::move(name), Color::Rgb(0x0b0f15), theme::RoundedSprite(height / 2));
   track.Size(-1, height);
   track.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto fill = track.Panel("Fill", color);
