@@ -87,7 +87,9 @@ const std::vector<MenuPageEntry>& MenuPages() {
     loot.blockHoover = true;
     list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
     // The garage's level-up waits for the garage tokens' flight into the counter to end first.
-    list.push_back({Popup(Overlay::GARAGE_LEVELUP), PageScene::MainMenu, Maker<GarageLevelupPage>()});
+    auto levelUp = Popup(Overlay::GARAGE_LEVELUP);
+    levelUp.hideCameraView = false;  // celebrated over the garage as it is
+    list.push_back({levelUp, PageScene::MainMenu, Maker<GarageLevelupPage>()});
     list.push_back({{.id = std::string(Overlay::GARAGE_LEVEL), .type = PageType::Fullscreen}, PageScene::MainMenu,
                     Maker<GarageLevelPage>()});
     return list;
