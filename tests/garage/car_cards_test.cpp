@@ -5,6 +5,7 @@
 
 #include "data/api/requests/account.h"
 #include "garage/garage/car_card_layout.h"
+#include "garage/garage/car_ranking_widget.h"
 #include "garage/garage/car_selection_view.h"
 #include "garage_fixture.h"
 #include "online/server_api.h"
@@ -119,6 +120,22 @@ TEST_F(CarCardsTest, ARequirementOfZeroIsAFullBarNotADivisionByNothing) {
   EXPECT_FLOAT_EQ(card->tokenSlider->FillAmount(), 1);
   EXPECT_EQ(card->tokenSliderText->GetText(), "0/0");
   EXPECT_TRUE(card->IsUnlockableNow());
+}
+
+TEST_F(CarCardsTest, TheTrophyBadgeShowsADashAndTheFirstRungForAnUnrankedCar) {
+  auto root = ui::Node::Root("Ranking");
+  auto badge = CarRankingWidget::Create(root, "Ranking");
+  auto& config = Config("DRAVIK_BASIC");  // rungs at 150, 300, 450, 600
+  DataCarState car = DataCarState::Create_DummyMinState(config);
+  car.matchmakingRank.reset();
+  badge->SetContent(config, car);
+  EXPECT_EQ(badge->textTrophies->GetText(), "-");
+  EXPECT_FLOAT_EQ(badge->trophyProgress->FillAmount(), config.GetRankProgress(0));
+  car.matchmakingRank = 225;
+  badge->SetContent(config, car);
+  EXPECT_EQ(badge->textTrophies->GetText(), "225");
+  EXPECT_FLOAT_EQ(badge->trophyProgress->FillAmount(), 0.5f);
+  EXPECT_EQ(badge->buttonImage->GetColor(), garage::RarityColor(Rarity::Uncommon));
 }
 
 TEST_F(CarCardsTest, CardsSortByTierThenRarityThenStockPower) {
