@@ -119,14 +119,29 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
   p.ftueState = std::string(json::EnumToString(FtueState::X_Complete));
   p.flags = FlagsAt(FtueState::X_Complete);
   p.playerName = "Veteran";
+  // The first four cars, owned at rank 1 (rank 0 is a locked car), with enough blueprints to rank the
+  // first up; of the rest, the first can be unlocked at once and the second is part of the way there.
+  size_t owned = 0, locked = 0;
   for (auto& config : data.configData) {
-    if (p.unlockedCars.size() >= 4) break;
-    p.unlockedCars.push_back(NewCarState(config, now));
+    if (owned < 4) {
+      p.unlockedCars.push_back(NewCarState(config, now));
+      p.unlockedCars.back().rank = 1;
+      if (owned == 0 && config.blueprintTokensAtRank.size() > 1)
+        p.Refresh_Blueprints(config.id, config.blueprintTokensAtRank[1] + 5);
+      ++owned;
+    } else if (locked < 2 && !config.blueprintTokensAtRank.empty()) {
+      int32_t needed = config.blueprintTokensAtRank.front();
+      p.Refresh_Blueprints(config.id, locked == 0 ? needed : needed / 2);
+      ++locked;
+    }
   }
   if (!p.unlockedCars.empty()) p.selectedCarID = p.unlockedCars.front().id;
   p.Refresh_AddResource(ResourceType::SoftCurrency, 25000);
   p.Refresh_AddResource(ResourceType::HardCurrency, 500);
+  // Level 1 with some points toward level 2.
   p.garageState.garageLevel = 1;
+  if (data.garage.levelPointRequirements.size() > 1)
+    p.garageState.currentGarageTokens = data.garage.levelPointRequirements[1] / 2;
   for (int i = 0; i <= static_cast<int>(FtueState::X_Complete); ++i)
     notes.rewardedFtueStates.emplace_back(json::EnumToString(static_cast<FtueState>(i)));
 }

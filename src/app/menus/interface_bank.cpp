@@ -38,7 +38,11 @@ void BuildInterfaceBank() {
       parts.push_back(std::string("REWARD_ICON_PART_") + rarity + "_" + stat);
       parts.push_back(std::string("IMPORT_PART_SMALL_") + rarity + "_" + stat);
     }
+  for (auto rarity : {"UNCOMMON", "RARE", "EPIC"}) parts.push_back(std::string("IMPORT_PART_ALL_") + rarity);
   icon("ui/rewards/import_part", parts);
+  // A car's ranking badge by the rungs it has reached.
+  for (int rung = 0; rung <= 4; ++rung)
+    icon("ui/icons/car_rank_" + std::to_string(rung), {"CAR_RANK_" + std::to_string(rung)});
   // The turning icons that gained resources fly as.
   constexpr int SPIN_FRAMES = 8;
   bank->LoadSheet("ui/sheets/coin", SPIN_FRAMES, {"REWARD_SOFT_CURRENCY"});

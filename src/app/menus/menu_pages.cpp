@@ -17,6 +17,10 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "garage/garage/garage_level_page.h"
+#include "garage/garage/garage_levelup_page.h"
+#include "garage/garage/garage_page.h"
+#include "garage/garage/main_page_car_widget.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -38,8 +42,14 @@ const std::vector<MenuPageEntry>& MenuPages() {
   using namespace PageIds;
   static const std::vector<MenuPageEntry> pages = [] {
     std::vector<MenuPageEntry> list;
+    MainPage::PlugCarPanel([](ui::Node parent) -> Ref<Object> {
+      auto widget = UIMainPageCarWidget::Create(parent, "CarWidget");
+      ui::Node(widget->OwnerRef()).Free().Fill();
+      return widget->OwnerRef();
+    });
     list.push_back({MainViewPage::TabSetup(std::string(Main::MAIN)), PageScene::MainMenu, Maker<MainPage>()});
-    for (auto id : {Main::GARAGE, Main::EVENTS, Main::SHOP, Main::TEAMS})
+    list.push_back({MainViewPage::TabSetup(std::string(Main::GARAGE)), PageScene::MainMenu, Maker<GaragePage>()});
+    for (auto id : {Main::EVENTS, Main::SHOP, Main::TEAMS})
       list.push_back({MainViewPage::TabSetup(std::string(id)), PageScene::MainMenu, Maker<MainViewPage>()});
     list.push_back({Popup(Popup::CONFIRMATION), PageScene::Both, Maker<ConfirmationPage>()});
     list.push_back({Popup(Popup::INPUT_POPUP), PageScene::MainMenu, Maker<InputPage>()});
@@ -76,6 +86,12 @@ const std::vector<MenuPageEntry>& MenuPages() {
     loot.menuHeaderState = HeaderState::Inherit;
     loot.blockHoover = true;
     list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
+    // The garage's level-up waits for the garage tokens' flight into the counter to end first.
+    auto levelUp = Popup(Overlay::GARAGE_LEVELUP);
+    levelUp.hideCameraView = false;  // celebrated over the garage as it is
+    list.push_back({levelUp, PageScene::MainMenu, Maker<GarageLevelupPage>()});
+    list.push_back({{.id = std::string(Overlay::GARAGE_LEVEL), .type = PageType::Fullscreen}, PageScene::MainMenu,
+                    Maker<GarageLevelPage>()});
     return list;
   }();
   return pages;

@@ -2,6 +2,7 @@
 // mini-game entries, and in development builds the development menu, server, room and mini-game buttons.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "frontend/tabs/main_view_page.h"
@@ -17,6 +18,11 @@ class IMatchmakeStarter {
 
 class MainPage : public MainViewPage {
  public:
+  // Builds the panel about the selected car into the page (the garage has it); without one the page
+  // shows none.
+  using CarPanelBuilder = std::function<Ref<Object>(ui::Node parent)>;
+  static void PlugCarPanel(CarPanelBuilder builder) { carPanelBuilder = std::move(builder); }
+
   // Where the development menu button leads.
   static inline std::string debugMenuScene = "scene_DebugMenu";
 
@@ -47,6 +53,7 @@ class MainPage : public MainViewPage {
   Ref<Object> qualifierTag;
   Ref<ui::Text> qualifierText;
   Ref<Object> carVisuals;
+  static inline CarPanelBuilder carPanelBuilder;
   TaskHandle startRoutine;
 };
 

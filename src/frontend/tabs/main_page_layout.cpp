@@ -30,6 +30,13 @@ void MainPage::Build(ui::Node content) {
   qualifierText = tag.Text("Text", "FTUE_QUALIFIER_QUALIFIER", theme::ButtonStyle()).Fill(12);
   qualifierTag = tag.Obj();
 
+  // The selected car's panel, under the header and the development buttons, clear of the car.
+  if (carPanelBuilder) {
+    auto slot = content.Child("CarPanel");
+    slot.Anchor({0, 1}, {0, 1}).Pivot(0, 1).At(theme::MARGIN, -tabs_layout::HEADER_SPACE - 130).Size(620, 230);
+    carVisuals = carPanelBuilder(slot);
+  }
+
   auto debug = content.Row("DebugButtons", {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 0), .stretch = false});
   debug.Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -tabs_layout::HEADER_SPACE).FullWidth(110);
   auto menu = theme::QuietButton(debug, "DebugMenu", "MAIN_DEBUG_MENU", Bind(&MainPage::OnClick_DebugMenuButton));

@@ -4,6 +4,8 @@ namespace dravik {
 
 void StreamedIcon::Awake() {
   image = Owner().Get<ui::Image>();
+  // A picture that arrived while the icon was still inactive is shown now.
+  if (image && spriteStreamed) SetStreamedSprite(spriteStreamed);
   if (image && !spriteStreamed && !spritePlaceholder) image->SetEnabled(false);
 }
 

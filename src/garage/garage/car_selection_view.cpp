@@ -1,0 +1,173 @@
+#include "garage/garage/car_selection_view.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/api/requests/account.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/theme.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
+#include "garage/garage/car_card_layout.h"
+#include "garage/garage/garage_support.h"
+#include "garage/garage/garage_widgets.h"
+#include "online/connection_manager.h"
+#include "toolbox/ui/auto_scroll_rect.h"
+
+namespace dravik {
+namespace {
+
+constexpr CarTier TIERS[] = {CarTier::D, CarTier::C, CarTier::B, CarTier::A, CarTier::S};
+
+}  // namespace
+
+void GridHeader::AssignTier(CarTier tier) {
+  if (tierText) tierText->SetText(EnumText(tier));
+}
+
+Ref<CarSelectionView> CarSelectionView::Create(ui::Node node) {
+  node.With<ui::RectMask>();
+  node.Panel("Hit", Color(0, 0, 0, 0)).Fill();
+  auto view = node.With<CarSelectionView>();
+  view->scrollRect = node.With<ui::ScrollView>();
+  view->scrollRect->movementType = ui::MovementType::Elastic;
+  auto column = theme::ScrollColumn(node, view->scrollRect,
+                                    {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 24), .stretch = true});
+  view->gridContainer = column.Obj();
+  return view;
+}
+
+Task CarSelectionView::SetContent(PlayerIdentity identity, Callback<Ref<CarSelectionItem>> upgradeCallback) {
+  if (!carSelectionItems.empty()) {
+    for (auto& item : carSelectionItems)
+      if (item) item->SetInfo(identity);
+    co_return;
+  }
+  onCarUpgradePressed = std::move(upgradeCallback);
+  ClearContent();
+  CreateGrids();
+  co_await WaitFor{StartTask(task_LoadCars(std::move(identity)))};
+}
+
+void CarSelectionView::ClearContent() {
+  if (gridContainer) gridContainer->DestroyChildren();
+  carSelectionItems.clear();
+  tierGrids.clear();
+  allCarItemsInitialized = false;
+}
+
+void CarSelectionView::CreateGrids() {
+  using namespace theme;
+  ui::Node container(gridContainer);
+  for (CarTier tier : TIERS) {
+    auto name = std::string(EnumText(tier));
+    auto header = container.Row("Header" + name, {.gap = GAP, .align = ui::Align::Left, .stretch = false});
+    header.Size(-1, 84);
+    auto gridHeader = header.With<GridHeader>();
+    auto badge = header.Panel("Badge", palette::RAISED, RoundedSprite(20));
+    badge.Size(84, 84);
+    gridHeader->tierText = badge.Literal("Tier", "", garage::Sized(HeadingStyle(), 52, palette::ACCENT));
+    gridHeader->tierText->SetAlign(HAlign::Center);
+    ui::Node(gridHeader->tierText->OwnerRef()).Free().Fill();
+    auto title = header.Text("Title", "TIER_" + name, garage::Sized(HeadingStyle(), 44, palette::TEXT));
+    title.Flex(1).Size(-1, 84);
+    gridHeader->AssignTier(tier);
+    auto grid = container.Grid("Grid" + name, {.cell = {garage::CARD_WIDTH, garage::CARD_HEIGHT},
+                                               .gap = {GAP, GAP}, .columns = 0, .align = ui::Align::Top});
+    grid.Obj()->DestroyChildren();
+    tierGrids[tier] = grid.Obj();
+  }
+}
+
+Task CarSelectionView::task_LoadCars(PlayerIdentity identity) {
+  while (!garage::StaticBlob()) co_await NextFrame{};
+  auto started = std::chrono::steady_clock::now();
+  // The list is copied: a new game data blob while loading must not move what is being walked.
+  auto configs = garage::StaticBlob()->ConfigData();
+  for (auto& config : configs) {
+    CreateCarItem(config, identity);
+    auto spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (spent > MAX_MILLIS) {
+      co_await NextFrame{};
+      started = std::chrono::steady_clock::now();
+    }
+  }
+  auto sorted = carSelectionItems;
+  std::sort(sorted.begin(), sorted.end(), &CarSelectionItem::SortFunc);
+  for (size_t i = 0; i < sorted.size(); ++i)
+    if (sorted[i]) sorted[i]->Owner().SetSiblingIndex(static_cast<int>(i));
+  allCarItemsInitialized = true;
+  HandleItemFocus();
+}
+
+Ref<CarSelectionItem> CarSelectionView::CreateCarItem(const DataCarConfig& config, const PlayerIdentity& identity) {
+  // A car of no tier has no grid and is left out.
+  auto grid = tierGrids.find(config.GetTier());
+  if (grid == tierGrids.end() || !grid->second) return {};
+  auto card = garage::BuildCarSelectionCard(ui::Node(grid->second), "Car_" + config.id);
+  card->Initialize(config, true, Callback<Ref<CarSelectionItem>>(&CarSelectionView::SelectCar),
+                   Bind(&CarSelectionView::OnCarUpgradePressed), identity);
+  card->Owner().SetActive(true);
+  if (config.id.empty()) return card;
+  card->ToggleClass(classVisible);
+  carSelectionItems.push_back(card);
+  return card;
+}
+
+void CarSelectionView::SelectCar(Ref<CarSelectionItem> item) {
+  if (!item || !ConnectionManager::HasInstance()) return;
+  request::UpdateIdentity update;
+  update.selectedCar = item->CarId();
+  ConnectionManager::Instance()->DeferWebRequest(update);
+}
+
+Ref<CarSelectionItem> CarSelectionView::GetSelectionItem(const std::string& id) const {
+  for (auto& item : carSelectionItems)
+    if (item && item->CarId() == id) return item;
+  return {};
+}
+
+void CarSelectionView::HandleItemFocus() {
+  Ref<CarSelectionItem> focus;
+  for (auto& item : carSelectionItems) {
+    if (!item) continue;
+    if (item->IsSelected()) focus = item;
+    if (item->IsHighlighted()) {
+      if (!item->IsSelected()) SelectCar(item);
+      focus = item;
+      break;
+    }
+  }
+  FocusOnCarItem(focus);
+}
+
+void CarSelectionView::FocusOnCarItem(Ref<CarSelectionItem> item) {
+  if (!item || !Owner().ActiveInHierarchy()) return;
+  auto parent = item->Owner().Parent();
+  if (!parent) return;
+  scroller.Stop();
+  scroller = StartTask(task_MoveScrollRectToChild(parent->Get<ui::Rect>()));
+}
+
+Task CarSelectionView::task_MoveScrollRectToChild(Ref<ui::Rect> rect) {
+  co_await EndOfFrame{};
+  if (rect && scrollRect) ScrollRectExtension::Ext_FocusToChild(*scrollRect, *rect);
+}
+
+void CarSelectionView::FocusOnCarItem(const std::string& carId) {
+  focuser.Stop();
+  focuser = StartTask(task_FocusOnCarItem(carId));
+}
+
+Task CarSelectionView::task_FocusOnCarItem(std::string carId) {
+  while (!allCarItemsInitialized) co_await NextFrame{};
+  if (auto item = GetSelectionItem(carId); item && !item->IsSelected()) SelectCar(item);
+  HandleItemFocus();
+}
+
+void CarSelectionView::OnCarUpgradePressed(Ref<CarSelectionItem> item) {
+  if (!item) return;
+  onCarUpgradePressed(item);
+  AttentionMarkerManager::ClearAttentionTarget(AttentionCategory::RankUp, {item->CarId()});
+}
+
+}  // namespace dravik

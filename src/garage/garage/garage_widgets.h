@@ -1,0 +1,21 @@
+// Small pieces the garage's layouts share: a progress bar that fills from the left, a tier badge and a
+// text with a localised key.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/node.h"
+#include "toolbox/localization/text_localized.h"
+
+namespace dravik::garage {
+
+// A sunken rounded track with a filled bar of the colour inside; returns the fill, whose fill amount
+// (0..1) is the progress.
+ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color);
+// A text in a style with a localised label beside it.
+Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style);
+// A style of the theme at another size and colour.
+TextStyle Sized(const TextStyle& base, float size, Color color);
+
+}  // namespace dravik::garage
