@@ -33,6 +33,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/image_io.h"
+#include "engine/render/material.h"
 #include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -254,6 +255,9 @@ void PrintMeshMemory() {
 FrameFigures Race(GameHost& game, double seconds, const char* tier) {
   auto& input = Input::Get();
   int fixedFrames = FixedFrames();
+  // With DRAVIK_BENCH_NO_GRADING set the weather's colour grading is held off, which leaves the picture
+  // unchanged by the post pass, so the renderer skips it: a run with and one without tell its cost.
+  bool noGrading = std::getenv("DRAVIK_BENCH_NO_GRADING") != nullptr;
   bool down = false;
   Vec2 at(0);
   int frames = 0;
@@ -280,6 +284,7 @@ FrameFigures Race(GameHost& game, double seconds, const char* tier) {
     auto before = Clock::now();
     if (!game.App().RunFrame()) break;
     cpu += Since(before);
+    if (noGrading) ShaderGlobals::SetFloat("_ColorLutOpacity", 0);
     auto drawing = Clock::now();
     game.App().RenderFrame();
     draw += Since(drawing);

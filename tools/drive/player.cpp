@@ -17,8 +17,11 @@
 #include "engine/render/image_io.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "server/local_server.h"
+#include "simulation/camera/game_camera.h"
+#include "simulation/car/car_logic.h"
 #include "toolbox/settings/settings.h"
 #include "toolbox/debug/script_hooks.h"
 
@@ -193,7 +196,7 @@ void Player::Step(const Command& c) {
       faultEvery = c.count;
       if (faultEvery == 0) game->Server()->Faults().Clear();
       break;
-    case Verb::Shot: Shot(c.word); break;
+    case Verb::Shot: Shot(c.word, c.seconds); break;
     case Verb::Tree: Tree(); break;
     case Verb::Memory: Memory(); break;
     case Verb::Requests: Requests(c.word); break;
@@ -388,12 +391,36 @@ void Player::Drive(double seconds) {
   if (!finished) throw StepFailed("the race did not finish in a quarter of an hour");
 }
 
-void Player::Shot(const std::string& file) {
+void Player::Shot(const std::string& file, double above) {
   std::filesystem::path path(file);
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  game->App().RenderFrame();
-  if (!WritePng(path, game->App().GetRenderer().Capture())) throw StepFailed(fmt::format("can't write {}", file));
+  Image picture;
+  if (above > 0) {
+    auto rig = GameCamera::HasInstance() ? GameCamera::Instance() : nullptr;
+    Ref<CarLogic> car = rig ? rig->FollowedCar() : Ref<CarLogic>();
+    Ref<Camera> camera = rig ? rig->SceneCamera() : Ref<Camera>();
+    if (!car || !camera) throw StepFailed("a shot from above needs a race whose camera follows a car");
+    // Only this picture is seen from there: the camera's pose and reach go back before the next frame.
+    auto holder = camera->OwnerRef();
+    Vec3 position = holder->Position();
+    Quat rotation = holder->Rotation();
+    float farClip = camera->farClip;
+    Vec3 heading = car->Owner().Rotation() * axis::RIGHT;
+    heading.y = 0;
+    if (SqrMagnitude(heading) < 1e-6f) heading = axis::FORWARD;
+    holder->SetPositionAndRotation(car->Position() + axis::UP * static_cast<float>(above),
+                                   LookRotation(-axis::UP, Normalize(heading)));
+    camera->farClip = std::max(farClip, static_cast<float>(above) * 2);
+    game->App().RenderFrame();
+    picture = game->App().GetRenderer().Capture();  // before the pose goes back: it may draw again
+    holder->SetPositionAndRotation(position, rotation);
+    camera->farClip = farClip;
+  } else {
+    game->App().RenderFrame();
+    picture = game->App().GetRenderer().Capture();
+  }
+  if (!WritePng(path, picture)) throw StepFailed(fmt::format("can't write {}", file));
   std::printf("shot %s\n", file.c_str());
   std::fflush(stdout);  // a runner beside the game may wait for it
 }

@@ -57,7 +57,9 @@ class Player {
   void MaybeInjectFault();
   // Races to the finish, or for `seconds` of racing when above 0, leaving the race running.
   void Drive(double seconds);
-  void Shot(const std::string& file);
+  // The game's picture, or with `above` > 0 the race seen straight down from that many metres over
+  // the car the race camera follows (its forward pointing up the picture).
+  void Shot(const std::string& file, double above);
   void Tree();
   // Prints the memory in use: the heap's live bytes and the resident set.
   void Memory();

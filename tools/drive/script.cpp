@@ -151,7 +151,21 @@ std::optional<Command> ParseLine(std::string_view text, std::string& error) {
   }
   if (verb == "shot") {
     c.verb = Verb::Shot;
-    return needWord("a PNG file to write") ? std::optional(c) : std::nullopt;
+    auto [file, more] = Split(rest);
+    if (file.empty()) {
+      error = "'shot' needs a PNG file to write";
+      return std::nullopt;
+    }
+    c.word = std::string(file);
+    if (more.empty()) return c;
+    auto [above, height] = Split(more);
+    auto metres = Number(height);
+    if (above != "above" || !metres || *metres <= 0) {
+      error = "'shot FILE' takes nothing more or 'above METRES' (over the race camera's car)";
+      return std::nullopt;
+    }
+    c.seconds = *metres;
+    return c;
   }
   struct Bare {
     const char* name;
@@ -189,6 +203,7 @@ const char* const COMMANDS_HELP =
     "  requests [PREFIX]  print what the local server was sent so far (method, path, status, query),\n"
     "                     only the paths that start with PREFIX when one is given\n"
     "  shot FILE | tree   write a PNG; print the page stack and what is on screen\n"
+    "  shot FILE above M  a PNG of the race seen straight down from M metres over the followed car\n"
     "  restart            quit the game and start it again on the same data folder and options\n"
     "  if page ID | if text KEY   run the lines up to the matching 'end' only when it is showing now\n"
     "  end                closes an 'if'\n";

@@ -42,7 +42,7 @@ struct Command {
   std::string
       word;  // a name, key, id, text or file; wait page and if page: ids separated by '|'; requests: a path prefix
   float x = 0, y = 0;  // down and move: 0..1 of the screen, y up
-  double seconds = 0;  // wait; drive: how long to race (0: to the finish)
+  double seconds = 0;  // wait; drive: how long to race (0: to the finish); shot: metres above the car (0: the game's view)
   int count = 0;  // monkey, faults; quality: 0 low, 1 medium, 2 high
   size_t afterEnd = 0;  // if: the index of the command after its end, where a false test goes on
 };

@@ -1816,6 +1816,12 @@ const RenderStats& Renderer::Stats() const { return impl->stats; }
 
 size_t Renderer::DeviceMeshCount() const { return deviceMeshes; }
 
+bool Renderer::HoldsCapture(const Texture& cubemap) const {
+  const auto& d = cubemap.Device();
+  return cubemap.IsCubemap() && d.context == contextId && d.texture != 0 && d.uploadedVersion != 0 &&
+         d.uploadedVersion == cubemap.CubemapCaptures();
+}
+
 bool Renderer::SupportsTarget(PixelFormat format) const { return format != PixelFormat::R16 || halfFloatTargets; }
 
 }  // namespace dravik

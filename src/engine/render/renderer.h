@@ -133,6 +133,10 @@ class Renderer final : public EngineSystem {
   // reads back one of its mips.
   // Needs a running world (it poses a hidden camera). Throws EngineError without one.
   CubemapColors RenderCubemap(Vec3 position, const CubemapOptions& options = {});
+  // Whether a cubemap's faces hold its latest capture in this renderer's graphics context. One kept
+  // from an earlier context (the window's context was lost and made again) holds nothing and reads as
+  // empty until it is captured again.
+  bool HoldsCapture(const Texture& cubemap) const;
 
   void BeginFrame() override;  // forgets the last frame's DrawMesh requests
   const RenderStats& Stats() const;

@@ -426,12 +426,15 @@ TrackPlan GenerateTrack(std::string_view description) {
   plan.triggers = d.triggers;
   plan.gaps = d.gaps;
 
-  // Four grid slots staggered 3 m, four parking spots from 65 m past the goal.
+  // Four grid slots staggered 3 m. Four parking spots from 65 m past the goal, 6 m apart on alternate
+  // sides, handed out farthest first: a finishing car never drives past one already parked, which it
+  // would knock out of its spot. Nearer, a car still braking from full speed reaches its spot abeam
+  // and circles it for good.
   plan.gridAt = 30;
   float unit = 1 / (2 * plan.length);  // slot offsets count twice
   plan.grid = {{0, -0.2f}, {-3 * unit, 0.2f}, {-6 * unit, -0.6f}, {-9 * unit, 0.6f}};
   plan.parkingAt = goal + 65;
-  plan.parking = {{0, -0.45f, -10}, {6 * unit, 0.45f, 10}, {12 * unit, -0.45f, -10}, {18 * unit, 0.45f, 10}};
+  plan.parking = {{18 * unit, 0.45f, 10}, {12 * unit, -0.45f, -10}, {6 * unit, 0.45f, 10}, {0, -0.45f, -10}};
 
   PlaceProps(plan, d);
 

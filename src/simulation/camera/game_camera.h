@@ -121,6 +121,8 @@ class GameCamera final : public Singleton<GameCamera> {
   // (exponentially, most of the way in the last part), or sets it at once for a duration of 0.
   void SetFarClip(float value, float duration);
   Ref<Camera> SceneCamera() const { return sceneCamera; }
+  // The car assigned to follow, or none.
+  Ref<CarLogic> FollowedCar() const { return car; }
   CamSetting& CameraSetting() { return cameraSetting; }
   ShakeEffect& Shake() { return shakeEffect; }
 

@@ -97,6 +97,8 @@ class CarLogic : public Component {
   // On a track boost pad this car has not taken yet.
   bool IsOnFreshTrackBoost() const;
   bool IsParking() const { return parkingSpot && parkingSpot->state > ParkingSpot::State::Breaking; }
+  // The spot taken at the finish, or none.
+  const ParkingSpot* Parking() const { return parkingSpot.get(); }
   bool IsRespawning() const { return v.isRespawning; }
   virtual bool IsCollectingNitro() const;
   virtual bool IsNitroing() const { return v.nitroTargetUsage.has_value(); }

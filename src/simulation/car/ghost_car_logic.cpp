@@ -17,6 +17,8 @@ void GhostPlayback::Initialize(const std::vector<GhostPacketData>& recorded, flo
   resultTime = raceTime;
   fps = static_cast<float>(frames.size()) / raceTime;
   current = last = frames.front();
+  // Shown on the grid until the launch: no flames or nitro from the recorded start.
+  current.common.boostEngaged = current.common.nitroEngaged = current.common.nitroCollected = false;
 }
 
 VisualizationPacket GhostPlayback::Blend(const VisualizationPacket& a, const VisualizationPacket& b, float t) {

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "simulation/track/start_grid.h"
 #include "toolbox/core/layers.h"
 
 namespace dravik {
@@ -262,6 +263,12 @@ float HeadlessRace::RaceTime() const {
 }
 
 std::shared_ptr<ParkingSpot> HeadlessRace::ReserveParkingSpot() {
+  // A built track scene parks the cars as the race does; a plain track in four spots of its own.
+  if (ParkingConfig::HasInstance()) {
+    auto spot = ParkingConfig::Instance()->ReserveCarSpot(false);
+    if (spot) spots.push_back(spot);
+    return spot;
+  }
   const auto& goal = track->Features();
   float goalStart = 1;
   for (const auto& f : goal)

@@ -47,14 +47,12 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
   if (latency > CONTROL_UPDATE_FREQ_MAX) return;
 
   auto sphere = PhysicsSphere();
-  // On loopback the latency is below one step: compare with the newest record.
-  size_t k = std::max<size_t>(1, static_cast<size_t>(latency / Time::FixedDelta()));
-  if (k < v.records.Length()) {
-    // The history already counts the offsets still being blended in, so what the packet shows
-    // beyond it is new error, added to what is left of the old.
-    const auto& record = v.records[v.records.Length() - k];
-    Vec3 positionError = packet.common.physicsPosition - record.position;
-    Vec3 velocityError = packet.common.physicsVelocity - record.velocity;
+  if (auto seen = RecordAtAge(latency)) {
+    // Summed, not replaced: the history already counts the offsets still being blended in, so what
+    // the packet shows beyond it is new error, added to what is left of the old. The whole history
+    // moves with it, so the next packet is measured against the corrected line.
+    Vec3 positionError = packet.common.physicsPosition - seen->position;
+    Vec3 velocityError = packet.common.physicsVelocity - seen->velocity;
     positionError.y = 0;
     velocityError.y = 0;
     positionOffset += positionError;
@@ -79,6 +77,22 @@ void RemoteCarLogic::UpdateFromRemotePacket(const VisualizationPacket& packet, f
     if (const auto* corner = FeatureAt(v.nextCorner)) StartDrifting(static_cast<CornerDirection>(DriftDirection(*corner)));
   if (packet.common.flipEngaged && (!Airborne() || v.flipRequestedTimestamp <= 0)) StartFlipping();
   v.airControlEngaged = packet.common.airControlEngaged;
+}
+
+std::optional<CarLogic::PositionRecord> RemoteCarLogic::RecordAtAge(float latency) const {
+  // The newest record is one step old (it is taken before the step moves the sphere), the record k
+  // from the end k steps old. The packet's age falls between two of them: taking the younger one
+  // alone would measure the copy a fraction of a step ahead of where it was, on average half a step
+  // of travel (about 0.45 m at 40 m/s), and pull it back by that much for good.
+  size_t count = v.records.Length();
+  float age = std::max(1.0f, latency / Time::FixedDelta());  // on loopback, the newest record
+  auto k = static_cast<size_t>(age);
+  if (k >= count) return std::nullopt;
+  const auto& younger = v.records[count - k];
+  const auto& older = v.records[count - k - 1];
+  float f = age - static_cast<float>(k);
+  return PositionRecord{younger.position + (older.position - younger.position) * f,
+                        younger.velocity + (older.velocity - younger.velocity) * f, 0};
 }
 
 void RemoteCarLogic::FixedUpdate() {

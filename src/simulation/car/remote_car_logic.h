@@ -3,6 +3,8 @@
 // this car's own history at the packet's age, are blended away at 2.5 % a step (or snapped when large).
 #pragma once
 
+#include <optional>
+
 #include "simulation/car/car_logic.h"
 
 namespace dravik {
@@ -31,6 +33,9 @@ class RemoteCarLogic : public CarLogic {
   void OnLaunch() override { ActivateLogic(); }
 
  private:
+  // This car's own recorded state `latency` seconds ago (between two records), or none when the
+  // history is shorter.
+  std::optional<PositionRecord> RecordAtAge(float latency) const;
   // Bleeds the correction toward the owner's state into the sphere, a share each step.
   void CorrectOffsets();
   VisualizationPacket latest;

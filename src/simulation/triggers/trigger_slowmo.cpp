@@ -197,9 +197,6 @@ void TriggerSlowmo::LateUpdate() {
       if (finishCondition == Condition::Nitro)
         if (auto* car = target ? dynamic_cast<TriggerCar*>(target.Get()) : nullptr) car->FillTutorialNitro();
       host->ShowFingerHint(fingerMode);
-      // The hint asks for the control now: it works from now, not only once time has settled, or the
-      // gesture a player makes at the hint's first sight is lost.
-      CheckFeatureLocks(*host);
       boostTaken = padSeen = padMissed = false;
       WatchPad();
       state = State::Activating;

@@ -1,7 +1,8 @@
 // The tutorial's pause: when the local player's car enters, time slows to 1 % over a second, a
 // finger hint shows the gesture, and the game waits until the player performs the asked control;
 // then time returns over half a second. While time is slowed the sun dips and the sky and the sun's
-// light dim; from the moment the hint shows it unlocks the control it teaches. A boost lesson whose pad the car has left untaken ends without the check mark.
+// light dim; once time has settled it unlocks the control it teaches. A boost lesson whose pad the
+// car has left untaken ends without the check mark.
 // Time scale and fixed step are always put back: when the pause ends, when its trigger is destroyed
 // (reload, abort, finish) and when the race leaves its running phase.
 #pragma once

@@ -1,6 +1,7 @@
 #include "visuals/world/pickup_looks.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/animation/animation_clip.h"
@@ -16,6 +17,7 @@
 namespace dravik {
 namespace {
 
+constexpr std::string_view LOOK_NAME = "BoostMarkerLook";
 constexpr float COLLECT_SECONDS = 0.4f;  // within the half second before the trigger hides it
 
 // Idle: a turn every two seconds and a slow bob of `bob` metres about `height`; collect: a swell to
@@ -38,11 +40,44 @@ std::shared_ptr<const AnimatorController> PickupController(float height, float b
   return c;
 }
 
+// A boost marker goes inactive the moment a car drives through it, so a look under it would vanish
+// before its "collect" could play. Its look therefore stands beside it and follows it: shown while
+// the marker is active and visible; when the local player's car took it, it plays "collect" and then
+// hides, half a second of real time later like a collected can; when another car took it, it goes at once.
+class DetachedPickupLook : public Component {
+ public:
+  Ref<TriggerBase> trigger;
+
+  void Start() override { animator = Owner().Get<Animator>(); }
+
+  void LateUpdate() override {
+    if (trigger && trigger->CollectCount() > collected) {
+      collected = trigger->CollectCount();
+      collecting = true;
+      if (animator) animator->SetTrigger(TriggerBase::ANIM_COLLECT);
+      Invoke(0.5f, [this] { collecting = false; }, true);
+    }
+    bool on = collecting || (trigger && trigger->Owner().ActiveInHierarchy() && trigger->Visible());
+    if (on == shown) return;
+    shown = on;
+    if (on && animator) {
+      animator->Rebind();
+      animator->ResetTrigger(TriggerBase::ANIM_COLLECT);
+    }
+    for (auto& r : Owner().GetAllInChildren<RenderComponent>(true)) r->SetEnabled(on);
+  }
+
+ private:
+  Ref<Animator> animator;
+  int collected = 0;
+  bool collecting = false, shown = true;
+};
+
 // The trigger box's centre lies `centre` metres above the road; the look floats `above` metres over it.
-void Dress(Ref<Object> pickup, const std::shared_ptr<Material>& material, const char* kind, float centre, float above,
+// `holder` carries the look and its animator: the pickup itself, or an object standing where it stands.
+void Dress(Ref<Object> holder, const std::shared_ptr<Material>& material, const char* kind, float centre, float above,
            float scale, std::initializer_list<float> lanes, const std::shared_ptr<const AnimatorController>& controller) {
-  if (pickup->Find("Visual")) return;
-  auto visual = Object::Create("Visual", pickup);
+  auto visual = Object::Create("Visual", holder);
   visual->SetLocalPosition({0, above - centre, 0});
   int n = 0;
   for (float lane : lanes) {
@@ -53,7 +88,7 @@ void Dress(Ref<Object> pickup, const std::shared_ptr<Material>& material, const 
     r->castShadows = false;
     LoadSceneryMesh(SceneryAddress(Landscape::Desert, kind), r);
   }
-  pickup->Add<Animator>(controller);
+  holder->Add<Animator>(controller);
 }
 
 }  // namespace
@@ -70,12 +105,19 @@ int BuildPickupLooks(Ref<Object> track) {
   auto nitro = PickupController(NITRO_ABOVE - NITRO_CENTRE, 0.15f, true);
   auto marker = PickupController(MARKER_ABOVE - MARKER_CENTRE, 0.1f, false);
   int dressed = 0;
+  // Dressing twice adds nothing: markers that already have a look are skipped.
+  std::set<const TriggerBase*> followed;
+  for (auto& o : triggers->Children())
+    if (auto look = o->Get<DetachedPickupLook>(); look && look->trigger) followed.insert(look->trigger.Get());
   for (auto& o : triggers->Children()) {
-    if (o->Name() == "NitroPickup") {
+    if (o->Name() == "NitroPickup" && !o->Find("Visual")) {
       Dress(o, material, "nitro_can", NITRO_CENTRE, NITRO_ABOVE, NITRO_SCALE, {0.0f}, nitro);
       ++dressed;
-    } else if (o->Name() == "BoostMarker") {
-      Dress(o, material, "boost_marker", MARKER_CENTRE, MARKER_ABOVE, 1.0f, {-4.0f, 0.0f, 4.0f}, marker);
+    } else if (auto boost = o->Get<TriggerBoost>(); boost && o->Name() == "BoostMarker" && !followed.contains(boost.Get())) {
+      auto look = Object::Create(std::string(LOOK_NAME), o->Parent());
+      look->SetPositionAndRotation(o->Position(), o->Rotation());
+      look->Add<DetachedPickupLook>()->trigger = boost;
+      Dress(look, material, "boost_marker", MARKER_CENTRE, MARKER_ABOVE, 1.0f, {-4.0f, 0.0f, 4.0f}, marker);
       ++dressed;
     }
   }

@@ -361,6 +361,11 @@ void Weather::BakeReflectionProbe() {
   auto kept = key.empty() ? keptReflections.end()
                           : std::find_if(keptReflections.begin(), keptReflections.end(),
                                          [&](const auto& entry) { return entry.first == key; });
+  // A capture kept from an earlier graphics context went with it: captured again, in its place.
+  if (kept != keptReflections.end() && !(kept->second.cube && Renderer::Get().HoldsCapture(*kept->second.cube))) {
+    keptReflections.erase(kept);
+    kept = keptReflections.end();
+  }
   if (kept != keptReflections.end()) {
     helper->UseBake(kept->second.faces, kept->second.cube);
     std::rotate(keptReflections.begin(), kept, kept + 1);

@@ -157,7 +157,7 @@ TEST(TrackGenerator, EveryTrackKeepsTheRules) {
     EXPECT_EQ(lanes, (std::multiset<float>{-0.6f, -0.2f, 0.2f, 0.6f}));
     ASSERT_EQ(plan.parking.size(), 4u);
     for (auto& p : plan.parking) EXPECT_GE(plan.parkingAt + 2 * p.vertical * plan.length - fullGoal, 65);
-    EXPECT_LE(plan.parkingAt + 2 * plan.parking.back().vertical * plan.length + 7.5f, plan.length);
+    EXPECT_LE(plan.parkingAt + 2 * plan.parking.front().vertical * plan.length + 7.5f, plan.length) << "the farthest";
 
     for (Vec2 g : plan.gaps) EXPECT_LE(g.y - g.x, 8);
     float lowest = 0;

@@ -123,49 +123,62 @@ TEST_F(CarFaults, RemotePacketsFromASkewedClockStillSteer) {
   EXPECT_TRUE(std::isfinite(remote->PositionOffset().x));
 }
 
-// A copy that starts behind its owner, fed at 11 a second with a quarter second of latency, catches up:
-// a new packet measures the error against history that already counts the offset still being blended
-// in, so the unblended part must carry on rather than be dropped. The owner drives on a twin track
-// 60 m aside, as on its own device, so the two cars never touch.
+// A copy that starts 6 m behind its owner, fed at 11 packets a second with more latency than the gap
+// between packets, closes on it to within a few centimetres. Each packet measures the error against
+// the copy's own state at the packet's age (between two records), and the history already counts the
+// offset still being blended in, so the new error adds to what is left of the old. (Replacing the
+// offset instead, as a plain reading of the rule has it, throws the unblended rest away with every
+// packet: the copy then trails by up to 2.3 m from the fourth second on at a quarter second's latency.)
+// The owner drives on a twin track 60 m aside, as on its own device, so the two cars never touch.
 TEST_F(CarFaults, ARemoteCopyBehindItsOwnerCatchesUpUnderLatency) {
-  MakeTrack({{1200, 0}});
-  const Vec3 aside(60, 0, 0);
-  auto ownerTrack = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{1200, 0}}, aside, axis::FORWARD);
-  ownerTrack->BuildGround();
-  auto ownerRace = std::make_shared<HeadlessRace>(ownerTrack);
-  auto owner = ownerRace->AddCar(PlayerDetails::Type::LocalBot, 0, values);
-  auto copy = As<RemoteCarLogic>(Add(PlayerDetails::Type::RemotePlayer, 1));  // 6 m behind, one lane over
-  ownerRace->StartCountdown();
-  Launch();
-  ASSERT_TRUE(ownerRace->Launched());
-  constexpr double LATENCY = 0.25;
-  struct Sent {
-    double at;
-    VisualizationPacket packet;
-  };
-  std::deque<Sent> line;
-  float worst = 0;
-  for (int step = 0; step < 6 * 45; ++step) {
-    double now = Time::Realtime();
-    if (step % 4 == 0) {
-      auto packet = owner->GenerateCurrentUpdateData();
-      packet.common.physicsPosition -= aside;
-      line.push_back({now, packet});
-    }
-    while (!line.empty() && line.front().at + LATENCY <= now + 1e-6) {
-      copy->UpdateFromRemotePacket(line.front().packet, static_cast<float>(line.front().at));
-      line.pop_front();
-    }
-    if (step >= 4 * 45) {
+  for (double latency : {0.1, 0.25, 0.4}) {
+    auto copyTrack = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{1600, 0}});
+    auto copyGround = copyTrack->BuildGround();
+    track = copyTrack;
+    race = std::make_shared<HeadlessRace>(track);
+    const Vec3 aside(60, 0, 0);
+    auto ownerTrack = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{1600, 0}}, aside, axis::FORWARD);
+    auto ownerGround = ownerTrack->BuildGround();
+    auto ownerRace = std::make_shared<HeadlessRace>(ownerTrack);
+    auto owner = ownerRace->AddCar(PlayerDetails::Type::LocalBot, 0, values);
+    auto copy = As<RemoteCarLogic>(Add(PlayerDetails::Type::RemotePlayer, 1));  // 6 m behind, one lane over
+    ownerRace->StartCountdown();
+    Launch();
+    ASSERT_TRUE(ownerRace->Launched());
+    struct Sent {
+      double at;
+      VisualizationPacket packet;
+    };
+    std::deque<Sent> line;
+    float gapAt4 = 0, worstLate = 0;
+    for (int step = 0; step < 10 * 45; ++step) {
+      double now = Time::Realtime();
+      if (step % 4 == 0) {
+        auto packet = owner->GenerateCurrentUpdateData();
+        packet.common.physicsPosition -= aside;
+        line.push_back({now, packet});
+      }
+      while (!line.empty() && line.front().at + latency <= now + 1e-6) {
+        copy->UpdateFromRemotePacket(line.front().packet, static_cast<float>(line.front().at));
+        line.pop_front();
+      }
       Vec3 gap = owner->Position() - aside - copy->Position();
       gap.y = 0;
-      worst = std::max(worst, Magnitude(gap));
+      if (step == 4 * 45) gapAt4 = Magnitude(gap);
+      if (step >= 8 * 45) worstLate = std::max(worstLate, Magnitude(gap));
+      Drive(1.0 / 45);
     }
+    EXPECT_EQ(copy->SyncResets(), 0) << latency;
+    EXPECT_LT(gapAt4, 1.5f) << "latency " << latency;
+    EXPECT_LT(worstLate, 0.05f) << "after eight seconds the copy still trails its owner; latency " << latency;
+    EXPECT_NEAR(copy->AverageLatencyMs(), latency * 1000 + 10, 15) << latency;
+    std::printf("latency %.2f s: %.3f m apart at 4 s, at most %.4f m from 8 s on\n", latency, gapAt4, worstLate);
+    Object::Destroy(owner->OwnerRef());
+    Object::Destroy(copy->OwnerRef());
+    Object::Destroy(ownerGround);
+    Object::Destroy(copyGround);
     Drive(1.0 / 45);
   }
-  EXPECT_EQ(copy->SyncResets(), 0);
-  EXPECT_LT(worst, 1.0f) << "after four seconds the copy still trails its owner";
-  EXPECT_NEAR(copy->AverageLatencyMs(), 250, 25);
 }
 
 TEST_F(CarFaults, BotWithUnusableRecordingDrivesByRulesAndNeverSeesNaN) {

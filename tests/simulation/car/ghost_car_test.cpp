@@ -19,10 +19,13 @@ TEST(GhostPlaybackBlend, FramesAroundTheTimerAreBlendedThenTheLastCoasts) {
     p.common.physicsVelocity = {0, 0, 10};
     p.common.airborne = i % 2 == 1;
     p.common.driftEngaged = true;
+    p.common.boostEngaged = p.common.nitroEngaged = i == 0;
     frames.push_back(GhostPacketData::Encode(p));
   }
   GhostPlayback playback;
   playback.Initialize(frames, 60);
+  EXPECT_FALSE(playback.Current().common.boostEngaged || playback.Current().common.nitroEngaged)
+      << "the first frame shows on the grid without its boost and nitro";
   playback.Update(1.0f);
   EXPECT_EQ(playback.Timer(), 0) << "nothing before the start";
   playback.Start();

@@ -61,6 +61,19 @@ TEST_P(TrackSceneDrive, FourBotsStayOnTheRoadToTheFinish) {
   }
   EXPECT_TRUE(race->AllFinished()) << "after " << race->RaceTime() << " s";
   EXPECT_EQ(respawns, 0);
+  // Past the line each takes the next spot of the track's parking and stops in it, where the cars
+  // that finish after it leave it alone.
+  std::vector<bool> parked(race->Cars().size(), false);
+  for (float end = race->RaceTime() + 12; race->RaceTime() < end; Step(1, 1.0 / 45))
+    for (size_t i = 0; i < race->Cars().size(); ++i)
+      if (const auto* spot = race->Cars()[i]->Parking(); spot && spot->state == ParkingSpot::State::Parked) parked[i] = true;
+  ASSERT_EQ(race->ParkingSpots().size(), 4u);
+  for (size_t i = 0; i < race->Cars().size(); ++i) {
+    ASSERT_TRUE(parked[i]) << "car " << i;
+    Vec3 off = race->Cars()[i]->Position() - race->Cars()[i]->Parking()->position;
+    off.y = 0;
+    EXPECT_LT(Magnitude(off), 1.6f) << "car " << i << " out of its spot";
+  }
   // The loose props stand beside the road, where cars that keep to it never touch them.
   auto props = root->GetAllInChildren<PhysicsProp>(true);
   EXPECT_GE(props.size(), 6u);

@@ -179,8 +179,8 @@ TEST_F(TriggerTest, SlowMotionRestoresTheClockWhenDestroyedOrTheRaceEnds) {
 
 // A pause whose lesson is already done: time falls to 1 % over a second, holds until two seconds from
 // the start, then returns to full speed within half a second. Meanwhile the sun dips below the
-// horizon and back, the sky and the sun dim to half and back, and the lesson's control unlocks as the
-// hint shows.
+// horizon and back, the sky and the sun dim to half and back, and the lesson's control unlocks once
+// time has settled, not before.
 TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheLeastTime) {
   testing::StubRaceHost host;
   host.locked = 1 << static_cast<int32_t>(RaceFeature::AirControlOff);
@@ -212,7 +212,7 @@ TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheL
     double at;
     float scale, pitch, dim;
     bool locked;
-  } along[] = {{0.5, 0.505f, 0, 0.75f, false},   {1.05, 0.01f, 320, 0.5f, false}, {1.9, 0.01f, 320, 0.5f, false},
+  } along[] = {{0.5, 0.505f, 0, 0.75f, true},    {1.05, 0.01f, 320, 0.5f, false}, {1.9, 0.01f, 320, 0.5f, false},
                {2.25, 0.505f, 0, 0.75f, false}, {2.6, 1.0f, 40, 1, false}};
   double t = 0;
   for (const auto& m : along) {

@@ -30,11 +30,12 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
       "restart\n"
       "drive 2.5\n"
       "quality low\n"
-      "quality high\n",
+      "quality high\n"
+      "shot build/shots/b.png above 40\n",
       "t.drive", error);
   ASSERT_TRUE(script) << error;
   auto& c = script->commands;
-  ASSERT_EQ(c.size(), 20u);
+  ASSERT_EQ(c.size(), 21u);
   EXPECT_EQ(c[0].verb, Verb::WaitScene);
   EXPECT_EQ(c[0].word, "EngineShowcase");
   EXPECT_EQ(c[0].line, 2);
@@ -61,6 +62,9 @@ TEST(DriveScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ(c[18].verb, Verb::Quality);
   EXPECT_EQ(c[18].count, 0);
   EXPECT_EQ(c[19].count, 2);
+  EXPECT_EQ(c[12].seconds, 0) << "the game's own view";
+  EXPECT_EQ(c[20].word, "build/shots/b.png");
+  EXPECT_DOUBLE_EQ(c[20].seconds, 40) << "metres above the car";
 }
 
 TEST(DriveScript, AnIfKnowsWhereItsEndIs) {
@@ -105,6 +109,9 @@ TEST(DriveScript, NamesTheLineOfAMistake) {
       {"drive fast", "t.drive:2: 'drive' takes nothing or a number of seconds above 0"},
       {"quality ultra", "t.drive:2: 'quality' takes low, medium or high"},
       {"quality", "t.drive:2: 'quality' takes low, medium or high"},
+      {"shot", "t.drive:2: 'shot' needs a PNG file to write"},
+      {"shot a.png above", "t.drive:2: 'shot FILE' takes nothing more or 'above METRES' (over the race camera's car)"},
+      {"shot a.png below 3", "t.drive:2: 'shot FILE' takes nothing more or 'above METRES' (over the race camera's car)"},
       {"if scene Race\nend", "t.drive:2: 'if' takes 'page ID' or 'text KEY'"},
       {"if page", "t.drive:2: 'if page' needs a name"},
       {"end", "t.drive:2: 'end' without an 'if'"},

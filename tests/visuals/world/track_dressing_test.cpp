@@ -12,7 +12,9 @@
 #include "simulation/track/track_feature.h"
 #include "simulation/track/track_props.h"
 #include "simulation/track/track_root.h"
+#include "engine/physics/collider.h"
 #include "simulation/triggers/trigger_base.h"
+#include "simulation/triggers/trigger_car.h"
 #include "support/physics_fixture.h"
 #include "visuals/world/grass_patch.h"
 #include "visuals/world/quality_tiers.h"
@@ -195,18 +197,25 @@ TEST_F(TrackDressingTest, PropsAreDrawnUnderTheirOwnObjectsAndTheArchSpansItsPil
 }
 
 // Every nitro pickup and boost marker gets its look over the road, hidden with the pickup until the
-// countdown shows it, and an animator that plays "collect".
+// countdown shows it, and an animator that plays "collect". A can hangs under its pickup; a marker's
+// look stands beside the marker, where it stands.
 TEST_F(TrackDressingTest, PickupsShowACanOrAMarkerThatTheTriggerHidesAndAnimates) {
   TrackPlan plan = GenerateTrack("straight 200 nitro=60:-3 marker=120\nright 80 60\nstraight 200 nitro=30:0\n");
   auto track = BuildTrackScene(plan);
   DressTrackScene(plan, track);
+  DressTrackScene(plan, track);  // twice adds nothing
   Step();
   auto triggers = track->Find(std::string(TrackRoot::TRIGGERS_NAME));
   ASSERT_TRUE(triggers);
-  int cans = 0, markers = 0;
+  int cans = 0, markers = 0, markerLooks = 0;
   for (auto& o : triggers->Children()) {
-    bool can = o->Name() == "NitroPickup", marker = o->Name() == "BoostMarker";
-    if (!can && !marker) continue;
+    if (o->Name() == "BoostMarker") {
+      ++markers;
+      EXPECT_TRUE(o->GetAllInChildren<MeshRenderer>(true).empty());
+      continue;
+    }
+    bool can = o->Name() == "NitroPickup", markerLook = o->Name() == "BoostMarkerLook";
+    if (!can && !markerLook) continue;
     auto looks = o->GetAllInChildren<MeshRenderer>(true);
     ASSERT_EQ(looks.size(), can ? 1u : 3u) << o->Name();
     auto animator = o->Get<Animator>();
@@ -216,12 +225,71 @@ TEST_F(TrackDressingTest, PickupsShowACanOrAMarkerThatTheTriggerHidesAndAnimates
       EXPECT_FALSE(looks[0]->Enabled()) << "a can waits for the countdown";
       EXPECT_GT(looks[0]->Owner().Position().y, o->Position().y - 1.5f) << "over the road";
     } else {
-      ++markers;
+      ++markerLooks;
       for (auto& r : looks) EXPECT_TRUE(r->Enabled());
     }
   }
   EXPECT_EQ(cans, 2);
   EXPECT_EQ(markers, 1);
+  EXPECT_EQ(markerLooks, 1);
+}
+
+class PassingCar : public Component, public TriggerCar {
+ public:
+  bool local = true;
+  int LogicId() const override { return local ? 1 : 2; }
+  bool IsLocalPlayer() const override { return local; }
+  int StartPosition() const override { return 1; }
+  float RelativeSplinePosition() const override { return 0; }
+  void OnTrigger_Kill(std::optional<float>, bool) override {}
+  void OnTrigger_NitroGain(float) override {}
+  void OnTrigger_Slowdown(std::optional<float>) override {}
+  void OnTrigger_Mudpit(Ref<TriggerMudpit>) override {}
+  bool IsLocalGhost() const override { return false; }
+  Vec3 Position() const override { return Owner().Position(); }
+  bool IsBoosting() const override { return false; }
+  bool IsOnFreshTrackBoost() const override { return false; }
+  bool IsUsingNitro() const override { return false; }
+  bool IsDrifting() const override { return false; }
+  bool IsAirControlEngaged() const override { return false; }
+  void FillTutorialNitro() override {}
+};
+
+// A marker goes inactive the moment a car drives through it; when the player's car took it, its look
+// still swells and shrinks away ("collect") and is gone half a second later; when another car took
+// it, the look goes with the marker.
+TEST_F(TrackDressingTest, ABoostMarkersCollectPlaysAfterTheMarkerHasGone) {
+  for (bool local : {true, false}) {
+    TrackPlan plan = GenerateTrack("straight 200 marker=120\nstraight 100\n");
+    auto track = BuildTrackScene(plan);
+    DressTrackScene(plan, track);
+    Step();
+    auto triggers = track->Find(std::string(TrackRoot::TRIGGERS_NAME));
+    auto marker = triggers->Find("BoostMarker");
+    auto look = triggers->Find("BoostMarkerLook");
+    ASSERT_TRUE(marker && look);
+    auto car = Object::Create("Car");
+    auto sphere = car->Add<SphereCollider>();
+    auto driver = car->Add<PassingCar>();
+    driver->local = local;
+    car->Add<CarSensor>(CarSensor::Type::PhysicsSphere)->Initialize(Ref<Component>(driver));
+    marker->Get<TriggerBoost>()->OnEnter(sphere);
+    EXPECT_FALSE(marker->ActiveSelf()) << "the marker itself is gone at once";
+    Step();
+    auto renderers = look->GetAllInChildren<MeshRenderer>(true);
+    ASSERT_EQ(renderers.size(), 3u);
+    for (auto& r : renderers) EXPECT_EQ(r->Enabled(), local) << "local " << local;
+    if (local) {
+      Steps(9);  // 0.2 s: swollen, not yet gone
+      EXPECT_TRUE(look->Get<Animator>()->IsInState("Collect"));
+      EXPECT_GT(look->Find("Visual")->LocalScale().x, 0.5f);
+    }
+    Steps(27);  // past the half second
+    for (auto& r : renderers) EXPECT_FALSE(r->Enabled()) << "local " << local;
+    Object::Destroy(car);
+    Object::Destroy(track);
+    Step();
+  }
 }
 
 // Scatter hangs under the track's scenery stretches, so that their level of detail switches it, and in

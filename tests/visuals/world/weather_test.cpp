@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/clock.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_fixture.h"
@@ -294,6 +295,52 @@ TEST_F(WeatherCaptureTest, AKeyedSceneIsCapturedOnceAndReusedAtItsNextLoad) {
   EXPECT_GT(unkeyed.b, unkeyed.r + 0.5f);
   Color other = Load("OtherTrack", Color::Rgb(0x0000ff));
   EXPECT_GT(other.b, other.r + 0.5f);
+}
+
+// The window's graphics context lost and made again (the game started anew in one process): a kept
+// capture went with the old context, so the next load captures again rather than show it empty.
+TEST(WeatherContextTest, AKeptReflectionIsCapturedAgainInANewGraphicsContext) {
+  Weather::ResetStatics();
+  SkyLibrary::Add("Skies/Test", std::make_shared<SkyTexture>());
+  ManualClock clock;
+  std::shared_ptr<Texture> kept;
+  for (int context = 0; context < 2; ++context) {
+    auto options = testing::RenderTest::Options();
+    options.clock = &clock;
+    options.wallClock = &clock;
+    Application app(options);
+    app.GetWorld().Scenes().Register("Test", [](Scene&) {});
+    app.GetWorld().Scenes().LoadNow("Test");
+    Object::Create("Camera")->Add<Camera>();
+    auto wall = std::make_shared<Material>(Shader::Find("unlit"), "unlit");
+    wall->SetColor("color", Color::Rgb(0xff0000));
+    testing::RenderTest::Place("Wall", shapes::Box(Vec3(1, 40, 40)), wall, {6, 0, 0});
+    Object::Create("Probe")->Add<ReflectionHelper>()->Owner().SetTag("ReflectionProbe");
+    auto o = Object::CreateInactive("Weather");
+    auto w = o->Add<Weather>();
+    w->sun = Object::Create("Sun", o)->Add<Light>();
+    w->probeCamera = Object::Create("ProbeCamera", o)->Add<Camera>();
+    w->probeCamera->SetEnabled(false);
+    auto settings = std::make_shared<WeatherSettings>();
+    settings->name = "Noon";
+    settings->skyAssetPath = "Resources/Skies/Test";
+    w->weatherVariants = {{settings, 30, 90, 1}};
+    w->reflectionKey = "Track";
+    o->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+      clock.Advance(1.0 / 60);
+      app.RunFrame();
+      app.RenderFrame();
+    }
+    auto probe = Weather::ReflectionProbe();
+    ASSERT_TRUE(probe) << "context " << context;
+    EXPECT_TRUE(app.GetRenderer().HoldsCapture(*probe)) << "context " << context;
+    if (context == 0) kept = probe;
+    else EXPECT_FALSE(app.GetRenderer().HoldsCapture(*kept)) << "the first context's capture is gone";
+    Object::Destroy(o);
+  }
+  Weather::ResetStatics();
+  SkyLibrary::Clear();
 }
 
 }  // namespace
