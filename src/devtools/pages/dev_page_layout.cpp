@@ -100,8 +100,12 @@ void DevPage::Build(ui::Node content) {
                                  std::tuple{"OpenQuestion", "DEV_MENUS_QUESTION", &DevPage::OnClick_MentorQuestion},
                                  std::tuple{"OpenMentors", "DEV_MENUS_MENTORS", &DevPage::OnClick_Mentors}})
     theme::QuietButton(mentorRow, name, key, Bind(call)).Flex(1);
-  theme::QuietButton(menus, "OpenMentorRewards", "DEV_MENUS_MENTOR_REWARDS", Bind(&DevPage::OnClick_MentorRewards));
-  auto target = theme::PrimaryButton(menus, "HighlightTarget", "DEV_MENUS_TARGET", {});
+  // Two to the last row, so that the view fits a phone held upright without scrolling.
+  auto lastRow = menus.Row("LastRow", {.gap = theme::GAP, .expand = true});
+  lastRow.Size(-1, theme::BUTTON_HEIGHT).Flex(-1, 0);
+  theme::QuietButton(lastRow, "OpenMentorRewards", "DEV_MENUS_MENTOR_REWARDS", Bind(&DevPage::OnClick_MentorRewards))
+      .Flex(2);
+  auto target = theme::PrimaryButton(lastRow, "HighlightTarget", "DEV_MENUS_TARGET", {}).Flex(1);
   auto targetData = target->Owner().Add<UIButtonData>();
   targetData->buttonId = "DEV_HIGHLIGHT_TARGET";
   targetData->lockTooltipTag = "DEV_LOCKED_TOOLTIP";
