@@ -17,6 +17,7 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "garage/upgrade/car_unlock_animation_page.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -76,6 +77,10 @@ const std::vector<MenuPageEntry>& MenuPages() {
     loot.menuHeaderState = HeaderState::Inherit;
     loot.blockHoover = true;
     list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
+    // The unlocked car's reveal covers the menu and its header.
+    list.push_back({{.id = std::string(Overlay::CAR_UNLOCK), .type = PageType::Fullscreen,
+                     .menuHeaderState = HeaderState::None},
+                    PageScene::MainMenu, Maker<CarUnlockAnimationPage>(), true});
     return list;
   }();
   return pages;

@@ -1,0 +1,23 @@
+// Two panes sharing a screen: one above the other on a tall screen, side by side on a wide one. The
+// first pane is the upper or the left one. They are placed again whenever the owner's shape changes.
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/ui/rect.h"
+
+namespace dravik {
+
+class TwoPanes : public Component {
+ public:
+  Ref<ui::Rect> first, second;
+  float gap = 0;  // canvas units between the panes
+
+  bool SideBySide() const { return sideBySide; }
+  void LateUpdate() override;
+
+ private:
+  Vec2 laidOutFor{-1};
+  bool sideBySide = false;
+};
+
+}  // namespace dravik
