@@ -115,8 +115,18 @@ void DevPage::Build(ui::Node content) {
     ui::Node(mark->OwnerRef()).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
   dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
 
+  // The first-time flow's driver and first car, the reveal and the perks.
+  auto garage = body.Column("Garage", {.gap = theme::GAP});
+  garage.Fill();
+  theme::Caption(garage, "GarageHint", "DEV_GARAGE_HINT");
+  theme::PrimaryButton(garage, "OpenCharSelect", "DEV_OPEN_CHAR_SELECT", Bind(&DevPage::OnClick_CharacterSelect));
+  theme::PrimaryButton(garage, "OpenFirstCar", "DEV_OPEN_FIRST_CAR", Bind(&DevPage::OnClick_FirstCar));
+  theme::QuietButton(garage, "OpenCarUnlock", "DEV_OPEN_CAR_UNLOCK", Bind(&DevPage::OnClick_CarUnlock));
+  theme::QuietButton(garage, "OpenActivePerks", "DEV_OPEN_ACTIVE_PERKS", Bind(&DevPage::OnClick_ActivePerks));
+
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
-                    menus.Obj()->GetOrAdd<ui::CanvasGroup>(), events.Obj()->GetOrAdd<ui::CanvasGroup>()};
+                    menus.Obj()->GetOrAdd<ui::CanvasGroup>(), events.Obj()->GetOrAdd<ui::CanvasGroup>(),
+                    garage.Obj()->GetOrAdd<ui::CanvasGroup>()};
   views->SetActiveIndex(0);
 }
 

@@ -1,5 +1,7 @@
 #include "garage/carviews/display_stage.h"
 
+#include <cmath>
+
 #include "engine/core/layers.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
@@ -54,9 +56,26 @@ DisplayStage MakeDisplayStage(const DisplayStageSetup& setup) {
   int layer = Layers::NameToLayer(setup.layer);
   if (layer >= 0) stage.camera->cullingMask = Layers::Bit(layer);
   eye->Add<CameraRenderTarget>()->renderTargetName = setup.target;
+  if (setup.subject.x > 0 && setup.subject.y > 0) {
+    auto framing = eye->Add<StageFraming>();
+    framing->subject = setup.subject;
+    framing->centre = setup.subjectCentre;
+  }
   SetLayerByName(*stage.root, setup.layer);
   stage.root->SetActive(false);
   return stage;
+}
+
+void StageFraming::LateUpdate() {
+  auto camera = Owner().Get<Camera>();
+  if (!camera) return;
+  float aspect = 1;
+  if (camera->targetTexture && camera->targetTexture->Height() > 0)
+    aspect = static_cast<float>(camera->targetTexture->Width()) / static_cast<float>(camera->targetTexture->Height());
+  float tanHalf = std::tan(glm::radians(camera->fieldOfView) / 2);
+  float distance = std::max(subject.y / 2 / tanHalf, subject.x / 2 / (tanHalf * aspect));
+  Vec3 forward = Owner().LocalRotation() * Vec3(0, 0, 1);
+  Owner().SetLocalPosition(centre - forward * distance);
 }
 
 ui::Node StagePicture(ui::Node parent, std::string name, const std::string& target) {

@@ -26,6 +26,18 @@ struct DisplayStageSetup {
   float fieldOfView = 32;
   Color background = Color::Clear();
   bool podium = false;  // a low disc the figures stand on, at the stage's origin
+  // When set: the camera keeps eyeAngles and moves along its view to keep a box of this width and
+  // height (m) about `subjectCentre` in the picture, however wide or tall the picture is.
+  Vec2 subject{0};
+  Vec3 subjectCentre{0, 0.8f, 0};
+};
+
+// Moves its camera along its view so that the subject fills the picture without being cut.
+class StageFraming : public Component {
+ public:
+  Vec2 subject{4, 2};  // m
+  Vec3 centre{0};      // in the stage's space (the camera's parent)
+  void LateUpdate() override;
 };
 
 struct DisplayStage {

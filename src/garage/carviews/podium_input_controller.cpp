@@ -7,10 +7,17 @@
 
 namespace dravik {
 
-void PodiumInputController::Awake() { defaultRotation = Podium()->LocalRotation(); }
+void PodiumInputController::Awake() { CaptureDefault(); }
+
+void PodiumInputController::CaptureDefault() {
+  if (captured) return;
+  captured = true;
+  defaultRotation = Podium()->LocalRotation();
+}
 
 void PodiumInputController::ResetRotation(bool lerp) {
   (void)lerp;
+  CaptureDefault();
   speed = 0;
   acceleration = 0;
   Podium()->SetLocalRotation(defaultRotation);

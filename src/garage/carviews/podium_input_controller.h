@@ -31,6 +31,9 @@ class PodiumInputController : public Component {
 
  private:
   Ref<Object> Podium() const { return podium ? podium : OwnerRef(); }
+  // The default is the rotation at the first wake or reset, whichever comes first.
+  void CaptureDefault();
+  bool captured = false;
   float speed = 0;         // degrees per frame
   float acceleration = 0;  // the smoothing's velocity
   Quat defaultRotation{1, 0, 0, 0};

@@ -1,14 +1,27 @@
 #include "garage/carviews/two_panes.h"
 
+#include "engine/input/input.h"
+
 namespace dravik {
+
+void TwoPanes::Start() {
+  if (!Input::Exists()) return;
+  Vec2i screen = Input::Get().ScreenSize();
+  Place(screen.x > screen.y);
+}
 
 void TwoPanes::LateUpdate() {
   auto self = Owner().Get<ui::Rect>();
   if (!self || !first || !second) return;
   Vec2 size = self->Size();
-  if (size == laidOutFor) return;
+  if (size == laidOutFor || size.x <= 0 || size.y <= 0) return;
   laidOutFor = size;
-  sideBySide = size.x > size.y;
+  Place(size.x > size.y);
+}
+
+void TwoPanes::Place(bool side) {
+  if (!first || !second) return;
+  sideBySide = side;
   float half = gap / 2;
   if (sideBySide) {
     first->SetAnchors({0, 0}, {0.5f, 1});

@@ -13,9 +13,13 @@ class TwoPanes : public Component {
   float gap = 0;  // canvas units between the panes
 
   bool SideBySide() const { return sideBySide; }
+  // Places the panes for the screen's shape at once, before the first layout: pictures inside them
+  // take their texture size from their first laid-out size.
+  void Start() override;
   void LateUpdate() override;
 
  private:
+  void Place(bool side);
   Vec2 laidOutFor{-1};
   bool sideBySide = false;
 };

@@ -27,13 +27,14 @@ void FirstCarSelectionItem::Initialize(const DataCarConfig& carConfig) {
 void FirstCarSelection::Initialize(SelectionCallback callback) {
   if (animator) animator->Rebind();
   StopLoading();
+  // The racers stream only under an active stage.
+  for (auto* stage : {&upperStage, &lowerStage})
+    if (*stage) (*stage)->SetActive(true);
   initializeTask = StartTask(task_Initialize());
   carSelected = false;
   confirmed = false;
   selectionIndex = -1;
   if (processing) processing->SetActive(false);
-  for (auto* stage : {&upperStage, &lowerStage})
-    if (*stage) (*stage)->SetActive(true);
   selectionCallback = std::move(callback);
 }
 

@@ -87,8 +87,9 @@ void FirstCarSelection::Build(ui::Node content) {
        {std::tuple{UPPER_STAGE, UPPER_TARGET, &upperStage, &upperCarRoot},
         std::tuple{LOWER_STAGE, LOWER_TARGET, &lowerStage, &lowerCarRoot}}) {
     auto made = MakeDisplayStage({.name = std::string("FirstCarStage") + target, .place = place, .layer = LAYER,
-                                  .target = target, .eye = {0, 1.6f, -6.4f}, .eyeAngles = {8, 0, 0},
-                                  .fieldOfView = 30, .background = palette::SUNKEN, .podium = true});
+                                  .target = target, .eyeAngles = {10, 0, 0}, .fieldOfView = 30,
+                                  .background = palette::SUNKEN, .podium = true, .subject = {5.2f, 2.6f},
+                                  .subjectCentre = {0, 0.7f, 0}});
     made.podium->SetLocalEulerAngles({0, 145, 0});
     *stage = made.root;
     *root = made.podium;

@@ -48,7 +48,7 @@ Task CarUnlockAnimationPage::task_Initialize(std::string carId) {
   AnalyticsHit::CarClassUnlock(car->tier);
   if (cam) cam->backgroundColor = Color(0, 0, 0, 1);
 
-  Color rarity = Colors::BluePrintColor(car->rarity);
+  Color rarity = Colors::BluePrintColor(RarityName(car->GetRarity()));
   textRarity->SetColor(rarity);
   textCarName->SetColor(rarity);
   rarityBadge->SetColor(rarity);
@@ -58,7 +58,7 @@ Task CarUnlockAnimationPage::task_Initialize(std::string carId) {
 
   textCarName->SetKey(car->LocalizationTag());
   textCarManufacturer->SetKey(car->manufacturerTag);
-  textRarity->SetKey(LocalizationHelper::FindRarityTag(car->rarity));
+  textRarity->SetKey(LocalizationHelper::FindRarityTag(RarityName(car->GetRarity())));
   textTier->SetText(car->tier);
   textPower->SetText(std::to_string(car->GetStatsCombinedMinDisplayValue()));
   textPowerMax->SetText("/" + std::to_string(car->GetStatsCombinedMaxDisplayValue(nullptr)) + " " +

@@ -41,8 +41,11 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
   content.Panel("Background", Color(0, 0, 0, 1)).Fill();
 
   auto stage = MakeDisplayStage({.name = "CarUnlockStage", .place = STAGE_PLACE, .layer = LAYER,
-                                 .target = RENDER_TARGET, .eye = {0, 1.9f, -7.2f}, .eyeAngles = {9, 0, 0},
-                                 .fieldOfView = 34, .background = Color(0, 0, 0, 1), .podium = true});
+                                 .target = RENDER_TARGET, .eyeAngles = {12, 0, 0}, .fieldOfView = 30,
+                                 .background = Color(0, 0, 0, 1), .podium = true, .subject = {5.0f, 3.4f},
+                                 .subjectCentre = {0, 1.0f, 0}});
+  // Its front three-quarters towards the camera.
+  stage.podium->SetLocalEulerAngles({0, 215, 0});
   stageRoot = stage.root;
   cam = stage.camera;
   carRoot = stage.podium;
