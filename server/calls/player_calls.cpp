@@ -134,6 +134,11 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
   p.Refresh_AddResource(ResourceType::SoftCurrency, 25000);
   p.Refresh_AddResource(ResourceType::HardCurrency, 500);
   p.garageState.garageLevel = 1;
+  // Well along the reputation track, every step reached claimed (the perks among them).
+  constexpr int32_t VETERAN_REPUTATION = 900;
+  p.Refresh_AddResource(ResourceType::Reputation, VETERAN_REPUTATION);
+  for (auto& step : data.repTrackRewards.values)
+    if (step.score <= VETERAN_REPUTATION) p.reputationState.claimed.push_back(step.score);
   for (int i = 0; i <= static_cast<int>(FtueState::X_Complete); ++i)
     notes.rewardedFtueStates.emplace_back(json::EnumToString(static_cast<FtueState>(i)));
 }

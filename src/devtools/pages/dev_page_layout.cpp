@@ -119,10 +119,12 @@ void DevPage::Build(ui::Node content) {
   auto garage = body.Column("Garage", {.gap = theme::GAP});
   garage.Fill();
   theme::Caption(garage, "GarageHint", "DEV_GARAGE_HINT");
-  theme::PrimaryButton(garage, "OpenCharSelect", "DEV_OPEN_CHAR_SELECT", Bind(&DevPage::OnClick_CharacterSelect));
-  theme::PrimaryButton(garage, "OpenFirstCar", "DEV_OPEN_FIRST_CAR", Bind(&DevPage::OnClick_FirstCar));
-  theme::QuietButton(garage, "OpenCarUnlock", "DEV_OPEN_CAR_UNLOCK", Bind(&DevPage::OnClick_CarUnlock));
-  theme::QuietButton(garage, "OpenActivePerks", "DEV_OPEN_ACTIVE_PERKS", Bind(&DevPage::OnClick_ActivePerks));
+  auto garageButtons =
+      garage.Grid("Buttons", {.cell = {468, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}, .columns = 2});
+  theme::PrimaryButton(garageButtons, "OpenCharSelect", "DEV_OPEN_CHAR_SELECT", Bind(&DevPage::OnClick_CharacterSelect));
+  theme::PrimaryButton(garageButtons, "OpenFirstCar", "DEV_OPEN_FIRST_CAR", Bind(&DevPage::OnClick_FirstCar));
+  theme::QuietButton(garageButtons, "OpenCarUnlock", "DEV_OPEN_CAR_UNLOCK", Bind(&DevPage::OnClick_CarUnlock));
+  theme::QuietButton(garageButtons, "OpenActivePerks", "DEV_OPEN_ACTIVE_PERKS", Bind(&DevPage::OnClick_ActivePerks));
 
   views->layouts = {dialogs.Obj()->GetOrAdd<ui::CanvasGroup>(), widgets.Obj()->GetOrAdd<ui::CanvasGroup>(),
                     menus.Obj()->GetOrAdd<ui::CanvasGroup>(), events.Obj()->GetOrAdd<ui::CanvasGroup>(),

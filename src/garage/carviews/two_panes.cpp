@@ -36,4 +36,25 @@ void TwoPanes::Place(bool side) {
   }
 }
 
+void ShapeSwitch::Start() {
+  if (!Input::Exists()) return;
+  Vec2i screen = Input::Get().ScreenSize();
+  Apply(screen.x > screen.y);
+}
+
+void ShapeSwitch::LateUpdate() {
+  auto self = Owner().Get<ui::Rect>();
+  if (!self) return;
+  Vec2 size = self->Size();
+  if (size == laidOutFor || size.x <= 0 || size.y <= 0) return;
+  laidOutFor = size;
+  Apply(size.x > size.y);
+}
+
+void ShapeSwitch::Apply(bool wide) {
+  if (applied == wide || !place) return;
+  applied = wide;
+  place(wide);
+}
+
 }  // namespace dravik

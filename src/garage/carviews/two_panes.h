@@ -2,6 +2,9 @@
 // first pane is the upper or the left one. They are placed again whenever the owner's shape changes.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "engine/core/object.h"
 #include "engine/ui/rect.h"
 
@@ -22,6 +25,22 @@ class TwoPanes : public Component {
   void Place(bool side);
   Vec2 laidOutFor{-1};
   bool sideBySide = false;
+};
+
+// Places a page's parts one way on a tall screen and another on a wide one: `place` is called with
+// whether the owner is wider than tall, first by the screen's shape before any layout, then whenever
+// the owner's shape changes.
+class ShapeSwitch : public Component {
+ public:
+  std::function<void(bool wide)> place;
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void Apply(bool wide);
+  Vec2 laidOutFor{-1};
+  std::optional<bool> applied;
 };
 
 }  // namespace dravik

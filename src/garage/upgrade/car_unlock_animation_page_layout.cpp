@@ -1,6 +1,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/ui/theme.h"
 #include "garage/carviews/display_stage.h"
+#include "garage/carviews/two_panes.h"
 #include "garage/garage_layout.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
 
@@ -42,15 +43,15 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
 
   auto stage = MakeDisplayStage({.name = "CarUnlockStage", .place = STAGE_PLACE, .layer = LAYER,
                                  .target = RENDER_TARGET, .eyeAngles = {12, 0, 0}, .fieldOfView = 30,
-                                 .background = Color(0, 0, 0, 1), .podium = true, .subject = {5.0f, 3.4f},
-                                 .subjectCentre = {0, 1.0f, 0}});
+                                 .background = Color(0, 0, 0, 1), .podium = true, .subject = {5.6f, 2.8f},
+                                 .subjectCentre = {0, 0.7f, 0}});
   // Its front three-quarters towards the camera.
   stage.podium->SetLocalEulerAngles({0, 215, 0});
   stageRoot = stage.root;
   cam = stage.camera;
   carRoot = stage.podium;
   inputController = stage.podium->Add<PodiumInputController>();
-  StagePicture(content, "Picture", RENDER_TARGET).Fill();
+  auto picture = StagePicture(content, "Picture", RENDER_TARGET);
 
   // Anywhere on the picture speeds the intro up; the same touches turn the car once it is done.
   auto skip = content.Panel("Skip", Color::Clear());
@@ -62,7 +63,7 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
 
   auto info = content.Column("Info", {.gap = 10, .padding = ui::Padding::All(32), .align = ui::Align::Top,
                                       .stretch = false});
-  info.Anchor(ui::Align::Top).At(0, -MARGIN).Size(INFO_WIDTH, 400);
+  info.Size(INFO_WIDTH, 400);
   auto splatter = info.Panel("Splatter", Color(0, 0, 0, 1), RoundedSprite(60));
   splatter.Free().Fill();
   splatterImage = splatter.Obj()->Get<ui::Image>();
@@ -86,7 +87,7 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
   textCarManufacturer = info.Literal("Manufacturer", "", makerStyle);
 
   auto power = content.Row("Power", {.gap = 18, .align = ui::Align::Center, .stretch = false});
-  power.Anchor(ui::Align::Top).At(0, -MARGIN - 420).Size(INFO_WIDTH, 110);
+  power.Size(INFO_WIDTH, 110);
   auto tier = power.Panel("Tier", palette::RAISED, RoundedSprite(44));
   tier.Size(96, 96);
   textTier = tier.Literal("Text", "", Styled(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
@@ -95,13 +96,33 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
   textPowerMax = power.Literal("PowerMax", "", Styled(BodyStyle(), 44, palette::MUTED, HAlign::Left));
 
   auto hint = content.Text("SkipHint", "CAR_UNLOCK_TAP_TO_SKIP", Styled(CaptionStyle(), 40, palette::MUTED, HAlign::Center));
-  hint.Anchor(ui::Align::Bottom).At(0, 300).Size(INFO_WIDTH, 60);
+  hint.Size(INFO_WIDTH, 60);
   hint->SetRaycastTarget(false);
 
-  PrimaryButton(content, "Continue", "GENERAL_CONTINUE", Bind(&CarUnlockAnimationPage::OnClick_Continue))
-      .Anchor(ui::Align::Bottom)
-      .At(0, 120)
-      .Size(560, BUTTON_HEIGHT);
+  auto next = PrimaryButton(content, "Continue", "GENERAL_CONTINUE", Bind(&CarUnlockAnimationPage::OnClick_Continue))
+                  .Size(560, BUTTON_HEIGHT);
+
+  // Tall: the words over the car, the button under it. Wide: the words and the button on the left,
+  // the car on the right.
+  content.With<ShapeSwitch>()->place = [picture, info, power, hint, next](bool wide) {
+    constexpr float TOP_BLOCK = MARGIN + 540;
+    constexpr float BOTTOM_BLOCK = 120 + BUTTON_HEIGHT + 40;
+    if (wide) {
+      picture.Anchor({0.42f, 0}, {1, 1});
+      picture.GetRect()->SetOffsets({0, 0}, {0, 0});
+      for (auto [node, y] : {std::pair{info, -MARGIN}, std::pair{power, -MARGIN - 420}})
+        node.Anchor({0, 1}, {0, 1}).Pivot(0.5f, 1).At(MARGIN + INFO_WIDTH / 2, y);
+      hint.Anchor({0, 0}, {0, 0}).Pivot(0.5f, 0).At(MARGIN + INFO_WIDTH / 2, 300);
+      next.Anchor({0, 0}, {0, 0}).Pivot(0.5f, 0).At(MARGIN + INFO_WIDTH / 2, 120);
+    } else {
+      picture.Anchor({0, 0}, {1, 1});
+      picture.GetRect()->SetOffsets({0, BOTTOM_BLOCK}, {0, -TOP_BLOCK});
+      for (auto [node, y] : {std::pair{info, -MARGIN}, std::pair{power, -MARGIN - 420}})
+        node.Anchor(ui::Align::Top).At(0, y);
+      hint.Anchor(ui::Align::Bottom).At(0, 300);
+      next.Anchor(ui::Align::Bottom).At(0, 120);
+    }
+  };
 
   jingle = content.Add<Jingle>("Jingle", Jingle::Setup{AudioEnum::CarUnveilIntro, AudioEnum::CarUnveilLoop, "UI",
                                                       "JingleReveal"});
