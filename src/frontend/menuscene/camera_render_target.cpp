@@ -114,8 +114,9 @@ void FetchRenderTarget::Update() {
   if (!renderTarget) return;
   Vec2i size = WantedSize();
   if (size.x <= 0 || size.y <= 0) return;
-  if (std::abs(size.x - renderTarget->Width()) <= RESIZE_SLACK && std::abs(size.y - renderTarget->Height()) <= RESIZE_SLACK)
-    return;
+  // Only this image's own change of size counts: another image may share the texture at another size.
+  if (std::abs(size.x - sizedFor.x) <= RESIZE_SLACK && std::abs(size.y - sizedFor.y) <= RESIZE_SLACK) return;
+  sizedFor = size;
   if (auto texture = CameraRenderTarget::Resize(id, size.x, size.y)) {
     renderTarget = texture;
     if (rawImage) rawImage->SetTexture(texture);
@@ -137,6 +138,7 @@ void FetchRenderTarget::CreateRenderTarget() {
   if (size.x <= 0 || size.y <= 0) return;  // no size yet: next frame
   if (!texture) texture = CameraRenderTarget::Create(id, size.x, size.y);
   renderTarget = texture;
+  sizedFor = size;
   if (rawImage) rawImage->SetTexture(texture);
 }
 

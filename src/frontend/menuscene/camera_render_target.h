@@ -80,6 +80,7 @@ class FetchRenderTarget : public Component {
   Ref<ui::RawImage> rawImage;
   Ref<ui::Rect> rectTransform;
   std::shared_ptr<Texture> renderTarget;
+  Vec2i sizedFor{0};  // the texture size this image last asked for
   bool started = false;
 };
 
