@@ -85,8 +85,8 @@ void CharacterSelectPage::InitializeSkinToneWidget(const std::vector<Color>& ski
 void CharacterSelectPage::CreateClothingSetButtons(const std::vector<std::string>& sets) {
   const StaticDataBlob* blob = LoadedData();
   for (size_t i = 0; i < sets.size(); ++i) {
-    if (!proto_clothingSetButton || !setButtonParent) break;
-    auto button = proto_clothingSetButton(ui::Node(setButtonParent));
+    if (!makeSetButton || !setButtonParent) break;
+    auto button = makeSetButton(ui::Node(setButtonParent));
     if (!button) continue;
     button->Owner().SetName("Set_" + sets[i]);
     button->Initialize(sets[i], clothingSetToggleGroup, Bind(&CharacterSelectPage::OnClothingSetSelected), i == 0);
@@ -186,7 +186,7 @@ void CharacterSelectPage::OnClick_NameOkClicked() {
   ServerAPI::API_UpdateIdentity(update, Bind([this](const PlayerIdentity&) {
                                   if (PageManager::HasInstance()) PageManager::Instance()->ClosePage(*this);
                                 }),
-                                Bind([this](int, std::string) {
+                                Bind([this](int, const std::string&) {
                                   if (dimmer) dimmer->SetActive(false);
                                 }));
 }

@@ -100,7 +100,7 @@ class CharacterSelectPage : public Page {
   static inline std::vector<AssetInstance<Model>> preloadedGear;
 
   Ref<ui::InputField> input;
-  std::function<Ref<ClothingSetButton>(ui::Node parent)> proto_clothingSetButton;
+  std::function<Ref<ClothingSetButton>(ui::Node parent)> makeSetButton;
   Ref<Object> setButtonParent;
   Ref<ui::ToggleGroup> clothingSetToggleGroup;
   Ref<Animator> animator;

@@ -145,12 +145,12 @@ void CharacterSelectPage::Build(ui::Node content) {
   auto swatches = clothing.Row("SkinTones", {.gap = 20, .align = ui::Align::Center, .stretch = false});
   skinToneWidget = swatches.With<SkinToneWidget>();
   skinToneWidget->itemParent = swatches.Obj();
-  skinToneWidget->proto_WidgetItem = Swatch;
+  skinToneWidget->makeWidgetItem = Swatch;
   Caption(clothing, "SetCaption", "CHAR_SELECT_OUTFIT");
   auto sets = clothing.Row("Sets", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   clothingSetToggleGroup = sets.With<ui::ToggleGroup>();
   setButtonParent = sets.Obj();
-  proto_clothingSetButton = SetButton;
+  makeSetButton = SetButton;
   auto clothingButtons = ButtonRow(clothing);
   QuietButton(clothingButtons, "ClothingBack", "GENERAL_BACK", Bind(&CharacterSelectPage::OnClick_ClothingBackButton))
       .Size(300, BUTTON_HEIGHT);

@@ -21,8 +21,8 @@ void SkinToneWidget::Initialize(const std::vector<Color>& values, Color chosen, 
   widgets.clear();
   colors = values;
   activeIndex = 0;
-  for (size_t i = 0; i < colors.size() && proto_WidgetItem && itemParent; ++i) {
-    auto item = proto_WidgetItem(ui::Node(itemParent));
+  for (size_t i = 0; i < colors.size() && makeWidgetItem && itemParent; ++i) {
+    auto item = makeWidgetItem(ui::Node(itemParent));
     if (!item) continue;
     int index = static_cast<int>(i);
     item->Owner().SetName("SkinTone" + std::to_string(i));

@@ -38,7 +38,7 @@ class SkinToneWidget : public Component {
 
   Ref<ui::Image> imageSelectedColor;
   // The swatch template: makes one swatch under the parent.
-  std::function<Ref<IdentityWidgetItem>(ui::Node parent)> proto_WidgetItem;
+  std::function<Ref<IdentityWidgetItem>(ui::Node parent)> makeWidgetItem;
   Ref<Object> itemParent;  // where the swatches go
   Ref<Animator> animator;                    // optional
 

@@ -56,8 +56,8 @@ void ActivePerksPage::OnIdentityRefreshed(const PlayerIdentity* identity) {
   auto perks = ClaimedPerks(*identity, *reputationRewards, blob->perks);
   size_t rows = std::max(perkItems.size(), perks.size());
   if (noPerksItem) noPerksItem->SetActive(rows == 0);
-  while (perkItems.size() < rows && proto_PerkItem && perkParent) {
-    auto item = proto_PerkItem(ui::Node(perkParent));
+  while (perkItems.size() < rows && makePerkItem && perkParent) {
+    auto item = makePerkItem(ui::Node(perkParent));
     if (!item) break;
     perkItems.push_back(item);
     if (autosizeGroupTitle && item->textTitle) autosizeGroupTitle->AddTarget(item->textTitle->Owner().Get<ui::Text>());

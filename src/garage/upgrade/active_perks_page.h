@@ -51,7 +51,7 @@ class ActivePerksPage : public Page {
 
   Ref<Object> spinner;
   Ref<Object> noPerksItem;
-  std::function<Ref<UIPerkItem>(ui::Node parent)> proto_PerkItem;
+  std::function<Ref<UIPerkItem>(ui::Node parent)> makePerkItem;
   Ref<Object> perkParent;
   Ref<TextAutosizeGroup> autosizeGroupTitle, autosizeGroupDescription;
   Ref<RefreshHandler> refreshHandler;

@@ -36,7 +36,7 @@ void ActivePerksPage::Build(ui::Node content) {
   auto card = Dialog(content, "ACTIVE_PERKS_TITLE");
   auto list = List(card, "Perks", LIST_HEIGHT);
   perkParent = list.content.Obj();
-  proto_PerkItem = PerkRow;
+  makePerkItem = PerkRow;
   autosizeGroupTitle = list.content.With<TextAutosizeGroup>();
   autosizeGroupDescription = list.view->Owner().Add<TextAutosizeGroup>();
   auto none = Body(list.content, "NoPerks", "ACTIVE_PERKS_NONE");
