@@ -24,7 +24,7 @@ class FirstCarPagesTest : public GaragePageTest {
     auto page = pages->Push<FirstCarSelection>(PageIds::Overlay::FTUE_CAR_SELECT);
     page->Initialize(FirstCarSelection::SelectionCallback([this](int32_t index, Callback<> then) {
       reported.push_back(index);
-      done = then;
+      done = std::move(then);
     }));
     return page;
   }

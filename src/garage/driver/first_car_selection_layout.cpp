@@ -18,7 +18,7 @@ struct Pane {
 };
 
 // One offered car: its picture over its name, maker and power, and the button that picks it.
-Pane CarPane(ui::Node parent, std::string name, const std::string& target, Callback<> onChoose) {
+Pane CarPane(ui::Node parent, const std::string& name, const std::string& target, Callback<> onChoose) {
   using namespace theme;
   using garage_layout::Styled;
   Pane pane;
