@@ -60,6 +60,11 @@ CallAnswer UpdateFtue(CallContext& call) {
   auto request = call.Read<request::FtueUpdateState>(&error);
   if (!request) return CallAnswer::BadRequest(error);
   if (request->ftueState == FtueState::Undefined) return CallAnswer::BadRequest("unknown ftueState");
+  // The first car is one of the offered ones: a choice of none would move on without any car.
+  auto& choice = call.data.sharedConfig.ftueCarSelection;
+  if (request->ftueState == FtueState::C_2_UnlockCar && call.player.GetFtueState() < FtueState::C_2_UnlockCar &&
+      (request->rewardIndex < 0 || static_cast<size_t>(request->rewardIndex) >= choice.size()))
+    return CallAnswer::BadRequest("rewardIndex names none of the offered cars");
   auto rewards = MoveTo(call, request->ftueState, request->rewardIndex);
   return CallAnswer::Ok(FtueAnswer(call.player, rewards));
 }

@@ -48,6 +48,13 @@ bool Holds(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+bool InInitialSet(const StaticDataBlob& data, const std::string& item) {
+  for (auto& setId : data.sharedConfig.initialClothingSets)
+    for (auto& set : data.clothing.sets)
+      if (set.id == setId && Holds(set.items, item)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> FlagsAt(FtueState state) {
@@ -142,6 +149,11 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
   p.garageState.garageLevel = 1;
   if (data.garage.levelPointRequirements.size() > 1)
     p.garageState.currentGarageTokens = data.garage.levelPointRequirements[1] / 2;
+  // Well along the reputation track, every step reached claimed (the perks among them).
+  constexpr int32_t VETERAN_REPUTATION = 900;
+  p.Refresh_AddResource(ResourceType::Reputation, VETERAN_REPUTATION);
+  for (auto& step : data.repTrackRewards.values)
+    if (step.score <= VETERAN_REPUTATION) p.reputationState.claimed.push_back(step.score);
   for (int i = 0; i <= static_cast<int>(FtueState::X_Complete); ++i)
     notes.rewardedFtueStates.emplace_back(json::EnumToString(static_cast<FtueState>(i)));
 }
@@ -243,7 +255,11 @@ CallAnswer UpdateIdentity(CallContext& call) {
   }
   if (request->clothing)
     for (auto& [slot, item] : *request->clothing) {
-      if (!Holds(p.unlockedClothing, item)) return notAllowed("clothing not owned");
+      // Driver creation offers every initial set: wearing one of their items makes it the player's.
+      if (!Holds(p.unlockedClothing, item)) {
+        if (!InInitialSet(call.data, item)) return notAllowed("clothing not owned");
+        next.unlockedClothing.push_back(item);
+      }
       auto& clothes = call.data.clothing.clothes;
       auto it = std::find_if(clothes.begin(), clothes.end(), [&](const auto& c) { return c.id == item; });
       if (it == clothes.end() || it->attachSlot != slot) return notAllowed("clothing does not fit that slot");

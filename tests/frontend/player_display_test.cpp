@@ -170,5 +170,29 @@ TEST_F(RenderTargetTest, AnImageWithoutSizeWaitsForOne) {
   TargetCamera("Empty");  // takes it, and frees it when the test's world ends
 }
 
+// A picture first measured before its page's layout (at a size not its own) follows its real size,
+// and its camera draws into the new texture; a small change keeps the texture.
+TEST_F(RenderTargetTest, AnImageLaidOutAnewTakesATextureOfItsNewSize) {
+  auto camera = TargetCamera("Stage");
+  auto image = Image("Stage", {100, 50});
+  Step();
+  Step();
+  auto first = image->RenderTarget();
+  ASSERT_TRUE(first);
+  image->Owner().Get<ui::Rect>()->SetSizeDelta({101, 50});
+  Step();
+  Step();
+  EXPECT_EQ(image->RenderTarget(), first);
+  image->Owner().Get<ui::Rect>()->SetSizeDelta({300, 200});
+  Step();
+  Step();
+  ASSERT_NE(image->RenderTarget(), first);
+  EXPECT_EQ(image->RenderTarget()->Width(), 600);
+  EXPECT_EQ(image->RenderTarget()->Height(), 400);
+  EXPECT_EQ(image->Owner().Get<ui::RawImage>()->GetTexture(), image->RenderTarget());
+  EXPECT_EQ(camera->Owner().Get<Camera>()->targetTexture, image->RenderTarget());
+  EXPECT_EQ(CameraRenderTarget::GetRenderTarget(CameraRenderTarget::NameToId("Stage")), image->RenderTarget());
+}
+
 }  // namespace
 }  // namespace dravik::testing

@@ -41,6 +41,13 @@ inline ServerOptions TestOptions(const std::filesystem::path& dataDir) {
   return o;
 }
 
+// The same on the game's sample data: two offered first cars, several initial clothing sets.
+inline ServerOptions SampleGameOptions(const std::filesystem::path& dataDir) {
+  ServerOptions o = TestOptions(dataDir);
+  o.staticDataFile = std::filesystem::path(DRAVIK_SOURCE_DIR) / "content/data/static_data.json";
+  return o;
+}
+
 struct Reply {
   int status = 0;                                   // 0: no answer (connection failed)
   std::multimap<std::string, std::string> headers;  // names as sent

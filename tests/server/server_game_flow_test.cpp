@@ -25,6 +25,33 @@ class ServerGameFlow : public ::testing::Test {
   Player player{0};
 };
 
+// The first car is picked by its place among the offered ones; a pick of none changes nothing, so the
+// player can still pick.
+TEST_F(ServerGameFlow, TheFirstCarPickedIsTheOneGranted) {
+  LocalServer sample;
+  std::string error;
+  ASSERT_TRUE(sample.Start(SampleGameOptions(FreshFolder("first_car")), &error)) << error;
+  Player player{sample.Port()};
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  for (const char* none : {"-1", "2"}) {
+    SCOPED_TRACE(none);
+    EXPECT_EQ(player.Send(std::string("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=") + none).status, 400);
+  }
+  auto before = player.State();
+  EXPECT_EQ(*before.Find("ftueState")->GetString(), "A_TUTORIAL_TRACK_1");
+  EXPECT_EQ(Count(before.Find("blueprints")), 0u);
+
+  auto pick = player.Send("/v1/api/ftue/update?ftueState=C_2_UNLOCK_CAR&rewardIndex=1");
+  ASSERT_EQ(pick.status, 200) << pick.body;
+  auto* rewards = pick.json.Find("rewards")->Find("rewards");
+  ASSERT_EQ(Count(rewards), 1u);
+  EXPECT_NE((*rewards->Items())[0].Find("value")->GetString()->find("KESTREL_DUNE"), std::string::npos);
+  EXPECT_EQ(player.Send("/v1/api/car/unlock?carId=DRAVIK_BASIC").Header("x-status"), "not_allowed");
+  ASSERT_EQ(player.Send("/v1/api/car/unlock?carId=KESTREL_DUNE").status, 200);
+  EXPECT_EQ(*player.State().Find("selectedCarID")->GetString(), "KESTREL_DUNE");
+}
+
 TEST_F(ServerGameFlow, TheFirstTimeFlowUnlocksTheChosenCarOnce) {
   ASSERT_TRUE(player.SignUp());
   ASSERT_EQ(player.LogIn().status, 200);

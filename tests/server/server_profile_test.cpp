@@ -2,6 +2,8 @@
 // readable, and nothing set that the player does not own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "server/server_fixture.h"
 
 namespace dravik::server::testing {
@@ -83,6 +85,26 @@ TEST_F(ServerProfile, ANameIsRefusedWhenTakenOrUnreadable) {
   }
   // Bytes that are not text do not get as far as the name.
   EXPECT_EQ(Update(other, "{\"name\":\"Bad\xff\"}").status, 400);
+}
+
+// Driver creation offers every initial clothing set, though a new player owns only the first.
+TEST_F(ServerProfile, ADriverMayBeCreatedInAnyInitialSet) {
+  LocalServer sample;
+  std::string error;
+  ASSERT_TRUE(sample.Start(SampleGameOptions(FreshFolder("any_set")), &error)) << error;
+  Player player{sample.Port()};
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  auto reply = Update(player, R"({"name":"Weekend","gender":"FEMALE","skinTone":"8D5524",)"
+                              R"("clothing":{"JACKET":"JACKET_BOMBER","SHIRT":"SHIRT_FLANNEL","HELMET":"HELMET_OPEN"}})");
+  ASSERT_EQ(reply.Header("x-status"), "") << reply.body;
+  EXPECT_EQ(Text(*reply.json.Find("avatarState")->Find("clothing"), "JACKET"), "JACKET_BOMBER");
+  auto* owned = reply.json.Find("unlockedClothing");
+  ASSERT_TRUE(owned && owned->Items());
+  auto& items = *owned->Items();
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const Json& j) { return *j.GetString() == "SHIRT_FLANNEL"; }));
+  // An item of no initial set still needs owning.
+  EXPECT_EQ(Update(player, R"({"clothing":{"JACKET":"JACKET_RACING"}})").Header("x-status"), "not_allowed");
 }
 
 TEST_F(ServerProfile, NothingThePlayerDoesNotOwnIsSetAndARefusedChangeChangesNothing) {

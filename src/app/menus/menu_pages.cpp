@@ -17,10 +17,14 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "garage/driver/character_select_page.h"
+#include "garage/driver/first_car_selection.h"
 #include "garage/garage/garage_level_page.h"
 #include "garage/garage/garage_levelup_page.h"
 #include "garage/garage/garage_page.h"
 #include "garage/garage/main_page_car_widget.h"
+#include "garage/upgrade/active_perks_page.h"
+#include "garage/upgrade/car_unlock_animation_page.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -92,6 +96,17 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({levelUp, PageScene::MainMenu, Maker<GarageLevelupPage>()});
     list.push_back({{.id = std::string(Overlay::GARAGE_LEVEL), .type = PageType::Fullscreen}, PageScene::MainMenu,
                     Maker<GarageLevelPage>()});
+    // The unlocked car's reveal covers the menu and its header.
+    list.push_back({{.id = std::string(Overlay::CAR_UNLOCK), .type = PageType::Fullscreen,
+                     .menuHeaderState = HeaderState::None},
+                    PageScene::MainMenu, Maker<CarUnlockAnimationPage>(), true});
+    // The first-time flow's driver and first car: the back key must neither skip nor stall them.
+    for (auto [id, make] : {std::pair{Overlay::FTUE_CHAR_SELECT, Maker<CharacterSelectPage>()},
+                            std::pair{Overlay::FTUE_CAR_SELECT, Maker<FirstCarSelection>()}})
+      list.push_back({{.id = std::string(id), .type = PageType::Fullscreen, .backButtonEnabled = false,
+                       .menuHeaderState = HeaderState::None},
+                      PageScene::MainMenu, make, true});
+    list.push_back({Popup(Overlay::ACTIVE_PERKS), PageScene::MainMenu, Maker<ActivePerksPage>()});
     return list;
   }();
   return pages;

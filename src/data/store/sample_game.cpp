@@ -167,6 +167,11 @@ class Checker {
       case ResourceType::Clothing:
         if (!clothes.contains(r.value)) Fail("unknown clothing \"" + r.value + "\" in " + where);
         break;
+      case ResourceType::Perk: {
+        auto pair = json::Parse<IdValue<int32_t>>(r.value);
+        if (!pair || !b.perks.GetPerk(pair->id)) Fail("unknown perk \"" + r.value + "\" in " + where);
+        break;
+      }
       case ResourceType::Customization:
         if (!b.carCustomizations.items.contains(InnerId(r)))
           Fail("unknown customisation \"" + InnerId(r) + "\" in " + where);

@@ -19,6 +19,11 @@
 #include "frontend/pages/mentor/mentor_dialog_page.h"
 #include "frontend/popups/tutorial_page.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "garage/driver/character_select_page.h"
+#include "garage/driver/first_car_selection.h"
+#include "garage/upgrade/car_unlock_animation_page.h"
+#include "online/login_manager.h"
+#include "online/server_api.h"
 #include "online/connection_manager.h"
 
 namespace dravik::devtools {
@@ -40,6 +45,7 @@ void DevPage::OnShow(const std::string& extraParam) {
     events->SetTitle("DEV_TAB_EVENTS", {});
     // The dot of the events tab in the main menu, for the marker samples.
     events->SetAttentionMarker({{AttentionCategory::NewEvent, {}}, {AttentionCategory::EventClaim, {}}});
+    tabs->GenerateTab("GARAGE", Bind([this] { views->SetActiveIndex(4); }), {})->SetTitle("DEV_TAB_GARAGE", {});
   }
   tabs->SelectTab(extraParam.empty() ? tabs->Tabs().front()->TabId() : extraParam);
 }
@@ -222,4 +228,53 @@ void DevPage::OnClick_LootBox() {
   };
   LootBoxPage::Show(rewards, {}, ItemSource::Debug);
 }
+}  // namespace dravik::devtools
+
+namespace dravik::devtools {
+namespace {
+void Reveal(const std::string& carId) {
+  if (auto page = PageManager::Require().Push<CarUnlockAnimationPage>(PageIds::Overlay::CAR_UNLOCK))
+    page->Initialize(carId, {});
+}
+}  // namespace
+
+void DevPage::OnClick_CharacterSelect() {
+  CharacterSelectPage::PreloadAll();
+  if (auto page = PageManager::Require().Push<CharacterSelectPage>(PageIds::Overlay::FTUE_CHAR_SELECT))
+    page->Initialize();
+}
+
+void DevPage::OnClick_FirstCar() {
+  if (auto page = PageManager::Require().Push<FirstCarSelection>(PageIds::Overlay::FTUE_CAR_SELECT))
+    page->Initialize(Bind(&DevPage::SendFirstCar));
+}
+
+void DevPage::SendFirstCar(int32_t index, Callback<> done) {
+  ServerAPI::API_MoveToFtueState(
+      request::FtueUpdateState{FtueState::C_2_UnlockCar, index}, Bind([this, index, done](const answer::FtueUpdateState&) {
+        if (done) done();
+        if (!LoginManager::HasInstance()) return;
+        auto& choice = LoginManager::Instance()->StaticData().Blob().sharedConfig.ftueCarSelection;
+        if (index < 0 || static_cast<size_t>(index) >= choice.size()) return;
+        std::string carId = choice[static_cast<size_t>(index)];
+        // With the blueprints just granted, as the flow's unlock card does; then on to the first league race.
+        ServerAPI::API_UnlockCar(carId, Bind([carId](const answer::UnlockCar&) {
+                                   ServerAPI::API_MoveToFtueState(request::FtueUpdateState{FtueState::D_PvPFirst, 0}, {});
+                                   Reveal(carId);
+                                 }),
+                                 {});
+      }));
+}
+
+void DevPage::OnClick_CarUnlock() {
+  auto connection = ConnectionManager::Instance();
+  const auto* identity = connection ? connection->TryGetCache<PlayerIdentity>() : nullptr;
+  std::string carId = identity ? identity->selectedCarID : std::string();
+  if (carId.empty() && LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized())
+    carId = LoginManager::Instance()->StaticData().Blob().sharedConfig.defaultCar;
+  Reveal(carId);
+}
+
+void DevPage::OnClick_ActivePerks() { PageManager::Require().Push(PageIds::Overlay::ACTIVE_PERKS); }
+
 }  // namespace dravik::devtools

@@ -47,6 +47,13 @@ class DevPage : public Page {
   // The reveal: two plain rewards, then two boxes (a crate of three items and a chest of one).
   void OnClick_LootBox();
   void FillEventSamples();
+  // The garage view: driver creation and the first-car choice as the first-time flow opens them (the
+  // choice moves the flow on, unlocks the car and reveals it), a reveal of the selected car, the perks.
+  void OnClick_CharacterSelect();
+  void OnClick_FirstCar();
+  void SendFirstCar(int32_t index, Callback<> done);
+  void OnClick_CarUnlock();
+  void OnClick_ActivePerks();
 
  protected:
   void Build(ui::Node content) override;

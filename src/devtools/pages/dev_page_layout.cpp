@@ -122,7 +122,17 @@ void DevPage::Build(ui::Node content) {
     *mark = theme::IconLabel(fold, name, icon, 44, color).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
   dropdown->content = theme::Caption(events, "RulesText", "DEV_EVENTS_RULES_TEXT")->OwnerRef();
 
-  views->layouts = {ViewRoot(dialogs), ViewRoot(widgets), ViewRoot(menus), ViewRoot(events)};
+  // The first-time flow's driver and first car, the reveal and the perks.
+  auto garage = ScrolledView(body, "Garage");
+  theme::Caption(garage, "GarageHint", "DEV_GARAGE_HINT");
+  auto garageButtons =
+      garage.Grid("Buttons", {.cell = {468, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}, .columns = 2});
+  theme::PrimaryButton(garageButtons, "OpenCharSelect", "DEV_OPEN_CHAR_SELECT", Bind(&DevPage::OnClick_CharacterSelect));
+  theme::PrimaryButton(garageButtons, "OpenFirstCar", "DEV_OPEN_FIRST_CAR", Bind(&DevPage::OnClick_FirstCar));
+  theme::QuietButton(garageButtons, "OpenCarUnlock", "DEV_OPEN_CAR_UNLOCK", Bind(&DevPage::OnClick_CarUnlock));
+  theme::QuietButton(garageButtons, "OpenActivePerks", "DEV_OPEN_ACTIVE_PERKS", Bind(&DevPage::OnClick_ActivePerks));
+
+  views->layouts = {ViewRoot(dialogs), ViewRoot(widgets), ViewRoot(menus), ViewRoot(events), ViewRoot(garage)};
   views->SetActiveIndex(0);
 }
 

@@ -30,6 +30,21 @@ std::shared_ptr<Texture> CameraRenderTarget::Create(uint32_t id, int width, int 
   return texture;
 }
 
+std::shared_ptr<Texture> CameraRenderTarget::Resize(uint32_t id, int width, int height) {
+  auto& targets = RenderTargets();
+  auto it = targets.find(id);
+  if (it == targets.end()) return nullptr;
+  auto& pair = it->second;
+  if (pair.renderTexture && pair.renderTexture->Width() == width && pair.renderTexture->Height() == height)
+    return pair.renderTexture;
+  auto texture = Texture::RenderTarget(width, height, PixelFormat::Rgba8, true, "render target");
+  texture->filter = TextureFilter::Linear;
+  if (pair.camera && pair.camera->targetTexture == pair.renderTexture) pair.camera->targetTexture = texture;
+  if (pair.renderTexture) pair.renderTexture->ReleaseDeviceMemory();
+  pair.renderTexture = texture;
+  return texture;
+}
+
 void CameraRenderTarget::RenderCameras(const Camera& before) {
   // The renderer draws the enabled cameras by depth each frame: the targets' cameras go first.
   for (auto& [id, pair] : RenderTargets()) {
@@ -92,19 +107,38 @@ void FetchRenderTarget::OnEnable() {
 void FetchRenderTarget::Update() {
   // The name may be given after the component was added.
   if (id == 0 && !renderTargetName.empty()) id = CameraRenderTarget::NameToId(renderTargetName);
-  if (!renderTarget && id != 0) CreateRenderTarget();
+  if (!renderTarget && id != 0) {
+    CreateRenderTarget();
+    return;
+  }
+  if (!renderTarget) return;
+  Vec2i size = WantedSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  // Only this image's own change of size counts: another image may share the texture at another size.
+  if (std::abs(size.x - sizedFor.x) <= RESIZE_SLACK && std::abs(size.y - sizedFor.y) <= RESIZE_SLACK) return;
+  sizedFor = size;
+  if (auto texture = CameraRenderTarget::Resize(id, size.x, size.y)) {
+    renderTarget = texture;
+    if (rawImage) rawImage->SetTexture(texture);
+  }
+}
+
+Vec2i FetchRenderTarget::WantedSize() const {
+  if (!rectTransform) return {0, 0};
+  ui::Rectangle pixels;
+  if (!canvas || canvas->Mode() == ui::RenderMode::Overlay) pixels = TransformExtension::ToPixels(*rectTransform);
+  else pixels = TransformExtension::ToPixelsFromScreenSpace(*rectTransform, *canvas);
+  return TextureSize(pixels.Size());
 }
 
 void FetchRenderTarget::CreateRenderTarget() {
   if (!rectTransform) return;
   auto texture = CameraRenderTarget::GetRenderTarget(id);
-  ui::Rectangle pixels;
-  if (!canvas || canvas->Mode() == ui::RenderMode::Overlay) pixels = TransformExtension::ToPixels(*rectTransform);
-  else pixels = TransformExtension::ToPixelsFromScreenSpace(*rectTransform, *canvas);
-  Vec2i size = TextureSize(pixels.Size());
+  Vec2i size = WantedSize();
   if (size.x <= 0 || size.y <= 0) return;  // no size yet: next frame
   if (!texture) texture = CameraRenderTarget::Create(id, size.x, size.y);
   renderTarget = texture;
+  sizedFor = size;
   if (rawImage) rawImage->SetTexture(texture);
 }
 

@@ -30,6 +30,9 @@ class CameraRenderTarget : public Component {
   // A width x height colour target with a depth buffer, bilinear; every live camera component checks
   // for it once. The id must not be registered yet (an existing one is returned unchanged).
   static std::shared_ptr<Texture> Create(uint32_t id, int width, int height);
+  // A registered target at another size: a new texture under the id, which its camera draws into from
+  // then on. Unchanged when the size is the same; none for an id not registered.
+  static std::shared_ptr<Texture> Resize(uint32_t id, int width, int height);
   // Draws every registered camera before the asking camera, in map order.
   static void RenderCameras(const Camera& before);
   static int InstanceCount() { return instanceCount; }
@@ -61,18 +64,23 @@ class FetchRenderTarget : public Component {
   const std::shared_ptr<Texture>& RenderTarget() const { return renderTarget; }
   // The texture size an image of this pixel size asks for: doubled, halves to the even neighbour.
   static Vec2i TextureSize(Vec2 pixels);
+  // An image laid out at another size after its texture was made (its first frame came before its
+  // layout) gets a texture of its new size.
+  static constexpr int RESIZE_SLACK = 4;  // texels
 
   void OnEnable() override;
   void Update() override;
 
  private:
   void CreateRenderTarget();
+  Vec2i WantedSize() const;
 
   Ref<ui::Canvas> canvas;
   uint32_t id = 0;
   Ref<ui::RawImage> rawImage;
   Ref<ui::Rect> rectTransform;
   std::shared_ptr<Texture> renderTarget;
+  Vec2i sizedFor{0};  // the texture size this image last asked for
   bool started = false;
 };
 

@@ -41,7 +41,8 @@ Ref<TabGroupItem> TabGroup::ThemeTab(ui::Node parent) {
   item->buttonData = tab.With<UIButtonData>();
   item->buttonData->isDynamic = true;
   item->buttonData->buttonId = "TAB_";
-  tab.Size(-1, theme::BUTTON_HEIGHT).MinSize(200, theme::BUTTON_HEIGHT).Flex(1);
+  // Five tabs share a phone's width.
+  tab.Size(-1, theme::BUTTON_HEIGHT).MinSize(176, theme::BUTTON_HEIGHT).Flex(1);
   item->OnTabChange(false);
   return item;
 }

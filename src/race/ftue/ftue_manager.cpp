@@ -96,9 +96,12 @@ void FtueManager::AddStep_StarterCar() {
             if (starterCarAsked || !selectedCarId.empty() || !LoginManager::HasInstance()) return;
             auto& choice = LoginManager::Instance()->StaticData().Blob().sharedConfig.ftueCarSelection;
             if (choice.empty()) return;
-            std::string carId = choice.front();
+            // A car already chosen on the first-car page holds its blueprints: that one is unlocked.
+            auto chosen = std::find(choice.begin(), choice.end(), highestBlueprintCarId);
+            auto index = static_cast<int32_t>(chosen == choice.end() ? 0 : chosen - choice.begin());
+            std::string carId = choice[static_cast<size_t>(index)];
             starterCarAsked = true;
-            ServerAPI::API_MoveToFtueState(request::FtueUpdateState{FtueState::C_2_UnlockCar, 0},
+            ServerAPI::API_MoveToFtueState(request::FtueUpdateState{FtueState::C_2_UnlockCar, index},
                                            Bind([this, carId](const answer::FtueUpdateState&) {
                                              // Unlocked, the car races the first qualifier, as after its card.
                                              ServerAPI::API_UnlockCar(carId, Bind([](const answer::UnlockCar&) {
