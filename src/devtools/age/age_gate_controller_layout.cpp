@@ -9,7 +9,8 @@ void AgeGateController::Build(ui::Node content) {
   infoText = card.Literal("Info", "", theme::BodyStyle()).Size(-1, 260);
   auto android = card.Column("AndroidRoot", {.gap = theme::GAP});
   androidRootGameObject = android.Obj();
-  auto fields = android.Grid("Fields", {.cell = {468, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}, .columns = 2});
+  // Two fields to a row, within the card's padding.
+  auto fields = android.Grid("Fields", {.cell = {432, theme::BUTTON_HEIGHT}, .gap = {theme::GAP, theme::GAP}, .columns = 2});
   errorCodeInput = theme::TextField(fields, "ErrorCode", "DEV_AGE_ERROR_CODE");
   statusCodeInput = theme::TextField(fields, "StatusCode", "DEV_AGE_STATUS");
   ageLowerInput = theme::TextField(fields, "AgeLower", "DEV_AGE_LOWER");
