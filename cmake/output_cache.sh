@@ -1,22 +1,25 @@
 #!/bin/sh
 # Runs one slow build step (the sample content, the sample ghosts) through a cache of its outputs that
 # every checkout and worktree shares, beside the compiler cache, so that a fresh build folder copies
-# what another one already made. The key is a hash of everything the step reads: the program (less its
-# debug information and build id, which name the folder it was built in), every input file by its path
-# inside the checkout and its contents, and the command line with the checkout's and the build folder's
-# paths taken out. A changed input is a new key, and the step runs again.
+# what another one already made. The key is a hash of everything the step reads: what its program is
+# made of (the sources it is built from and the build's settings; not the program's own bytes, which
+# name the checkout it was built in), every input file by its path inside the checkout and its
+# contents, and the command line with the checkout's and the build folder's paths taken out. A changed
+# input is a new key, and the step runs again.
 #
-# usage: output_cache.sh NAME SOURCE_DIR BUILD_DIR OUT_DIR PROGRAM INPUTS... -- COMMAND...
+# usage: output_cache.sh NAME SOURCE_DIR BUILD_DIR OUT_DIR SETTINGS INPUTS... -- COMMAND...
 #   NAME      one word: the step's entries in the cache
 #   OUT_DIR   the folder the step writes; its sub-folders that another step writes are listed in
 #             the environment's DRAVIK_OUTPUT_EXCLUDE (space-separated, relative to OUT_DIR)
-#   INPUTS    files or folders (every file under a folder counts)
+#   SETTINGS  one text naming how the program was built (compiler, build type, flags)
+#   INPUTS    files or folders (every file under a folder counts): the program's sources and what
+#             the step reads
 # The cache is $DRAVIK_OUTPUT_CACHE, else $XDG_CACHE_HOME/dravik-outputs, else ~/.cache/dravik-outputs;
 # DRAVIK_OUTPUT_CACHE=off runs the step without it. It keeps the newest KEEP entries of each step.
 set -eu
 KEEP=4
 
-name=$1 source_dir=$2 build_dir=$3 out_dir=$4 program=$5
+name=$1 source_dir=$2 build_dir=$3 out_dir=$4 settings=$5
 shift 5
 inputs=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
@@ -32,15 +35,10 @@ if [ "$cache" = off ]; then exec "$@"; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The program's code, without what names its build folder.
-if ! objcopy --strip-debug --remove-section=.note.gnu.build-id "$program" "$work/program" 2>/dev/null; then
-  cp "$program" "$work/program"
-fi
-
 key=$(
   {
     echo "$name"
-    sha256sum < "$work/program"
+    echo "$settings"
     # The command line, its paths made relative to the checkout and the build folder.
     for arg in "$@"; do
       case "$arg" in
@@ -51,13 +49,11 @@ key=$(
         *) echo "$arg" ;;
       esac
     done
+    # Each file's contents and its path inside the checkout.
     echo "$inputs" | while read -r input; do
       [ -n "$input" ] || continue
       if [ -d "$input" ]; then find "$input" -type f; else echo "$input"; fi
-    done | LC_ALL=C sort -u | while read -r file; do
-      echo "${file#"$source_dir"/}"
-      sha256sum < "$file"
-    done
+    done | LC_ALL=C sort -u | tr '\n' '\0' | xargs -0 -r sha256sum | sed "s|  $source_dir/|  |"
   } | sha256sum | cut -d' ' -f1
 )
 
