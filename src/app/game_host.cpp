@@ -21,6 +21,7 @@
 #include "engine/render/shader.h"
 #include "engine/sound/sound_system.h"
 #include "race/session/gameplay_scene.h"
+#include "frontend/pages/page_manager.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_page.h"
@@ -66,7 +67,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   startUp = WireToolbox(options, *app, *assets, *http);
   gameServer = ConnectGameServer(options);
   PrepareAccount(options, gameServer);
-  online = OnlineSession::Start(options, *http, gameServer.deployment);
+  online = OnlineSession::Start(options, *http, gameServer.deployment, connectionMode);
   // Live races meet in the game server's room service, signed in with the player's session.
   if (setup.liveRooms) {
     roomClock = std::make_unique<SystemRealClock>();
@@ -93,6 +94,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   SessionHud::AddToRaceScenes();
   RaceResults::AddToRaceScenes();
   GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");
+  PreloadManager::PlugPerformanceTuner(&performanceTuner);
   PreloadManager::appVersion = BuildInfo::AppVersion();
   PreloadManager::developmentScene = devtools::SHOWCASE_SCENE;
   MainPage::debugMenuScene = devtools::SHOWCASE_SCENE;
@@ -100,7 +102,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   menus::RegisterMenuScenes(world.Scenes(), [this] {
     if (ConnectionManager::HasInstance()) return;
     CreateRunObjects(*app, *assets);
-    online = OnlineSession::Start(options, *http, gameServer.deployment);
+    online = OnlineSession::Start(options, *http, gameServer.deployment, connectionMode);
     StopConsentServices(consent);
     consent = StartConsentServices(options);
     FtueManager::Create();
@@ -113,9 +115,12 @@ GameHost::~GameHost() {
   physics.reset();  // physics goes before the world
   app->GetRenderer().SetCanvasSource(nullptr);
   app.reset();  // the scene's managers and the HTTP exchanges go before the stores and the server
+  // Dialogs the last scene handed on belong to this run; a game started after it must not meet them.
+  PageManager::DropCarriedDialogs();
   RoomManager::PlugService(nullptr, {});
   roomService.reset();
   StopConsentServices(consent);
+  PreloadManager::PlugPerformanceTuner(nullptr);
   UnwireToolbox(startUp);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/consent_services.h"
 #include "app/game_server.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui_system.h"
 #include "platform/launch_options.h"
+#include "platform/performance_tuner.h"
 #include "platform/rooms/room_service.h"
 
 namespace dravik {
@@ -46,6 +48,7 @@ class GameHost {
   Assets& GetAssets() { return *assets; }
   // The client's session with the game server.
   Ref<OnlineSession> Online() const { return online; }
+  DesktopPerformanceTuner& PerformanceTuner() { return performanceTuner; }
   // The local server running inside the game; null with --server.
   server::LocalServer* Server() const { return gameServer.local.get(); }
   // The game server's address, key and room service.
@@ -73,6 +76,8 @@ class GameHost {
   StartUpState startUp;
   GameServerConnection gameServer;  // stops after the application has gone
   Ref<OnlineSession> online;
+  std::optional<bool> connectionMode;  // forced offline or not, as chosen in this run
+  DesktopPerformanceTuner performanceTuner;  // the phone's frame-time telemetry, on this desktop
   std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
   std::unique_ptr<DesktopRewardedVideoSdk> adverts;  // outlives the advert manager
   std::unique_ptr<SystemRealClock> roomClock;           // the room service runs on real time

@@ -51,16 +51,18 @@ void StartAnalytics(const LaunchOptions& options, HttpSystem& http, const api::S
 }  // namespace
 
 Ref<OnlineSession> OnlineSession::Start(const LaunchOptions& options, HttpSystem& http,
-                                        const api::ServerDeployment& deployment) {
+                                        const api::ServerDeployment& deployment,
+                                        std::optional<bool>& connectionMode) {
   auto online = GlobalData::CreatePersistentObject("Online");
   auto connection = online->Add<ConnectionManager>();
   connection->Configure({.http = &http,
                          .serverAddress = deployment.serverAddress,
                          .signingKey = deployment.signingKey,
                          .appVersion = BuildInfo::AsShortString(),
-                         .development = options.flavor != Flavor::Production});
-  // This desktop always plays against a server (the local one by default), never forced offline.
-  connection->SetForceOffline(false);
+                         .development = options.flavor != Flavor::Production,
+                         .chosenOffline = connectionMode,
+                         .onModeChosen = [&connectionMode](bool offline) { connectionMode = offline; }});
+  // The start-up sequence chooses the connection mode (development builds ask, once a run).
   Settings::SetConnectionModeChosen(true);
   connection->SetHost(online->Add<GameOnlineHost>());
   NetworkInfoOverlay::Create();

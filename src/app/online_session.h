@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "data/api/deployment.h"
 #include "engine/core/object.h"
@@ -17,9 +18,10 @@ struct IdentityServices;
 
 class OnlineSession : public Component {
  public:
-  // Makes the managers (on a persistent object) and starts logging in.
+  // Makes the managers (on a persistent object) and starts logging in. connectionMode keeps the
+  // connection mode chosen in this run (forced offline or not) across reloads; it outlives the session.
   static Ref<OnlineSession> Start(const LaunchOptions& options, HttpSystem& http,
-                                  const api::ServerDeployment& deployment);
+                                  const api::ServerDeployment& deployment, std::optional<bool>& connectionMode);
 
   // The player's public id once the state has arrived; empty before.
   const std::string& PublicId() const { return publicId; }

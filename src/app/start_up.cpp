@@ -40,6 +40,7 @@
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
 #include "toolbox/storage/secure_storage.h"
+#include "toolbox/text/font_asset_3d_authoring.h"
 #include "toolbox/text/random_name.h"
 #include "toolbox/ui/android_back_listener.h"
 #include "visuals/driver/driver_visualization.h"
@@ -209,6 +210,13 @@ void CreateRunObjects(Application& app, Assets& assets) {
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);
+  // The letter models of the 3D titles, for every language the content gives them.
+  assets.Load<Model>(letter_sets::HEADLINE_ADDRESS, AssetLifetime::Global, [](const AssetHandle<Model>& letters) {
+    if (letters.Ok())
+      letter_sets::Install(letters.Value());
+    else
+      Log::Warning(Logs::GENERAL, "3D letters: {}", letters.Error());
+  });
 
   // Scene changes behind black, and films over everything.
   FullScreenFader::Create();
@@ -224,6 +232,7 @@ void CreateRunObjects(Application& app, Assets& assets) {
 }
 
 void UnwireToolbox(StartUpState& state) {
+  letter_sets::Clear();
   AudioAssets::Plug(nullptr);
   GraphicsDetailManager::RemoveChangeListener(&renderDetail);
   GraphicsDetailManager::PlugRenderer({});

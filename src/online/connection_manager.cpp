@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "online/login_manager.h"
 #include "online/refresh_handler.h"
+#include "toolbox/prefs/prefs_value.h"
 #include "toolbox/storage/secure_storage.h"
 
 namespace dravik {
@@ -41,11 +42,31 @@ HttpMethod MethodOf(std::string_view method) {
 }  // namespace
 
 void ConnectionManager::Awake() {
-  if (!forcedOffline) forcedOffline = true;  // production builds read this as "online"
+  // Made outside the loading scene (a development scene, a test's): the mode counts as chosen, which
+  // production builds read as "online". In the loading scene, or before the first scene (which is the
+  // loading one), the start-up sequence chooses it.
+  if (!forcedOffline && World::Exists()) {
+    auto& scenes = World::Get().Scenes();
+    if (scenes.HasLoadedScene() && scenes.ActiveName() != LOADING_SCENE) forcedOffline = true;
+  }
   nextCacheCheck = Time::Realtime() + CACHE_CHECK_SECONDS;
 }
 
-void ConnectionManager::Configure(ConnectionSettings value) { settings = std::move(value); }
+void ConnectionManager::Configure(ConnectionSettings value) {
+  settings = std::move(value);
+  if (settings.chosenOffline) forcedOffline = settings.chosenOffline;
+}
+
+void ConnectionManager::SetForceOffline(bool value) {
+  forcedOffline = value;
+  if (settings.onModeChosen) settings.onModeChosen(value);
+}
+
+void ConnectionManager::SetDebug_ForceErrorCases(bool value) {
+  if (HasPlainPreferences()) PrefsBool(FORCE_ERRORS_KEY, false).SetValue(value);
+}
+
+bool ConnectionManager::StoredForceErrorCases() { return PrefsBool(FORCE_ERRORS_KEY, false).ValueOrDefault(); }
 
 void ConnectionManager::OnDestroy() {
   Singleton<ConnectionManager>::OnDestroy();

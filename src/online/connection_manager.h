@@ -36,12 +36,17 @@ struct ConnectionSettings {
   std::string appVersion;      // the "Version" header
   double timeoutSeconds = 20;
   bool development = false;  // development builds may run forced offline
+  // The connection mode chosen earlier in this run (a reload makes a new manager), and where a new
+  // choice is told, so that the player is asked once a run.
+  std::optional<bool> chosenOffline;
+  std::function<void(bool offline)> onModeChosen;
 };
 
 class ConnectionManager : public Singleton<ConnectionManager> {
  public:
   static constexpr double NETWORK_TIMEOUT_SECS = 20;
   static constexpr float CACHE_CHECK_SECONDS = 10;
+  static constexpr const char* LOADING_SCENE = "scene_Preload";  // where the start-up chooses the mode
 
   int ExecutionOrder() const override { return -5; }
   void Awake() override;
@@ -127,7 +132,14 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   // --- Connection mode ---
   bool IsModeSelected() const { return forcedOffline.has_value(); }
   bool ForceOffline() const { return settings.development && forcedOffline.value_or(true); }
-  void SetForceOffline(bool value) { forcedOffline = value; }
+  // Any write marks the mode as chosen.
+  void SetForceOffline(bool value);
+  // Development: the switch for simulated network errors. Reading always gives false; writing stores
+  // the "ForceErrors" preference.
+  static constexpr const char* FORCE_ERRORS_KEY = "ForceErrors";
+  static bool Debug_ForceErrorCases() { return false; }
+  static void SetDebug_ForceErrorCases(bool value);
+  static bool StoredForceErrorCases();
 
   // --- Answers (used by the parsers) ---
   using RecordReader = std::function<std::optional<std::any>(const Json& tree, std::string& error)>;

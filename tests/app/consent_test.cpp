@@ -8,6 +8,9 @@
 #include <fstream>
 
 #include "analytics/consent/age_group.h"
+#include "devtools/age/age_gate_controller.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/startup/age_gate_helper.h"
 #include "analytics/consent/consent_content_view_controller.h"
 #include "analytics/consent/consent_flags_source.h"
 #include "analytics/consent/consent_management_helper.h"
@@ -415,6 +418,47 @@ TEST(AgeSignals, AnswersReadIntoResults) {
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->isSuccess);
   EXPECT_FALSE(got->success->isEligibleForAgeGroup);
+}
+
+// The age-check sample of the development pages: its fields set the next answer through the library's
+// hooks, and the answer is printed line by line.
+class AgeGateSampleTest : public testing::UiTest {};
+
+TEST_F(AgeGateSampleTest, TheFieldsSetTheNextAnswerAndItIsPrinted) {
+  DesktopAgeSignals service;
+  AgeGateHelper::PlugService(&service);
+  Object::Create("Pages")->Add<PageManager>();
+  auto sample = Page::Create<devtools::AgeGateController>({.id = devtools::AGE_GATE_PAGE_ID, .type = PageType::Popup});
+  PageManager::Require().Push(devtools::AGE_GATE_PAGE_ID);
+  Step();
+  EXPECT_TRUE(service.TestMode());  // the sample asks in test mode
+  EXPECT_TRUE(sample->androidRootGameObject->ActiveSelf());  // the desktop plays an Android phone
+  auto ask = [&] {
+    sample->OnClick_GetAge();
+    MainThread::RunPosted();
+    return sample->infoText->GetText();
+  };
+  sample->statusCodeInput->SetText("1");
+  sample->ageLowerInput->SetText("13");
+  sample->ageUpperInput->SetText("");
+  sample->dateInput->SetText("2026-03-01");
+  sample->OnClick_SetResult();
+  // The library leaves the approval date out of the result, so its line does not show.
+  EXPECT_EQ(ask(), "Success: True\nIsEligibleForAgeGroup: True\nAge: 13-?\n");
+  EXPECT_EQ(ask(), "Success: True\n");  // the hook answered once; then the stand-in's own answer
+  sample->errorCodeInput->SetText("-7");
+  sample->OnClick_SetException();
+  EXPECT_EQ(ask(), "Success: False\nError code: -7\n");
+  // A field that is no whole number is not handed on.
+  sample->errorCodeInput->SetText("7x");
+  sample->OnClick_SetException();
+  EXPECT_EQ(sample->infoText->GetText(), "The error code is not a whole number");
+  EXPECT_EQ(ask(), "Success: True\n");
+
+  AgeGroupResult transport;
+  transport.error = AgeGroupError{AgeSignalsErrorType::Unknown, "no service", std::nullopt};
+  EXPECT_EQ(devtools::AgeGateController::Describe(transport), "Success: False\nError code: \n");
+  AgeGateHelper::PlugService(nullptr);
 }
 
 }  // namespace

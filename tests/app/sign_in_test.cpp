@@ -3,6 +3,8 @@
 // line shows while sign-up, login and a save of the player's progress are on their way.
 #include <gtest/gtest.h>
 
+#include "frontend/pages/idrun/idrun_page.h"
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "frontend/pages/idrun/idrun_page.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
@@ -63,7 +66,10 @@ TEST_F(SignInTest, SigningInAndOutHoldsTheBusyIndicatorUntilEachEnds) {
   auto accountName = settings->FindDeep("Account")->FindDeep("UserName");
   ASSERT_TRUE(accountName);
   EXPECT_FALSE(accountName->ActiveSelf());
-  ASSERT_TRUE(PageManager::Require().Push("Idrun_LOGIN", "SettingsMenu"));
+  // In the menus the camera's own blurred backdrop lies under the page; the page adds none.
+  auto page = PageManager::Require().Push("Idrun_LOGIN", "SettingsMenu");
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(dynamic_cast<IdrunPage&>(*page).BackgroundShown());
   EXPECT_FALSE(Busy());
   Press(Top(), "IdrunLogin");
   EXPECT_TRUE(Busy());

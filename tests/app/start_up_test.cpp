@@ -40,6 +40,7 @@
 #include "online/server_api.h"
 #include "server/local_server.h"
 #include "toolbox/fade/full_screen_fader.h"
+#include "toolbox/performance/performance_tuner_controller.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
 #include "visuals/world/sky.h"
@@ -94,6 +95,7 @@ TEST_F(StartUpTest, AFailedAgeCheckOffersRetryAndTheStartGoesOnOnceItAnswers) {
   auto* page = dynamic_cast<IdrunPage*>(PageManager::Require().TopmostPage().Get());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Source(), LoginSource::ExistingUser);
+  EXPECT_TRUE(page->BackgroundShown());  // the start screen's scene, blurred behind it
 }
 
 TEST_F(StartUpTest, AFreshInstallRestsOnTheStartButtonsAndAReturningPlayerReachesTheMenu) {
@@ -178,9 +180,11 @@ TEST_F(StartUpTest, ALocalStepAheadOfTheServerIsSentEvenAtTheCarUnlock) {
 TEST_F(StartUpTest, TheDevelopmentSkipReachesTheMenuWithACarAndNoDialog) {
   flavor = Flavor::Development;
   Start(AccountKind::New);
-  // Development builds pause the start-up until the tester goes on.
+  // Development builds pause the start-up until the tester goes on, and ask the connection mode.
   auto goOn = [] {
-    if (PreloadManager::HasInstance()) PreloadManager::Instance()->OnClick_DebugContinue();
+    if (!PreloadManager::HasInstance()) return;
+    PreloadManager::Instance()->OnClick_DebugContinue();
+    if (PreloadManager::Instance()->ModeButtonsShown()) PreloadManager::Instance()->OnClick_PlayOnline();
   };
   ASSERT_TRUE(RunUntil([&] { return goOn(), FtueRootShown(); }));
   PreloadManager::Instance()->Debug_SkipFtue(std::nullopt);
@@ -192,6 +196,55 @@ TEST_F(StartUpTest, TheDevelopmentSkipReachesTheMenuWithACarAndNoDialog) {
   const auto* identity = TryGetCache<PlayerIdentity>();
   ASSERT_NE(identity, nullptr);
   EXPECT_NE(identity->FindCarState(identity->selectedCarID), nullptr);
+}
+
+TEST_F(StartUpTest, ADevelopmentBuildAsksTheConnectionModeOnceARunAndAProductionBuildNever) {
+  flavor = Flavor::Development;
+  Start(AccountKind::New);
+  auto goOn = [] {
+    if (PreloadManager::HasInstance()) PreloadManager::Instance()->OnClick_DebugContinue();
+  };
+  ASSERT_TRUE(RunUntil([&] { return goOn(), PreloadManager::HasInstance() && PreloadManager::Instance()->ModeButtonsShown(); }));
+  auto& connection = *ConnectionManager::Instance();
+  EXPECT_FALSE(connection.IsModeSelected());
+  EXPECT_FALSE(FtueRootShown());
+  // The error-case switch shows with the buttons; it stores its preference and always reads off.
+  auto toggle = PreloadManager::Instance()->Owner().FindDeep("ErrorCases");
+  ASSERT_TRUE(toggle && toggle->ActiveInHierarchy());
+  PreloadManager::Instance()->OnToggle_ToggleErrorCases(true);
+  EXPECT_TRUE(ConnectionManager::StoredForceErrorCases());
+  EXPECT_FALSE(ConnectionManager::Debug_ForceErrorCases());
+  PreloadManager::Instance()->OnClick_PlayOnline();
+  ASSERT_TRUE(RunUntil([&] { return FtueRootShown(); }));
+  EXPECT_TRUE(ConnectionManager::Instance()->IsModeSelected());
+  EXPECT_FALSE(ConnectionManager::Instance()->ForceOffline());
+  EXPECT_FALSE(PreloadManager::Instance()->ModeButtonsShown());
+  // A reload makes a new connection, which keeps the run's choice: no question the second time.
+  auto before = ConnectionManager::Instance();
+  SessionHelpers::ReloadGame();
+  bool askedAgain = false;
+  ASSERT_TRUE(RunUntil([&] {
+    goOn();
+    askedAgain = askedAgain || (PreloadManager::HasInstance() && PreloadManager::Instance()->ModeButtonsShown());
+    return ConnectionManager::HasInstance() && ConnectionManager::Instance() != before && FtueRootShown();
+  }));
+  EXPECT_FALSE(askedAgain);
+  EXPECT_FALSE(ConnectionManager::Instance()->ForceOffline());
+
+  // Production: the sequence chooses "online" itself, and the phone's frame-time telemetry starts
+  // (the desktop plays an Android phone) with the quality the first run picked.
+  PinGraphicsDriver();
+  game.reset();
+  flavor = Flavor::Production;
+  Start(AccountKind::New);
+  ASSERT_TRUE(RunUntil([&] { return FtueRootShown(); }));
+  EXPECT_TRUE(ConnectionManager::Instance()->IsModeSelected());
+  EXPECT_FALSE(PreloadManager::Instance()->ModeButtonsShown());
+  const auto& starts = game->PerformanceTuner().Starts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].fidelity, "Medium");
+  ASSERT_NE(PreloadManager::PerformanceTelemetry(), nullptr);
+  EXPECT_TRUE(PreloadManager::PerformanceTelemetry()->Started());
 }
 
 TEST_F(StartUpTest, ShownTutorialsBecomeTheUnionAndAreSentOnlyWhenTheServerLacksSome) {

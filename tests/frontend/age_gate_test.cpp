@@ -11,13 +11,17 @@ namespace {
 
 using Verdict = AgeGateHelper::Verdict;
 
-AgeGroupResult Ask(DesktopAgeSignals& service) {
-  TornvikAgeGroup library(service, false);
+AgeGroupResult Ask(TornvikAgeGroup& library) {
   std::optional<AgeGroupResult> got;
   library.CheckAgeSignals(AgeGateHelper::MINIMUM_AGE, [&](const AgeGroupResult& r) { got = r; });
   MainThread::RunPosted();
   EXPECT_TRUE(got);
   return got.value_or(AgeGroupResult{});
+}
+
+AgeGroupResult Ask(DesktopAgeSignals& service) {
+  TornvikAgeGroup library(service, false);
+  return Ask(library);
 }
 
 TEST(AgeGate, EachAgeGroupLeadsToItsVerdict) {
@@ -50,26 +54,43 @@ TEST(AgeGate, EachAgeGroupLeadsToItsVerdict) {
 
 TEST(AgeGate, TheUpperBoundDecidesAtEighteenAndAFailureOnceIsAskedAgain) {
   DesktopAgeSignals service;
-  // Status, lower and upper bound as the service gives them: an upper bound of 18 still denies.
-  service.SetNextAgeSignalsResult(1, 16, 18, "");
-  EXPECT_EQ(AgeGateHelper::Judge(Ask(service)), Verdict::Denied);
-  service.SetNextAgeSignalsResult(5, 18, 21, "");
-  EXPECT_EQ(AgeGateHelper::Judge(Ask(service)), Verdict::Allowed);
+  // The library's test hooks set the next answer: status, lower and upper bound as the service gives
+  // them. An upper bound of 18 still denies.
+  TornvikAgeGroup library(service, true);
+  EXPECT_TRUE(service.TestMode());
+  library.SetTestResult(1, 16, 18, "2026-02-01");
+  auto teen = Ask(library);
+  EXPECT_EQ(AgeGateHelper::Judge(teen), Verdict::Denied);
+  ASSERT_TRUE(teen.success);
+  EXPECT_EQ(teen.success->ageLower, 16);
+  library.SetTestResult(5, 18, 21, "");
+  EXPECT_EQ(AgeGateHelper::Judge(Ask(library)), Verdict::Allowed);
   // A range with no status means the rules do not apply, whatever it says.
-  service.SetNextAgeSignalsResult(std::nullopt, 0, 12, "");
-  EXPECT_EQ(AgeGateHelper::Judge(Ask(service)), Verdict::Allowed);
-
-  service.SetStandingAnswer(AgeSignalsAnswer::ErrorOnce);
-  auto failed = Ask(service);
+  library.SetTestResult(std::nullopt, 0, 12, "");
+  EXPECT_EQ(AgeGateHelper::Judge(Ask(library)), Verdict::Allowed);
+  // The hook answers once; then the standing answer again.
+  service.SetStandingAnswer(AgeSignalsAnswer::Teen);
+  library.SetTestException(-5);
+  auto failed = Ask(library);
   EXPECT_EQ(AgeGateHelper::Judge(failed), Verdict::Failed);
   ASSERT_TRUE(failed.error);
-  EXPECT_EQ(failed.error->code, DesktopAgeSignals::ERROR_CODE);
+  EXPECT_EQ(failed.error->code, -5);
+  EXPECT_EQ(AgeGateHelper::Judge(Ask(library)), Verdict::Denied);
+  service.SetStandingAnswer(AgeSignalsAnswer::None);
+  // A disposed library asks nothing more.
+  library.Dispose();
+  int checks = service.Checks();
+  library.SetTestException(-6);
+  library.CheckAgeSignals(AgeGateHelper::MINIMUM_AGE, {});
+  EXPECT_EQ(service.Checks(), checks);
+
+  // The stand-in's "error-once" answer, chosen at launch: one failure, then the rules do not apply.
+  service.SetStandingAnswer(AgeSignalsAnswer::ErrorOnce);
+  auto once = Ask(service);
+  EXPECT_EQ(AgeGateHelper::Judge(once), Verdict::Failed);
+  ASSERT_TRUE(once.error);
+  EXPECT_EQ(once.error->code, DesktopAgeSignals::ERROR_CODE);
   EXPECT_EQ(AgeGateHelper::Judge(Ask(service)), Verdict::Allowed);
-  // A test hook beats the standing answer for one check.
-  service.SetStandingAnswer(AgeSignalsAnswer::Child);
-  service.SetNextAgeSignalsException(-3);
-  EXPECT_EQ(Ask(service).error->code, -3);
-  EXPECT_EQ(AgeGateHelper::Judge(Ask(service)), Verdict::Denied);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "tools/generator/kit/sound_design.h"
 #include "tools/generator/kit/texts.h"
 #include "tools/generator/kit/video.h"
+#include "tools/generator/letters.h"
 #include "tools/generator/scenery.h"
 #include "tools/generator/vehicles.h"
 
@@ -202,6 +203,12 @@ std::vector<CatalogueEntry> Generate(const Json& item, const Json& doc, const fs
     return {entry};
   }
 
+  if (builder == "letters") {
+    MakeLetters(item.dump(), out);
+    entry.path = address + ".gltf";
+    entry.kind = AssetKind::Model;
+    return {entry};
+  }
   if (IsSceneryBuilder(builder)) {
     MakeScenery(item.dump(), out);
     entry.path = address + ".gltf";

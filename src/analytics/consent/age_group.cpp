@@ -76,6 +76,15 @@ void AndroidAgeGroupBackend::CheckAgeSignals(int, AgeGroupCallback onResult) {
   });
 }
 
+void AndroidAgeGroupBackend::SetTestException(int errorCode) {
+  if (service) service->SetNextAgeSignalsException(errorCode);
+}
+
+void AndroidAgeGroupBackend::SetTestResult(std::optional<int> statusCode, std::optional<int> ageLower,
+                                           std::optional<int> ageUpper, const std::string& dateString) {
+  if (service) service->SetNextAgeSignalsResult(statusCode, ageLower, ageUpper, dateString);
+}
+
 TornvikAgeGroup::TornvikAgeGroup(AgeSignalsService& service, bool test)
     : backend(std::make_unique<AndroidAgeGroupBackend>(service)) {
   backend->Initialize(test);
@@ -87,6 +96,18 @@ void TornvikAgeGroup::CheckAgeSignals(int minimumAge, AgeGroupCallback onResult)
 
 void TornvikAgeGroup::Dispose() {
   if (backend) backend->Dispose();
+}
+
+void TornvikAgeGroup::SetTestException(int errorCode) {
+  if (backend) backend->SetTestException(errorCode);
+}
+
+void TornvikAgeGroup::SetTestResult(std::optional<int> statusCode, std::optional<int> ageLower,
+                                    std::optional<int> ageUpper, const std::string& dateString) {
+  auto text = [](std::optional<int> v) { return v ? std::to_string(*v) : std::string("null"); };
+  Log::Info(Logs::GENERAL, "SetTestResult: statusCode {}, ageLower {}, ageUpper {}, date \"{}\"", text(statusCode),
+            text(ageLower), text(ageUpper), dateString);
+  if (backend) backend->SetTestResult(statusCode, ageLower, ageUpper, dateString);
 }
 
 }  // namespace dravik

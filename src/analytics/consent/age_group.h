@@ -69,6 +69,10 @@ class AndroidAgeGroupBackend final : public IAgeGroupBackend {
   // The minimum age is the caller's to apply; the service answers the age range.
   void CheckAgeSignals(int minimumAge, AgeGroupCallback onResult) override;
   void Dispose() override { service = nullptr; }
+  // Test hooks of the service: the next check fails with this code, or answers these values.
+  void SetTestException(int errorCode);
+  void SetTestResult(std::optional<int> statusCode, std::optional<int> ageLower, std::optional<int> ageUpper,
+                     const std::string& dateString);
 
   // Reads one answer of the service.
   static AgeGroupResult ReadAnswer(const std::string& json);
@@ -83,9 +87,15 @@ class TornvikAgeGroup {
   virtual ~TornvikAgeGroup() = default;
   void CheckAgeSignals(int minimumAge, AgeGroupCallback onResult);
   virtual void Dispose();
+  // The service's test hooks: the next check fails with the error code, or answers the given status,
+  // age range and approval date (an absent value is answered as none). SetTestResult logs its four
+  // arguments first.
+  void SetTestException(int errorCode);
+  void SetTestResult(std::optional<int> statusCode, std::optional<int> ageLower, std::optional<int> ageUpper,
+                     const std::string& dateString);
 
  private:
-  std::unique_ptr<IAgeGroupBackend> backend;
+  std::unique_ptr<AndroidAgeGroupBackend> backend;
 };
 
 }  // namespace dravik

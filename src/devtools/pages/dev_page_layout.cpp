@@ -1,3 +1,4 @@
+#include "devtools/age/age_gate_controller.h"
 #include "devtools/pages/dev_page.h"
 #include "frontend/buttons/ui_button_data.h"
 #include "frontend/widgets/ui_dropdown.h"
@@ -58,6 +59,8 @@ void DevPage::Build(ui::Node content) {
                      Bind([] { PageManager::Require().Push(PageIds::Overlay::TWOSTAGE_RATING); }));
   theme::QuietButton(more, "OpenPrivacy", "DEV_OPEN_PRIVACY", Bind(&DevPage::OnClick_Privacy));
   theme::QuietButton(more, "OpenTracking", "DEV_OPEN_TRACKING", Bind(&DevPage::OnClick_Tracking));
+  theme::QuietButton(more, "OpenAgeGate", "DEV_OPEN_AGE_GATE",
+                     Bind([] { PageManager::Require().Push(AGE_GATE_PAGE_ID); }));
 
   auto widgets = ScrolledView(body, "Widgets");
   theme::QuietButton(widgets, "OpenNoFuel", "DEV_OPEN_NO_FUEL", Bind(&DevPage::OnClick_NoFuel));

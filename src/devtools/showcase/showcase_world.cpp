@@ -1,5 +1,6 @@
 #include "devtools/showcase/showcase_world.h"
 
+#include "toolbox/text/font_asset_3d_authoring.h"
 #include "toolbox/localization/text_localized.h"
 #include "toolbox/text/text_object_3d.h"
 
@@ -227,11 +228,17 @@ ShowcaseWorld BuildShowcaseWorld() {
     return ball;
   };
 
-  // A title standing behind the figure; with no letter models it shows as a flat label, in any language.
+  // A title standing behind the figure: letter models in a language that has them, else a flat label.
   auto sign = Object::CreateInactive("Sign");
   sign->SetLocalPosition({FIGURE_AT.x - 1.2f, GroundHeight(FIGURE_AT.x, FIGURE_AT.z + 3) + 2.4f, FIGURE_AT.z + 3});
   sign->SetLocalEulerAngles({90, 180, 0});
   auto title = sign->Add<TextObject3D>();
+  title->fontAssetManager = letter_sets::Shared();
+  for (int part = 0; part < 2; ++part) {
+    auto letters = std::make_shared<Material>(Shader::Find("lit"), part == 0 ? "sign letters" : "sign rim");
+    letters->SetColor("color", Color::White());  // the models carry their colours
+    part == 0 ? title->SetPrimaryMaterial(letters) : title->SetSecondaryMaterial(letters);
+  }
   title->boxWidth = 4;
   title->boxHeight = 0.7f;
   sign->Add<TextLocalizedBase<TextObject3D>>()->SetTag("DEV_SHOWCASE_SIGN");

@@ -73,6 +73,8 @@ class SceneManager {
   void Unload(const std::string& name);
 
   Scene& Active();
+  // A scene was loaded (before the first load the active scene is an empty stand-in).
+  bool HasLoadedScene() const { return active != emptyScene.get(); }
   const std::string& ActiveName() { return Active().Name(); }
   void SetActive(const std::string& name);
   Scene* Find(const std::string& name);

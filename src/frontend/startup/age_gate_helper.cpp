@@ -33,6 +33,8 @@ void AgeGateHelper::PlugService(AgeSignalsService* value) {
   service = value;
 }
 
+AgeSignalsService* AgeGateHelper::Service() { return service; }
+
 TornvikAgeGroup* AgeGateHelper::Group() {
   if (!group && service) group = std::make_unique<TornvikAgeGroup>(*service, false);
   return group.get();

@@ -24,6 +24,7 @@ class AgeGateHelper {
   // The phone's age-signals service; none: there is no gate. The library over it is made on the first
   // check and kept for the run; plugging another service (or none) disposes of it.
   static void PlugService(AgeSignalsService* service);
+  static AgeSignalsService* Service();
 
   // Runs the check and whatever it leads to; ends when the player may go on (never after a denial).
   static Task CheckAgeGate();

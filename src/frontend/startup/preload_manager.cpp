@@ -28,6 +28,7 @@
 #include "toolbox/core/global_data.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/core/platform_helper.h"
+#include "toolbox/performance/performance_tuner_controller.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/fade/full_screen_fader.h"
 #include "toolbox/localization/localization_helper.h"
@@ -37,6 +38,8 @@ namespace dravik {
 namespace {
 
 UrlOpener* urlOpener = nullptr;
+PerformanceTuner* performanceTuner = nullptr;
+std::unique_ptr<PerformanceTunerController> performanceTelemetry;
 
 FtueState LocalFtueState() { return ParseEnum<FtueState>(Settings::FtueStateName()); }
 
@@ -47,6 +50,20 @@ std::string Decimal(int value) { return std::to_string(value); }
 }  // namespace
 
 void PreloadManager::PlugUrlOpener(UrlOpener* opener) { urlOpener = opener; }
+
+void PreloadManager::PlugPerformanceTuner(PerformanceTuner* tuner) {
+  performanceTelemetry.reset();
+  performanceTuner = tuner;
+}
+
+const PerformanceTunerController* PreloadManager::PerformanceTelemetry() { return performanceTelemetry.get(); }
+
+void PreloadManager::StartPerformanceTelemetry() {
+  if (!performanceTuner) return;
+  PerformanceTunerSettings settings{.fidelity = std::string(json::EnumToString(Settings::GfxQuality())), .annotation = "Loading"};
+  performanceTelemetry = std::make_unique<PerformanceTunerController>(*performanceTuner, std::move(settings));
+  performanceTelemetry->Initialize();
+}
 
 int PreloadManager::CompareVersions(std::string_view a, std::string_view b) {
   auto part = [](std::string_view text, size_t index) {
@@ -93,6 +110,8 @@ void PreloadManager::SetLoadingText(const std::string& localizationTag, std::vec
     textLoadingInfo->SetText(LocalizationHelper::Format(localizationTag, values));
   }
 }
+
+bool PreloadManager::ModeButtonsShown() const { return buttonRoot && buttonRoot->ActiveInHierarchy(); }
 
 bool PreloadManager::FtueRootShown() const { return rootFtue && rootFtue->ActiveSelf(); }
 bool PreloadManager::LoadingRootShown() const { return rootLoading && rootLoading->ActiveSelf(); }
@@ -169,8 +188,12 @@ void PreloadManager::OnClick_PlayOnline() { StartTask(task_Preload(true)); }
 void PreloadManager::OnClick_PlayOffline() { StartTask(task_Preload(false)); }
 void PreloadManager::OnClick_DebugContinue() { debug_CanContinue = true; }
 
-void PreloadManager::OnToggle_ToggleErrorCases(bool value) {
-  (void)value;  // the connection has no simulated error cases on this desktop
+void PreloadManager::OnToggle_ToggleErrorCases(bool value) { ConnectionManager::SetDebug_ForceErrorCases(value); }
+
+void PreloadManager::ShowModeButtons(bool show) {
+  buttonRoot->SetActive(show);
+  toggleErrorCases->Owner().SetActive(show);
+  if (show) toggleErrorCases->SetIsOnWithoutNotify(ConnectionManager::Debug_ForceErrorCases());
 }
 
 void PreloadManager::DisplayLogText(const std::string& text) {
@@ -195,7 +218,7 @@ Task PreloadManager::task_Open() {
   debug_FtueStepRoot->SetActive(false);
 
   SetLoadingText("NETWORK_PRELOAD_ASSET_PACKS_INIT");
-  buttonRoot->SetActive(false);
+  ShowModeButtons(false);
   CheckVersion();
   if (PlatformHelper::IsEditor()) {
     SetLoadingText("NETWORK_PRELOAD_ASSET_PACKS_LOAD_FINALIZE");
@@ -227,10 +250,10 @@ Task PreloadManager::task_Open() {
   if (PlatformHelper::EnableDev() && ConnectionManager::HasInstance()) {
     auto& connection = *ConnectionManager::Instance();
     if (!connection.IsModeSelected()) {
-      buttonRoot->SetActive(true);
+      ShowModeButtons(true);
       co_return;
     }
-    buttonRoot->SetActive(false);
+    ShowModeButtons(false);
     online = !connection.ForceOffline();
   }
   StartTask(task_Preload(online));
@@ -259,7 +282,7 @@ void PreloadManager::PickFirstRunGraphics() {
 
 Task PreloadManager::task_Preload(bool online) {
   rootLoading->SetActive(true);
-  buttonRoot->SetActive(false);
+  ShowModeButtons(false);
   if (ConnectionManager::HasInstance()) ConnectionManager::Instance()->SetForceOffline(!online);
   Settings::SetConnectionModeChosen(true);
   spinner->SetActive(true);
@@ -270,6 +293,7 @@ Task PreloadManager::task_Preload(bool online) {
   co_await Until{[] { return StaticDataReady(); }};
 
   PickFirstRunGraphics();
+  if (PlatformHelper::IsAndroid() || PlatformHelper::IsEditor()) StartPerformanceTelemetry();
 
   SetLoadingText("NETWORK_PRELOAD_USER");
   auto identity = std::make_shared<std::optional<PlayerIdentity>>();
@@ -496,6 +520,9 @@ namespace dravik {
 
 void PreloadManager::OnClick_DevelopmentScene() {
   if (PlatformHelper::DisableDev() || developmentScene.empty()) return;
+  // The development scenes play against the server, as a choice of "online" would.
+  if (ConnectionManager::HasInstance() && !ConnectionManager::Instance()->IsModeSelected())
+    ConnectionManager::Instance()->SetForceOffline(false);
   FullScreenFader::TransitionToScene(developmentScene);
 }
 

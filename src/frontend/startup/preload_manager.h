@@ -23,6 +23,8 @@
 
 namespace dravik {
 
+class PerformanceTuner;
+class PerformanceTunerController;
 class UrlOpener;
 
 class PreloadManager : public Singleton<PreloadManager> {
@@ -41,6 +43,10 @@ class PreloadManager : public Singleton<PreloadManager> {
   static inline std::string gpuName;
   // Opens the terms and privacy pages; none: the links do nothing.
   static void PlugUrlOpener(UrlOpener* opener);
+  // The phone's frame-time telemetry, started on Android and in the editor flavour once the data is in;
+  // none: no telemetry. The controller of the last start (none before) lives until the next one.
+  static void PlugPerformanceTuner(PerformanceTuner* tuner);
+  static const PerformanceTunerController* PerformanceTelemetry();
   // Clears the engine's cache of downloaded asset bundles (a newer app version came in).
   static inline std::function<void()> clearBundleCache;
   // Development builds: a button to this scene (the engine's development scenes); empty hides it.
@@ -71,6 +77,7 @@ class PreloadManager : public Singleton<PreloadManager> {
   // What the screen shows, for scripts and tests.
   bool ErrorReported() const { return errorReported; }
   bool FtueRootShown() const;
+  bool ModeButtonsShown() const;
   bool LoadingRootShown() const;
   const std::string& LoadingTag() const { return loadingTag; }
 
@@ -85,6 +92,9 @@ class PreloadManager : public Singleton<PreloadManager> {
   void OnPackError(const AssetPackLoader::ErrorInfo& error);
   void CheckVersion();
   void PickFirstRunGraphics();
+  void StartPerformanceTelemetry();
+  // Development: the online and offline buttons with the error-case switch.
+  void ShowModeButtons(bool show);
   Task task_Open();
   Task task_Preload(bool online);
   Task FinishPreload();

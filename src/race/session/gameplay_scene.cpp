@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
@@ -28,6 +29,7 @@
 #include "toolbox/core/layers.h"
 #include "toolbox/core/logs.h"
 #include "toolbox/settings/settings.h"
+#include "toolbox/text/font_asset_3d_authoring.h"
 #include "toolbox/ui/android_back_listener.h"
 #include "visuals/world/weather.h"
 #include "visuals/world/world_dressing.h"
@@ -52,6 +54,13 @@ constexpr float DRIFT_SIGN_WIDTH = 8, DRIFT_SIGN_LINE = 1.2f, DRIFT_SIGN_SCALE =
 constexpr std::string_view INTERFACE_LAYER = "3D UI";
 constexpr float FAR_CLIP = 900, NEAR_CLIP = 0.3f;  // metres, the race camera's
 constexpr float INTERFACE_DISTANCE = 160;          // metres at most to a sign over the road
+
+// The signs' letter models take their face and rim colours from the models themselves.
+std::shared_ptr<Material> SignLetterMaterial(const char* name) {
+  auto material = std::make_shared<Material>(Shader::Find("lit"), name);
+  material->SetColor("color", Color::White());
+  return material;
+}
 
 // The nitro blur lives as long as its race scene: three stages, at a quarter and an eighth of the
 // screen, under a mask that keeps the middle sharp.
@@ -155,6 +164,10 @@ void AddDriftHelp(Ref<TrackRoot> trackRoot) {
     sign->SetRotation(LookRotation(glm::normalize(along)) * glm::inverse(Euler(RichTextFallback::LOCAL_TURN)));
     sign->SetLocalScale(Vec3(DRIFT_SIGN_SCALE));
     auto text = sign->Add<TextObject3D>();
+    // Letter models where the language has them, the flat label elsewhere.
+    text->fontAssetManager = letter_sets::Shared();
+    text->SetPrimaryMaterial(SignLetterMaterial("drift sign letters"));
+    text->SetSecondaryMaterial(SignLetterMaterial("drift sign rim"));
     text->boxWidth = DRIFT_SIGN_WIDTH;
     text->boxHeight = DRIFT_SIGN_LINE;
     signs[side] = sign->Add<TextLocalized3D>();

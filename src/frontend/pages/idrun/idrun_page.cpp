@@ -1,5 +1,8 @@
 #include "frontend/pages/idrun/idrun_page.h"
 
+#include "engine/render/camera.h"
+#include "frontend/menuscene/menu_camera_controller.h"
+
 #include "analytics/catalogue/analytics_hit.h"
 #include "audio/ui_sounds.h"
 #include "frontend/pages/page_ids.h"
@@ -47,6 +50,10 @@ void IdrunPage::OnShow(const std::string& extraParam) {
     SetLayout_Logout();
   else
     SetLayout_Login();
+  // The view behind, blurred, at once (no fade), while a main camera draws the scene. The menus'
+  // camera brings its own blurred backdrop, which the page stack raises under this page.
+  bgImage->SetEnabled(false);
+  bgImage->SetEnabled(Camera::Main() && !MenuCameraController::HasInstance());
   debug_TextLog->Owner().SetActive(PlatformHelper::EnableDev());
   if (auto idrun = IdrunService::Instance()) {
     idrun->onSignedIn.RemoveOwner(this);

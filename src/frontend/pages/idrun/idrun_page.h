@@ -7,6 +7,7 @@
 #include "data/enums/login_source.h"
 #include "data/player/player_identity.h"
 #include "engine/core/task.h"
+#include "engine/ui/graphic.h"
 #include "frontend/pages/page.h"
 #include "frontend/startup/startup_seams.h"
 #include "online/refresh_handler.h"
@@ -33,6 +34,7 @@ class IdrunPage : public Page, public ISignInPage {
 
   // An opener may name its source as the push's parameter ("SettingsMenu") in place of Initialize.
   void OnShow(const std::string& extraParam) override;
+  bool BackgroundShown() const { return bgImage && bgImage->Enabled(); }
   void OnHide() override;
   void OnDestroy() override;
   void Update() override;
@@ -60,6 +62,8 @@ class IdrunPage : public Page, public ISignInPage {
   void HoldBusy(bool on);
 
   Ref<Object> layoutLogin, layoutLogout, buttonApple, closeButton, ftueSkipButton;
+  // The scene behind the page, blurred: shown while a main camera draws one.
+  Ref<ui::BlurredImage> bgImage;
   ErrorLayout layoutError;
   Ref<TextLocalized> windowHeader, idrunUserName;
   // NOLINTNEXTLINE(readability-identifier-naming): named as the game's data and its peers spell it

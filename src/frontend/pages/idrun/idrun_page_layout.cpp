@@ -5,6 +5,9 @@
 namespace dravik {
 
 void IdrunPage::Build(ui::Node content) {
+  bgImage = content.Add<ui::BlurredImage>("Background").Fill();
+  bgImage->SetColor(Color::Rgb(0xb8c2d0));  // the frosted tint of the menus' blurred backdrop
+  bgImage->SetEnabled(false);
   auto card = theme::Dialog(content, "Idrun_HEADER_NOT_SIGNED_IN");
   windowHeader = popup_layout::Localized(card.Obj()->Find("Title/Heading"));
 
