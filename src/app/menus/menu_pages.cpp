@@ -17,6 +17,7 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "garage/upgrade/car_upgrade_page.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -76,6 +77,13 @@ const std::vector<MenuPageEntry>& MenuPages() {
     loot.menuHeaderState = HeaderState::Inherit;
     loot.blockHoover = true;
     list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
+    // The car upgrade page stands over the podium car: the menu camera stays visible and sharp, and the
+    // garage level's flights are not held back.
+    auto upgrade = Popup(Overlay::CAR_UPGRADE);
+    upgrade.type = PageType::Fullscreen;
+    upgrade.hideCameraView = false;
+    upgrade.blurBackground = false;
+    list.push_back({upgrade, PageScene::MainMenu, Maker<CarUpgradePage>()});
     return list;
   }();
   return pages;
