@@ -125,12 +125,14 @@ void CarCustomizationView::Open(const DataCarConfig& car, const PlayerIdentity& 
   if (!refreshHandler) OnIdentity(&identity);
   if (!customizationConfigs) return;
 
-  if (decalScrollview) decalScrollview->SetActive(false);
+  // Both lists are made while shown, so that their thumbnails start streaming; then the decals hide.
+  if (decalScrollview) decalScrollview->SetActive(true);
   if (paintScrollview) paintScrollview->SetActive(true);
-  if (paintScroll) paintScroll->SetNormalizedPosition({0, 0});
   CreateColorItems();
   paintItems = CreateTextureItems(paintItemsContainer, CustomizationType::Paint);
   decalItems = CreateTextureItems(decalItemsContainer, CustomizationType::Decal);
+  if (decalScrollview) decalScrollview->SetActive(false);
+  if (paintScroll) paintScroll->SetNormalizedPosition({0, 0});
   for (auto& b : tabButtons) b->SetActiveStatus(b->Type() == currentCustomizationTypeTab);
   SetInitialSelection(CustomizationType::Paint, paintItems);
   SetInitialSelection(CustomizationType::Decal, decalItems);

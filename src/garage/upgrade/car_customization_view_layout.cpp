@@ -27,6 +27,8 @@ ui::Node SideScroller(ui::Node parent, std::string name, float height, Ref<Objec
   scroll->vertical = false;
   auto row = view.Row("Items", {.gap = 14, .padding = ui::Padding::Sides(8, 6), .align = ui::Align::Left, .stretch = false});
   row.Anchor({0, 0}, {0, 1}).Pivot(0, 0.5f);
+  row.GetRect()->SetSizeDelta({0, 0});
+  row.GetRect()->SetAnchoredPosition({0, 0});
   row.With<ui::ContentSizeFitter>()->horizontal = ui::FitMode::PreferredSize;
   scroll->content = row.GetRect();
   root = view.Obj();
@@ -40,23 +42,24 @@ Ref<CarCustomizationView> CarCustomizationView::Create(ui::Node box) {
   root.Free().Fill();
   auto view = root.With<CarCustomizationView>();
   view->customizationPanel = root.Obj();
-  auto tabs = root.Row("Tabs", {.gap = 12, .stretch = true, .expand = true});
-  tabs.Size(-1, 84);
+  auto tabs = root.Row("Tabs", {.gap = 12, .stretch = true});
+  tabs.Size(-1, 84).Flex(-1, 0);
   view->customizationTabsContainer = tabs.Obj();
-  auto paints = SideScroller(root, "PaintScroll", THUMB + 50, view->paintScrollview, view->paintScroll);
+  auto paints = SideScroller(root, "PaintScroll", THUMB + 70, view->paintScrollview, view->paintScroll);
   view->paintItemsContainer = paints.Obj();
-  auto decals = SideScroller(root, "DecalScroll", THUMB + 50, view->decalScrollview, view->decalScroll);
+  auto decals = SideScroller(root, "DecalScroll", THUMB + 70, view->decalScrollview, view->decalScroll);
   view->decalItemsContainer = decals.Obj();
   Ref<Object> colourRoot;
   Ref<ui::ScrollView> colourScroll;
-  auto colours = SideScroller(root, "ColorScroll", SWATCH + 16, colourRoot, colourScroll);
+  auto colours = SideScroller(root, "ColorScroll", SWATCH + 30, colourRoot, colourScroll);
   view->colorItemsContainer = colours.Obj();
   return view;
 }
 
 Ref<CarCustomizationTabButton> CarCustomizationView::MakeTabButton(CustomizationType type) {
   auto node = ui::Node(customizationTabsContainer).Child(type == CustomizationType::Decal ? "TabDecal" : "TabPaint");
-  node.Flex(1, 1);
+  node.Flex(1);
+  node.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the button's touch area
   auto b = node.With<CarCustomizationTabButton>();
   auto off = node.Panel("Deselected", palette::PANEL, RoundedSprite(22));
   off.Free().Fill();

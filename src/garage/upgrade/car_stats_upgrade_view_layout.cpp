@@ -20,17 +20,17 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   auto root = box.Column("Power", {.gap = 16, .stretch = true});
   root.Free().Fill();
   auto view = root.With<CarStatsUpgradeView>();
-  auto tabsRow = root.Row("StatTabs", {.gap = 12, .stretch = true, .expand = true});
-  tabsRow.Size(-1, 180);
+  auto tabsRow = root.Row("StatTabs", {.gap = 12, .stretch = true});
+  tabsRow.Size(-1, 180).Flex(-1, 0);
   view->carUpgradeTabsView = tabsRow.With<CarUpgradeTabsView>();
   view->carUpgradeTabsView->upgradeTabButtonsContainer = tabsRow.Obj();
 
-  auto panels = root.Row("Panels", {.gap = 16, .stretch = true, .expand = true});
-  panels.Size(-1, 300);
+  auto panels = root.Row("Panels", {.gap = 16, .stretch = true});
+  panels.Size(-1, 340).Flex(-1, 0);
 
   // The chosen stat: name, level out of the last cap, the next level's gain and its price.
   auto part = Card(panels, "PartUpgradePanel", palette::RAISED);
-  part.Flex(1, 1);
+  part.Flex(1);
   auto panel = part.With<PartUpgradePanel>();
   view->upgradePanel = panel;
   auto pc = part.Column("Column", {.gap = 6, .padding = ui::Padding::All(20), .stretch = true});
@@ -39,7 +39,7 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   top.Size(-1, 56);
   panel->partHeaderText = top.Text("Header", "", Sized(HeadingStyle(), 42)).Flex(1);
   panel->levelText = top.Literal("Level", "0/0", Sized(ButtonStyle(), 38, palette::MUTED));
-  panel->partDescriptionText = pc.Text("Description", "", Sized(CaptionStyle(), 28));
+  panel->partDescriptionText = pc.Text("Description", "", Sized(CaptionStyle(), 26)).Size(-1, 64);
   auto gain = pc.Row("Gain", {.gap = 6, .align = ui::Align::Left, .stretch = false});
   gain.Size(-1, 44);
   panel->upgradeAmountRoot = gain.Obj();
@@ -47,8 +47,8 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   arrow.Obj()->SetLocalEulerAngles({0, 0, 90});
   panel->upgradeArrow = arrow.Obj();
   panel->upgradeAmountText = gain.Literal("Amount", "", Sized(ButtonStyle(), 36, palette::GOOD));
-  panel->maxedText = pc.Text("Maxed", "MENU_UPGRADE_MAXED", Sized(ButtonStyle(), 34, palette::GOOD)).Obj();
-  panel->unableToUpgradeText = pc.Text("Unable", "", Sized(CaptionStyle(), 30, palette::ACCENT));
+  panel->maxedText = gain.Text("Maxed", "MENU_UPGRADE_MAXED", Sized(ButtonStyle(), 32, palette::GOOD)).Obj();
+  panel->unableToUpgradeText = gain.Text("Unable", "", Sized(CaptionStyle(), 28, palette::ACCENT));
   Ref<ui::Button> buy = PrimaryButton(pc, "UpgradeButton", "MENU_GARAGE_UPGRADE",
                                       dravik::Bind(view.Get(), &CarStatsUpgradeView::OnClick_UpgradeStat))
                             .Size(-1, 104);
@@ -67,7 +67,7 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
 
   // The rank: stars, blueprints toward the next rank, and the rank-up.
   auto rank = Card(panels, "RankUpgradePanel", palette::RAISED);
-  rank.Flex(1, 1);
+  rank.Flex(1);
   auto rp = rank.With<RankUpgradePanel>();
   view->rankUpgradePanel = rp;
   auto rc = rank.Column("Column", {.gap = 10, .padding = ui::Padding::All(20), .align = ui::Align::Top, .stretch = true});

@@ -20,8 +20,8 @@ Ref<CarTuningUpgradeView> CarTuningUpgradeView::Create(ui::Node box) {
   auto root = box.Column("Tuning", {.gap = 14, .stretch = true});
   root.Free().Fill();
   auto view = root.With<CarTuningUpgradeView>();
-  auto tabsRow = root.Row("StatTabs", {.gap = 12, .stretch = true, .expand = true});
-  tabsRow.Size(-1, 130);
+  auto tabsRow = root.Row("StatTabs", {.gap = 12, .stretch = true});
+  tabsRow.Size(-1, 130).Flex(-1, 0);
   view->carUpgradeTabsView = tabsRow.With<CarUpgradeTabsView>();
   view->carUpgradeTabsView->upgradeTabButtonsContainer = tabsRow.Obj();
   auto head = root.Row("Head", {.gap = 12, .align = ui::Align::Left, .stretch = false});
@@ -30,8 +30,8 @@ Ref<CarTuningUpgradeView> CarTuningUpgradeView::Create(ui::Node box) {
   auto details = head.Row("Held", {.gap = 12, .align = ui::Align::Right, .stretch = false});
   details.Size(460, 50);
   view->tuningPartDetailsPanel = details.Obj();
-  auto buttons = root.Row("PurchaseButtons", {.gap = 12, .stretch = true, .expand = true});
-  buttons.Size(-1, 250);
+  auto buttons = root.Row("PurchaseButtons", {.gap = 12, .stretch = true});
+  buttons.Size(-1, 330).Flex(-1, 0);
   view->purchaseButtonsContainer = buttons.Obj();
   return view;
 }
@@ -39,7 +39,7 @@ Ref<CarTuningUpgradeView> CarTuningUpgradeView::Create(ui::Node box) {
 Ref<TuningPurchaseButton> CarTuningUpgradeView::MakePurchaseButton(Rarity rarity) {
   auto card = Card(ui::Node(purchaseButtonsContainer), std::string("Buy") + std::string(json::EnumToString(rarity)),
                    palette::RAISED);
-  card.Flex(1, 1);
+  card.Flex(1);
   auto b = card.With<TuningPurchaseButton>();
   b->canvasGroup = card.With<ui::CanvasGroup>();
   auto strip = card.Panel("Rarity", palette::TEXT, RoundedSprite(8));
@@ -50,24 +50,27 @@ Ref<TuningPurchaseButton> CarTuningUpgradeView::MakePurchaseButton(Rarity rarity
                                        .stretch = false});
   column.Free().Fill();
   auto top = column.Row("Top", {.gap = 8, .align = ui::Align::Center, .stretch = false});
-  top.Size(-1, 80);
+  top.Size(-1, 70);
   auto icon = top.Child("Icon");
-  icon.Size(80, 80);
+  icon.Size(70, 70);
   icon.With<ui::Image>();
   b->rarityImage = icon.With<StreamedIcon>();
   b->tierText = top.Literal("Tier", "", Sized(HeadingStyle(), 44));
-  b->upgradeAmountText = column.Literal("Gain", "", Sized(ButtonStyle(), 34, palette::GOOD));
-  b->installedText = column.Literal("Installed", "0/0", Sized(CaptionStyle(), 30));
-  Ref<ui::Button> buy = PrimaryButton(column, "Install", "", dravik::Bind(b.Get(), &TuningPurchaseButton::OnClick_Purchase))
-                            .Size(200, 76);
+  auto facts = column.Row("Facts", {.gap = 16, .align = ui::Align::Center, .stretch = false});
+  facts.Size(-1, 40);
+  b->upgradeAmountText = facts.Literal("Gain", "", Sized(ButtonStyle(), 32, palette::GOOD));
+  b->installedText = facts.Literal("Installed", "0/0", Sized(CaptionStyle(), 30));
+  auto price = column.Row("Price", {.gap = 6, .align = ui::Align::Center, .stretch = false});
+  price.Size(-1, 40);
+  IconLabel(price, "Coin", Icon::Coin, 30, palette::TEXT);
+  b->priceText = price.Literal("Value", "0", Sized(ButtonStyle(), 32));
+  Ref<ui::Button> buy = PrimaryButton(column, "Install", "MENU_UPGRADE_INSTALL",
+                                      dravik::Bind(b.Get(), &TuningPurchaseButton::OnClick_Purchase))
+                            .Size(230, 100).MinSize(180, 100);
   b->button = buy;
   auto data = buy->Owner().Add<UIButtonData>();
   data->buttonId = std::string(ButtonIds::Dynamic::INSTALL_PART);
   data->isDynamic = true;
-  auto price = ui::Node(buy->OwnerRef()).Row("Price", {.gap = 6, .align = ui::Align::Center, .stretch = false});
-  price.Free().Fill();
-  IconLabel(price, "Coin", Icon::Coin, 32, palette::TEXT);
-  b->priceText = price.Literal("Value", "0", Sized(ButtonStyle(), 34));
   auto arrow = IconLabel(ui::Node(buy->OwnerRef()), "Arrow", Icon::Play, 24, palette::GOOD);
   arrow.Free().Anchor(ui::Align::Right).Size(30, 30).At(-6, 0);
   arrow.Obj()->SetLocalEulerAngles({0, 0, 90});

@@ -25,7 +25,7 @@ void CarUpgradePage::Build(ui::Node content) {
   column.Anchor({0, 0}, {1, 1}).Pivot(0.5f, 0.5f);
   column.GetRect()->SetOffsets({0, 0}, {0, -HEADER_HEIGHT});
   auto limit = column.With<ui::WidthLimit>();
-  limit->maxWidth = 1000;
+  limit->maxWidth = 900;
   limit->side = 1;
   auto view = column.With<CarUpgradeView>();
   carUpgradeView = view;
@@ -70,11 +70,11 @@ void CarUpgradePage::Build(ui::Node content) {
   column.Child("Podium").Flex(1, 1);  // the car shows through here
 
   auto box = Card(column, "Box", palette::PANEL.WithAlpha(0.95f));
-  box.Size(-1, 640);
+  box.Size(-1, 680);
   auto bc = box.Column("Column", {.gap = 16, .padding = ui::Padding::All(20), .stretch = true});
   bc.Free().Fill();
-  auto pages = bc.Row("PageButtons", {.gap = 12, .stretch = true, .expand = true});
-  pages.Size(-1, 84);
+  auto pages = bc.Row("PageButtons", {.gap = 12, .stretch = true});
+  pages.Size(-1, 84).Flex(-1, 0);
   view->tabPageButtonsContainer = pages.Obj();
   auto body = bc.Child("Body");
   body.Flex(1, 1);
@@ -94,7 +94,8 @@ void CarUpgradePage::Build(ui::Node content) {
 
 Ref<CarUpgradeTabPageButton> CarUpgradeView::MakePageButton(ITabViewContext* tabView) {
   auto node = ui::Node(tabPageButtonsContainer).Child("Page_" + tabView->TabTag());
-  node.Flex(1, 1);
+  node.Flex(1);
+  node.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the button's touch area
   auto b = node.With<CarUpgradeTabPageButton>();
   auto off = node.Panel("Inactive", palette::RAISED, RoundedSprite(22));
   off.Free().Fill();

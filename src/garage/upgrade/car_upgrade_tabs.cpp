@@ -105,6 +105,7 @@ void CarUpgradeTab::Highlight(bool on) {
   if (button) button->SetInteractable(!on);  // the open tab cannot be chosen again
   if (statValueText) statValueText->SetColor(on ? contentHighlightColor : contentDisabledColor);
   if (iconText) iconText->SetColor(on ? contentHighlightColor : contentDisabledColor);
+  if (nameText) nameText->SetColor(on ? contentHighlightColor : contentDisabledColor);
   if (upgradeViewTabType != UpgradeViewTab::Stats) return;
   upgradeBar.SetLevel(upgradeBar.currentLevel);
   upgradeBar.SetHighlighted(on);

@@ -19,7 +19,8 @@ TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
 
 Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
   auto node = row.Child(std::string("Tab") + std::string(json::EnumToString(stat)));
-  node.Flex(1, 1);
+  node.Flex(1);
+  node.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the tab's touch area
   auto tab = node.With<CarUpgradeTab>();
   auto plain = node.Panel("Background", palette::PANEL, RoundedSprite(22));
   plain.Free().Fill();
@@ -45,7 +46,7 @@ Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
   head.Size(-1, 60);
   tab->iconText = IconLabel(head, "Icon", upgrade::StatIcon(stat), 44, palette::MUTED);
   tab->statValueText = head.Literal("Value", "0", Sized(HeadingStyle(), 46, palette::MUTED));
-  tab->nameText = column.Text("Name", "", Sized(CaptionStyle(), 26, palette::MUTED));
+  tab->nameText = column.Text("Name", "", Sized(CaptionStyle(), 26, palette::MUTED)).Size(-1, 32);
   auto gain = column.Row("Gain", {.gap = 4, .align = ui::Align::Center, .stretch = false});
   gain.Size(-1, 40);
   auto arrow = IconLabel(gain, "Arrow", Icon::Play, 26, palette::GOOD);
