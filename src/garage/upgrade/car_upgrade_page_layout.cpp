@@ -82,6 +82,10 @@ void CarUpgradePage::Build(ui::Node content) {
   view->carStatsUpgradeView = CarStatsUpgradeView::Create(body);
   view->carTuningUpgradeView = CarTuningUpgradeView::Create(body);
   view->carCustomizationView = CarCustomizationView::Create(body);
+  // Each page shows once the car's first refresh opens it.
+  for (auto& part : {view->carStatsUpgradeView->OwnerRef(), view->carTuningUpgradeView->OwnerRef(),
+                     view->carCustomizationView->OwnerRef()})
+    part->SetActive(false);
   auto loading = IconLabel(bc, "Loading", Icon::Settings, 90, palette::ACCENT).Size(-1, 120);
   view->loadingRoot = loading.Obj();
   auto error = bc.Column("Error", {.gap = 12, .align = ui::Align::Center, .stretch = false});
