@@ -42,24 +42,27 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   panel->partDescriptionText = pc.Text("Description", "", Sized(CaptionStyle(), 26)).Size(-1, 64);
   auto gain = pc.Row("Gain", {.gap = 6, .align = ui::Align::Left, .stretch = false});
   gain.Size(-1, 44);
-  panel->upgradeAmountRoot = gain.Obj();
-  auto arrow = IconLabel(gain, "Arrow", Icon::Play, 30, palette::GOOD);
+  auto amount = gain.Row("Amount", {.gap = 6, .align = ui::Align::Left, .stretch = false});
+  amount.Size(110, 44);
+  panel->upgradeAmountRoot = amount.Obj();
+  auto arrow = IconLabel(amount, "Arrow", Icon::Play, 30, palette::GOOD);
   arrow.Obj()->SetLocalEulerAngles({0, 0, 90});
   panel->upgradeArrow = arrow.Obj();
-  panel->upgradeAmountText = gain.Literal("Amount", "", Sized(ButtonStyle(), 36, palette::GOOD));
+  panel->upgradeAmountText = amount.Literal("Value", "", Sized(ButtonStyle(), 36, palette::GOOD));
   panel->maxedText = gain.Text("Maxed", "MENU_UPGRADE_MAXED", Sized(ButtonStyle(), 32, palette::GOOD)).Obj();
   panel->unableToUpgradeText = gain.Text("Unable", "", Sized(CaptionStyle(), 28, palette::ACCENT));
+  gain.Child("Spacer").Flex(1);
+  auto price = gain.Row("Price", {.gap = 6, .align = ui::Align::Right, .stretch = false});
+  price.Size(160, 44);
+  IconLabel(price, "Coin", Icon::Coin, 36, palette::TEXT);
+  panel->priceText = price.Literal("Value", "0", Sized(ButtonStyle(), 36));
+  panel->prizeLabel = price.Obj();
   Ref<ui::Button> buy = PrimaryButton(pc, "UpgradeButton", "MENU_GARAGE_UPGRADE",
                                       dravik::Bind(view.Get(), &CarStatsUpgradeView::OnClick_UpgradeStat))
                             .Size(-1, 104);
   panel->upgradeButton = buy;
   auto buyData = buy->Owner().Add<UIButtonData>();
   buyData->buttonId = std::string(ButtonIds::Overlay::CAR_STAT_UPGRADE);
-  auto price = ui::Node(buy->OwnerRef()).Row("Price", {.gap = 6, .align = ui::Align::Right, .stretch = false});
-  price.Free().Fill(18);
-  IconLabel(price, "Coin", Icon::Coin, 40, palette::TEXT);
-  panel->priceText = price.Literal("Value", "0", Sized(ButtonStyle(), 40));
-  panel->prizeLabel = price.Obj();
   auto glow = ui::Node(buy->OwnerRef()).Panel("Highlight", palette::TEXT.WithAlpha(0.12f), RoundedSprite(RADIUS));
   glow.Free().Fill();
   glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
