@@ -254,9 +254,53 @@ TEST_F(CarUpgradePageTest, PaintsAreKeptOnePerKindAndALockedItemSendsNothing) {
   EXPECT_EQ(Waiting()->serialized[1].customization->customizationId, "DECAL_FLAMES");
 }
 
+TEST_F(CarUpgradePageTest, APartGoesIntoItsSlotUntilTheSlotIsFull) {
+  auto player = TestPlayer();
+  auto* car = player.GetCarStateToRefresh("TEST_CAR");
+  car->Refresh_InstalledImportParts(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, 1));
+  player.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, 1));
+  // Parts of another class never count.
+  player.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::C, StatId::Nitro, 4));
+  manager->SetCache(player);
+  Open("TEST_CAR", "MENU_UPGRADE_TUNING");
+  ASSERT_EQ(page->ActiveTab(), "MENU_UPGRADE_TUNING");
+  auto& tuning = *page->View()->carTuningUpgradeView;
+  ASSERT_EQ(tuning.PurchaseButtons().size(), 3u);
+  auto rare = tuning.PurchaseButtons()[1];
+  ASSERT_EQ(rare->GetRarity(), Rarity::Rare);
+  EXPECT_EQ(rare->installedText->GetText(), "1/2");
+  EXPECT_TRUE(rare->Buyable());
+  EXPECT_FALSE(tuning.PurchaseButtons()[0]->Buyable()) << "no uncommon slot";
+  rare->OnClick_Purchase();
+  auto* waiting = Waiting();
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_EQ(waiting->installedCount, 2);
+  EXPECT_EQ(waiting->availableCount, 0);
+  EXPECT_EQ(Cached().GetResourceCount(ResourceType::SoftCurrency), 5000 - 50);
+  // The refresh filled the slot and emptied the held count.
+  rare = tuning.PurchaseButtons()[1];
+  EXPECT_EQ(rare->installedText->GetText(), "2/2");
+  EXPECT_FALSE(rare->Buyable());
+  EXPECT_FLOAT_EQ(rare->canvasGroup->alpha, 0.5f);
+  auto details = tuning.Details()[1];
+  EXPECT_EQ(details->partsLeft->GetText(), "0");
+  EXPECT_FLOAT_EQ(details->canvasGroup->alpha, 0.25f);
+  // Another stat's tab reads the same data without a new refresh.
+  tuning.carUpgradeTabsView->ChangeTab(StatId::Nitro, 0);
+  EXPECT_EQ(tuning.PurchaseButtons()[1]->installedText->GetText(), "0/2");
+  EXPECT_EQ(tuning.Details()[1]->partsLeft->GetText(), "0");
+}
+
 TEST_F(CarUpgradePageTest, ACarNotOwnedIsOnlyLookedAt) {
   int64_t soft = Cached().GetResourceCount(ResourceType::SoftCurrency);
-  Open("OTHER_CAR");
+  // The owned car's paints first; the car looked at next never shows them as its own.
+  Open("TEST_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step(2);
+  Open("OTHER_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  for (auto& item : page->View()->carCustomizationView->TextureItems())
+    EXPECT_EQ(item->Locked(), item->ID() != "PAINT_DEFAULT") << item->ID();
+  page->View()->OpenTabPage(page->View()->carStatsUpgradeView.Get());
   EXPECT_TRUE(page->IsPreview());
   EXPECT_TRUE(page->View()->rootPreview->ActiveSelf());
   auto& rank = *Power().rankUpgradePanel;
