@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/api/requests/car.h"
+#include "data/enums/enum_text.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "garage/upgrade/upgrade_data.h"
@@ -83,10 +84,17 @@ void CarCustomizationItem::Colorize(const std::string& color) {
 
 // --- Tab buttons ---
 
-void CarCustomizationTabButton::Initialize(CustomizationType t, std::function<void(CustomizationType)> onClicked) {
+void CarCustomizationTabButton::Initialize(CustomizationType t, std::function<void(CustomizationType)> onClicked,
+                                           const std::string& carId) {
   type = t;
   onButtonClicked = std::move(onClicked);
   if (tabNameText) tabNameText->SetKey(type == CustomizationType::Decal ? TYPE_DECAL : TYPE_PAINT);
+  if (!attentionMarker) return;
+  std::vector<AttentionDetails> details{{AttentionCategory::Customization, EnumText(type)}};
+  if (auto* blob = upgrade::Blob(); blob && type == CustomizationType::Decal)
+    for (auto& id : blob->carCustomizations.GetFilteredIds(carId, CustomizationType::Decal, true))
+      details.push_back({AttentionCategory::Customization_Unique, id});
+  attentionMarker->SetDetails(std::move(details));
 }
 
 void CarCustomizationTabButton::OnClick() {
@@ -111,7 +119,7 @@ void CarCustomizationView::Open(const DataCarConfig& car, const PlayerIdentity& 
   if (customizationTabsContainer) customizationTabsContainer->DestroyChildren();
   for (auto type : {CustomizationType::Paint, CustomizationType::Decal}) {
     auto b = MakeTabButton(type);
-    b->Initialize(type, [this](CustomizationType t) { OnTabButtonClicked(t); });
+    b->Initialize(type, [this](CustomizationType t) { OnTabButtonClicked(t); }, car.id);
     tabButtons.push_back(b);
   }
   currentCustomizationTypeTab = tabButtons.front()->Type();

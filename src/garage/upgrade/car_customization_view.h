@@ -17,6 +17,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "frontend/widgets/markers/attention_marker_item.h"
 #include "frontend/widgets/streamed_icon.h"
 #include "garage/upgrade/tab_view_context.h"
 
@@ -61,8 +62,9 @@ class CarCustomizationTabButton : public Component {
 
   Ref<ui::Text> tabNameText;
   Ref<Object> selectedObject, deselectedObject;
+  Ref<AttentionMarkerItem> attentionMarker;
 
-  void Initialize(CustomizationType type, std::function<void(CustomizationType)> onClicked);
+  void Initialize(CustomizationType type, std::function<void(CustomizationType)> onClicked, const std::string& carId);
   void OnClick();
   void SetActiveStatus(bool active);
   CustomizationType Type() const { return type; }

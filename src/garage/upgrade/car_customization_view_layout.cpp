@@ -73,6 +73,7 @@ Ref<CarCustomizationTabButton> CarCustomizationView::MakeTabButton(Customization
   *button->onClick += dravik::Bind(b.Get(), &CarCustomizationTabButton::OnClick);
   b->tabNameText = node.Text("Name", "", Sized(ButtonStyle(), 36)).Free().Fill();
   b->tabNameText->SetAlign(HAlign::Center);
+  b->attentionMarker = AttentionMarkerItem::Create(node, {}, true);
   return b;
 }
 

@@ -20,10 +20,18 @@ namespace dravik {
 
 // --- Page buttons ---
 
-void CarUpgradeTabPageButton::Initialize(ITabViewContext* view, std::function<void(ITabViewContext*)> onClick) {
+void CarUpgradeTabPageButton::Initialize(ITabViewContext* view, std::function<void(ITabViewContext*)> onClick,
+                                         const std::string& carId) {
   tabView = view;
   onButtonClicked = std::move(onClick);
   if (tabNameText) tabNameText->SetKey(view->TabTag());
+  if (markerItem && view->TabTag() == CarCustomizationView::TAB_TAG) {
+    std::vector<AttentionDetails> details{{AttentionCategory::Customization, ""}};
+    if (auto* blob = upgrade::Blob())
+      for (auto& id : blob->carCustomizations.GetFilteredIds(carId, CustomizationType::Decal, true))
+        details.push_back({AttentionCategory::Customization_Unique, id});
+    markerItem->SetDetails(std::move(details));
+  }
   if (auto data = Owner().Get<UIButtonData>()) data->Initialize(view->TabTag());
 }
 
@@ -60,7 +68,7 @@ void CarUpgradeView::Initialize(const DataCarConfig& car, const std::string& tab
     carCustomizationView->DisableView();
   for (auto* v : views) {
     auto b = MakePageButton(v);
-    b->Initialize(v, [this](ITabViewContext* view) { OpenTabPage(view); });
+    b->Initialize(v, [this](ITabViewContext* view) { OpenTabPage(view); }, car.id);
     tabPageButtons.push_back(b);
   }
   SetLayout(Layout::Loading);

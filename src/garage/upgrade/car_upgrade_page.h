@@ -14,6 +14,7 @@
 
 #include "data/static/car_config.h"
 #include "frontend/pages/page.h"
+#include "frontend/widgets/markers/attention_marker_item.h"
 #include "garage/upgrade/car_customization_view.h"
 #include "garage/upgrade/car_stats_upgrade_view.h"
 #include "garage/upgrade/car_tuning_upgrade_view.h"
@@ -27,10 +28,12 @@ class CarUpgradeTabPageButton : public Component {
  public:
   Ref<ui::Text> tabNameText;
   Ref<Object> activeImage, inactiveImage;
+  Ref<AttentionMarkerItem> markerItem;
   Color activeColor = Color(0, 0, 0, 1);
   Color inactiveColor = Color(1, 1, 1, 1);
 
-  void Initialize(ITabViewContext* view, std::function<void(ITabViewContext*)> onClick);
+  // The Customize button's marker stands for new customisations and this car's own new decals.
+  void Initialize(ITabViewContext* view, std::function<void(ITabViewContext*)> onClick, const std::string& carId);
   void SetActiveStatus(bool active);
   void OnClick();
   ITabViewContext* TabView() const { return tabView; }

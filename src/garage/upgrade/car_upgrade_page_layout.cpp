@@ -118,6 +118,7 @@ Ref<CarUpgradeTabPageButton> CarUpgradeView::MakePageButton(ITabViewContext* tab
   data->isDynamic = true;
   b->tabNameText = node.Text("Name", "", Sized(ButtonStyle(), 34)).Free().Fill();
   b->tabNameText->SetAlign(HAlign::Center);
+  b->markerItem = AttentionMarkerItem::Create(node, {}, true);
   return b;
 }
 
