@@ -171,10 +171,10 @@ void RankUpgradePanel::UpdateView(const PlayerIdentity& identity, float delay) {
   if (!isMaxed && rank >= 0 && rank < static_cast<int32_t>(blueprints.size()))
     nextLevelBlueprintCount = blueprints[static_cast<size_t>(rank)];
   delayedContentChangeTask.Stop();
-  delayedContentChangeTask = StartTask(task_waitAndSetContent(delay));
+  delayedContentChangeTask = StartTask(task_WaitAndSetContent(delay));
 }
 
-Task RankUpgradePanel::task_waitAndSetContent(float delay) {
+Task RankUpgradePanel::task_WaitAndSetContent(float delay) {
   if (delay > 0) co_await Seconds(delay);
   SetContent();
   delayedContentChangeTask = {};

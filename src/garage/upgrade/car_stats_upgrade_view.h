@@ -95,7 +95,7 @@ class RankUpgradePanel : public Component {
 
  private:
   void SetMaxStars();
-  Task task_waitAndSetContent(float delay);
+  Task task_WaitAndSetContent(float delay);
 
   DataCarConfig carData;
   Ref<RefreshHandler> refreshHandler;
