@@ -55,6 +55,27 @@ bool InInitialSet(const StaticDataBlob& data, const std::string& item) {
   return false;
 }
 
+// What a player who has raced a while holds for a car: the blueprints of its next rank, one import
+// part of every rarity for each of its stats that takes one, and the shared paints, decals and colours
+// with the car's own paint colours, all but the last decal, which stays locked.
+void GiveGarageStock(PlayerIdentity& p, const StaticDataBlob& data, const DataCarConfig& config) {
+  if (config.blueprintTokensAtRank.size() > 1) p.Refresh_Blueprints(config.id, config.blueprintTokensAtRank[1]);
+  for (auto& stat : config.stats.stats)
+    for (auto& slot : stat.dataImportParts) {
+      if (slot.installCapacity <= 0) continue;
+      int32_t held = p.GetAvailableImportPartsCount(slot.rarityId, config.GetTier(), stat.id);
+      p.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(slot.rarityId, config.GetTier(), stat.id, held + 1));
+    }
+  auto& car = p.unlockedCars.back();
+  std::string lastDecal;
+  for (auto& [id, item] : data.carCustomizations.items)
+    if (item.Type() == CustomizationType::Decal && !item.isDefault && !item.carId) lastDecal = id;
+  for (auto& [id, item] : data.carCustomizations.items) {
+    if (item.isDefault || id == lastDecal || (item.carId && *item.carId != config.id)) continue;
+    car.availableCustomizations.push_back({item.Type(), id});
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> FlagsAt(FtueState state) {
@@ -132,7 +153,8 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
   for (auto& config : data.configData) {
     if (owned < 4) {
       p.unlockedCars.push_back(NewCarState(config, now));
-      p.unlockedCars.back().rank = 1;
+      p.unlockedCars.back().rank = 1;  // an owned car has left the locked rank 0
+      GiveGarageStock(p, data, config);
       if (owned == 0 && config.blueprintTokensAtRank.size() > 1)
         p.Refresh_Blueprints(config.id, config.blueprintTokensAtRank[1] + 5);
       ++owned;

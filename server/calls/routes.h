@@ -23,6 +23,7 @@ CallAnswer Matchmake(CallContext& call);
 // garage_calls.cpp
 CallAnswer UnlockCar(CallContext& call);
 CallAnswer PurchaseFuel(CallContext& call);
+CallAnswer ModifyCars(CallContext& call);
 // career_calls.cpp
 CallAnswer ClaimCareerReward(CallContext& call);
 // message_calls.cpp

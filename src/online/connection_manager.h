@@ -112,6 +112,12 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   bool HasDeferredRequest() const {
     return deferred.contains(typeid(J));
   }
+  // The waiting request of a kind; none when nothing waits.
+  template <class J>
+  const J* DeferredRequest() const {
+    auto it = deferred.find(typeid(J));
+    return it == deferred.end() ? nullptr : std::any_cast<J>(&it->second);
+  }
   template <class T, class J>
   void FlushDeferredRequest(ApiCall call, Callback<const T&> onSuccess);
 

@@ -460,12 +460,15 @@ TEST_F(ClientServer, AServerErrorOnRaceSubmitDrawsANewNumberForEachSendAndPaysOn
   EXPECT_EQ(SoftCurrencyOnServer() - softBefore, 150) << "the failed sends changed nothing";
 }
 
-TEST_F(ClientServer, GarageChangesShowAtOnceAndLeaveAsOneArrayOnClosing) {
+TEST_F(ClientServer, GarageChangesShowAtOnceLeaveAsOneArrayOnClosingAndHoldAfterARestart) {
   LogInAsVeteran();
   const DataCarState* car = identity->FindCarState("DRAVIK_BASIC");
   ASSERT_TRUE(car && !car->stats.empty());
   StatId stat = car->stats.front().id;
   int32_t level = car->stats.front().value;
+  auto* config = login->StaticData().Blob().GetDataWithID<DataCarConfig>("DRAVIK_BASIC");
+  ASSERT_NE(config, nullptr);
+  int32_t price = config->GetStatUpgradePrice(stat, level);
   int64_t soft = identity->GetResourceCount(ResourceType::SoftCurrency);
   int refreshed = 0;
   RefreshHandler::Create<PlayerIdentity>(Object::Create("Garage", root),
@@ -474,31 +477,46 @@ TEST_F(ClientServer, GarageChangesShowAtOnceAndLeaveAsOneArrayOnClosing) {
 
   using namespace request;
   manager->DeferWebRequest(CarModifications::Upgrade({.carId = "DRAVIK_BASIC", .stat = stat, .toLevel = level + 1},
-                                                     ResourceType::SoftCurrency, 500, std::nullopt),
+                                                     ResourceType::SoftCurrency, price, std::nullopt),
                            ItemSource::StatUpgrade);
-  for (auto paint : {"red", "blue"})
+  for (auto paint : {"PAINT_MATTE", "PAINT_METALLIC"})
     manager->DeferWebRequest(CarModifications::Customize(
         {.carId = "DRAVIK_BASIC", .customizationId = paint, .typeId = CustomizationType::Paint}));
   EXPECT_EQ(refreshed, 1 + 3) << "the first delivery, then one for each change";
+  auto check = [&](const PlayerIdentity& p, const char* when) {
+    EXPECT_EQ(p.GetResourceCount(ResourceType::SoftCurrency), soft - price) << when;
+    EXPECT_EQ(p.FindCarState("DRAVIK_BASIC")->GetStatLevel(stat), level + 1) << when;
+    EXPECT_EQ(p.FindCarState("DRAVIK_BASIC")->CurrentCustomizationsMapped().at(CustomizationType::Paint),
+              "PAINT_METALLIC")
+        << when;
+  };
   auto* cached = manager->TryGetCache<PlayerIdentity>();
   ASSERT_NE(cached, nullptr);
-  EXPECT_EQ(cached->GetResourceCount(ResourceType::SoftCurrency), soft - 500);
-  EXPECT_EQ(cached->FindCarState("DRAVIK_BASIC")->GetStatLevel(stat), level + 1);
-  EXPECT_EQ(cached->FindCarState("DRAVIK_BASIC")->CurrentCustomizationsMapped().at(CustomizationType::Paint), "blue");
+  check(*cached, "predicted");
   RunFor(1);
   EXPECT_TRUE(server.Seen().empty()) << "no request before the garage closes";
 
-  ServerAPI::API_FlushCarModifications({});
-  RunFor(1);
+  std::optional<answer::CarModifications> answered;
+  ServerAPI::API_FlushCarModifications(
+      Success<answer::CarModifications>([&](const answer::CarModifications& a) { answered = a; }));
+  ASSERT_TRUE(RunUntil([&] { return answered.has_value(); }));
   auto sent = SeenPaths("v1/api/car/upgrade");
   ASSERT_EQ(sent.size(), 1u);
   auto body = Json::Parse(sent[0].body);
   ASSERT_TRUE(body && body->Items()) << sent[0].body;
   ASSERT_EQ(body->Items()->size(), 2u);
   EXPECT_TRUE((*body->Items())[0].Find("upgrade"));
+  EXPECT_FALSE((*body->Items())[0].Find("cost")) << "no price travels";
   auto* paint = (*body->Items())[1].Find("customization");
   ASSERT_TRUE(paint && paint->Find("customizationId"));
-  EXPECT_EQ(*paint->Find("customizationId")->GetString(), "blue");
+  EXPECT_EQ(*paint->Find("customizationId")->GetString(), "PAINT_METALLIC");
+  EXPECT_TRUE(popups->shown.empty());
+  check(*manager->TryGetCache<PlayerIdentity>(), "after the answer");
+
+  // A new start of the game reads the same numbers from the server.
+  StartClient();
+  ASSERT_TRUE(LogInAndGetPlayer());
+  check(*identity, "after a restart");
 }
 
 TEST_F(ClientServer, TheVeteranHasFinishedTheFlowWithEveryFeatureSeveralCarsAndMoney) {

@@ -25,6 +25,7 @@
 #include "garage/garage/main_page_car_widget.h"
 #include "garage/upgrade/active_perks_page.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
+#include "garage/upgrade/car_upgrade_page.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 
@@ -107,6 +108,13 @@ const std::vector<MenuPageEntry>& MenuPages() {
                        .menuHeaderState = HeaderState::None},
                       PageScene::MainMenu, make, true});
     list.push_back({Popup(Overlay::ACTIVE_PERKS), PageScene::MainMenu, Maker<ActivePerksPage>()});
+    // The car upgrade page stands over the podium car: the menu camera stays visible and sharp, and the
+    // garage level's flights are not held back.
+    auto upgrade = Popup(Overlay::CAR_UPGRADE);
+    upgrade.type = PageType::Fullscreen;
+    upgrade.hideCameraView = false;
+    upgrade.blurBackground = false;
+    list.push_back({upgrade, PageScene::MainMenu, Maker<CarUpgradePage>()});
     return list;
   }();
   return pages;

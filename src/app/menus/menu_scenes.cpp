@@ -193,6 +193,7 @@ void BuildMainMenu() {
   display->SetPosition({0, PODIUM_TOP, 0});
   display->SetLocalEulerAngles({0, PLAYER_DISPLAY_YAW, 0});
   display->Add<StandalonePlayerVisualLoader>();
+  display->Add<SearchableSceneObject>("PlayerDisplay");  // the upgrade page shows a previewed car here
   auto diorama = controller->Owner().Add<MainMenuDiorama>();
   diorama->dioramas = DioramaList();
   controller->diorama = diorama;

@@ -38,6 +38,7 @@ void MainPage::ShowReachableEntries() {
   if (debugButtonCommands) debugButtonCommands->SetActive(dev && pageThere(PageIds::Popup::DEBUG_SERVER));
   if (debugButtonMatchMake) debugButtonMatchMake->SetActive(dev && sceneThere(std::string(Scenes::MATCHMAKING)));
   if (debugButtonZelva) debugButtonZelva->SetActive(dev && pageThere(PageIds::Overlay::BLACK_MARKET));
+  if (debugButtonUpgrade) debugButtonUpgrade->SetActive(dev && pageThere(PageIds::Overlay::CAR_UPGRADE));
 }
 
 void MainPage::OnFocusGained() {
@@ -93,6 +94,13 @@ void MainPage::OnClick_DebugMatchMake() {
 void MainPage::OnClick_DebugZelva() {
   if (PlatformHelper::DisableDev()) return;
   PageManager::Require().Push(PageIds::Overlay::BLACK_MARKET);
+}
+
+void MainPage::OnClick_DebugUpgrade() {
+  if (PlatformHelper::DisableDev()) return;
+  auto* identity = TryGetCache<PlayerIdentity>();
+  if (!identity || identity->selectedCarID.empty()) return;
+  PageManager::Require().Push(PageIds::Overlay::CAR_UPGRADE, identity->selectedCarID);
 }
 
 Task MainPage::task_StartRace() {

@@ -35,6 +35,8 @@ class MainPage : public MainViewPage {
   void OnClick_DebugServerButton();
   void OnClick_DebugMatchMake();
   void OnClick_DebugZelva();
+  // Opens the selected car's upgrade page by id, until the garage's cards lead there.
+  void OnClick_DebugUpgrade();
   bool RaceStarting() const { return startRoutine.IsRunning(); }
 
   void Awake() override;
@@ -48,7 +50,7 @@ class MainPage : public MainViewPage {
   Task task_StartRace();
   void ShowReachableEntries();
 
-  Ref<Object> zelvaButton, debugButtonMenu, debugButtonCommands, debugButtonMatchMake, debugButtonZelva, bottomBar;
+  Ref<Object> zelvaButton, debugButtonMenu, debugButtonCommands, debugButtonMatchMake, debugButtonZelva, debugButtonUpgrade, bottomBar;
   std::vector<Ref<Object>> fuelFloaters;
   Ref<Object> qualifierTag;
   Ref<ui::Text> qualifierText;

@@ -43,10 +43,12 @@ void MainPage::Build(ui::Node content) {
   auto server = theme::QuietButton(debug, "DebugServer", "MAIN_DEBUG_SERVER", Bind(&MainPage::OnClick_DebugServerButton));
   auto rooms = theme::QuietButton(debug, "DebugMatchMake", "MAIN_DEBUG_MATCHMAKE", Bind(&MainPage::OnClick_DebugMatchMake));
   auto minigame = theme::QuietButton(debug, "DebugZelva", "MAIN_DEBUG_MINIGAME", Bind(&MainPage::OnClick_DebugZelva));
+  auto upgrade = theme::QuietButton(debug, "DebugUpgrade", "MAIN_DEBUG_UPGRADE", Bind(&MainPage::OnClick_DebugUpgrade));
   debugButtonMenu = menu->OwnerRef();
   debugButtonCommands = server->OwnerRef();
   debugButtonMatchMake = rooms->OwnerRef();
   debugButtonZelva = minigame->OwnerRef();
+  debugButtonUpgrade = upgrade->OwnerRef();
 }
 
 }  // namespace dravik

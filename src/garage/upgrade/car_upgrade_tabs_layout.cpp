@@ -1,0 +1,91 @@
+#include "engine/ui/theme.h"
+#include "frontend/buttons/button_ids.h"
+#include "frontend/buttons/ui_button_data.h"
+#include "garage/upgrade/car_upgrade_tabs.h"
+#include "garage/upgrade/upgrade_icons.h"
+
+namespace dravik {
+namespace {
+
+using namespace theme;
+
+TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
+  style.size = size;
+  style.color = color;
+  return style;
+}
+
+}  // namespace
+
+Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
+  auto node = row.Child(std::string("Tab") + std::string(json::EnumToString(stat)));
+  node.Flex(1);
+  node.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the tab's touch area
+  auto tab = node.With<CarUpgradeTab>();
+  auto plain = node.Panel("Background", palette::PANEL, RoundedSprite(22));
+  plain.Free().Fill();
+  auto lit = node.Panel("BackgroundHighlighted", palette::ACCENT, RoundedSprite(22));
+  lit.Free().Fill();
+  tab->backgroundDefault = plain.Obj();
+  tab->backgroundHighlighted = lit.Obj();
+  lit.Obj()->SetActive(false);
+  tab->button = node.With<ui::Button>();
+  tab->button->useColors = false;
+  tab->button->pressScale = 0.94f;
+  *tab->button->onClick += dravik::Bind(tab.Get(), &CarUpgradeTab::OnClick_Select);
+  tab->buttonData = node.With<UIButtonData>();
+  tab->buttonData->buttonId = std::string(ButtonIds::Dynamic::UPGRADE_TYPE);
+  tab->buttonData->isDynamic = true;
+  tab->contentHighlightColor = palette::TEXT;
+  tab->contentDisabledColor = palette::MUTED;
+
+  auto column = node.Column("Content", {.gap = 6, .padding = ui::Padding::Sides(10, 12), .align = ui::Align::Top,
+                                        .stretch = false});
+  column.Free().Fill();
+  auto head = column.Row("Head", {.gap = 8, .align = ui::Align::Center, .stretch = false});
+  head.Size(-1, 60);
+  tab->iconText = IconLabel(head, "Icon", upgrade::StatIcon(stat), 44, palette::MUTED);
+  tab->statValueText = head.Literal("Value", "0", Sized(HeadingStyle(), 46, palette::MUTED));
+  tab->nameText = column.Text("Name", "", Sized(CaptionStyle(), 26, palette::MUTED)).Size(-1, 32);
+  auto gain = column.Row("Gain", {.gap = 4, .align = ui::Align::Center, .stretch = false});
+  gain.Size(-1, 40);
+  auto arrow = IconLabel(gain, "Arrow", Icon::Play, 26, palette::GOOD);
+  arrow.Obj()->SetLocalEulerAngles({0, 0, 90});
+  tab->upgradeArrow = arrow.Obj();
+  tab->upgradeAmountText = gain.Literal("Amount", "", Sized(ButtonStyle(), 32, palette::GOOD));
+  auto bar = column.Row("Bar", {.gap = 3, .align = ui::Align::Center, .stretch = false});
+  bar.Size(-1, 26);
+  tab->upgradeBarObject = bar.Obj();
+  auto& b = tab->upgradeBar;
+  b.baseColor = palette::LINE;
+  b.upgradedColor = palette::GOOD;
+  b.highlightColor = palette::TEXT;
+  b.disabledColor = palette::SUNKEN.WithAlpha(0.35f);
+  return tab;
+}
+
+void CarUpgradeTab::SetMaxBarElements() {
+  auto& caps = carData.stats.statUpgradeStepsAtRank;
+  if (caps.empty() || !upgradeBarObject) return;
+  int32_t absoluteMax = caps.back();
+  upgradeBarObject->DestroyChildren();
+  upgradeBar.images.clear();
+  upgradeBar.glows.clear();
+  upgradeBar.absoluteMaxLevel = absoluteMax;
+  ui::Node bar(upgradeBarObject);
+  for (int i = 0; i < UpgradeBar::ELEMENTS; ++i) {
+    auto element = bar.Panel(fmt::format("Element{}", i), upgradeBar.baseColor, RoundedSprite(4));
+    element.Size(9, 24);
+    auto glow = element.Panel("Glow", palette::ACCENT.WithAlpha(0.6f), RoundedSprite(6));
+    glow.Free().Fill(-4);
+    glow.Obj()->SetActive(false);
+    auto image = element.Obj()->Get<ui::Image>();
+    image->SetRaycastTarget(false);
+    glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+    if (i > absoluteMax - 1) image->SetEnabled(false);
+    upgradeBar.images.push_back(image);
+    upgradeBar.glows.push_back(glow.Obj());
+  }
+}
+
+}  // namespace dravik

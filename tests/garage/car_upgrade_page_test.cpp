@@ -1,0 +1,321 @@
+// The car upgrade page on a car with rank caps 5, 8 and 10: its bars, texts and buttons; purchases that
+// show at once and wait as one batch in order; paint choices kept one per kind; and a car the player
+// does not own, on which nothing is bought, ranked or painted.
+#include <gtest/gtest.h>
+
+#include "data/api/requests/account.h"
+#include "data/api/requests/car.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
+#include "garage/upgrade/car_upgrade_page.h"
+#include "online/connection_manager.h"
+#include "online/login_manager.h"
+#include "support/world_fixture.h"
+#include "toolbox/ui/android_back_listener.h"
+
+namespace dravik::testing {
+namespace {
+
+using request::CarModifications;
+
+DataCarConfig TestCar(std::string id) {
+  DataCarConfig car;
+  car.id = std::move(id);
+  car.tier = "D";
+  car.rarity = "UNCOMMON";
+  car.isCustomizable = true;
+  car.maxFuel = 5;
+  car.stats.statUpgradeStepsAtRank = {5, 8, 10};
+  car.blueprintTokensAtRank = {10, 0};
+  for (auto stat : {StatId::Engine, StatId::Nitro, StatId::Handling, StatId::Traction}) {
+    DataCarStat s{.id = stat, .localizationTag = "STAT_" + EnumText(stat)};
+    for (int level = 0; level <= 10; ++level) s.steps.push_back({level * 100, 2});
+    s.dataImportParts = {{Rarity::Rare, 50, 2, 3}};
+    car.stats.stats.push_back(s);
+  }
+  return car;
+}
+
+StaticDataBlob TestData() {
+  StaticDataBlob blob;
+  blob.configData = {TestCar("TEST_CAR"), TestCar("OTHER_CAR")};
+  auto& points = blob.garage.tiers["D"].rarity["UNCOMMON"];
+  points.upgradePointGains = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+  points.starUpPointGains = {0, 30};
+  points.importPartPointGains = {{Rarity::Rare, 2}};
+  blob.garage.levelPointRequirements = {10, 40};
+  auto& items = blob.carCustomizations.items;
+  items["PAINT_DEFAULT"] = {.type = "PAINT", .isDefault = true};
+  items["PAINT_MATTE"] = {.type = "PAINT", .data = "cars/paints/matte"};
+  items["PAINT_METALLIC"] = {.type = "PAINT", .data = "cars/paints/metallic"};
+  items["DECAL_DEFAULT"] = {.type = "DECAL", .isDefault = true};
+  items["DECAL_FLAMES"] = {.type = "DECAL", .data = "cars/decals/flames"};
+  items["DECAL_STRIPES"] = {.type = "DECAL", .data = "cars/decals/stripes"};
+  items["PAINT_COLOR_TEST_CAR_DEFAULT"] = {.type = "PAINT_COLOR", .data = "#C0392B", .isDefault = true,
+                                           .carId = "TEST_CAR"};
+  return blob;
+}
+
+PlayerIdentity TestPlayer() {
+  PlayerIdentity p;
+  p.playerId = "p";
+  DataCarState car = DataCarState::Create_DummyMinState(TestCar("TEST_CAR"));
+  car.matchmakingRank.reset();
+  car.availableCustomizations = {{CustomizationType::Paint, "PAINT_MATTE"},
+                                 {CustomizationType::Paint, "PAINT_METALLIC"},
+                                 {CustomizationType::Decal, "DECAL_FLAMES"}};
+  p.unlockedCars = {car};
+  p.selectedCarID = "TEST_CAR";
+  p.Refresh_AddResource(ResourceType::SoftCurrency, 5000);
+  p.Refresh_Blueprints("TEST_CAR", 3);
+  return p;
+}
+
+class Tabs : public Component, public IMainTabs {
+ public:
+  Ref<Page> CurrentUIPage() const override { return {}; }
+  void SetVisible(bool) override {}
+  bool ActivateTab(const std::string&, const std::string&) override { return true; }
+};
+
+class CarUpgradePageTest : public WorldTest {
+ protected:
+  CarUpgradePageTest() {
+    world.AddSystem(&input);
+    world.AddSystem(&ui);
+    input.SetScreenSize({1080, 1920});
+    auto canvasRoot = Object::Create("Canvas");
+    canvasRoot->Add<ui::Canvas>();
+    canvasRoot->Add<ui::Raycaster>();
+    Object::Create("Back")->Add<AndroidBackListener>();
+    auto online = Object::Create("Online");
+    manager = online->Add<ConnectionManager>();
+    manager->SetForceOffline(false);
+    auto login = online->Add<LoginManager>();
+    auto data = TestData();
+    auto text = json::ToJson(data);
+    EXPECT_TRUE(login->StaticData().Accept({.checksum = ServerStaticData::Checksum(text)}, text));
+    manager->SetCache(TestPlayer());
+    pages = Object::Create("Pages")->Add<PageManager>();
+    tabs = Object::Create("Tabs")->Add<Tabs>();
+    pages->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
+    page = Page::Create<CarUpgradePage>({.id = std::string(PageIds::Overlay::CAR_UPGRADE),
+                                         .type = PageType::Fullscreen, .hideCameraView = false});
+  }
+  ~CarUpgradePageTest() override {
+    world.RemoveSystem(&ui);
+    world.RemoveSystem(&input);
+  }
+
+  void Open(const std::string& carId, const std::string& tab = {}) {
+    pages->Push(PageIds::Overlay::CAR_UPGRADE, tab.empty() ? carId : carId + "|" + tab);
+    Step(3);
+  }
+  const PlayerIdentity& Cached() { return *manager->TryGetCache<PlayerIdentity>(); }
+  const CarModifications* Waiting() { return manager->DeferredRequest<CarModifications>(); }
+  CarStatsUpgradeView& Power() { return *page->View()->carStatsUpgradeView; }
+  Ref<CarUpgradeTab> Tab(StatId stat) {
+    for (auto& t : Power().carUpgradeTabsView->Tabs())
+      if (t->TabType() == stat) return t;
+    return {};
+  }
+  void SelectStat(StatId stat) { Tab(stat)->OnClick_Select(); }
+  void SetEngineLevel(int32_t level, int32_t rank = 0) {
+    auto player = TestPlayer();
+    player.GetCarStateToRefresh("TEST_CAR")->Refresh_StatLevel(StatId::Engine, level);
+    player.GetCarStateToRefresh("TEST_CAR")->rank = rank;
+    manager->SetCache(player);
+    manager->OnCacheRefreshed(typeid(PlayerIdentity));
+    Step();
+  }
+
+  Input input;
+  ui::UiSystem ui;
+  Ref<ConnectionManager> manager;
+  Ref<PageManager> pages;
+  Ref<Tabs> tabs;
+  Ref<CarUpgradePage> page;
+};
+
+TEST_F(CarUpgradePageTest, ThePowerPageReadsTheCapsOfTheCarsRank) {
+  Open("TEST_CAR");
+  EXPECT_EQ(page->ActiveTab(), "MENU_UPGRADE_POWER");
+  EXPECT_EQ(page->CurrentUpgradeTabType(), StatId::Engine);
+  auto& rank = *Power().rankUpgradePanel;
+  EXPECT_EQ(rank.stars.size(), 2u);
+  // The bar: 14 elements, the last 4 past the absolute cap switched off.
+  auto& bar = Tab(StatId::Engine)->upgradeBar;
+  ASSERT_EQ(bar.images.size(), 14u);
+  for (size_t i = 0; i < 14; ++i) EXPECT_EQ(bar.images[i]->Enabled(), i < 10) << i;
+  // A step of 2 shows +9 (2 x 4.4 = 8.8).
+  auto& panel = *Power().upgradePanel;
+  EXPECT_EQ(panel.upgradeAmountText->GetText(), "+9");
+  EXPECT_EQ(panel.levelText->GetText(), "0/10");
+  EXPECT_TRUE(panel.CanUpgrade());
+
+  // At the rank's cap: the star-up prompt and no price.
+  SetEngineLevel(5);
+  EXPECT_EQ(panel.levelText->GetText(), "5/10");
+  EXPECT_TRUE(panel.unableToUpgradeText->Owner().ActiveSelf());
+  EXPECT_EQ(panel.unableToUpgradeText->Key(), PartUpgradePanel::STAR_UP_PROMPT_TAG);
+  EXPECT_FALSE(panel.prizeLabel->ActiveSelf());
+  EXPECT_FALSE(panel.CanUpgrade());
+  EXPECT_TRUE(Tab(StatId::Engine)->IsMaxed());
+  // Short of blueprints (3 of 10): the rank button is dimmed, and its tap ranks nothing.
+  EXPECT_FLOAT_EQ(rank.upgradeButton->canvasGroup->alpha, 0.25f);
+  EXPECT_FLOAT_EQ(rank.tokenSlider->Value(), 0.3f);
+  rank.upgradeButton->OnClick();
+  EXPECT_EQ(Waiting(), nullptr);
+
+  // A level stored above the caps (the data lowered them since) is not for sale and reads no step
+  // past the list.
+  SetEngineLevel(12, 2);
+  EXPECT_TRUE(Tab(StatId::Engine)->IsMaxed());
+  EXPECT_FALSE(panel.CanUpgrade());
+  EXPECT_EQ(panel.unableToUpgradeText->Key(), PartUpgradePanel::FULLY_UPGRADED_TAG);
+  Power().OnClick_UpgradeStat();
+  EXPECT_EQ(Waiting(), nullptr);
+  // At the top rank the rank button hides and the tokens read as maxed.
+  EXPECT_TRUE(rank.upgradeButton->Hidden());
+  EXPECT_TRUE(rank.tokensMaxedText->Owner().ActiveSelf());
+}
+
+TEST_F(CarUpgradePageTest, ARequirementOfNoBlueprintsIsAFullSliderAndTheRankUpIsOpen) {
+  SetEngineLevel(0, 1);
+  Open("TEST_CAR");
+  auto& rank = *Power().rankUpgradePanel;
+  EXPECT_EQ(rank.NextLevelBlueprintCount(), 0);
+  EXPECT_FLOAT_EQ(rank.tokenSlider->Value(), 1.0f);
+  EXPECT_FLOAT_EQ(rank.upgradeButton->canvasGroup->alpha, 1.0f);
+  rank.upgradeButton->OnClick();
+  ASSERT_NE(Waiting(), nullptr);
+  EXPECT_EQ(Cached().FindCarState("TEST_CAR")->rank, 2);
+  EXPECT_EQ(Cached().garageState.currentGarageTokens, 30 - 10);
+  EXPECT_EQ(Cached().garageState.garageLevel, 1);
+}
+
+TEST_F(CarUpgradePageTest, UpgradesShowAtOnceAndWaitInOrderUntilThePageCloses) {
+  Open("TEST_CAR");
+  Power().OnClick_UpgradeStat();
+  Power().OnClick_UpgradeStat();
+  SelectStat(StatId::Nitro);
+  Power().OnClick_UpgradeStat();
+  // Money, bars and power changed with the clicks, before any frame or answer.
+  EXPECT_EQ(Cached().GetResourceCount(ResourceType::SoftCurrency), 5000 - 100 - 200 - 100);
+  EXPECT_EQ(Cached().FindCarState("TEST_CAR")->GetStatLevel(StatId::Engine), 2);
+  EXPECT_EQ(Tab(StatId::Engine)->upgradeBar.currentLevel, 2);
+  EXPECT_EQ(Tab(StatId::Nitro)->Level(), 1);
+  auto stats = TestCar("TEST_CAR").stats;
+  EXPECT_EQ(page->View()->powerText->GetText(),
+            std::to_string(stats.GetStatsCombinedFullDisplayValue(*Cached().FindCarState("TEST_CAR"), nullptr, nullptr)));
+  auto* waiting = Waiting();
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_EQ(waiting->serialized.size(), 3u);
+  auto first = waiting->serialized[0];
+  EXPECT_EQ(json::ToJson(first), R"({"upgrade":{"carId":"TEST_CAR","stat":"ENGINE","toLevel":1}})");
+  EXPECT_EQ(waiting->serialized[1].upgrade->toLevel, 2);
+  EXPECT_EQ(waiting->serialized[2].upgrade->stat, StatId::Nitro);
+  // Three predictions of 4 points each accumulate on the page.
+  EXPECT_EQ(Cached().garageState.garageLevel, 1);
+  EXPECT_EQ(Cached().garageState.currentGarageTokens, 2);
+  // Closing sends the batch.
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step(2);
+  EXPECT_EQ(Waiting(), nullptr);
+}
+
+TEST_F(CarUpgradePageTest, PaintsAreKeptOnePerKindAndALockedItemSendsNothing) {
+  Open("TEST_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  auto& custom = *page->View()->carCustomizationView;
+  ASSERT_EQ(page->ActiveTab(), "MENU_UPGRADE_CUSTOMIZE");
+  EXPECT_EQ(page->CurrentUpgradeTabType(), StatId::Undefined);
+  // The empty default first, then the unlocked, then the locked.
+  std::vector<std::string> order;
+  for (auto& item : custom.TextureItems()) order.push_back(item->ID());
+  EXPECT_EQ(order, (std::vector<std::string>{"PAINT_DEFAULT", "PAINT_MATTE", "PAINT_METALLIC"}));
+  // No stored paint: the default is chosen without a request.
+  EXPECT_TRUE(custom.TextureItems()[0]->Selected());
+  EXPECT_EQ(Waiting(), nullptr);
+  for (auto id : {"PAINT_MATTE", "PAINT_METALLIC", "PAINT_DEFAULT"}) custom.OnTextureItemClicked(id);
+  EXPECT_EQ(Cached().FindCarState("TEST_CAR")->CurrentCustomizationsMapped().at(CustomizationType::Paint),
+            "PAINT_DEFAULT");
+  custom.OnTabButtonClicked(CustomizationType::Decal);
+  auto& decals = custom.TextureItems();
+  ASSERT_EQ(decals.size(), 3u);
+  EXPECT_EQ(decals.back()->ID(), "DECAL_STRIPES");
+  EXPECT_TRUE(decals.back()->Locked());
+  decals.back()->OnClick_Button();
+  custom.OnTextureItemClicked("DECAL_FLAMES");
+  ASSERT_NE(Waiting(), nullptr);
+  ASSERT_EQ(Waiting()->serialized.size(), 2u);
+  EXPECT_EQ(Waiting()->serialized[0].customization->customizationId, "PAINT_DEFAULT");
+  EXPECT_EQ(Waiting()->serialized[1].customization->customizationId, "DECAL_FLAMES");
+}
+
+TEST_F(CarUpgradePageTest, APartGoesIntoItsSlotUntilTheSlotIsFull) {
+  auto player = TestPlayer();
+  auto* car = player.GetCarStateToRefresh("TEST_CAR");
+  car->Refresh_InstalledImportParts(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, 1));
+  player.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, 1));
+  // Parts of another class never count.
+  player.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::C, StatId::Nitro, 4));
+  manager->SetCache(player);
+  Open("TEST_CAR", "MENU_UPGRADE_TUNING");
+  ASSERT_EQ(page->ActiveTab(), "MENU_UPGRADE_TUNING");
+  auto& tuning = *page->View()->carTuningUpgradeView;
+  ASSERT_EQ(tuning.PurchaseButtons().size(), 3u);
+  auto rare = tuning.PurchaseButtons()[1];
+  ASSERT_EQ(rare->GetRarity(), Rarity::Rare);
+  EXPECT_EQ(rare->installedText->GetText(), "1/2");
+  EXPECT_TRUE(rare->Buyable());
+  EXPECT_FALSE(tuning.PurchaseButtons()[0]->Buyable()) << "no uncommon slot";
+  rare->OnClick_Purchase();
+  auto* waiting = Waiting();
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_EQ(waiting->installedCount, 2);
+  EXPECT_EQ(waiting->availableCount, 0);
+  EXPECT_EQ(Cached().GetResourceCount(ResourceType::SoftCurrency), 5000 - 50);
+  // The refresh filled the slot and emptied the held count.
+  rare = tuning.PurchaseButtons()[1];
+  EXPECT_EQ(rare->installedText->GetText(), "2/2");
+  EXPECT_FALSE(rare->Buyable());
+  EXPECT_FLOAT_EQ(rare->canvasGroup->alpha, 0.5f);
+  auto details = tuning.Details()[1];
+  EXPECT_EQ(details->partsLeft->GetText(), "0");
+  EXPECT_FLOAT_EQ(details->canvasGroup->alpha, 0.25f);
+  // Another stat's tab reads the same data without a new refresh.
+  tuning.carUpgradeTabsView->ChangeTab(StatId::Nitro, 0);
+  EXPECT_EQ(tuning.PurchaseButtons()[1]->installedText->GetText(), "0/2");
+  EXPECT_EQ(tuning.Details()[1]->partsLeft->GetText(), "0");
+}
+
+TEST_F(CarUpgradePageTest, ACarNotOwnedIsOnlyLookedAt) {
+  int64_t soft = Cached().GetResourceCount(ResourceType::SoftCurrency);
+  // The owned car's paints first; the car looked at next never shows them as its own.
+  Open("TEST_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step(2);
+  Open("OTHER_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  for (auto& item : page->View()->carCustomizationView->TextureItems())
+    EXPECT_EQ(item->Locked(), item->ID() != "PAINT_DEFAULT") << item->ID();
+  page->View()->OpenTabPage(page->View()->carStatsUpgradeView.Get());
+  EXPECT_TRUE(page->IsPreview());
+  EXPECT_TRUE(page->View()->rootPreview->ActiveSelf());
+  auto& rank = *Power().rankUpgradePanel;
+  EXPECT_TRUE(rank.upgradeButton->Hidden());
+  Power().OnClick_UpgradeStat();
+  Power().UpgradeRank();
+  page->View()->OpenTabPage(page->View()->carTuningUpgradeView.Get());
+  for (auto& b : page->View()->carTuningUpgradeView->PurchaseButtons()) b->OnClick_Purchase();
+  page->View()->OpenTabPage(page->View()->carCustomizationView.Get());
+  page->View()->carCustomizationView->OnTextureItemClicked("PAINT_DEFAULT");
+  EXPECT_EQ(Waiting(), nullptr);
+  EXPECT_FALSE(manager->HasDeferredRequest<request::UpdateIdentity>());
+  EXPECT_EQ(Cached().GetResourceCount(ResourceType::SoftCurrency), soft);
+  EXPECT_EQ(Cached().selectedCarID, "TEST_CAR");
+}
+
+}  // namespace
+}  // namespace dravik::testing
