@@ -74,6 +74,7 @@ class GameHost {
   GameServerConnection gameServer;  // stops after the application has gone
   Ref<OnlineSession> online;
   std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
+  DesktopNotifications notifications;        // outlives the notification manager, kept for the run
   std::unique_ptr<DesktopRewardedVideoSdk> adverts;  // outlives the advert manager
   std::unique_ptr<SystemRealClock> roomClock;           // the room service runs on real time
   std::unique_ptr<rooms::RoomService> roomService;     // outlives the room layer
