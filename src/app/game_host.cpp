@@ -21,6 +21,7 @@
 #include "engine/render/shader.h"
 #include "engine/sound/sound_system.h"
 #include "race/session/gameplay_scene.h"
+#include "frontend/pages/page_manager.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
 #include "frontend/tabs/main_page.h"
@@ -114,6 +115,8 @@ GameHost::~GameHost() {
   physics.reset();  // physics goes before the world
   app->GetRenderer().SetCanvasSource(nullptr);
   app.reset();  // the scene's managers and the HTTP exchanges go before the stores and the server
+  // Dialogs carried out of the last scene belonged to this world; a later game must not meet them.
+  PageManager::DropCarriedDialogs();
   RoomManager::PlugService(nullptr, {});
   roomService.reset();
   StopConsentServices(consent);
