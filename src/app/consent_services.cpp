@@ -5,6 +5,7 @@
 #include "analytics/consent/tracking_consent.h"
 #include "analytics/notifications/notification_manager.h"
 #include "app/start_up.h"
+#include "engine/core/world.h"
 #include "frontend/startup/age_gate_helper.h"
 #include "platform/web_view.h"
 #include "toolbox/core/global_data.h"
@@ -21,7 +22,6 @@ std::unique_ptr<ConsentServices> StartConsentServices(const LaunchOptions& optio
   AgeGateHelper::PlugService(&services->ageSignals);
   auto* browser = &services->browser;
   auto object = GlobalData::CreatePersistentObject("Consent");
-  object->Add<NotificationManager>(services->notifications);
   object->Add<ConsentContentViewController>(ConsentSetup{
       .sdk = services->sdk.get(),
       .browser = browser,
@@ -31,6 +31,14 @@ std::unique_ptr<ConsentServices> StartConsentServices(const LaunchOptions& optio
   });
   PlugConsentIntoAnalytics();
   return services;
+}
+
+void StartNotifications(LocalNotifications& platform) {
+  if (NotificationManager::HasInstance()) return;
+  // Kept across scene loads, yet not among the global data that a reload clears.
+  auto keep = Object::Create("Notifications");
+  World::Get().Scenes().KeepAcrossLoads(keep);
+  keep->Add<NotificationManager>(platform);
 }
 
 void StopConsentServices(std::unique_ptr<ConsentServices>& services) {

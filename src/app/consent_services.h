@@ -1,8 +1,8 @@
 // The consent dialog and the phone services around it, on the desktop: the consent service's stand-in
 // (its data from the content, the player's choice in the data folder), the web view that draws the
-// consent pages, the tracking question (never required here), the age-signals service and the local
-// notifications, whose manager lives beside the dialog. The dialog's
-// controller lives on an object kept across scene loads; analytics reads its flags.
+// consent pages, the tracking question (never required here) and the age-signals service. The dialog's
+// controller lives on an object kept across scene loads; analytics reads its flags. The local
+// notifications' manager is made once and kept for the run, through reloads, like analytics.
 #pragma once
 
 #include <memory>
@@ -21,11 +21,13 @@ struct ConsentServices {
   DesktopUrlOpener browser;
   DesktopTrackingPermission tracking;
   DesktopAgeSignals ageSignals;
-  DesktopNotifications notifications;
 };
 
 // Makes the controller and plugs the flags into analytics (made before, by the online session).
 std::unique_ptr<ConsentServices> StartConsentServices(const LaunchOptions& options);
+// The notification manager over the phone's notifications (which outlive the application), unless
+// one runs already: a reload keeps it, so its start-up runs once a run.
+void StartNotifications(LocalNotifications& platform);
 // Unplugs what StartConsentServices plugged in, after the scenes have gone.
 void StopConsentServices(std::unique_ptr<ConsentServices>& services);
 

@@ -78,6 +78,7 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
     });
   }
   consent = StartConsentServices(options);
+  StartNotifications(notifications);
   adverts = StartRewardedAds(options);
   FtueManager::Create();
   PlugStartUpSeams(consent.get());

@@ -79,6 +79,7 @@ class GameHost {
   std::optional<bool> connectionMode;  // forced offline or not, as chosen in this run
   DesktopPerformanceTuner performanceTuner;  // the phone's frame-time telemetry, on this desktop
   std::unique_ptr<ConsentServices> consent;  // outlives the scenes' consent dialog
+  DesktopNotifications notifications;        // outlives the notification manager, kept for the run
   std::unique_ptr<DesktopRewardedVideoSdk> adverts;  // outlives the advert manager
   std::unique_ptr<SystemRealClock> roomClock;           // the room service runs on real time
   std::unique_ptr<rooms::RoomService> roomService;     // outlives the room layer

@@ -284,6 +284,28 @@ TEST_F(AnalyticsFilesTest, ListsSurviveARestartAndOneDamagedFileSparesTheOthers)
   for (auto* f : {"sso", "sd", "skad", "pd", "av"}) EXPECT_TRUE(std::filesystem::exists(AnalyticsCache::Folder() / f));
 }
 
+// A change made before the start task has read the files (an advert watched, an offer shown while
+// the start still waits) joins what the files hold instead of writing its list anew.
+TEST_F(AnalyticsFilesTest, AChangeBeforeTheLoadKeepsWhatTheFilesHold) {
+  AnalyticsHelper::AdViewed("rewarded_fuel");
+  AnalyticsHelper::SpecialOfferShown("offer.a");
+  AnalyticsCache::Reset();  // the next run
+  AnalyticsHelper::AdViewed("rewarded_tickets");
+  AnalyticsHelper::SpecialOfferShown("offer.b");
+  AnalyticsHelper::SpecialOfferShown("offer.a");  // known from the file: not added again
+  AnalyticsCache::Load();  // the start task, later
+  auto check = [] {
+    ASSERT_EQ(AnalyticsHelper::GetViewedAds().size(), 2u);
+    EXPECT_EQ(AnalyticsHelper::GetViewedAds()[0].key, "rewarded_fuel");
+    EXPECT_EQ(AnalyticsHelper::GetViewedAds()[1].key, "rewarded_tickets");
+    EXPECT_EQ(AnalyticsHelper::ShownSpecialOffers(), (std::vector<std::string>{"offer.a", "offer.b"}));
+  };
+  check();
+  AnalyticsCache::Reset();  // and what the files now hold
+  AnalyticsCache::Load();
+  check();
+}
+
 TEST_F(AnalyticsFilesTest, AnUnwritableFolderIsLoggedAndTheGameGoesOn) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "analytics") << "a file where the folder should be";

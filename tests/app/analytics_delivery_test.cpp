@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analytics/dispatch/analytics_manager.h"
+#include "analytics/notifications/notification_manager.h"
 #include "analytics/services/webtally_wrapper.h"
 #include "analytics/zorrik/zorrik_api.h"
 #include "app/game_fixture.h"
@@ -182,17 +183,23 @@ TEST_F(AnalyticsDeliveryTest, WithConsentRefusedNothingLeaves) {
   EXPECT_GT(Buffered(), 0u) << "the events were raised and held back";
 }
 
-// Analytics outlives a reload: the manager, its queues and the SDK go on, and it starts only once.
+// Analytics outlives a reload: the manager, its queues and the SDK go on, and it starts only once;
+// the notification manager is kept too.
 TEST_F(AnalyticsDeliveryTest, EventsQueuedAtAReloadStillLeaveAndAnalyticsStartsOnce) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }, 120));
   ASSERT_TRUE(RunUntil([&] { return Arrived("AppStart"); }, 30)) << Dump();
   auto manager = AnalyticsManager::Instance();
+  auto notifications = NotificationManager::Instance();
+  ASSERT_TRUE(notifications);
   for (int i = 0; i < 5; ++i) AnalyticsManager::SendAnalyticsEvent("ReloadProbe" + std::to_string(i), i);
   ASSERT_GT(Buffered(), 0u);
   SessionHelpers::ReloadGame();
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }, 120));
   EXPECT_TRUE(manager) << "the manager was kept";
+  // So was the notification manager, whose start-up runs once a run.
+  EXPECT_TRUE(notifications);
+  EXPECT_EQ(NotificationManager::Instance().Get(), notifications.Get());
   ASSERT_TRUE(RunUntil([&] { return Arrived("ReloadProbe4"); }, 60)) << Dump();
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(Arrived("ReloadProbe" + std::to_string(i))) << i;
   EXPECT_EQ(Records("engagement", "AppStart").size(), 1u);

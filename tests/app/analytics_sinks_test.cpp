@@ -194,15 +194,20 @@ TEST_F(AnalyticsSinksTest, PageViewsReachEveryConsumerWithOneMessageId) {
   api.SetEnvironment({.http = &http, .dataFolder = folder / "game", .applicationVersion = "1.0.0"});
   FennixController::Configure(Base(), Base());
   EXPECT_EQ(FennixController::GetConfigURL(), Base() + "/v1/config/dravik?platform=android");
-  // A page opened before the SDK has started is dropped without a word.
+  // A page opened before the SDK was started is refused by it with its console error; one opened
+  // while its configuration is on its way is dropped without a word. Neither is kept.
   std::vector<std::string> errors;
   Log::SetSink([&](LogLevel level, std::string_view, std::string_view message) {
     if (level == LogLevel::Error) errors.emplace_back(message);
   });
   FennixController::TrackScreen("MAIN");
-  Log::SetSink(nullptr);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "FennixSDK not initialized. Try calling Initilize().");
   FennixController::Initialize();
+  ASSERT_TRUE(api.IsFetching());
+  FennixController::TrackScreen("LOADING");
+  Log::SetSink(nullptr);
+  EXPECT_EQ(errors.size(), 1u);
   ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
 
   FennixController::TrackScreen("CAR_UNLOCK");
@@ -322,19 +327,37 @@ TEST_F(AnalyticsSinksTest, AConfigurationHoldingErrorIsRefusedAndAnUpdateWithout
   EXPECT_EQ(after.consumers[0].url, before.consumers[0].url);
 }
 
-// Every send takes its event from the pool and gives it back, so steady tracking makes no new ones.
-TEST_F(AnalyticsSinksTest, SendsTakeTheirEventsFromThePoolAndGiveThemBack) {
+// Every send takes its event and its payload from the pools and gives them back, so steady tracking
+// makes no new ones, and a reused payload carries nothing of the event it held before.
+TEST_F(AnalyticsSinksTest, SendsTakeTheirEventsAndPayloadsFromThePoolsAndGiveThemBack) {
   HttpSystem http;
   auto& api = zorrik::AnalyticsAPI::GetInstance();
   api.SetEnvironment({.http = &http, .applicationVersion = "1.0.0"});
   api.Initialize(Base() + "/v1/config/dravik?platform=android", "", "undefined", zorrik::DEBUG_LEVEL::NONE, 0, "");
   ASSERT_TRUE(RunUntil(http, [&] { return api.IsInitialized(); }));
   EXPECT_EQ(api.Dispatcher()->IdleEvents(), zorrik::TrackEventDispatcher::DEFAULT_POOL_SIZE);
-  for (int i = 0; i < 40; ++i) api.Track("Tick", {});
+  api.Track("First", {{"only_first", "x"}});
+  for (int i = 0; i < 39; ++i) api.Track("Tick", {});
   ASSERT_TRUE(RunUntil(http, [&] { return api.PendingEvents() == 0; }));
-  EXPECT_EQ(Posts("v1/events/").size(), 80u);
+  auto posts = Posts("v1/events/");
+  ASSERT_EQ(posts.size(), 80u);
   // Two workers hold at most one event each at a time: the pool never had to grow.
   EXPECT_EQ(api.Dispatcher()->IdleEvents(), zorrik::TrackEventDispatcher::DEFAULT_POOL_SIZE);
+  // Each worker built its payloads in one object, given back after each send.
+  auto pooled = api.Factory().PooledPayloads();
+  EXPECT_GE(pooled, 1u);
+  EXPECT_LE(pooled, 2u);
+  int firsts = 0;
+  for (auto& p : posts) {
+    auto body = Json::Parse(p.body);
+    ASSERT_TRUE(body) << p.body;
+    auto& props = *body->Find("properties");
+    firsts += props.Find("only_first") != nullptr;
+    EXPECT_EQ(props.Find("only_first") != nullptr, *props.Find("event_name")->GetString() == "First") << p.body;
+    EXPECT_TRUE(body->Find("sent_at_timestamp")->GetString());
+    EXPECT_EQ(body->Members()->front().first, "context");
+  }
+  EXPECT_EQ(firsts, 2);
 }
 
 class StandInsTest : public AnalyticsSinksTest {

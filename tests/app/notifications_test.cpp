@@ -1,5 +1,6 @@
 // Local notifications: seven come-back reminders at each trip to the background, all cancelled on
-// return, nothing while notifications are not enabled, and an opened notification reported once.
+// return, nothing while notifications are not enabled, and an opened notification reported once;
+// a tank that is not full is reminded at the second it will be.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/prefs/prefs_value.h"
 #include "toolbox/settings/settings.h"
+#include "toolbox/storage/secure_storage.h"
+#include "data/player/player_identity.h"
 
 namespace dravik {
 namespace {
@@ -125,6 +128,59 @@ TEST_F(NotificationsTest, EnablingStartsPushMessagingOnceTheMobileBackEndIsReady
   EXPECT_EQ(engagementSdk.RemoteRegistrations(), 0);  // that is the iOS build's step
   Object::Destroy(analytics->OwnerRef());
   Step();
+}
+
+// Each trip to the background also reads the selected car's tank from the player's identity (here
+// from the cache, as the call answers) at the server's time; a tank short of full is reminded when it
+// will be full, and returning cancels that with the rest.
+TEST_F(NotificationsTest, ATankShortOfFullIsRemindedWhenItWillBeFull) {
+  static AllowAll consent;
+  auto secure = fs::temp_directory_path() / ("dravik_notes_secure_" + std::to_string(::getpid()));
+  SecureStorage::Initialize(secure);
+  DesktopEngagementSdk engagementSdk;
+  DesktopMobileAnalyticsSdk mobileSdk;
+  auto analytics = Object::Create("Analytics")->Add<AnalyticsManager>();
+  analytics->SetConsentSource(consent);
+  analytics->AddBackend(std::make_unique<EngagementWrapper>(engagementSdk, AnalyticsSettings{}, "1.0", consent));
+  analytics->AddBackend(std::make_unique<MobileAnalyticsWrapper>(mobileSdk, consent));
+  analytics->SetStartGate([]() -> std::optional<std::string> { return std::string("p1"); });
+  manager->OnToggleNotifications(true);
+  Step(3);
+  ASSERT_TRUE(manager->Initialized());
+  ASSERT_TRUE(Settings::IsReady());
+
+  auto connection = ConnectionManager::Instance();
+  PlayerIdentity player;
+  player.selectedCarID = "buggy";
+  DataCarState car;
+  car.id = "buggy";
+  // 2 of 5 at epoch 1000, one more every 600 s: at 1650 it holds 3, gets 4 at 2200 and 5 at 2800.
+  car.fuel = {.id = "fuel", .value = 2, .generatedMax = 5, .epoch = 1000, .generatedValue = 1, .interval = 600};
+  player.unlockedCars.push_back(car);
+  connection->SetCache(player);
+  connection->SetServerBackedTimestamp(1650);
+  manager->SetNotifications(false);
+  Step(3);
+  auto fuel = platform.Pending().find(static_cast<int>(NotificationType::FuelFilled));
+  ASSERT_NE(fuel, platform.Pending().end());
+  EXPECT_NEAR(fuel->second.fireAfterSeconds, 2800 - 1650, 1);
+  EXPECT_EQ(platform.Pending().size(), 8u);  // with the seven come-back reminders
+  EXPECT_TRUE(manager->IsNotificationActive(NotificationType::FuelFilled));
+  manager->SetNotifications(true);
+  EXPECT_TRUE(platform.Pending().empty());
+
+  // Full by then: no fuel reminder.
+  connection->SetServerBackedTimestamp(2900);
+  manager->SetNotifications(false);
+  Step(3);
+  EXPECT_EQ(platform.Pending().size(), 7u);
+  EXPECT_FALSE(platform.Pending().contains(static_cast<int>(NotificationType::FuelFilled)));
+  manager->SetNotifications(true);
+
+  Object::Destroy(analytics->OwnerRef());
+  Step();
+  SecureStorage::Shutdown();
+  fs::remove_all(secure);
 }
 
 }  // namespace

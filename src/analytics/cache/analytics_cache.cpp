@@ -19,6 +19,9 @@ struct Lists {
   std::vector<std::string> skadHits;
   std::vector<PurchaseRecord> purchases;
   std::vector<AdViewRecord> adsViewed;
+  // The files have been read (or cleared) in this run: a change made before the start task's load
+  // must not write a list that the files still hold more of.
+  bool loaded = false;
 };
 
 Lists& L() {
@@ -73,6 +76,8 @@ std::filesystem::path Folder() { return L().dataFolder / CACHE_FOLDER; }
 
 void Load() {
   auto& l = L();
+  if (l.loaded) return;  // read earlier, by a change that came first; every change since is on disk
+  l.loaded = true;
   l.shownSpecialOffers.clear(), l.sessions.clear(), l.skadHits.clear(), l.purchases.clear(), l.adsViewed.clear();
   if (l.dataFolder.empty()) return;  // no folder set: nothing stored in this run
   LoadOne(SHOWN_SPECIAL_OFFERS_FILE, l.shownSpecialOffers, BinaryRecords::ReadTexts);
@@ -84,6 +89,7 @@ void Load() {
 
 void ClearDatas() {
   auto& l = L();
+  l.loaded = true;
   l.shownSpecialOffers.clear(), l.sessions.clear(), l.skadHits.clear(), l.purchases.clear(), l.adsViewed.clear();
   if (l.dataFolder.empty()) return;
   SaveOffers(), SaveSessions(), SaveSkad(), SavePurchases(), SaveAds();
@@ -105,25 +111,32 @@ DateTimeOffsetValue UtcNow() {
 }
 
 bool IsSpecialOfferShown(const std::string& id) {
+  AnalyticsCache::Load();
   auto& list = L().shownSpecialOffers;
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void SpecialOfferShown(const std::string& id) {
+  AnalyticsCache::Load();
   if (IsSpecialOfferShown(id)) return;
   L().shownSpecialOffers.push_back(id);
   if (!L().dataFolder.empty()) SaveOffers();
 }
 
-const std::vector<std::string>& ShownSpecialOffers() { return L().shownSpecialOffers; }
+const std::vector<std::string>& ShownSpecialOffers() {
+  AnalyticsCache::Load();
+  return L().shownSpecialOffers;
+}
 
 std::vector<SessionData> GetSessionDatas() {
+  AnalyticsCache::Load();
   std::vector<SessionData> out;
   for (auto& r : L().sessions) out.emplace_back(r);
   return out;
 }
 
 void SaveSession(const SessionData& session) {
+  AnalyticsCache::Load();
   auto& list = L().sessions;
   auto& r = session.Record();
   auto same = std::find_if(list.begin(), list.end(), [&](const SessionRecord& s) {
@@ -136,24 +149,34 @@ void SaveSession(const SessionData& session) {
 }
 
 bool IsSKAdHitSent(const std::string& id) {
+  AnalyticsCache::Load();
   auto& list = L().skadHits;
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void SKAdHitSent(const std::string& id) {
+  AnalyticsCache::Load();
   L().skadHits.push_back(id);
   if (!L().dataFolder.empty()) SaveSkad();
 }
 
 void SavePurchase(std::string itemId, std::optional<int32_t> priceTier) {
+  AnalyticsCache::Load();
   L().purchases.push_back({UtcNow(), std::move(itemId), priceTier.value_or(-1)});
   if (!L().dataFolder.empty()) SavePurchases();
 }
 
-const std::vector<PurchaseRecord>& GetPurchases() { return L().purchases; }
-const std::vector<AdViewRecord>& GetViewedAds() { return L().adsViewed; }
+const std::vector<PurchaseRecord>& GetPurchases() {
+  AnalyticsCache::Load();
+  return L().purchases;
+}
+const std::vector<AdViewRecord>& GetViewedAds() {
+  AnalyticsCache::Load();
+  return L().adsViewed;
+}
 
 void AdViewed(const std::string& placement) {
+  AnalyticsCache::Load();
   L().adsViewed.push_back({placement, UtcNow()});
   if (!L().dataFolder.empty()) SaveAds();
 }

@@ -1,7 +1,8 @@
 // The small analytics lists kept across runs, each in its own file under "analytics" in the data
 // folder: special offers shown, play sessions, ad-network hits sent, purchases, adverts watched.
 // Each file loads on its own (a damaged one is logged and left empty, the others load), and every
-// change rewrites its file at once; a failed write is logged and the game goes on.
+// change rewrites its file at once; a failed write is logged and the game goes on. The files are read
+// once a run, by the analytics start task or by the first read or change that comes before it.
 #pragma once
 
 #include <filesystem>
@@ -24,11 +25,11 @@ inline constexpr const char* ADS_VIEWED_FILE = "av";
 // The data folder the "analytics" folder lives in (the app sets it at start-up).
 void SetDataFolder(std::filesystem::path folder);
 std::filesystem::path Folder();
-// Reads the five files; missing ones give empty lists.
+// Reads the five files, unless they were read already in this run; missing ones give empty lists.
 void Load();
 // Empties the five lists and writes them (also before any load).
 void ClearDatas();
-// Forgets the lists in memory (tests and reloads).
+// Forgets the lists in memory; the next use reads the files again (tests).
 void Reset();
 }  // namespace AnalyticsCache
 

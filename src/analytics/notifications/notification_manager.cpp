@@ -8,7 +8,10 @@
 #include "analytics/services/engagement_wrapper.h"
 #include "analytics/services/mobile_analytics_wrapper.h"
 #include "engine/core/world.h"
+#include "data/player/player_identity.h"
 #include "online/connection_manager.h"
+#include "online/server_api.h"
+#include "online/server_query.h"
 #include "platform/local_notifications.h"
 #include "toolbox/core/platform_helper.h"
 #include "toolbox/definitions/data_manager.h"
@@ -151,12 +154,41 @@ Task NotificationManager::task_Initialize() {
 
 void NotificationManager::SetNotifications(bool hasFocus) {
   if (!initialized || !Settings::IsReady()) return;
+  inBackground = !hasFocus;
   if (!hasFocus) {
     SetInactivityBasedNotifications();
+    fuelReminder.Stop();
+    fuelReminder = StartTask(task_FuelReminder());
   } else {
+    fuelReminder.Stop();
     CheckLastNotificationIntent(true);
     CancelAllLocalNotifications();
   }
+}
+
+void NotificationManager::OpenSettings() {}
+
+void NotificationManager::RefreshDevicePermissions() {}
+
+Task NotificationManager::task_FuelReminder() {
+  auto connection = ConnectionManager::Instance();
+  if (!connection || !connection->IsModeSelected()) co_return;
+  ServerQuery<PlayerIdentity> identity(
+      [](auto ok, auto fail) { ServerAPI::API_GetIdentity(std::move(ok), std::move(fail)); });
+  co_await Until([identity] { return identity.IsDone(); });
+  if (identity.IsError() || !identity.Data() || !inBackground) co_return;
+  const auto& player = *identity.Data();
+  const auto* car = player.FindCarState(player.selectedCarID);
+  if (!car) co_return;
+  const auto& fuel = car->fuel;
+  auto now = ConnectionManager::HasInstance() ? ConnectionManager::Instance()->ServerBackedTimestamp() : std::nullopt;
+  int32_t missing = fuel.generatedMax - fuel.GetCurrentValue(now);
+  int64_t next = fuel.GetNextTimestamp(now);
+  if (missing <= 0 || next < 0 || !now || fuel.generatedValue <= 0) co_return;
+  // The next unit arrives at `next`, each further step of generatedValue one interval later.
+  int64_t steps = (missing + fuel.generatedValue - 1) / fuel.generatedValue;
+  int64_t full = next + (steps - 1) * fuel.interval;
+  SetLocalNotification(NotificationType::FuelFilled, static_cast<float>(full - *now));
 }
 
 void NotificationManager::SetInactivityBasedNotifications() {

@@ -79,6 +79,11 @@ class NotificationManager : public Singleton<NotificationManager> {
   void CheckLastNotificationIntent(bool comingFromBackground);
   // The game lost or regained focus (or was paused, resumed or quit).
   void SetNotifications(bool hasFocus);
+  // Button target of a notifications setting: the desktop and Android builds have no screen of the
+  // device's own to open, so nothing changes.
+  void OpenSettings();
+  // Re-reads the device's permission; the builds here have none apart from the player's choice.
+  void RefreshDevicePermissions();
   bool Initialized() const { return initialized; }
 
   void Start() override;
@@ -88,6 +93,9 @@ class NotificationManager : public Singleton<NotificationManager> {
   Task task_Initialize();
   Task task_SetPermissionState(NotificationPermissionState state, LoginSource source);
   void SetInactivityBasedNotifications();
+  // Asks for the player's identity and, when the selected car's tank is not full, schedules the
+  // fuel reminder for the time it will be.
+  Task task_FuelReminder();
   std::string LocalTimeText(double secondsSince1970) const;
 
   LocalNotifications& platform;
@@ -96,6 +104,8 @@ class NotificationManager : public Singleton<NotificationManager> {
   bool initializing = false;
   bool initialized = false;
   std::optional<NotificationIntentData> lastNotificationData;
+  bool inBackground = false;
+  TaskHandle fuelReminder;
 };
 
 }  // namespace dravik

@@ -56,9 +56,12 @@ std::string GetConfigURL() {
 
 void TrackScreen(const std::string& id) {
   if (!Allowed()) return;
-  // Pages open before the configuration document has arrived (or when it never does); those views
-  // are not kept, and the SDK's refusal would only repeat itself once per page.
-  if (!zorrik::AnalyticsAPI::GetInstance().IsInitialized()) return;
+  // The start-up pages open while the configuration document is on its way: those views are not
+  // kept, and the SDK's refusal would only repeat itself once per page. Otherwise an SDK that has not
+  // started (consent given after start-up, a configuration that failed) refuses the view itself, with
+  // its console error.
+  auto& api = zorrik::AnalyticsAPI::GetInstance();
+  if (!api.IsInitialized() && api.IsFetching()) return;
   auto page = ParsePageId(Lower(id));
   auto language =
       ParseLanguageCode(LocalizationHelper::GetLanguageCode(LocalizationHelper::SelectedLanguage()));
@@ -66,7 +69,7 @@ void TrackScreen(const std::string& id) {
   zorrik::Properties properties;
   properties["page_name"] = platform + "|" + page + "|" + Capitalize(page);
   properties["velmora_language"] = language;
-  zorrik::AnalyticsAPI::GetInstance().Screen(page, std::move(properties));
+  api.Screen(page, std::move(properties));
 }
 
 std::string ParsePageId(std::string pageId) {

@@ -115,8 +115,10 @@ void ConsumerQueue::Send(const PayloadData& data, HttpSystem& http) {
     if (!Clock().Wait(wait, stop)) break;
   }
   if (!stop.Raised()) FennixLogger::LogDebug("[TrackEvent][" + id + "] end");
+  auto payload = std::move(event->payload);
   event->Reset();
   dispatcher.ReturnEvent(std::move(event));
+  dispatcher.Factory().ResetPayload(std::move(payload));
 }
 
 int ConsumerQueue::Post(const std::string& body, HttpSystem& http, const std::string& id) {

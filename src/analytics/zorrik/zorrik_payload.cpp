@@ -72,6 +72,10 @@ void PayloadFactory::Initialize(const DeviceInfo& d, bool android, std::string r
   screen = Json::MakeObject();
   screen.Set("width", std::to_string(d.screenWidth));
   screen.Set("height", std::to_string(d.screenHeight));
+  {
+    std::lock_guard guard(poolLock);
+    payloadPool.clear();
+  }
   initialized = true;
 }
 
@@ -115,19 +119,41 @@ Json PayloadFactory::CreatePayload(const PayloadData& data, const Consumer& cons
   context.Set("screen", screen.IsNull() ? Json::MakeObject() : screen);
   context.Set("user_agent", config.UserAgent());
 
+  Json payload = Json::MakeObject();
+  {
+    std::lock_guard guard(poolLock);
+    if (!payloadPool.empty()) {
+      payload = std::move(payloadPool.front());
+      payloadPool.pop_front();
+    }
+  }
+  // A pooled payload keeps its members, and so their order; each is written anew below.
   Json properties = Json::MakeObject();
   for (auto& [k, v] : data.properties) properties.Set(k, v);
   std::string values[] = {devicePlatform, device.deviceId, session.GetSessionID(), device.culture};
   for (size_t i = 0; i < std::size(FACTORY_KEYS); ++i) properties.Set(FACTORY_KEYS[i], values[i]);
   for (auto* key : CONSUMER_KEYS) properties.Set(key, defaultOf(key));
 
-  Json payload = Json::MakeObject();
   payload.Set("context", std::move(context));
   payload.Set("properties", std::move(properties));
   payload.Set("message_id", data.messageId);
   payload.Set("created_at_timestamp", IsoTimestamp(Clock().NowMs()));
   payload.Set("sent_at_timestamp", Json());
   return payload;
+}
+
+void PayloadFactory::ResetPayload(Json payload) {
+  if (!payload.IsObject()) return;
+  payload.Set("created_at_timestamp", Json());
+  payload.Set("sent_at_timestamp", Json());
+  payload.Set("properties", Json::MakeObject());
+  std::lock_guard guard(poolLock);
+  payloadPool.push_back(std::move(payload));
+}
+
+size_t PayloadFactory::PooledPayloads() const {
+  std::lock_guard guard(poolLock);
+  return payloadPool.size();
 }
 
 }  // namespace dravik::zorrik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <random>
@@ -36,13 +37,19 @@ class PayloadFactory {
                   std::string appBuildNumber, std::string devicePlatform);
   // "fennix-" and a random GUID.
   std::string GenerateMessageID();
-  // Built on a consumer's worker; session and user agent are read under their own locks.
+  // Built on a consumer's worker, in a payload taken from the pool when one waits there; session and
+  // user agent are read under their own locks.
   Json CreatePayload(const PayloadData& data, const Consumer& consumer, Session& session,
                      const ConfigurationHandler& config);
+  // A sent (or dropped) payload back to the pool: timestamps and properties cleared.
+  void ResetPayload(Json payload);
+  size_t PooledPayloads() const;
   const std::string& DevicePlatform() const { return devicePlatform; }
 
  private:
   std::mutex lock;  // the random source
+  mutable std::mutex poolLock;  // the payload pool, shared by every consumer's worker
+  std::deque<Json> payloadPool;
   std::mt19937_64 random{std::random_device{}()};
   bool initialized = false;
   DeviceInfo device;
