@@ -3,6 +3,7 @@
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "garage/garage/garage_support.h"
+#include "garage/upgrade/car_unlock_animation_page.h"
 #include "online/server_api.h"
 
 namespace dravik {
@@ -105,11 +106,12 @@ void CarSelectionItem::RevealUnlocked(const std::string& carId) {
   auto done = [self = Ref<CarSelectionItem>(this)] {
     if (self) self->OnClick_Select();
   };
-  if (unlockReveal && unlockReveal(carId, done)) return;
-  // Unplugged, the reveal page is opened by its id with the car; the answer has selected the car
-  // already, so the card's own selection follows at once.
-  if (PageManager::HasInstance() && PageManager::Require().IsPageRegistered(PageIds::Overlay::CAR_UNLOCK))
-    PageManager::Require().Push(PageIds::Overlay::CAR_UNLOCK, carId);
+  // The answer has selected the car already; the card selects itself once the reveal is over.
+  if (PageManager::HasInstance())
+    if (auto reveal = PageManager::Require().Push<CarUnlockAnimationPage>(PageIds::Overlay::CAR_UNLOCK)) {
+      reveal->Initialize(carId, done);
+      return;
+    }
   done();
 }
 

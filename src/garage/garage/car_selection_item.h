@@ -16,11 +16,6 @@ class CarSelectionItem : public CarItem {
  public:
   static constexpr std::string_view ANIM_TRIGGER_ACTIVATE = "Activate";
   static constexpr std::string_view ANIM_TRIGGER_NORMAL = "Normal";
-  // Shows the reveal of a car just unlocked and calls back when it is done; false when it cannot
-  // (the reveal page, "CAR_UNLOCK", is built with the car unlock animation). Unplugged, that page is
-  // pushed by its id with the car id as its parameter, when it is registered.
-  using UnlockReveal = std::function<bool(const std::string& carId, std::function<void()> onFinished)>;
-  static void PlugUnlockReveal(UnlockReveal reveal) { unlockReveal = std::move(reveal); }
 
   Ref<UIButtonData> upgradeButton;
   Ref<AttentionMarkerItem> attentionMarker;
@@ -51,7 +46,6 @@ class CarSelectionItem : public CarItem {
   void ShowSpinner(bool on);
   void RevealUnlocked(const std::string& carId);
 
-  static inline UnlockReveal unlockReveal;
   Callback<Ref<CarSelectionItem>> onSelectClick, onUpgradeClick;
   bool classVisible = true;
   bool selected = false;
