@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/sound/sound_system.h"
+#include "frontend/pages/page_manager.h"
 #include "race/session/gameplay_scene.h"
 #include "frontend/startup/preload_manager.h"
 #include "frontend/startup/session_helpers.h"
@@ -113,6 +114,7 @@ GameHost::~GameHost() {
   physics.reset();  // physics goes before the world
   app->GetRenderer().SetCanvasSource(nullptr);
   app.reset();  // the scene's managers and the HTTP exchanges go before the stores and the server
+  PageManager::DropCarriedDialogs();  // what this game's scenes handed on ends with it
   RoomManager::PlugService(nullptr, {});
   roomService.reset();
   StopConsentServices(consent);
