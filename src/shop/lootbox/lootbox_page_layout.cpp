@@ -163,7 +163,9 @@ void LootBoxPage::Build(ui::Node content) {
   auto overflow = cardNode.Row("Overflow", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   overflow.Free().Anchor(ui::Align::Bottom).At(0, 24).Size(400, 60);
   card->overflowRoot = overflow.Obj();
-  card->overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48);
+  auto overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48).Size(60, 60);
+  card->overflowIcon = overflowIcon;
+  card->overflowPicture = ArtImage(overflowIcon, 56);
   card->overflowAmount = overflow.Literal("Amount", "", Sized(HeadingStyle(), 48));
   cardRoot->SetActive(false);
 
@@ -173,7 +175,9 @@ void LootBoxPage::Build(ui::Node content) {
   auto counting = [&](LootboxCountingBadge& b, ui::Node panel) {
     auto row = panel.Row("Row", {.gap = 20, .padding = ui::Padding::All(28), .align = ui::Align::Left});
     row.Free().Fill();
-    b.resourceImage = IconLabel(row, "Icon", Icon::Coin, 110).Size(130, 130);
+    auto icon = IconLabel(row, "Icon", Icon::Coin, 110).Size(130, 130);
+    b.resourceImage = icon;
+    b.resourcePicture = ArtImage(icon, 120);
     auto lines = row.Column("Lines", {.gap = 6}).Flex(1);
     b.header = lines.Literal("Header", "", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
     b.amountLabel = lines.Literal("Amount", "", Sized(HeadingStyle(), 84, palette::TEXT, HAlign::Left));
@@ -239,7 +243,7 @@ void LootBoxPage::Build(ui::Node content) {
                         .Obj();
     b->levelupText->SetActive(false);
     b->unlockText->SetActive(false);
-    b->coloredImages = {b->resourceImage};
+    b->coloredImages = {b->resourceImage, b->resourcePicture->Owner().Get<ui::Image>()};
     (void)lines;
     rankTokenBadge = b;
   }
