@@ -327,7 +327,7 @@ void LootBoxPage::Build(ui::Node content) {
 
   // Title, tier and the name of the current card's kind.
   auto top = content.Column("Top", {.gap = 8, .align = ui::Align::Center, .stretch = false});
-  top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -220).Size(-1, 240);
+  top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, TOP_Y).Size(-1, 240);
   lootBoxTitle = top.Literal("Title", "", Sized(HeadingStyle(), 84));
   lootBoxTier = top.Literal("Tier", "", Sized(HeadingStyle(), 48, palette::ACCENT));
   rewardNameText = top.Literal("RewardName", "", Sized(BodyStyle(), 44, palette::MUTED));
@@ -343,7 +343,7 @@ void LootBoxPage::Build(ui::Node content) {
   };
   // Under the badge: with a box the stage sits higher, so its counter does too.
   leftBox = counter("LeftBox", 400, leftText);
-  leftNoBox = counter("LeftNoBox", 340, leftTextNoBox);
+  leftNoBox = counter("LeftNoBox", 240, leftTextNoBox);
 
   // Hold to skip: a ring that fills.
   auto skip = content.Row("Skip", {.gap = 20, .align = ui::Align::Center, .stretch = false});
@@ -372,7 +372,9 @@ void LootBoxPage::Build(ui::Node content) {
 
 void LootBoxPage::SetBoxCanvas(bool hasBox) {
   if (lootboxRoot) lootboxRoot->SetActive(hasBox);
+  // The card's kind above it moves down with the stage.
   if (auto stage = Owner().Find("Content/Stage")) ui::Node(stage).At(0, hasBox ? 0 : NO_BOX_SHIFT);
+  if (auto top = Owner().Find("Content/Top")) ui::Node(top).At(0, TOP_Y + (hasBox ? 0 : NO_BOX_SHIFT));
   if (glowTransform) glowTransform->SetActive(hasBox);
 }
 
