@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/sound/sound_system.h"
+#include "frontend/pages/page_manager.h"
 #include "race/session/gameplay_scene.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/startup/preload_manager.h"

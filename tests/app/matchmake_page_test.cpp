@@ -140,9 +140,10 @@ TEST_F(MatchmakePageTest, TheQualifierRacesTheRivalAndTwoNamedDriversInStarterCa
   ASSERT_TRUE(RunUntil([&] { return page && page->StatusKey() == "MENU_MATCHMAKE_LAUNCHING"; }, 30));
   auto names = page->RowNames();
   ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(names[1], LocalizationHelper::Find("NPC_OPPONENT_1_NAME"));
+  // The bots fill the rows from the last to the first: the rival, first of them, takes the last row.
+  EXPECT_EQ(names[1], LocalizationHelper::Find("FTUE_BOT_NAME_2_QUALIFIER_2"));
   EXPECT_EQ(names[2], LocalizationHelper::Find("FTUE_BOT_NAME_1_QUALIFIER_2"));
-  EXPECT_EQ(names[3], LocalizationHelper::Find("FTUE_BOT_NAME_2_QUALIFIER_2"));
+  EXPECT_EQ(names[3], LocalizationHelper::Find("NPC_OPPONENT_1_NAME"));
   EXPECT_FALSE(RoomManager::Require().IsMultiplayerSession());
 
   ASSERT_TRUE(RunUntil([] { return GameSession::HasInstance() && GameSession::Instance()->PlayerDatas().size() == 4; }, 60));
@@ -151,11 +152,11 @@ TEST_F(MatchmakePageTest, TheQualifierRacesTheRivalAndTwoNamedDriversInStarterCa
     if (racer && racer->Details() && !racer->Details()->IsLocalPlayer())
       cars[racer->Details()->PlayerName()] = racer->Details()->CarID();
   ASSERT_EQ(cars.size(), 3u);
-  EXPECT_EQ(cars[names[1]], "KESTREL_DUNE") << "the rival's own car";
+  EXPECT_EQ(cars[names[3]], "KESTREL_DUNE") << "the rival's own car";
   const std::set<std::string> starters{"DRAVIK_BASIC", "VESPER_SCOUT", "MARROW_CRAWLER"};
+  EXPECT_TRUE(starters.contains(cars[names[1]])) << cars[names[1]];
   EXPECT_TRUE(starters.contains(cars[names[2]])) << cars[names[2]];
-  EXPECT_TRUE(starters.contains(cars[names[3]])) << cars[names[3]];
-  EXPECT_NE(cars[names[2]], cars[names[3]]);
+  EXPECT_NE(cars[names[1]], cars[names[2]]);
 }
 
 }  // namespace

@@ -355,6 +355,24 @@ TEST_F(StartUpTest, ARetryDialogUpWhenTheSceneChangesIsAnsweredInTheNextOneAndTh
   EXPECT_EQ(topId(), "MAIN");
 }
 
+// The dialogs a game hands on between its scenes end with it: the next game in the process opens
+// without the last one's notice.
+TEST_F(StartUpTest, ANoticeUpWhenTheGameEndsNeverReachesTheNextGame) {
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  ASSERT_TRUE(ConnectionManager::Instance()->ShowNotice("NETWORK_ERROR_TITLE", "NETWORK_ERROR_TITLE", "GENERAL_OK",
+                                                        [] {}, false));
+  ASSERT_TRUE(RunUntil([] { return PageManager::TopmostPageId() == "POPUP_CONFIRMATION"; }));
+  PinGraphicsDriver();
+  game.reset();
+
+  Start(AccountKind::Veteran);
+  ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));
+  RunUntil([] { return false; }, 2);
+  EXPECT_NE(PageManager::TopmostPageId(), "POPUP_CONFIRMATION");
+  EXPECT_EQ(PageManager::Instance()->PendingDialogs(), 0u);
+}
+
 TEST_F(StartUpTest, TheMenuSceneShowsAgainAtTheOrbitsCloseViewUnderASkyThatFollowsTheCamera) {
   Start(AccountKind::Veteran);
   ASSERT_TRUE(RunUntil([&] { return MenuUsable(); }));

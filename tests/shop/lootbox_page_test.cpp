@@ -6,8 +6,11 @@
 #include <atomic>
 
 #include "engine/input/input.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "frontend/buttons/ui_bank.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/rewards_popup.h"
@@ -363,6 +366,46 @@ TEST_F(LootBoxPageTest, AHoldOfOneSecondSkipsToOneSummaryOfEverythingLeftIncludi
   TapAndSettle();
   EXPECT_EQ(Shown(), "closed");
   EXPECT_EQ(finished, 1);
+}
+
+// The coin badge shows the kind's picture and the card's overflow line the small picture of what the
+// reward became, both from the shared resource visuals; where they have none the glyph stands in.
+TEST_F(LootBoxPageTest, TheBadgesAndTheOverflowLineShowTheResourcesPictures) {
+  auto bank = Object::Create("Bank")->Add<UIBank>();
+  for (std::string id : {"ICON_SOFT_CURRENCY", "ICON_HARD_CURRENCY"})
+    bank->sprites.emplace_back(id, ui::Sprite{.texture = std::make_shared<Texture>(Image(2, 2), id)});
+  auto named = [](const Ref<StreamedIcon>& icon) {
+    if (!icon->Owner().ActiveSelf()) return std::string();
+    auto& sprite = icon->Owner().Get<ui::Image>()->GetSprite();
+    return sprite.texture ? sprite.texture->Name() : std::string();
+  };
+  auto blueprints = ResourceValue::Create(ResourceType::Blueprint, R"({"id":"DRAVIK_BASIC","value":2})");
+  RewardWrapper wrapper;
+  wrapper.rewards = {Soft(500), Hard(5)};
+  wrapper.triggeredOverflows = std::vector<DataOverflowActivation>{{blueprints, Hard(5)}};
+  ASSERT_TRUE(RewardsPopup::Show(wrapper, ItemSource::Debug, [this] { finished++; }));
+  RunFor(1.2);
+  ASSERT_EQ(Shown(), "cards RESOURCE_SOFT_CURRENCY");
+  auto coins = page->AllBadges()[0].As<LootboxCurrencyGainBadge>();
+  ASSERT_TRUE(coins && coins->Visible());
+  EXPECT_EQ(named(coins->resourcePicture), "ICON_SOFT_CURRENCY");
+  EXPECT_EQ(coins->resourceImage->GetText(), "") << "the picture stands in the glyph's place";
+  auto cards = page->Owner().GetAllInChildren<LootboxCard>(true);
+  ASSERT_EQ(cards.size(), 1u);
+  auto card = cards[0];
+  EXPECT_FALSE(card->overflowRoot->ActiveSelf());
+
+  TapAndSettle();
+  ASSERT_EQ(Shown(), "cards RESOURCE_BLUEPRINT") << "the card shows what was won";
+  EXPECT_TRUE(card->overflowRoot->ActiveSelf());
+  EXPECT_EQ(named(card->overflowPicture), "ICON_HARD_CURRENCY");
+  EXPECT_EQ(card->overflowIcon->GetText(), "");
+  EXPECT_EQ(card->overflowAmount->GetText(), "5");
+  auto ranks = page->AllBadges()[1].As<LootboxCarRankTokenGainBadge>();
+  ASSERT_TRUE(ranks);
+  RunUntil([&] { return ranks->Visible(); });
+  EXPECT_EQ(named(ranks->resourcePicture), "") << "no picture of the kind here";
+  EXPECT_NE(ranks->resourceImage->GetText(), "") << "its glyph shows";
 }
 
 TEST_F(LootBoxPageTest, CardsWhosePictureCanNeverComeStillRevealAndClose) {

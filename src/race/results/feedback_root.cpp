@@ -89,22 +89,25 @@ Ref<FeedbackRoot> FeedbackRoot::Create(ui::Node parent, bool landscape) {
       style.maxSize = 46;
       row.text = line.Text("Text", "", style).Size(rowWidth - 24 - 3 * (STAR_BOX + 12), self->rowHeight - 36);
       for (size_t s = 0; s < row.stars.size(); ++s) {
-        row.stars[s] = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48))
-                           .Size(STAR_BOX, STAR_BOX);
+        row.stars[s].icon = line.Literal("Star" + std::to_string(s), theme::IconText(theme::Icon::Star), StarStyle(48))
+                                .Size(STAR_BOX, STAR_BOX);
       }
       row.object = panel.Obj();
+      row.group = panel.Obj()->Add<ui::CanvasGroup>();
+      row.group->blocksRaycasts = false;
       row.object->SetActive(false);
     }
     return area;
   };
+  // Both areas stand at one height for the orientation, each keeping its own x.
+  const float areaY = landscape ? AREA_Y_LANDSCAPE : AREA_Y_PORTRAIT;
   auto stars = buildArea(self->starArea, "StarMessages", true);
   if (landscape)
-    stars.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight).At(0, -150);
+    stars.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight).At(0, areaY);
   else
-    stars.Free().Anchor({1, 1}, {1, 1}).Pivot(1, 1).Size(rowWidth, 2 * self->rowHeight).At(-theme::MARGIN, -200);
+    stars.Free().Anchor({1, 1}, {1, 1}).Pivot(1, 1).Size(rowWidth, 2 * self->rowHeight).At(-theme::MARGIN, areaY);
   auto general = buildArea(self->messagesArea, "Messages", false);
-  general.Free().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight)
-      .At(0, landscape ? -60 : -120);
+  general.Free().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).Pivot(0.5f, 1).Size(rowWidth, 2 * self->rowHeight).At(0, areaY);
 
   // The large message: a splash behind two bold lines and a row of stars, in the upper middle. In
   // portrait it sits under the split times and above the horizon, and leaves the progress bar and the
@@ -209,25 +212,71 @@ bool FeedbackRoot::CreateMessage(Area& area, int32_t id, const std::string& key)
   free->slot = static_cast<int32_t>(std::count_if(area.rows.begin(), area.rows.end(), [](const Row& r) { return r.active; }));
   free->id = id;
   free->active = true;
-  free->hideAt.reset();
   free->text->SetKey(key);
   free->toY = free->fromY = -static_cast<float>(free->slot) * rowHeight;
   free->tween = 1;
   LayOut(*free);
+  // "Show": it comes in from clear and a little small.
+  free->size = 0;
+  free->group->alpha = 0;
   free->object->SetActive(true);
   SetStars(*free, 0, false);
+  free->isHiding = false;
+  free->shouldDisable = false;
+  free->disableAt.clear();
+  Animate(*free, 1, ROW_SHOW);
   return true;
 }
 
-void FeedbackRoot::SetStars(Row& row, int32_t numComplete, bool showPartial) {
-  // Stars shown bring a hiding message back to full size; clearing them leaves it hiding.
-  if (numComplete > 0 || showPartial) row.hideAt.reset();
-  for (int32_t s = 0; s < static_cast<int32_t>(row.stars.size()); ++s) {
-    bool filled = s < numComplete;
-    bool outline = showPartial && s == std::max(numComplete, 0);
-    row.stars[static_cast<size_t>(s)]->Owner().SetActive(filled || outline);
-    row.stars[static_cast<size_t>(s)]->SetColor(filled ? theme::palette::ACCENT : theme::palette::LINE);
+void FeedbackRoot::Animate(Row& row, float target, float seconds) {
+  row.sizeTarget = target;
+  row.sizeRate = seconds > 0 ? 1 / seconds : 0;
+  if (row.sizeRate == 0) row.size = target;
+}
+
+void FeedbackRoot::SetStarState(Star& star, StarState state) {
+  switch (state) {
+    case StarState::Undefined:
+    case StarState::Hidden:
+      star.icon->Owner().SetActive(false);
+      star.appearFrom.reset();
+      return;
+    case StarState::Outline:
+      star.appearSet = false;
+      star.appearFrom.reset();
+      star.icon->SetColor(theme::palette::LINE);
+      star.icon->Owner().SetLocalScale(Vec3(1));
+      star.icon->Owner().SetActive(true);
+      return;
+    case StarState::Filled:
+      star.icon->SetColor(theme::palette::ACCENT);
+      star.icon->Owner().SetActive(true);
+      if (!star.appearSet) {  // "Appear", once
+        star.appearSet = true;
+        star.appearFrom = Time::Now();
+        star.icon->Owner().SetLocalScale(Vec3(0, 0, 1));
+      } else if (!star.appearFrom) {
+        star.icon->Owner().SetLocalScale(Vec3(1));
+      }
+      return;
   }
+}
+
+void FeedbackRoot::SetStars(Row& row, int32_t numComplete, bool showPartial) {
+  const int32_t count = static_cast<int32_t>(row.stars.size());
+  if (numComplete > 0 || showPartial) {
+    int32_t used = std::clamp(numComplete, 0, count);
+    for (int32_t s = 0; s < used; ++s) SetStarState(row.stars[static_cast<size_t>(s)], StarState::Filled);
+    if (showPartial && used < count) SetStarState(row.stars[static_cast<size_t>(used++)], StarState::Outline);
+    for (int32_t s = used; s < count; ++s) SetStarState(row.stars[static_cast<size_t>(s)], StarState::Hidden);
+    // Stars shown bring a hiding message back to full size ("FullSize"); clearing them leaves it hiding.
+    if (row.isHiding) {
+      row.isHiding = false;
+      Animate(row, 1, ROW_FULL_SIZE);
+    }
+    return;
+  }
+  for (auto& star : row.stars) SetStarState(star, StarState::Hidden);
 }
 
 void FeedbackRoot::SetStarMessageStars(int32_t id, int32_t numComplete, bool showPartial) {
@@ -238,12 +287,17 @@ void FeedbackRoot::SetSmallMessageStars(int32_t id, int32_t numComplete, bool sh
   if (auto* row = FindRow(messagesArea, id)) SetStars(*row, numComplete, showPartial);
 }
 
-void FeedbackRoot::HideStarMessage(int32_t id, float delay) {
-  if (auto* row = FindRow(starArea, id); row && !row->hideAt) row->hideAt = Time::Now() + delay;
-}
+void FeedbackRoot::HideStarMessage(int32_t id, float delay) { Hide(starArea, id, delay); }
 
-void FeedbackRoot::HideSmallMessage(int32_t id, float delay) {
-  if (auto* row = FindRow(messagesArea, id); row && !row->hideAt) row->hideAt = Time::Now() + delay;
+void FeedbackRoot::HideSmallMessage(int32_t id, float delay) { Hide(messagesArea, id, delay); }
+
+void FeedbackRoot::Hide(Area& area, int32_t id, float delay) {
+  auto* row = FindRow(area, id);
+  if (!row) return;
+  // "Hide": it shrinks away within its delay; a row revived meanwhile stays when the delay is up.
+  row->isHiding = true;
+  Animate(*row, 0, std::min(std::max(delay, 0.0f), ROW_HIDE));
+  row->disableAt.push_back(Time::Now() + std::max(delay, 0.0f));
 }
 
 void FeedbackRoot::LayOut(Row& row) {
@@ -273,7 +327,9 @@ void FeedbackRoot::ShowLargeMessage(bool positive, std::optional<std::string> li
 
 void FeedbackRoot::HideMessages() {
   double now = Time::Now();
-  for (auto& m : queue) m.cancelAt = std::min(m.cancelAt.value_or(now + 0.1), now + 0.1);
+  // Only a message on screen and not already going is cancelled; one still waiting shows in its turn.
+  for (auto& m : queue)
+    if (m.shown && !m.cancelAt) m.cancelAt = now + 0.1;
 }
 
 std::optional<std::pair<std::string, std::string>> FeedbackRoot::ShownLargeMessage() const {
@@ -290,19 +346,48 @@ void FeedbackRoot::UpdateArea(Area& area) {
       row.tween += Time::Delta() / ROW_TWEEN;
       LayOut(row);
     }
-    if (!row.hideAt || now < *row.hideAt) continue;
-    row.active = false;
-    row.object->SetActive(false);
-    // The rows below move up one.
-    for (auto& other : area.rows)
-      if (other.active && other.slot >= row.slot) {
-        other.fromY = -static_cast<float>(other.slot) * rowHeight;
-        other.slot -= 1;
-        other.toY = -static_cast<float>(other.slot) * rowHeight;
-        other.tween = 0;
-      }
-    row.slot = -1;
+    // Each hide whose delay is up disables the row unless stars revived it meanwhile.
+    std::erase_if(row.disableAt, [&](double at) {
+      if (now < at) return false;
+      row.shouldDisable = row.isHiding;
+      return true;
+    });
+    if (row.shouldDisable) {
+      Disable(area, row);
+      continue;
+    }
+    if (row.size != row.sizeTarget) {
+      float step = row.sizeRate * Time::Delta();
+      row.size = row.size < row.sizeTarget ? std::min(row.size + step, row.sizeTarget) : std::max(row.size - step, row.sizeTarget);
+    }
+    row.group->alpha = row.size;
+    row.object->SetLocalScale(Vec3(ROW_HIDDEN_SCALE + (1 - ROW_HIDDEN_SCALE) * row.size, ROW_HIDDEN_SCALE + (1 - ROW_HIDDEN_SCALE) * row.size, 1));
+    for (auto& star : row.stars) {
+      if (!star.appearFrom) continue;
+      // From nothing to a little beyond full size and back.
+      float p = Clamp01(static_cast<float>(now - *star.appearFrom) / STAR_POP);
+      float scale = p < 0.7f ? 1.2f * p / 0.7f : 1.2f - 0.2f * (p - 0.7f) / 0.3f;
+      star.icon->Owner().SetLocalScale(Vec3(scale, scale, 1));
+      if (p >= 1) star.appearFrom.reset();
+    }
   }
+}
+
+void FeedbackRoot::Disable(Area& area, Row& row) {
+  row.active = false;
+  row.shouldDisable = false;
+  row.isHiding = false;
+  row.disableAt.clear();  // its pending hides go with it
+  row.object->SetActive(false);
+  // The rows below move up one.
+  for (auto& other : area.rows)
+    if (other.active && other.slot >= row.slot) {
+      other.fromY = -static_cast<float>(other.slot) * rowHeight;
+      other.slot -= 1;
+      other.toY = -static_cast<float>(other.slot) * rowHeight;
+      other.tween = 0;
+    }
+  row.slot = -1;
 }
 
 void FeedbackRoot::OnShown(Large& message) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/node.h"
 #include "race/results/control_feedback_system.h"
 #include "race/session/race_seams.h"
@@ -27,6 +28,12 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   static constexpr float STAR_STAGGER = 0.04f;      // s between the large message's stars
   static constexpr float STAR_POP = 0.18f;          // s a star takes to pop in
   static constexpr float SHAKE = 10;                // canvas units a mistake shakes by
+  static constexpr float AREA_Y_PORTRAIT = -200;    // canvas units: where each message area stands
+  static constexpr float AREA_Y_LANDSCAPE = -150;
+  static constexpr float ROW_SHOW = 0.2f;           // s a row takes to come in
+  static constexpr float ROW_HIDE = 0.3f;           // s a row takes to shrink away, at most its hide delay
+  static constexpr float ROW_FULL_SIZE = 0.15f;     // s a revived row takes to grow back
+  static constexpr float ROW_HIDDEN_SCALE = 0.8f;   // a row's size when it has shrunk away
 
   // Builds the feedback HUD under a canvas node.
   static Ref<FeedbackRoot> Create(ui::Node parent, bool landscape);
@@ -69,14 +76,25 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   bool LargeMessageInBackground() const { return largeRoot->ActiveSelf() && largeRoot->LocalScale().x < 1; }
 
  private:
+  // A small star's look; a filled star pops in ("Appear") the first time it fills after an outline.
+  enum class StarState { Undefined = 0, Hidden = 1, Outline = 2, Filled = 3 };
+  struct Star {
+    Ref<ui::Text> icon;
+    bool appearSet = false;
+    std::optional<double> appearFrom;  // game time its pop began
+  };
   struct Row {
     Ref<Object> object;
+    Ref<ui::CanvasGroup> group;
     Ref<ui::Text> text;
-    std::array<Ref<ui::Text>, 3> stars;
+    std::array<Star, 3> stars;
     int32_t id = -1, slot = -1;
     bool active = false;
-    std::optional<double> hideAt;  // game time
+    bool isHiding = false, shouldDisable = false;
+    std::vector<double> disableAt;  // game times of the pending hides; each then disables it if still hiding
     float fromY = 0, toY = 0, tween = 1;
+    // Its look from 0 (shrunk away, clear) to 1 (full size), moving towards a target at a rate per second.
+    float size = 1, sizeTarget = 1, sizeRate = 0;
   };
   struct Area {
     Ref<Object> root;
@@ -100,6 +118,10 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   static constexpr float PORTRAIT_ROW_WIDTH = 400, STAR_BOX = 52;
   static constexpr float LARGE_WIDTH = 720, LARGE_HEIGHT = 380;
   void LayOut(Row& row);
+  static void Animate(Row& row, float target, float seconds);
+  static void SetStarState(Star& star, StarState state);
+  void Hide(Area& area, int32_t id, float delay);
+  void Disable(Area& area, Row& row);
   void Draw();
   Row* FindRow(Area& area, int32_t id);
   const Row* FindRow(const Area& area, int32_t id) const;

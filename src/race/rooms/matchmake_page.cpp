@@ -412,7 +412,6 @@ Task MatchmakePage::task_FillWithGhostsAndLaunch(answer::MatchmakingParams param
       if (i < overrides.size()) ghosts[i]->SetVisualOverride(overrides[i]);
       bots.emplace_back(*ghosts[i]);
     }
-    std::reverse(bots.begin(), bots.end());  // the rows fill from the last bot to the first
     botRoutine.Stop();
     botRoutine = StartTask(task_FillBots(bots, RoomManager::MAX_PLAYERS_PER_ROOM, run));
     std::vector<SessionManager::Feature> features;
@@ -441,7 +440,6 @@ Task MatchmakePage::task_FillWithGhostsAndLaunch(answer::MatchmakingParams param
     auto ghosts = ghostsManager->GetGhosts(Positions(2, 4), GhostData::Sorting::None, specs);
     RoomData_Matchmake match = RoomData_Matchmake::Create_Dummy(params.trackId);
     for (const auto& ghost : ghosts) match.botDatas.emplace_back(*ghost);
-    std::reverse(match.botDatas.begin(), match.botDatas.end());
     AnalyticsHit::MatchmakingFinished(PlayerRowCount(), MatchingDuration(), playerCarState ? playerCarState->id : "", {},
                                       playerCarState ? playerCarState->hiddenRank : std::nullopt);
     StartLeague(match, ToSession(ghosts), RoomManager::MAX_PLAYERS_PER_ROOM);
@@ -459,6 +457,7 @@ Task MatchmakePage::task_FillWithGhostsAndLaunch(answer::MatchmakingParams param
 Task MatchmakePage::task_FillBots(std::vector<RoomData_PlayerInfo> bots, int32_t maxPlayers, uint32_t run) {
   int32_t free = maxPlayers - PlayerRowCount();
   float unit = free > 0 ? BOT_FILL_SECONDS / static_cast<float>(free) : 0.0f;
+  // The bots fill the rows from the last of the list to the first.
   while (!bots.empty() && static_cast<int32_t>(ghostInfos.size()) + PlayerRowCount() < maxPlayers) {
     InitializeRow(AddRow(ghostInfos), bots.back());
     if (driverView) driverView->LoadDriver(-1, bots.back().avatarState);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "online/login_manager.h"
+#include "race/session/game_session.h"
 #include "race/session/race_seams.h"
 #include "race/session/session_manager.h"
 #include "toolbox/core/logs.h"
@@ -190,7 +191,11 @@ void RoomManager::Disconnect() {
   callbacksPlaying.reset();
   localPlayerInfo.reset();
   levelStartRaised = false;
-  if (service && service->IsConnected()) service->Disconnect();
+  // No more of the service's news until the next Connect: a late report must not reach the old run.
+  if (service) {
+    service->SetListener(nullptr);
+    if (service->IsConnected()) service->Disconnect();
+  }
 }
 
 void RoomManager::OnConnectedToMaster() {
@@ -582,7 +587,9 @@ void RoomManager::Debug_PushMessage(const std::string& message) {
   if (debugLines.size() > DEBUG_MAX_LINES) debugLines.erase(debugLines.begin());
   ShowDebugLines();
   Log::Info(Logs::NETWORK, "Room: {}", message);
-  if (state == RoomState::E_Playing) Debug_ClearMessage(DEBUG_CLEAR_DELAY);
+  // Once the race is past its start wait, the lines go after a while.
+  if (GameSession::HasInstance() && GameSession::Instance()->SessionState() > GameSession::State::WaitToStart)
+    Debug_ClearMessage(DEBUG_CLEAR_DELAY);
 }
 
 void RoomManager::Debug_ClearMessage(float delay) { debugClearAt = static_cast<float>(Time::Realtime()) + delay; }

@@ -236,10 +236,7 @@ Task LootboxCurrencyGainBadge::task_Setup(LootboxRewardVisual r) {
     header->SetColor(r.color);
   }
   if (amountLabel) amountLabel->SetColor(r.color);
-  if (resourceImage) {
-    resourceImage->SetText(r.icon);
-    resourceImage->SetColor(r.color);
-  }
+  LootboxCard::ShowSmallPicture(r, r.TypeSprite(), resourcePicture, resourceImage, true);
   FinishSetup();
 }
 
@@ -264,7 +261,7 @@ Task LootboxImportPartGainBadge::task_Setup(LootboxRewardVisual r, std::optional
   SetVisible(true);
   startValue = std::max<int64_t>(0, endValue - r.amount);
   if (header) header->SetText(LocalizationHelper::Find(r.typeTag));
-  if (resourceImage) resourceImage->SetText(r.icon);
+  LootboxCard::ShowSmallPicture(r, r.SmallSprite(), resourcePicture, resourceImage, false);
   if (tierLabel) {
     tierLabel->SetText(part->tier);
     tierLabel->SetColor(Colors::ImportPartColor(RarityName(part->GetRarity())));
@@ -362,7 +359,7 @@ Task LootboxCarRankTokenGainBadge::task_Setup(std::string carId, int64_t amount,
   for (auto& g : coloredImages)
     if (g) g->SetColor(Colors::BluePrintColor(RarityName(config->GetRarity())));
   if (header) header->SetText(LocalizationHelper::Find("CAR_NAME_" + carId));
-  if (resourceImage) resourceImage->SetText(r.icon);
+  LootboxCard::ShowSmallPicture(r, r.TypeSprite(), resourcePicture, resourceImage, false);
   co_await Seconds{SHOW_DELAY};
   SetVisible(true);
   startValue = start;
@@ -470,6 +467,21 @@ void LootboxCard::Fill(const LootboxRewardVisual& r, const Ref<StreamedIcon>& ar
   if (name) name->SetText(LocalizationHelper::Find(r.itemTag.empty() ? r.typeTag : r.itemTag));
 }
 
+void LootboxCard::ShowSmallPicture(const LootboxRewardVisual& r, const OptionalSprite& sprite,
+                                   const Ref<StreamedIcon>& picture, const Ref<ui::Text>& glyph, bool tint) {
+  bool pictured = sprite.has_value() && picture;
+  if (picture) {
+    picture->Hold(nullptr);
+    picture->SetStreamedSprite(sprite);
+    picture->Owner().SetActive(pictured);
+  }
+  if (glyph) {
+    // The picture stands inside the glyph's box: the glyph only empties.
+    glyph->SetText(pictured ? std::string() : r.icon);
+    if (tint) glyph->SetColor(r.color);
+  }
+}
+
 void LootboxCard::Init(std::shared_ptr<LootboxCardData> card) {
   if (layout) layout->SetActive(false);
   showing.Stop();
@@ -488,10 +500,7 @@ Task LootboxCard::task_Show(std::shared_ptr<LootboxCardData> card) {
   if (auto overlay = OverlayMessages::Instance()) overlay->DisplayPerkActivation(card->PerkId());
   if (auto& overflow = card->OverflowResource()) {
     if (overflowRoot) overflowRoot->SetActive(true);
-    if (overflowIcon) {
-      overflowIcon->SetText(overflow->icon);
-      overflowIcon->SetColor(overflow->color);
-    }
+    ShowSmallPicture(*overflow, overflow->SmallSprite(), overflowPicture, overflowIcon, true);
     if (overflowAmount) {
       overflowAmount->SetText(std::to_string(overflow->amount));
       overflowAmount->SetColor(overflow->color);

@@ -44,6 +44,10 @@ struct LootboxRewardVisual {
   bool SpriteReady() const { return !art || art->IsReady(); }
   // The picture to show, none when only the glyph can show it.
   OptionalSprite ArtSprite() const;
+  // The small pictures of the shared resource visuals: the kind's, and the small one (the kind's when
+  // it has none of its own); none when the visuals have neither.
+  OptionalSprite TypeSprite() const { return art ? art->typeSprite : std::nullopt; }
+  OptionalSprite SmallSprite() const { return art ? art->SmallSprite() : std::nullopt; }
 };
 
 class ILootboxResourceBadge;
@@ -162,7 +166,8 @@ class LootboxBadge : public Component, public ILootboxResourceBadge {
 // Counts an integer from start to end over DURATION, halves rounding to even.
 class LootboxCountingBadge : public LootboxBadge {
  public:
-  Ref<ui::Text> header, amountLabel, resourceImage;
+  Ref<ui::Text> header, amountLabel, resourceImage;  // resourceImage: the glyph while no picture shows
+  Ref<StreamedIcon> resourcePicture;                 // the resource's small picture, over the glyph
   bool IsFinished() const override { return !running && !pendingBegin; }
   void BeginAnimation() override;
   void Skip() override;
@@ -281,7 +286,8 @@ class LootboxCard : public Component {
   static constexpr float SHOW_DELAY = 0.1f;
   Ref<Object> layout, perkIndicator, overflowRoot;
   Ref<ui::Text> icon, amount, name, overflowAmount, overflowIcon;
-  Ref<StreamedIcon> art;  // the reward's picture, over the glyph
+  Ref<StreamedIcon> art;              // the reward's picture, over the glyph
+  Ref<StreamedIcon> overflowPicture;  // the overflow resource's small picture, over its glyph
   Ref<ui::Image> plate;
 
   void Init(std::shared_ptr<LootboxCardData> card);
@@ -289,6 +295,10 @@ class LootboxCard : public Component {
   // the glyph.
   static void Fill(const LootboxRewardVisual& r, const Ref<StreamedIcon>& art, const Ref<ui::Text>& icon,
                    const Ref<ui::Text>& amount, const Ref<ui::Text>& name);
+  // A small picture (a kind's or a resource's) over its glyph: the picture when there is one, else
+  // the reward's glyph; the glyph takes the reward's colour when `tint`.
+  static void ShowSmallPicture(const LootboxRewardVisual& r, const OptionalSprite& sprite,
+                               const Ref<StreamedIcon>& picture, const Ref<ui::Text>& glyph, bool tint);
 
  private:
   Task task_Show(std::shared_ptr<LootboxCardData> card);

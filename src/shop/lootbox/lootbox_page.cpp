@@ -333,7 +333,6 @@ Task LootBoxPage::task_InitializeContents(const LootboxVisualDefinition* visual,
 Task LootBoxPage::task_CreateRewardCards(std::vector<ResourceValue> rewards,
                                          std::optional<std::vector<DataPerkActivation>> perks,
                                          std::optional<std::vector<DataOverflowActivation>> overflows) {
-  const double artDeadline = Time::Now() + ART_WAIT;
   lootboxRewardCardData.clear();
   for (auto& reward : rewards) {
     auto* perk = RewardWrapper::GetMatchingPerk(reward.ID(), perks);
@@ -366,11 +365,15 @@ Task LootBoxPage::task_CreateRewardCards(std::vector<ResourceValue> rewards,
       default: break;
     }
     if (made) lootboxRewardCardData.push_back(made);
-    // Pictures stream in; those that never come (an unknown item) are waited for no longer than
-    // ART_WAIT in all, and their cards show the glyph.
+    // Pictures stream in: each card waits for its own, no longer than ART_WAIT, so that one that
+    // never comes (an unknown item) cannot hold the reveal up.
     if (!lootboxRewardCardData.empty()) {
       auto last = lootboxRewardCardData.back();
-      co_await Until([last, artDeadline] { return last->IsReady() || Time::Now() >= artDeadline; });
+      const double deadline = Time::Now() + ART_WAIT;
+      co_await Until([last, deadline] { return last->IsReady() || Time::Now() >= deadline; });
+      if (!last->IsReady())
+        Log::Warning(Logs::UI, "Loot box: the pictures of the {} card did not come within {} s; it shows without them",
+                     reward.id, ART_WAIT);
     }
   }
 }

@@ -49,11 +49,13 @@ class LootBoxPage : public Page, public IRewardsPage {
  public:
   static constexpr float SKIP_ALL_DELAY = 1.0f;
   static constexpr float SKIP_SPEED = 3.0f;
-  // s the cards of a run wait for their pictures, at most; a picture that comes later still shows
+  // s each card waits for its pictures, at most, before the next card is made; a picture that comes
+  // later still shows, and one that never comes leaves the card with its glyph
   static constexpr double ART_WAIT = 0.3;
   // Where the stage puts the crate, the card and its badge (canvas units from the middle); without a
   // crate the whole stage moves down a little.
-  static constexpr float BOX_Y = 120, CARD_Y = 130, BADGE_Y = -330, NO_BOX_SHIFT = -100;
+  static constexpr float BOX_Y = 120, CARD_Y = 130, BADGE_Y = -330, NO_BOX_SHIFT = -200;
+  static constexpr float TOP_Y = -220;  // the title, tier and kind's name, from the top
   // The box's picture (canvas units, square), the texture its camera draws into, the layer only that
   // camera sees, and where its stage stands: far above the menu's world, out of every other camera's
   // reach (the matchmaking line-up stands 40 m away).

@@ -163,7 +163,9 @@ void LootBoxPage::Build(ui::Node content) {
   auto overflow = cardNode.Row("Overflow", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   overflow.Free().Anchor(ui::Align::Bottom).At(0, 24).Size(400, 60);
   card->overflowRoot = overflow.Obj();
-  card->overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48);
+  auto overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48).Size(60, 60);
+  card->overflowIcon = overflowIcon;
+  card->overflowPicture = ArtImage(overflowIcon, 56);
   card->overflowAmount = overflow.Literal("Amount", "", Sized(HeadingStyle(), 48));
   cardRoot->SetActive(false);
 
@@ -173,7 +175,9 @@ void LootBoxPage::Build(ui::Node content) {
   auto counting = [&](LootboxCountingBadge& b, ui::Node panel) {
     auto row = panel.Row("Row", {.gap = 20, .padding = ui::Padding::All(28), .align = ui::Align::Left});
     row.Free().Fill();
-    b.resourceImage = IconLabel(row, "Icon", Icon::Coin, 110).Size(130, 130);
+    auto icon = IconLabel(row, "Icon", Icon::Coin, 110).Size(130, 130);
+    b.resourceImage = icon;
+    b.resourcePicture = ArtImage(icon, 120);
     auto lines = row.Column("Lines", {.gap = 6}).Flex(1);
     b.header = lines.Literal("Header", "", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Left));
     b.amountLabel = lines.Literal("Amount", "", Sized(HeadingStyle(), 84, palette::TEXT, HAlign::Left));
@@ -239,7 +243,7 @@ void LootBoxPage::Build(ui::Node content) {
                         .Obj();
     b->levelupText->SetActive(false);
     b->unlockText->SetActive(false);
-    b->coloredImages = {b->resourceImage};
+    b->coloredImages = {b->resourceImage, b->resourcePicture->Owner().Get<ui::Image>()};
     (void)lines;
     rankTokenBadge = b;
   }
@@ -323,7 +327,7 @@ void LootBoxPage::Build(ui::Node content) {
 
   // Title, tier and the name of the current card's kind.
   auto top = content.Column("Top", {.gap = 8, .align = ui::Align::Center, .stretch = false});
-  top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -220).Size(-1, 240);
+  top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, TOP_Y).Size(-1, 240);
   lootBoxTitle = top.Literal("Title", "", Sized(HeadingStyle(), 84));
   lootBoxTier = top.Literal("Tier", "", Sized(HeadingStyle(), 48, palette::ACCENT));
   rewardNameText = top.Literal("RewardName", "", Sized(BodyStyle(), 44, palette::MUTED));
@@ -339,7 +343,7 @@ void LootBoxPage::Build(ui::Node content) {
   };
   // Under the badge: with a box the stage sits higher, so its counter does too.
   leftBox = counter("LeftBox", 400, leftText);
-  leftNoBox = counter("LeftNoBox", 340, leftTextNoBox);
+  leftNoBox = counter("LeftNoBox", 240, leftTextNoBox);
 
   // Hold to skip: a ring that fills.
   auto skip = content.Row("Skip", {.gap = 20, .align = ui::Align::Center, .stretch = false});
@@ -368,7 +372,9 @@ void LootBoxPage::Build(ui::Node content) {
 
 void LootBoxPage::SetBoxCanvas(bool hasBox) {
   if (lootboxRoot) lootboxRoot->SetActive(hasBox);
+  // The card's kind above it moves down with the stage.
   if (auto stage = Owner().Find("Content/Stage")) ui::Node(stage).At(0, hasBox ? 0 : NO_BOX_SHIFT);
+  if (auto top = Owner().Find("Content/Top")) ui::Node(top).At(0, TOP_Y + (hasBox ? 0 : NO_BOX_SHIFT));
   if (glowTransform) glowTransform->SetActive(hasBox);
 }
 

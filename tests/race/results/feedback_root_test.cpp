@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "race/results/feedback_root.h"
 #include "support/world_fixture.h"
 
@@ -162,6 +165,83 @@ TEST_F(FeedbackRootTest, LargeMessagesVaryTheirSplashShakeOnMistakesAndStaggerTh
     if (counts.empty() || counts.back() != root->ShownLargeStars()) counts.push_back(root->ShownLargeStars());
   }
   EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// A cleared screen cancels only the message on show, and only when it is not already going: one still
+// waiting for its turn shows then, and an earlier cancel keeps its time.
+TEST_F(FeedbackRootTest, ClearingTheScreenLeavesAWaitingMessageItsTurn) {
+  root->ShowLargeMessage(true, std::nullopt, "A", 1);
+  root->ShowLargeMessage(true, std::nullopt, "B", 1);  // A goes in 0.4 s, B shows then
+  Step(1);
+  root->HideMessages();
+  StepSeconds(0.2);
+  EXPECT_EQ(Shown(), "A") << "its cancel was running already";
+  StepSeconds(0.25);
+  EXPECT_EQ(Shown(), "B");
+  StepSeconds(0.5);
+  EXPECT_EQ(Shown(), "B") << "it was waiting when the screen was cleared";
+  root->HideMessages();
+  StepSeconds(0.15);
+  EXPECT_FALSE(Shown());
+}
+
+// Both areas stand at the orientation's height and keep their own x.
+TEST_F(FeedbackRootTest, TheMessageAreasStandAtTheOrientationsHeight) {
+  auto landscape = FeedbackRoot::Create(ui::Node::Root("FeedbackUILandscape", 10), true);
+  for (const char* area : {"StarMessages", "Messages"}) {
+    EXPECT_EQ(root->Owner().Find(area)->Get<ui::Rect>()->AnchoredPosition().y, FeedbackRoot::AREA_Y_PORTRAIT) << area;
+    EXPECT_EQ(landscape->Owner().Find(area)->Get<ui::Rect>()->AnchoredPosition(), Vec2(0, FeedbackRoot::AREA_Y_LANDSCAPE))
+        << area;
+  }
+  EXPECT_EQ(root->Owner().Find("Messages")->Get<ui::Rect>()->AnchoredPosition().x, 0);
+  Object::Destroy(landscape->OwnerRef());
+}
+
+// A row comes in, shrinks away within its hide delay and grows back to full size when stars return
+// meanwhile; a star pops in once when it fills, again only after it was an outline.
+TEST_F(FeedbackRootTest, RowsShowHideAndReturnToFullSizeAndStarsPopInOnce) {
+  ASSERT_TRUE(root->CreateStarMessage(1, "FEEDBACK_DRIFT"));
+  auto row = root->Owner().Find("StarMessages/Message0");
+  auto group = row->Get<ui::CanvasGroup>();
+  ASSERT_TRUE(group);
+  auto star = [&](int i) { return row->Find("Line/Star" + std::to_string(i)); };
+  Step(1);
+  EXPECT_LT(group->alpha, 1) << "coming in";
+  StepSeconds(FeedbackRoot::ROW_SHOW + 0.05);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+
+  root->SetStarMessageStars(1, 1, true);
+  EXPECT_TRUE(star(0)->ActiveSelf());
+  EXPECT_EQ(star(0)->Get<ui::Text>()->GetColor(), theme::palette::ACCENT) << "filled";
+  EXPECT_TRUE(star(1)->ActiveSelf());
+  EXPECT_EQ(star(1)->Get<ui::Text>()->GetColor(), theme::palette::LINE) << "outlined";
+  EXPECT_FALSE(star(2)->ActiveSelf()) << "hidden";
+  Step(1);
+  EXPECT_LT(star(0)->LocalScale().x, 1) << "it pops in";
+  StepSeconds(FeedbackRoot::STAR_POP + 0.05);
+  EXPECT_FLOAT_EQ(star(0)->LocalScale().x, 1);
+  root->SetStarMessageStars(1, 1, false);
+  Step(1);
+  EXPECT_FLOAT_EQ(star(0)->LocalScale().x, 1) << "filled already: no second pop";
+  root->SetStarMessageStars(1, 0, true);  // an outline again
+  root->SetStarMessageStars(1, 1, false);
+  Step(1);
+  EXPECT_LT(star(0)->LocalScale().x, 1) << "filled after an outline, it pops again";
+
+  root->HideStarMessage(1, 0.3f);
+  StepSeconds(0.15);
+  EXPECT_TRUE(root->HasStarMessage(1));
+  EXPECT_LT(group->alpha, 0.9f) << "shrinking away";
+  EXPECT_LT(row->LocalScale().x, 1);
+  root->SetStarMessageStars(1, 2, false);
+  StepSeconds(0.3);
+  EXPECT_TRUE(root->HasStarMessage(1)) << "revived before its delay was up";
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_FLOAT_EQ(row->LocalScale().x, 1);
+  root->HideStarMessage(1, 0.3f);
+  StepSeconds(0.35);
+  EXPECT_FALSE(root->HasStarMessage(1));
+  EXPECT_FALSE(row->ActiveSelf());
 }
 
 // A crash plays one of its three sounds, the third too: the game's draw is over the whole range.

@@ -7,6 +7,7 @@
 
 #include "engine/ui/text.h"
 #include "race/rooms/room_manager.h"
+#include "race/session/game_session.h"
 #include "race/session/race_seams.h"
 #include "simulation/car/car_room_stream.h"
 #include "support/memory_rooms.h"
@@ -386,6 +387,25 @@ TEST_F(RoomManagerTest, LosingTheServiceReachesTheRaceWhereverItStands) {
   EXPECT_FALSE(a.manager->IsMultiplayerSession());
 }
 
+// Disconnect stops the service's news for this run (a late report finds nobody); the next Connect
+// takes it up again.
+TEST_F(RoomManagerTest, DisconnectStopsTheServicesNewsUntilTheNextConnect) {
+  Meet(2);
+  auto& a = *clients[0];
+  ASSERT_NE(a.service.listener, nullptr);
+  a.manager->Disconnect();
+  EXPECT_EQ(a.service.listener, nullptr);
+  Settle();
+  EXPECT_EQ(a.manager->State(), RoomManager::RoomState::A_Disconnected);
+  a.connected = false;
+  RoomData_PlayerInfo info;
+  info.playerName = "P1";
+  a.manager->Connect(info, [&a] { a.connected = true; }, [&a] { a.connectFailed = true; });
+  Settle();
+  EXPECT_TRUE(a.connected);
+  EXPECT_FALSE(a.connectFailed);
+}
+
 TEST(RoomClock, DeltaAcrossTheWrap) {
   EXPECT_NEAR(RoomManager::GetReliableTimeDelta(4294967.0, 0.2), 0.7f, 1e-3f);
   EXPECT_FLOAT_EQ(RoomManager::GetReliableTimeDelta(10.0, 12.5), 2.5f);
@@ -424,6 +444,33 @@ TEST_F(RoomOverlayTest, TheOverlayKeepsTheLastLinesAndShowsNamesAsWritten) {
   EXPECT_EQ(shown.front(), "line 0") << "the oldest went";
   EXPECT_EQ(shown.back(), "line 14");
   for (auto& label : overlay->Owner().GetAllInChildren<ui::Text>()) EXPECT_FALSE(label->Style().richText);
+}
+
+// The lines clear 5 s after a push once the game session is past its start wait, not before, whatever
+// the room's own state.
+TEST_F(RoomOverlayTest, TheOverlayClearsOnlyOnceTheRaceIsPastItsStartWait) {
+  Meet(2);
+  StartLevel();
+  for (auto& c : clients) c->Loaded();
+  Settle();
+  auto& master = *clients[0];
+  ASSERT_EQ(master.manager->State(), RoomManager::RoomState::E_Playing);
+  auto overlay = master.manager->DebugOverlay();
+  ASSERT_TRUE(overlay);
+  auto session = Object::CreateInactive("Session")->Add<GameSession>();
+  for (auto state : {GameSession::State::WaitLoading, GameSession::State::WaitToStart}) {
+    session->SetSessionState(state);
+    master.manager->Debug_PushMessage("waiting");
+    StepSeconds(RoomManager::DEBUG_CLEAR_DELAY + 1);
+    EXPECT_FALSE(overlay->Shown().empty()) << static_cast<int>(state);
+  }
+  session->SetSessionState(GameSession::State::Countdown);
+  master.manager->Debug_PushMessage("counting down");
+  StepSeconds(RoomManager::DEBUG_CLEAR_DELAY - 1);
+  EXPECT_FALSE(overlay->Shown().empty());
+  StepSeconds(2);
+  EXPECT_TRUE(overlay->Shown().empty());
+  Object::Destroy(session->OwnerRef());
 }
 
 }  // namespace
