@@ -166,15 +166,15 @@ TEST_F(ServerCarUpgrade, ARankUpSpendsTheRanksBlueprintsAndLiftsTheCap) {
   auto car = Car();
   EXPECT_EQ(*car.Find("rank")->GetInt(), 2);
   EXPECT_EQ(Level(car, "ENGINE"), 3);
-  // The veteran held the 20 blueprints of rank 1; none are left for another.
+  // The veteran held 25 blueprints, five more than rank 2 takes; too few are left for another.
   auto state = player.State();
   auto* blueprints = state.Find("blueprints");
   ASSERT_TRUE(blueprints && blueprints->Items());
-  EXPECT_EQ(*(*blueprints->Items())[0].Find("value")->GetInt(), 0);
-  // 4 + 4 + 30 + 4 points pass the 40 of garage level 1, the surplus kept.
+  EXPECT_EQ(*(*blueprints->Items())[0].Find("value")->GetInt(), 5);
+  // The veteran's 20 points and 4 + 4 + 30 + 4 more pass the 40 of garage level 1, the surplus kept.
   auto garage = Garage();
   EXPECT_EQ(*garage.Find("garageLevel")->GetInt(), 2);
-  EXPECT_EQ(*garage.Find("currentGarageTokens")->GetInt(), 2);
+  EXPECT_EQ(*garage.Find("currentGarageTokens")->GetInt(), 22);
 
   // Short of money for level 4, and of blueprints: refused, nothing spent.
   int64_t soft = player.Resource("SOFT_CURRENCY");
