@@ -526,6 +526,7 @@ void CarVisualization::FaceCamera() {
       NameTags().Remove(nameTagId);
     }
     nameTag->SetEnabled(shown);
+    if (nameTagBackground) nameTagBackground->SetEnabled(shown);  // no empty plate where the name is held back
   } else {
     NameTags().Remove(nameTagId);
   }
