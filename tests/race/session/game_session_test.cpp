@@ -203,6 +203,9 @@ TEST_F(GameSessionTest, ARespawnBehindTheFaderIsACrashOnlyForACarPutBack) {
   auto hooks = ControlFeedbackSystem::DefaultHooks();
   hooks.recordMission = [&](MissionParameter p) { crashes += p == MissionParameter::Crashes; };
   ControlFeedbackSystem::SetHooks(hooks);
+  struct Restore {
+    ~Restore() { ControlFeedbackSystem::SetHooks(ControlFeedbackSystem::DefaultHooks()); }
+  } restore;  // also when an assertion ends the test early
   for (bool finishesInTheBlack : {false, true}) {
     auto session = Run(Params(GameMode::Career, {1}));
     session->StartCountdown(Time::Now());
@@ -225,7 +228,6 @@ TEST_F(GameSessionTest, ARespawnBehindTheFaderIsACrashOnlyForACarPutBack) {
     Object::Destroy(session->OwnerRef());
     Step();
   }
-  ControlFeedbackSystem::SetHooks(ControlFeedbackSystem::DefaultHooks());
 }
 
 }  // namespace
