@@ -11,6 +11,8 @@
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_component.h"
 #include "engine/render/shader.h"
+#include "engine/render/sprite_renderer.h"
+#include "simulation/camera/game_camera.h"
 #include "simulation/track/track_root.h"
 #include "support/assets_fixture.h"
 #include "support/world_fixture.h"
@@ -260,6 +262,52 @@ TEST_F(CarLife, NameTagsShowOverOpponentsAndGhostsButNotOverThePlayer) {
   auto car = Stream(tagged);
   EXPECT_EQ(car->NameTag()->Text(), tagged.name);
   EXPECT_GE(car->NameTag()->Layout().quads.size(), tagged.name.size()) << "every character drawn";
+}
+
+// The dark plate behind a name goes with the name: where the camera step holds a tag back, for
+// distance or because a nearer tag covers it, no empty plate is left.
+TEST_F(CarLife, ANameHeldBackLeavesNoPlate) {
+  auto cameraObject = Object::Create("RaceCamera");
+  auto game = cameraObject->Add<GameCamera>();
+  auto eye = Object::Create("Scene", cameraObject);
+  game->Setup(eye->Add<Camera>(), {}, false);
+  auto opponent = [&](const char* name) {
+    CarVisualization::Racer racer;
+    racer.remote = true;
+    racer.name = name;
+    return Stream(racer);
+  };
+  auto near = opponent("Near"), far = opponent("Far");
+  auto plate = [](const Ref<CarVisualization>& car) {
+    auto object = car->NameTag()->Owner().Find("NameTagBackground");
+    return object ? object->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  };
+  ASSERT_TRUE(plate(near) && plate(far));
+  const struct {
+    const char* what;
+    Vec3 nearAt, farAt;
+    bool nearShown, farShown;
+  } cases[] = {
+      {"side by side, both read", {-4, 0, 0}, {4, 0, 0}, true, true},
+      {"one behind the other: the nearer reads", {0, 0, 0}, {0, 0, 6}, true, false},
+      {"beyond the names' reach", {-4, 0, 0}, {4, 0, 80}, true, false},
+  };
+  for (const auto& c : cases) {
+    for (auto [car, at] : {std::pair{near, c.nearAt}, std::pair{far, c.farAt}}) {
+      car->Owner().SetPosition(at);
+      Drive(car, at, Vec3(0));
+    }
+    eye->SetPosition({0, 2, -15});
+    eye->SetRotation(LookRotation(axis::FORWARD, axis::UP));
+    Step(1);
+    // Level with the names, so that one behind the other is hidden by it.
+    eye->SetPosition({0, near->NameTag()->Owner().Position().y, -15});
+    Step(3);
+    EXPECT_EQ(near->NameTag()->Enabled(), c.nearShown) << c.what;
+    EXPECT_EQ(far->NameTag()->Enabled(), c.farShown) << c.what;
+    EXPECT_EQ(plate(near)->Enabled(), c.nearShown) << c.what;
+    EXPECT_EQ(plate(far)->Enabled(), c.farShown) << c.what << ": the plate follows its name";
+  }
 }
 
 TEST_F(CarLife, EffectTextsQueueASecondApart) {

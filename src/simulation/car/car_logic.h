@@ -312,7 +312,8 @@ class CarLogic : public Component {
   Task task_RespawnBehindFade(std::optional<float> splineLocation, std::function<bool()> customDelay);
   void RespawnAction(std::optional<float> splineLocation);
   // The screen is black: the car is placed, or the view comes back when it stopped running meanwhile.
-  void RespawnAtBlack(std::optional<float> splineLocation);
+  // Whether it was placed.
+  bool RespawnAtBlack(std::optional<float> splineLocation);
   void EndRespawnView();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "engine/core/time.h"
@@ -94,9 +95,9 @@ void CarLogic::Respawn(std::optional<float> splineLocation, std::function<bool()
   v.isRespawning = true;
   respawns.push_back({cause, v.relativeSplinePosition, Position()});
   if (!IsLocalPlayer()) {
-    float t = GetRespawnLocationOnSpline();
-    ResetFeaturesBehind(t);
-    SetPosition(t);
+    // Placed at once, where it is read or past the unsafe stretch: never behind itself, so it has no
+    // feature to take again. The features show the local player's drive and stay as they are.
+    SetPosition(GetRespawnLocationOnSpline());
     return;
   }
   respawnTask = StartTask(task_RespawnBehindFade(splineLocation, std::move(customDelay)));
@@ -127,34 +128,35 @@ void CarLogic::EndRespawnView() {
   }
 }
 
-void CarLogic::RespawnAtBlack(std::optional<float> splineLocation) {
+bool CarLogic::RespawnAtBlack(std::optional<float> splineLocation) {
   if (state != State::Running) {
     // The car finished or stopped while the screen went black: nothing to place, the view comes back.
     EndRespawnView();
-    return;
+    return false;
   }
   RespawnAction(splineLocation);
   if (race) race->SetRespawnView(false);
+  return true;
 }
 
 Task CarLogic::task_RespawnBehindFade(std::optional<float> splineLocation, std::function<bool()> customDelay) {
   const float FADE = 0.2f;
   if (race) race->SetRespawnView(true);
   Ref<CarLogic> self(this);
-  // The race's fader, when it has one, holds the black until the car is moving again.
+  // The race's fader, when it has one, holds the black until the car is moving again. A car that
+  // stopped before the black was put nowhere: nothing crashed, and the fade back is all there is.
+  auto placed = std::make_shared<bool>(false);
   if (race && race->FadeForRespawn(
-                  FADE, [self, splineLocation] { if (self) self->RespawnAtBlack(splineLocation); },
+                  FADE, [self, splineLocation, placed] { *placed = self && self->RespawnAtBlack(splineLocation); },
                   [self, customDelay] { return !self || self->state != State::Running || !customDelay || customDelay(); },
-                  [self] { if (self && self->race) self->race->OnCrashed(); }))
+                  [self, placed] { if (*placed && self && self->race) self->race->OnCrashed(); }))
     co_return;
   for (float t = 0; t < FADE; t += Time::UnscaledDelta()) {
     if (race) race->SetScreenFade(t / FADE);
     co_await NextFrame{};
   }
   if (race) race->SetScreenFade(1);
-  bool placed = state == State::Running;
-  RespawnAtBlack(splineLocation);
-  if (!placed) co_return;
+  if (!RespawnAtBlack(splineLocation)) co_return;
   while (customDelay && !customDelay() && state == State::Running) co_await NextFrame{};
   if (race) race->OnCrashed();
   for (float t = 0; t < FADE; t += Time::UnscaledDelta()) {

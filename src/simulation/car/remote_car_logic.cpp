@@ -105,12 +105,15 @@ void RemoteCarLogic::FixedUpdate() {
     newest.position += positionOffset;
     newest.velocity += velocityOffset;
   }
-  CorrectOffsets();
+  // The visuals take the step's own state and the blend moves the sphere after it; a car on the
+  // results screen is its display's, not this step's.
+  if (state == State::Undefined || state == State::Inactive || state == State::Ended) return;
   UpdateVisualization();
+  if (state == State::Finished) return;
+  CorrectOffsets();
 }
 
 void RemoteCarLogic::CorrectOffsets() {
-  if (state == State::Undefined || state == State::Inactive || state == State::Ended || state == State::Finished) return;
   auto sphere = PhysicsSphere();
   Vec3 b = positionOffset * OFFSET_CORRECTION_STEP;
   positionOffset -= b;

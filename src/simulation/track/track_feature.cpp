@@ -236,6 +236,8 @@ void TrackCorner::UpdateFeature(const UpdatePacket& packet) {
 
 void TrackCorner::ResetFeature(std::string_view playerId, bool localPlayer) {
   TrackFeature::ResetFeature(playerId, localPlayer);
+  // The success and the colour are the local player's drift: a bot starting its next lap leaves them.
+  if (!localPlayer) return;
   driftSuccess = false;
   ApplyColor(TrackProperties::CornerIdleColor());
 }

@@ -5,6 +5,8 @@
 #include "data/store/server_static_data.h"
 #include "engine/core/files.h"
 #include "engine/physics/physics.h"
+#include "frontend/ui/in_game_fader.h"
+#include "race/results/control_feedback_system.h"
 #include "race/session/game_session.h"
 #include "simulation/camera/game_camera.h"
 #include "race/session/session_manager.h"
@@ -187,6 +189,45 @@ TEST_F(GameSessionTest, ABotStillDrivingFinishesHalfASecondOrMoreBehindThePlayer
   EXPECT_GE(scores[0].TotalStars, 25);
   EXPECT_LE(scores[0].TotalStars, 39);
   EXPECT_NE(session->PlayerDatas()[1]->Logic()->CurrentState(), CarLogic::State::Running) << "the bot is stopped";
+}
+
+// The local player's respawn behind the race's own fader: a car put back counts a crash as the screen
+// comes back; one that finished while the screen went black is put nowhere and counts none, and the
+// race camera follows it again either way.
+TEST_F(GameSessionTest, ARespawnBehindTheFaderIsACrashOnlyForACarPutBack) {
+  InGameFader::Create();
+  auto cameraObject = Object::Create("RaceCamera");
+  auto camera = cameraObject->Add<GameCamera>();
+  camera->Setup(Object::Create("Scene", cameraObject)->Add<Camera>(), {}, false);
+  int crashes = 0;
+  auto hooks = ControlFeedbackSystem::DefaultHooks();
+  hooks.recordMission = [&](MissionParameter p) { crashes += p == MissionParameter::Crashes; };
+  ControlFeedbackSystem::SetHooks(hooks);
+  struct Restore {
+    ~Restore() { ControlFeedbackSystem::SetHooks(ControlFeedbackSystem::DefaultHooks()); }
+  } restore;  // also when an assertion ends the test early
+  for (bool finishesInTheBlack : {false, true}) {
+    auto session = Run(Params(GameMode::Career, {1}));
+    session->StartCountdown(Time::Now());
+    while (session->SessionState() == GameSession::State::Countdown) Step();
+    Step(60);
+    auto car = session->PlayerDatas()[0]->Logic();
+    ASSERT_EQ(car->CurrentState(), CarLogic::State::Running);
+    float before = car->RelativeSplinePosition();
+    crashes = 0;
+    car->Respawn(std::nullopt, nullptr);
+    ASSERT_TRUE(InGameFader::Instance()->IsTransitioning()) << "the race's own fade";
+    EXPECT_EQ(camera->CurrentState(), GameCamera::State::Static);
+    if (finishesInTheBlack) car->Stop();
+    for (int i = 0; i < 120 && InGameFader::Instance()->IsTransitioning(); ++i) Step();
+    EXPECT_FALSE(InGameFader::Instance()->IsTransitioning());
+    EXPECT_EQ(crashes, finishesInTheBlack ? 0 : 1) << finishesInTheBlack;
+    EXPECT_FALSE(car->IsRespawning()) << finishesInTheBlack;
+    EXPECT_EQ(camera->CurrentState(), GameCamera::State::Race) << finishesInTheBlack;
+    if (!finishesInTheBlack) EXPECT_NEAR(car->RelativeSplinePosition(), before, 0.05f) << "put back where it was read";
+    Object::Destroy(session->OwnerRef());
+    Step();
+  }
 }
 
 }  // namespace

@@ -130,8 +130,17 @@ TEST_F(CarFaults, RemotePacketsFromASkewedClockStillSteer) {
 // offset instead, as a plain reading of the rule has it, throws the unblended rest away with every
 // packet: the copy then trails by up to 2.3 m from the fourth second on at a quarter second's latency.)
 // The owner drives on a twin track 60 m aside, as on its own device, so the two cars never touch.
+// Its frames need not line up with the copy's: sent a fraction of a step after the copy's step (its
+// state carried on by that fraction), a packet's age falls between two of the copy's records, and
+// the copy is measured where it was at that age, between them.
 TEST_F(CarFaults, ARemoteCopyBehindItsOwnerCatchesUpUnderLatency) {
-  for (double latency : {0.1, 0.25, 0.4}) {
+  const struct {
+    double latency;  // s
+    double phase;    // the owner's frames after the copy's, in steps
+  } cases[] = {{0.1, 0}, {0.25, 0}, {0.4, 0}, {0.25, 0.5}, {0.1, 0.3}};
+  for (const auto& c : cases) {
+    const double latency = c.latency;
+    const double lead = c.phase / 45;
     auto copyTrack = std::make_shared<SimpleTrack>(std::vector<SimpleTrack::Piece>{{1600, 0}});
     auto copyGround = copyTrack->BuildGround();
     track = copyTrack;
@@ -155,8 +164,8 @@ TEST_F(CarFaults, ARemoteCopyBehindItsOwnerCatchesUpUnderLatency) {
       double now = Time::Realtime();
       if (step % 4 == 0) {
         auto packet = owner->GenerateCurrentUpdateData();
-        packet.common.physicsPosition -= aside;
-        line.push_back({now, packet});
+        packet.common.physicsPosition += packet.common.physicsVelocity * static_cast<float>(lead) - aside;
+        line.push_back({now + lead, packet});
       }
       while (!line.empty() && line.front().at + latency <= now + 1e-6) {
         copy->UpdateFromRemotePacket(line.front().packet, static_cast<float>(line.front().at));
@@ -169,10 +178,12 @@ TEST_F(CarFaults, ARemoteCopyBehindItsOwnerCatchesUpUnderLatency) {
       Drive(1.0 / 45);
     }
     EXPECT_EQ(copy->SyncResets(), 0) << latency;
-    EXPECT_LT(gapAt4, 1.5f) << "latency " << latency;
-    EXPECT_LT(worstLate, 0.05f) << "after eight seconds the copy still trails its owner; latency " << latency;
+    EXPECT_LT(gapAt4, 1.5f) << "latency " << latency << ", phase " << c.phase;
+    EXPECT_LT(worstLate, 0.05f) << "after eight seconds the copy still trails its owner; latency " << latency
+                                << ", phase " << c.phase;
     EXPECT_NEAR(copy->AverageLatencyMs(), latency * 1000 + 10, 15) << latency;
-    std::printf("latency %.2f s: %.3f m apart at 4 s, at most %.4f m from 8 s on\n", latency, gapAt4, worstLate);
+    std::printf("latency %.2f s, phase %.1f: %.3f m apart at 4 s, at most %.4f m from 8 s on\n", latency, c.phase,
+                gapAt4, worstLate);
     Object::Destroy(owner->OwnerRef());
     Object::Destroy(copy->OwnerRef());
     Object::Destroy(ownerGround);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/physics/collider.h"
 #include "simulation/car/car_colliders.h"
 #include "simulation/car/car_sound_readings.h"
 #include "simulation/car/car_view.h"
+#include "simulation/car/remote_car_logic.h"
 #include "simulation/car/shared_car_logic.h"
 #include "car_fixture.h"
 
@@ -73,6 +77,45 @@ TEST_F(CarViewTest, TheHullTakesTheViewsOutlineAndChassisTurnAndTheBoxWithoutOne
   shared->SetView(Ref<CarView>(view.Get()));
   Step(1, 1.0 / 45);
   EXPECT_EQ(body->Hull()->Points().size(), box.size());
+}
+
+// A view that tells the test when it is given a packet.
+class WatchedView final : public QuietCarView {
+ public:
+  void SetUpdateData(const VisualizationPacket&) override {
+    if (onPacket) onPacket();
+  }
+  std::function<void()> onPacket;
+};
+
+// A remote car is drawn as its own step left it, and the blend toward its owner's line follows; on
+// the results screen its step draws it no more.
+TEST_F(CarViewTest, ARemoteCarIsDrawnBeforeItsBlendAndNotOnTheResultsScreen) {
+  MakeTrack({{900, 0}});
+  auto car = Ref<RemoteCarLogic>(dynamic_cast<RemoteCarLogic*>(Add(PlayerDetails::Type::RemotePlayer, 0).Get()));
+  ASSERT_TRUE(car);
+  auto view = Object::Create("View")->Add<WatchedView>();
+  std::vector<Vec3> seen;  // the offset still to blend in, as each packet is drawn
+  view->onPacket = [&] { seen.push_back(car->PositionOffset()); };
+  car->SharedLogic()->SetView(Ref<CarView>(view.Get()));
+  Launch();
+  Step(45, 1.0 / 45);
+  VisualizationPacket owner = car->GenerateCurrentUpdateData();
+  owner.common.physicsPosition.x += 4;  // the owner 4 m aside: blended in, not snapped
+  car->UpdateFromRemotePacket(owner, static_cast<float>(Time::Realtime()));
+  Vec3 offset = car->PositionOffset();
+  ASSERT_GT(offset.x, 3.5f);
+  seen.clear();
+  Step(1, 1.0 / 45);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], offset) << "drawn before this step's blend";
+  EXPECT_NEAR(car->PositionOffset().x, offset.x * (1 - RemoteCarLogic::OFFSET_CORRECTION_STEP), 1e-4f);
+  car->OnMadeStaticDisplay();
+  seen.clear();
+  Step(3, 1.0 / 45);
+  EXPECT_TRUE(seen.empty()) << "the results screen's display draws it";
+  EXPECT_NEAR(car->PositionOffset().x, offset.x * (1 - RemoteCarLogic::OFFSET_CORRECTION_STEP), 1e-4f)
+      << "and nothing blends";
 }
 
 // The car sounds are fed from the view's latest packet in one call.

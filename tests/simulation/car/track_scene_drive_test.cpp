@@ -1,6 +1,7 @@
 // Every shipped track, built as a scene on the real physics, driven end to end by four bots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "car_fixture.h"
@@ -82,28 +83,38 @@ TEST_P(TrackSceneDrive, FourBotsStayOnTheRoadToTheFinish) {
   EXPECT_LT(widest, TrackPlan::WIDTH * 0.5f + TrackPlan::SHOULDER) << "a car left the road and its shoulders";
 }
 
-// The local player's car taking a pad makes that pad, and only it, flash.
+// The local player's car driving over a pad and taking it with a touch makes that pad, and only it,
+// flash; a pad driven over untaken stays dark.
 TEST_F(CarTest, ATakenBoostPadFlashes) {
-  auto text = files::Read(fs::path(DRAVIK_TESTS_DIR) / "../content/tracks/track_Desert.track");
-  ASSERT_TRUE(text);
-  auto root = BuildTrackScene(GenerateTrack(*text));
+  auto root = BuildTrackScene(GenerateTrack("straight 400 boost=120 boost=220\nstraight 200\n"));
   auto trackRoot = root->Get<TrackRoot>();
-  trackRoot->Spline()->PrepareNow();
-  auto view = TrackRootView::Create(trackRoot);
+  auto view = PrepareFullRace(trackRoot);
   ASSERT_TRUE(view);
-  std::vector<int> pads;
-  for (size_t i = 0; i < view->Features().size(); ++i)
-    if (view->Features()[i].kind == CarTrack::Feature::Kind::Boost) pads.push_back(static_cast<int>(i));
-  ASSERT_GE(pads.size(), 2u);
-  auto boosts = TrackFeature::FindFeaturesOfType<TrackBoost>();
+  auto boosts = TrackFeature::FindFeaturesOfTypeSorted<TrackBoost>();
+  ASSERT_EQ(boosts.size(), 2u);
+  race = std::make_shared<HeadlessRace>(view);
+  auto car = Ref<PlayerCarLogic>(static_cast<PlayerCarLogic*>(Add(PlayerDetails::Type::LocalPlayer, 0).Get()));
+  Launch();
+  auto onPad = [](const Ref<CarLogic>& c, const Ref<TrackBoost>& pad) {
+    float t = c->Readout().t;
+    return t > pad->SplineStart() && t <= pad->SplineEnd();
+  };
+  while (!onPad(car, boosts[0]) && race->RaceTime() < 30) Step(1, 1.0 / 45);
+  ASSERT_TRUE(onPad(car, boosts[0]));
   Step(1, 1.0 / 45);
-  view->OnBoostTaken(pads[0]);
-  view->OnBoostTaken(-1);  // out of range: nothing
+  EXPECT_FALSE(boosts[0]->Triggered()) << "driving over it is not taking it";
+  car->OnTouchDown({0.5f, 0.5f});
+  car->OnTouchUp({0.5f, 0.5f});
   Step(1, 1.0 / 45);
-  int flashed = 0;
-  for (auto& boost : boosts)
-    if (boost->Triggered()) ++flashed;
-  EXPECT_EQ(flashed, 1);
+  EXPECT_TRUE(boosts[0]->Triggered());
+  EXPECT_EQ(car->UsedBoosts().size(), 1u);
+  // The next pad, driven over without a touch, stays dark.
+  auto past = [](const Ref<CarLogic>& c, const Ref<TrackBoost>& pad) { return c->Readout().t > pad->SplineEnd(); };
+  while (!past(car, boosts[1]) && race->RaceTime() < 30) Step(1, 1.0 / 45);
+  ASSERT_TRUE(past(car, boosts[1]));
+  EXPECT_EQ(car->UsedBoosts().size(), 1u);
+  EXPECT_TRUE(boosts[0]->Triggered());
+  EXPECT_FALSE(boosts[1]->Triggered());
 }
 
 // The player's swipes against a corner of the track model: a wrong one flashes the corner red and is

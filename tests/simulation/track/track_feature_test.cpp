@@ -107,6 +107,13 @@ TEST_F(TrackFeatureTest, CornersAndBoostsKeepTheirRules) {
   corner->ResetFeature("me", true);
   EXPECT_FALSE(corner->CanStartDrift(3));  // for the rest of the race
 
+  // The success is the local player's drift: another car's new lap leaves it, the player's own clears it.
+  corner->OnDriftSuccess();
+  corner->ResetFeature("bot", false);
+  EXPECT_TRUE(corner->DriftSuccess());
+  corner->ResetFeature("me", true);
+  EXPECT_FALSE(corner->DriftSuccess());
+
   // The wrong-direction flash repeats at most once a second.
   EXPECT_TRUE(corner->OnWrongDirection());
   StepSeconds(0.5);
