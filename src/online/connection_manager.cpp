@@ -357,7 +357,7 @@ void ConnectionManager::HandleJsonAnswer(const std::shared_ptr<WebRequest>& requ
     return;
   }
   auto& call = request->call;
-  if (call.validateChecksum && !ForceOffline() && api::Sha256Hex(text) != call.storageChecksum) {
+  if (call.validateChecksum && !IsUsingMockData(*request) && api::Sha256Hex(text) != call.storageChecksum) {
     HandleRequestError(request, error_code::CHECKSUM_MISMATCH);
     return;
   }
@@ -377,7 +377,7 @@ void ConnectionManager::HandleBytesAnswer(const std::shared_ptr<WebRequest>& req
     HandleRequestError(request, error_code::PARSING_FAILED);
     return;
   }
-  if (call.validateChecksum && !ForceOffline() && api::Sha256Hex(bytes) != call.storageChecksum) {
+  if (call.validateChecksum && !IsUsingMockData(*request) && api::Sha256Hex(bytes) != call.storageChecksum) {
     HandleRequestError(request, error_code::CHECKSUM_MISMATCH);
     return;
   }

@@ -140,6 +140,11 @@ class ConnectionManager : public Singleton<ConnectionManager> {
   bool ForceOffline() const { return settings.development && forcedOffline.value_or(true); }
   // Any write marks the mode as chosen.
   void SetForceOffline(bool value);
+  // Development only: the call runs on mock data (its own flag, or the whole game forced offline);
+  // the answer parsers then skip the checksum test.
+  bool IsUsingMockData(const WebRequest& request) const {
+    return settings.development && (request.call.useMockData || ForceOffline());
+  }
   // Development: the switch for simulated network errors. Reading always gives false; writing stores
   // the "ForceErrors" preference.
   static constexpr const char* FORCE_ERRORS_KEY = "ForceErrors";

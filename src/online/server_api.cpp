@@ -116,9 +116,12 @@ ApiCall GetCall(std::string_view path) {
   return ApiCall::FromCatalogue(*info);
 }
 
-bool UsesMockData(std::string_view) {
+bool UsesMockData(std::string_view endPoint) {
   auto* m = Manager();
-  return m && m->ForceOffline();
+  if (!m || !m->Settings().development) return false;
+  if (m->ForceOffline()) return true;
+  auto* info = api::FindCall(endPoint);
+  return info && ApiCall::FromCatalogue(*info).useMockData;
 }
 
 // --- Account and profile ---

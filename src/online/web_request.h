@@ -38,6 +38,8 @@ struct ApiCall {
   std::string storageGroup;     // encrypted-store group of the kept answer; empty for none
   std::string storageChecksum;  // its key, and the expected SHA-256 with validateChecksum
   bool validateChecksum = false;
+  // Development: the answer comes from local test data, so its checksum is not tested.
+  bool useMockData = false;
   api::Headers customHeaders;
 
   // The registered call of a catalogue entry.

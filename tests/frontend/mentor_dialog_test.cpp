@@ -199,5 +199,22 @@ TEST_F(MentorDialogTest, TutorialPagesStepThroughAndTheLastNextCloses) {
   EXPECT_FALSE(manager->IsInStack({"TUTORIAL"}));
 }
 
+TEST_F(MentorDialogTest, TheBackdropFadesInOnlyOverAMainCamerasView) {
+  auto backdrop = [&] { return mentor->ActiveLayout()->bgImage; };
+  Open()->InitializeLarge("MENTOR_1", {"L1"}, "GENERAL_CONTINUE", [] {});
+  StepSeconds(0.5);
+  ASSERT_TRUE(backdrop());
+  EXPECT_FALSE(backdrop()->Enabled()) << "no camera: nothing to veil";
+  mentor->OnClick_Yes();
+  StepSeconds(1);
+  ASSERT_FALSE(manager->IsInStack({"MENTOR_DIALOG"}));
+
+  Object::Create("Camera")->Add<Camera>();
+  Open()->InitializeLarge("MENTOR_1", {"L1"}, "GENERAL_CONTINUE", [] {});
+  StepSeconds(0.5);
+  EXPECT_TRUE(backdrop()->Enabled());
+  EXPECT_FLOAT_EQ(backdrop()->Alpha(), MentorDialogItem::DIMMER_ALPHA);
+}
+
 }  // namespace
 }  // namespace dravik::testing

@@ -335,6 +335,41 @@ TEST_F(OnlineTest, CancelledWhileWaitingForTheLoginIsNotSent) {
   EXPECT_TRUE(Received("/v1/api/player/get").empty());
 }
 
+TEST_F(OnlineTest, OnlyMockDataInDevelopmentSkipsTheChecksumTest) {
+  // A document whose bytes do not match the expected checksum: refused unless the call runs on mock
+  // data, which only a development build honours.
+  struct Case {
+    bool development, mockData, accepted;
+  } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+  for (auto c : cases) {
+    SCOPED_TRACE(fmt::format("development {} mock {}", c.development, c.mockData));
+    manager->Configure([&] {
+      auto s = manager->Settings();
+      s.development = c.development;
+      return s;
+    }());
+    manager->SetForceOffline(false);
+    ApiCall call{.method = "GET",
+                 .uri = Url("docs/static"),
+                 .answerName = "bytes",
+                 .storageChecksum = std::string(64, '0'),
+                 .validateChecksum = true,
+                 .useMockData = c.mockData};
+    std::optional<std::string> got;
+    ErrorLog errors;
+    manager->EnqueueBinaryWebRequest(Priority::Minor, ItemSource::Undefined, call, DefaultErrorHandlers(),
+                                     Callback<const std::string&>([&](const std::string& b) { got = b; }),
+                                     errors.Callback());
+    ASSERT_TRUE(RunUntil([&] { return got || !errors.calls.empty(); }));
+    if (c.accepted) {
+      EXPECT_EQ(got, staticText);
+    } else {
+      ASSERT_FALSE(errors.calls.empty());
+      EXPECT_EQ(errors.calls[0].first, error_code::CHECKSUM_MISMATCH);
+    }
+  }
+}
+
 TEST_F(OnlineTest, ForgedSignaturesAreRefusedByTheServerSide) {
   // The fixture's server checks every request like the real one: a wrong key is a 400.
   manager->Configure([&] {

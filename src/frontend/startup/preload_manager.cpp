@@ -187,6 +187,7 @@ void PreloadManager::OnClick_LoginUser() {
 void PreloadManager::OnClick_PlayOnline() { StartTask(task_Preload(true)); }
 void PreloadManager::OnClick_PlayOffline() { StartTask(task_Preload(false)); }
 void PreloadManager::OnClick_DebugContinue() { debug_CanContinue = true; }
+void PreloadManager::OnClick_AdvancedSettings() {}
 
 void PreloadManager::OnToggle_ToggleErrorCases(bool value) { ConnectionManager::SetDebug_ForceErrorCases(value); }
 

@@ -66,6 +66,9 @@ class PreloadManager : public Singleton<PreloadManager> {
   void OnClick_PlayOnline();
   void OnClick_PlayOffline();
   void OnClick_DebugContinue();
+  // Development: reserved for an advanced-settings screen; the start screen places no button for it
+  // yet, so pressing it (from a script) changes nothing.
+  void OnClick_AdvancedSettings();
   void OnToggle_ToggleErrorCases(bool value);
   void DisplayLogText(const std::string& text);
   void Debug_SkipFtue(std::optional<FtueState> lastState);

@@ -373,6 +373,17 @@ void FeedbackRoot::UpdateArea(Area& area) {
   }
 }
 
+void FeedbackRoot::OnDisable() {
+  for (auto* area : {&starArea, &messagesArea})
+    for (auto& row : area->rows) {
+      if (!row.object) continue;
+      row.active = row.isHiding = row.shouldDisable = false;
+      row.disableAt.clear();
+      row.slot = -1;
+      row.object->SetActive(false);
+    }
+}
+
 void FeedbackRoot::Disable(Area& area, Row& row) {
   row.active = false;
   row.shouldDisable = false;

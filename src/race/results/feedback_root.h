@@ -39,6 +39,8 @@ class FeedbackRoot final : public Component, public FeedbackDisplay, public Race
   static Ref<FeedbackRoot> Create(ui::Node parent, bool landscape);
 
   void Awake() override;
+  // Every pooled message goes; the HUD shows none left over when it comes back.
+  void OnDisable() override;
   void OnDestroy() override;
   void FixedUpdate() override;
   void Update() override;

@@ -62,6 +62,7 @@ class GameSession::CarRaceLink final : public CarRace {
     if (session) session->OnPlayerCrossedFinishLine(details);
   }
   void OnCheckpointReached(const PlayerDetails& d, int i) override { GameplayUIRoot::RecordSplitTime(i, d, RaceTime()); }
+  void RebindHud(Ref<CarLogic> car) override { GameplayUIRoot::Initialize(car); }
   // The local player's driving, graded by the skill feedback.
   // Also when the car was put back on the road after leaving it.
   void OnCrashed() override { ControlFeedbackSystem::OnCrashed(); }

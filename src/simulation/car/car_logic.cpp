@@ -10,6 +10,7 @@
 #include "simulation/car/car_room_stream.h"
 #include "simulation/car/shared_car_logic.h"
 #include "simulation/track/track_feature.h"
+#include "toolbox/core/platform_helper.h"
 #include "toolbox/core/layers.h"
 
 namespace dravik {
@@ -394,6 +395,12 @@ void CarLogic::OnTrigger_Kill(std::optional<float> locationOnSpline, bool tutori
 
 void CarLogic::FillTutorialNitro() {
   if (race && race->IsFirstTimeTutorial()) GiveNitro(carData.maxNitro);
+}
+
+void CarLogic::Debug_OverrideCarStats(CarData data) {
+  if (!PlatformHelper::EnableDev()) return;
+  carData = std::move(data);
+  if (IsLocalPlayer() && race) race->RebindHud(Ref<CarLogic>(this));
 }
 
 }  // namespace dravik

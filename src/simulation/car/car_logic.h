@@ -175,6 +175,8 @@ class CarLogic : public Component {
   void GiveBoost(BoostSource source, float duration, float multiplier);
   void TriggerTrackBoost();
   void FillTutorialNitro();
+  // Development builds only: drives on these figures from now on; the local player's HUD follows.
+  void Debug_OverrideCarStats(CarData data);
   bool IsFeatureOpen(RaceFeature feature) const;
 
   // Placing and recovery.

@@ -78,6 +78,8 @@ class CarRace {
   virtual void OnMudpitCrawled() {}
   // The race camera holds still on the car while it is placed (true), then follows it again.
   virtual void SetRespawnView(bool /*holding*/) {}
+  // The local player's car changed its figures (a development override): the race HUD binds to it anew.
+  virtual void RebindHud(Ref<CarLogic> /*car*/) {}
 };
 
 }  // namespace dravik

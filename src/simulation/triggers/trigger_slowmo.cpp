@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/animation/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -190,8 +191,12 @@ void TriggerSlowmo::LateUpdate() {
       host->SetSlowMotionMix(true, 0.2f);
       host->PlaySound(RaceSound::TutorialSlowdown);
       triggeredTimer = 0;
+      // Shown posed at once: each animator takes its first pose this frame, not the next.
       for (auto& o : enableOnActivate)
-        if (o) o->SetActive(true);
+        if (o) {
+          o->SetActive(true);
+          if (auto animator = o->Get<Animator>()) animator->Advance(0);
+        }
       for (auto& o : disableOnActivate)
         if (o) o->SetActive(false);
       if (finishCondition == Condition::Nitro)

@@ -49,28 +49,55 @@ void RichTextFallback::Refresh() {
   label->Changed();
 }
 
-void RichTextFallback::SetContent(const std::string& text, Vec3 box, int horizontalAlign, int verticalAlign,
-                                  Color color) {
+void RichTextFallback::SetContent(const std::string& text, const std::string& font,
+                                  std::shared_ptr<const Material> fontMaterial, Vec3 box, int horizontalAlign,
+                                  int verticalAlign, Color color) {
   Refresh();
+  setContentData = {text, font, std::move(fontMaterial), horizontalAlign, verticalAlign, box, color};
+  if (Owner().ActiveInHierarchy()) {
+    deferSetContent = false;
+    ApplyContent();
+  } else {
+    label->SetEnabled(false);
+    deferSetContent = true;
+  }
+}
+
+void RichTextFallback::Update() {
+  if (!deferSetContent) return;
+  deferSetContent = false;
+  ApplyContent();
+}
+
+void RichTextFallback::ApplyContent() {
+  auto& data = setContentData;
   auto& style = label->style;
-  style.color = color;
+  style.color = data.color;
   // Sized to fill the box's height, within the label's range, and shrunk to its width.
+  Vec3 box = data.box;
   float points = box.y > 0 ? std::clamp(box.y / METRES_PER_POINT / 1.3f, FONT_SIZE_MIN * 10, FONT_SIZE_MAX * 10)
                            : FONT_SIZE_MAX * 10;
   style.size = points;
-  // The headline face with its thin dark rim, which keeps it readable over a bright sky.
+  // The headline face with its thin dark rim, which keeps it readable over a bright sky; a font
+  // material may give the rim its own colour and width (a share of the font size).
   style.weight = FontWeight::Bold;
   style.outlineColor = Color::Rgb(0x14171c, 0.85f);
   style.outlineWidth = points * OUTLINE_SHARE;
+  if (auto& m = data.fontMaterial) {
+    if (m->HasValue("_OutlineColor")) style.outlineColor = m->GetColor("_OutlineColor");
+    if (m->HasValue("_OutlineWidth")) style.outlineWidth = points * m->GetFloat("_OutlineWidth");
+  }
+  int horizontalAlign = data.horizontalAlign, verticalAlign = data.verticalAlign;
   style.align = horizontalAlign == 1 ? HAlign::Left : horizontalAlign == 2 ? HAlign::Right : HAlign::Center;
   label->pivot = {horizontalAlign == 1 ? 0.0f : horizontalAlign == 2 ? 1.0f : 0.5f,
                   verticalAlign == 1 ? 1.0f : verticalAlign == 2 ? 0.0f : 0.5f};
   label->metresPerPixel = METRES_PER_POINT;
-  label->SetText(text);
+  label->SetText(data.text);
   label->Changed();
   Vec2 size = label->Size();
   if (box.x > 0 && size.x > box.x) label->metresPerPixel = METRES_PER_POINT * box.x / size.x;
   label->Changed();
+  if (!data.fontAsset.empty()) style.font = data.fontAsset;
   Owner().SetLocalPosition({0, box.z / 2, 0});
   label->SetEnabled(true);
 }
@@ -124,6 +151,7 @@ void TextObject3D::LoadCharacters() {
   useFallback = false;
   if (fallbackFontSet) {
     richTextFontOverride.clear();
+    richTextFontMaterial = nullptr;
     fallbackFontSet = false;
   }
   if (auto fallback = FallbackComponent()) fallback->Owner().SetActive(false);
@@ -133,6 +161,8 @@ void TextObject3D::GenerateText() {
   if (useFallback && (richTextFontOverride.empty() || fallbackFontSet)) {
     auto active = LocalizationHelper::GetActiveFont("Headline SDF");
     richTextFontOverride = active ? active->font : std::string("sans");
+    // The engine's labels draw their rim from the style, not from a per-language font material.
+    richTextFontMaterial = nullptr;
     fallbackFontSet = true;
   }
   glyphs.clear();
@@ -147,9 +177,8 @@ void TextObject3D::GenerateText() {
     fallback->Owner().SetActive(true);
     Color color = Color::White();
     if (primaryMaterial && primaryMaterial->HasValue("_Color")) color = primaryMaterial->GetColor("_Color");
-    fallback->SetContent(text, {boxWidth, boxHeight, fontDepth}, static_cast<int>(horizontalAlign),
-                         static_cast<int>(verticalAlign), color);
-    if (auto label = fallback->TextComponent()) label->style.font = richTextFontOverride;
+    fallback->SetContent(text, richTextFontOverride, richTextFontMaterial, {boxWidth, boxHeight, fontDepth},
+                         static_cast<int>(horizontalAlign), static_cast<int>(verticalAlign), color);
     generatedText = text;
     return;
   }

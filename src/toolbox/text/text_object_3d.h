@@ -62,11 +62,28 @@ class RichTextFallback : public Component {
   Ref<TextMesh> TextComponent() const { return label; }
   bool RightToLeft() const { return rightToLeft; }
   void Refresh();
-  void SetContent(const std::string& text, Vec3 box, int horizontalAlign, int verticalAlign, Color color);
+  struct SetContentData {
+    std::string text;
+    std::string fontAsset;
+    std::shared_ptr<const Material> fontMaterial;  // none: the label's own rim
+    int horizontalAlign = 0, verticalAlign = 0;
+    Vec3 box{0};
+    Color color = Color::White();
+  };
+  // Applied at once while the label is active in the scene; otherwise the label is switched off and
+  // the content is applied at the first frame it is active again.
+  void SetContent(const std::string& text, const std::string& font, std::shared_ptr<const Material> fontMaterial,
+                  Vec3 box, int horizontalAlign, int verticalAlign, Color color);
+  bool ContentDeferred() const { return deferSetContent; }
+  void Update() override;
 
  private:
+  void ApplyContent();
+
   Ref<TextMesh> label;
   bool rightToLeft = false;
+  SetContentData setContentData;
+  bool deferSetContent = false;
 };
 
 class TextObject3D : public RenderComponent {
@@ -99,8 +116,13 @@ class TextObject3D : public RenderComponent {
   void Refresh(bool force);
   void SetPrimaryMaterial(std::shared_ptr<Material> m) { primaryMaterial = std::move(m); }
   void SetSecondaryMaterial(std::shared_ptr<Material> m) { secondaryMaterial = std::move(m); }
-  // An explicit font for the flat label (empty: none); shown at the next layout.
-  void SetRichTextFontOverride(std::string font) { richTextFontOverride = std::move(font); }
+  // An explicit font for the flat label (empty: none) and its material (none: the label's own rim);
+  // shown at the next layout.
+  void SetRichTextFontOverride(std::string font, std::shared_ptr<const Material> material = nullptr) {
+    richTextFontOverride = std::move(font);
+    richTextFontMaterial = std::move(material);
+    fallbackFontSet = false;
+  }
   void Show(bool on) { renderText = on; }
   void ToggleRenderers(bool on) { renderText = on; }
   void ScaleBig() { Owner().SetLocalScale(Vec3(bigScaleModifier)); }
@@ -133,6 +155,7 @@ class TextObject3D : public RenderComponent {
   bool renderText = false;
   std::vector<Glyph> glyphs;
   std::string richTextFontOverride;
+  std::shared_ptr<const Material> richTextFontMaterial;
   bool fallbackFontSet = false;  // the override above came from the fallback, not from a caller
   float fontHeight = 0.65f, fontDepth = 0.15f, fontOverrideKerning = 0;
   std::optional<Language> initializedLanguage;

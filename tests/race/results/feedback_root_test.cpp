@@ -113,6 +113,24 @@ TEST_F(FeedbackRootTest, StarRowsStackAndMoveUp) {
 
 // The general area stacks its own two rows beside the star area's, and leaves the large messages where
 // they are.
+TEST_F(FeedbackRootTest, SwitchingTheHudOffClearsEveryRowAndItComesBackEmpty) {
+  ASSERT_TRUE(root->CreateStarMessage(1, "FEEDBACK_DRIFT"));
+  ASSERT_TRUE(root->CreateSmallMessage(1, "FEEDBACK_DRIFT"));
+  ASSERT_TRUE(root->CreateSmallMessage(2, "FEEDBACK_LANDING"));
+  Step(1);
+  root->Owner().SetActive(false);
+  root->Owner().SetActive(true);
+  EXPECT_EQ(root->ActiveRows(), 0);
+  EXPECT_EQ(root->ActiveSmallRows(), 0);
+  EXPECT_FALSE(root->Owner().Find("StarMessages/Message0")->ActiveSelf());
+  // Both rows are free again, from the top.
+  EXPECT_TRUE(root->CreateSmallMessage(3, "FEEDBACK_LAUNCH"));
+  EXPECT_TRUE(root->CreateSmallMessage(4, "FEEDBACK_LAUNCH"));
+  EXPECT_TRUE(root->CreateStarMessage(2, "FEEDBACK_DRIFT"));
+  Step(1);
+  EXPECT_NEAR(RowY(0), 0, 1e-3f);
+}
+
 TEST_F(FeedbackRootTest, TheGeneralAreaHoldsTwoRowsOfItsOwn) {
   root->ShowLargeMessage(true, std::nullopt, "FIRST", 1);
   Step(1);

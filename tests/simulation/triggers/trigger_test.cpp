@@ -195,10 +195,21 @@ TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheL
   auto skyMaterial = std::make_shared<Material>(Shader::FromSource("sky test", ""), "sky");
   Object::Create("Dome", skyObject)->Add<MeshRenderer>(shapes::Box(), skyMaterial);
 
+  // A hint shown by the pause, posed by its own animator from the first frame it is on.
+  auto hint = Object::Create("Hint");
+  auto arrow = Object::Create("Arrow", hint);
+  auto clip = std::make_shared<AnimationClip>("Rise", 1.0f);
+  clip->Position("Arrow", {0, 7, 0}, {0, 9, 0}, 0, 1);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->State("Rise", clip);
+  hint->Add<Animator>(controller);
   auto volume = Box({0, 0, 0}, {6, 4, 3}, true, "Pause");
   auto pause = volume->Add<TriggerSlowmo>();
   pause->finishCondition = TriggerSlowmo::Condition::NotTouching;
   pause->fingerMode = FingerHint::Up;
+  pause->enableOnActivate = {hint};
+  hint->SetActive(false);
+  arrow->SetLocalPosition({5, 5, 5});
   auto car = Car({0, 0, 0}, 1);
   double elapsed = 0;
   while (pause->CurrentState() == TriggerSlowmo::State::Inactive && elapsed < 1) {
@@ -206,6 +217,9 @@ TEST_F(TriggerTest, SlowMotionFallsOverOneSecondAndReturnsInHalfASecondAfterTheL
     elapsed += 1.0 / 60;
   }
   ASSERT_NE(pause->CurrentState(), TriggerSlowmo::State::Inactive);
+  if (pause->CurrentState() == TriggerSlowmo::State::Activate) Step(1, 1.0 / 60);
+  EXPECT_TRUE(hint->ActiveSelf());
+  EXPECT_NEAR(arrow->LocalPosition().y, 7, 1e-3f) << "posed in the frame it was switched on";
   // Seconds of real time from the start of the pause, the time scale wanted there, the sun's pitch
   // (0..360) and the dimming.
   struct Moment {

@@ -95,5 +95,33 @@ TEST_F(TextObject3DTest, ALanguageWithoutLettersUsesTheLabelAndAChangeBackClears
   EXPECT_EQ(text->RichTextFontOverride(), "serif");
 }
 
+TEST_F(TextObject3DTest, TheLabelWaitsForItsObjectToBeActiveAndTakesTheFontAndItsMaterial) {
+  auto rim = std::make_shared<Material>(Shader::FromSource("rim", ""), "rim");
+  rim->SetColor("_OutlineColor", Color::Rgb(0xff0000));
+  rim->SetFloat("_OutlineWidth", 0.1f);
+  text->SetRichTextFontOverride("sans-condensed", rim);
+  text->Owner().SetActive(false);
+  text->SetText("Go");
+  auto fallback = text->FallbackComponent();
+  ASSERT_TRUE(fallback);
+  auto label = fallback->TextComponent();
+  EXPECT_TRUE(fallback->ContentDeferred());
+  EXPECT_FALSE(label->Enabled()) << "off while its object is hidden";
+
+  text->Owner().SetActive(true);
+  Step();
+  EXPECT_FALSE(fallback->ContentDeferred());
+  EXPECT_TRUE(label->Enabled());
+  EXPECT_EQ(label->style.font, "sans-condensed");
+  EXPECT_EQ(label->style.outlineColor, Color::Rgb(0xff0000));
+  EXPECT_FLOAT_EQ(label->style.outlineWidth, label->style.size * 0.1f);
+
+  // Without a material the label keeps its own thin rim.
+  text->SetRichTextFontOverride("sans-condensed");
+  text->SetText("Gob");
+  EXPECT_FALSE(fallback->ContentDeferred()) << "applied at once while active";
+  EXPECT_FLOAT_EQ(label->style.outlineWidth, label->style.size * RichTextFallback::OUTLINE_SHARE);
+}
+
 }  // namespace
 }  // namespace dravik::testing

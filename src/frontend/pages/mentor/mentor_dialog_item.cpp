@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 
 namespace dravik {
 
@@ -86,6 +87,9 @@ void MentorDialogItem::ChangeActiveMentor(const DatabaseNPC& mentor, int index) 
 
 void MentorDialogItem::OnShow() {
   if (!bgImage) return;
+  bgImage->SetEnabled(false);
+  // The backdrop veils what the main camera draws; with no camera there is nothing behind to veil.
+  if (!Camera::Main()) return;
   bgImage->SetEnabled(true);
   bgImage->SetAlpha(0);
   fadeRoutine.Stop();
