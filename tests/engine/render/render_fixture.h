@@ -33,6 +33,11 @@ class RenderTest : public ::testing::Test {
     return o;
   }
 
+  static std::shared_ptr<Material> Colored(const char* shader, Color color) {
+    auto m = std::make_shared<Material>(Shader::Find(shader), shader);
+    m->SetColor("color", color);
+    return m;
+  }
  protected:
   RenderTest() : app(Options()) {
     app.GetWorld().Scenes().Register("Test", [](Scene&) {});
@@ -40,11 +45,6 @@ class RenderTest : public ::testing::Test {
   }
   ~RenderTest() override { RenderSettings::Current() = {}; }
 
-  static std::shared_ptr<Material> Colored(const char* shader, Color color) {
-    auto m = std::make_shared<Material>(Shader::Find(shader), shader);
-    m->SetColor("color", color);
-    return m;
-  }
   // A camera at the origin looking along +z, clearing to a colour.
   static Ref<Camera> PlainCamera(Color clear = Color::Black()) {
     auto cam = Object::Create("Camera")->Add<Camera>();

@@ -247,6 +247,31 @@ TEST_F(WeatherTest, ADioramaShowsTheWeatherOfTheHourWithStarsAtNight) {
   }
 }
 
+// A red or blue wall east of a reflection probe, and a noon weather that captures it under `key`.
+struct ReflectingScene {
+  Ref<Object> wall, probe, weather;
+};
+ReflectingScene PlaceReflectingScene(const std::string& key, Color wall) {
+  using testing::RenderTest;
+  ReflectingScene scene;
+  scene.wall = RenderTest::Place("Wall", shapes::Box(Vec3(1, 40, 40)), RenderTest::Colored("unlit", wall), {6, 0, 0});
+  scene.probe = Object::Create("Probe");
+  scene.probe->SetTag("ReflectionProbe");
+  scene.probe->Add<ReflectionHelper>();
+  scene.weather = Object::CreateInactive("Weather");
+  auto w = scene.weather->Add<Weather>();
+  w->sun = Object::Create("Sun", scene.weather)->Add<Light>();
+  w->probeCamera = Object::Create("ProbeCamera", scene.weather)->Add<Camera>();
+  w->probeCamera->SetEnabled(false);
+  auto settings = std::make_shared<WeatherSettings>();
+  settings->name = "Noon";
+  settings->skyAssetPath = "Resources/Skies/Test";
+  w->weatherVariants = {{settings, 30, 90, 1}};
+  w->reflectionKey = key;
+  scene.weather->SetActive(true);
+  return scene;
+}
+
 // Drawn for real: a track's reflection is captured at its first load and reused at the next, since a
 // capture per load kept adding to what the graphics driver holds; a scene without a key captures anew.
 class WeatherCaptureTest : public testing::RenderTest {
@@ -261,25 +286,11 @@ class WeatherCaptureTest : public testing::RenderTest {
   }
   // One load of a scene with a wall of the given colour east of the probe; the east face it reflects.
   Color Load(const std::string& key, Color wall) {
-    auto shown = Place("Wall", shapes::Box(Vec3(1, 40, 40)), Colored("unlit", wall), {6, 0, 0});
-    auto probe = Object::Create("Probe");
-    probe->SetTag("ReflectionProbe");
-    probe->Add<ReflectionHelper>();
-    auto o = Object::CreateInactive("Weather");
-    auto w = o->Add<Weather>();
-    w->sun = Object::Create("Sun", o)->Add<Light>();
-    w->probeCamera = Object::Create("ProbeCamera", o)->Add<Camera>();
-    w->probeCamera->SetEnabled(false);
-    auto settings = std::make_shared<WeatherSettings>();
-    settings->name = "Noon";
-    settings->skyAssetPath = "Resources/Skies/Test";
-    w->weatherVariants = {{settings, 30, 90, 1}};
-    w->reflectionKey = key;
-    o->SetActive(true);
+    auto scene = PlaceReflectingScene(key, wall);
     for (int i = 0; i < 3; ++i) Shot();
     Color east = ShaderGlobals::GetColor("_EnvColor_posX");
     EXPECT_TRUE(Weather::ReflectionProbe());
-    for (auto& gone : {shown, probe, o}) Object::Destroy(gone);
+    for (auto& gone : {scene.wall, scene.probe, scene.weather}) Object::Destroy(gone);
     Shot();
     return east;
   }
@@ -312,21 +323,7 @@ TEST(WeatherContextTest, AKeptReflectionIsCapturedAgainInANewGraphicsContext) {
     app.GetWorld().Scenes().Register("Test", [](Scene&) {});
     app.GetWorld().Scenes().LoadNow("Test");
     Object::Create("Camera")->Add<Camera>();
-    auto wall = std::make_shared<Material>(Shader::Find("unlit"), "unlit");
-    wall->SetColor("color", Color::Rgb(0xff0000));
-    testing::RenderTest::Place("Wall", shapes::Box(Vec3(1, 40, 40)), wall, {6, 0, 0});
-    Object::Create("Probe")->Add<ReflectionHelper>()->Owner().SetTag("ReflectionProbe");
-    auto o = Object::CreateInactive("Weather");
-    auto w = o->Add<Weather>();
-    w->sun = Object::Create("Sun", o)->Add<Light>();
-    w->probeCamera = Object::Create("ProbeCamera", o)->Add<Camera>();
-    w->probeCamera->SetEnabled(false);
-    auto settings = std::make_shared<WeatherSettings>();
-    settings->name = "Noon";
-    settings->skyAssetPath = "Resources/Skies/Test";
-    w->weatherVariants = {{settings, 30, 90, 1}};
-    w->reflectionKey = "Track";
-    o->SetActive(true);
+    auto scene = PlaceReflectingScene("Track", Color::Rgb(0xff0000));
     for (int i = 0; i < 3; ++i) {
       clock.Advance(1.0 / 60);
       app.RunFrame();
@@ -337,7 +334,7 @@ TEST(WeatherContextTest, AKeptReflectionIsCapturedAgainInANewGraphicsContext) {
     EXPECT_TRUE(app.GetRenderer().HoldsCapture(*probe)) << "context " << context;
     if (context == 0) kept = probe;
     else EXPECT_FALSE(app.GetRenderer().HoldsCapture(*kept)) << "the first context's capture is gone";
-    Object::Destroy(o);
+    Object::Destroy(scene.weather);
   }
   Weather::ResetStatics();
   SkyLibrary::Clear();
