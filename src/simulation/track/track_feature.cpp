@@ -323,9 +323,11 @@ void TrackDownhill::UpdateFeature(const UpdatePacket& packet) {
 
 void TrackDownhill::ResetFeature(std::string_view playerId, bool localPlayer) {
   TrackFeature::ResetFeature(playerId, localPlayer);
+  std::erase_if(boostedPlayers, [&](const std::string& id) { return id == playerId; });
+  // The landing line is the local player's look: a bot starting its next lap must not flash it.
+  if (!localPlayer) return;
   landingTimer.reset();
   smoothAlpha.ForceValue(0.2f);
-  std::erase_if(boostedPlayers, [&](const std::string& id) { return id == playerId; });
 }
 
 // Mud pit.

@@ -90,6 +90,10 @@ TEST_F(TrackFeatureTest, DownhillGivesItsLandingGainOncePerPlayerAndLap) {
   d->ResetFeature("a", false);
   EXPECT_TRUE(d->GetPlayerLandingGain(0.3f, "a"));
   EXPECT_FALSE(d->GetPlayerLandingGain(0.3f, "b"));
+  // A bot's new lap leaves the local player's landing line as it is; the player's own lap restarts it.
+  EXPECT_NEAR(d->LineAlpha(), 0, 1e-6f);
+  d->ResetFeature("b", true);
+  EXPECT_NEAR(d->LineAlpha(), 0.2f, 1e-6f);
 }
 
 TEST_F(TrackFeatureTest, CornersAndBoostsKeepTheirRules) {
