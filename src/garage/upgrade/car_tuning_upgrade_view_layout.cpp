@@ -8,12 +8,6 @@ namespace {
 
 using namespace theme;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace
 
 Ref<CarTuningUpgradeView> CarTuningUpgradeView::Create(ui::Node box) {

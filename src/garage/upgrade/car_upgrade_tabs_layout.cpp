@@ -9,12 +9,6 @@ namespace {
 
 using namespace theme;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace
 
 Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
