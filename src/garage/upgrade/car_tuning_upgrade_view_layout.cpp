@@ -73,6 +73,7 @@ Ref<TuningPurchaseButton> CarTuningUpgradeView::MakePurchaseButton(Rarity rarity
   glow.Free().Fill();
   glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   b->highlightAnim = glow.Obj();
+  b->levelupAnimator = LevelUpEffect::Create(card, "LevelUp", palette::GOOD);
   return b;
 }
 
