@@ -31,14 +31,14 @@ void UpgradeBar::SetHighlighted(bool on) {
   if (currentLevel < 0 || currentLevel >= static_cast<int32_t>(images.size())) return;
   auto index = static_cast<size_t>(currentLevel);
   auto& next = images[index];
-  if (!next) return;
+  // Past the last cap there is no level to point at: that element stays out of sight.
+  if (!next || !next->Enabled()) return;
   if (currentLevel > rankMaxLevel) {
     next->SetColor(next->GetColor().WithAlpha(disabledColor.a));
     SetPulse(index, false);
   } else if (on) {
     next->SetColor(highlightColor);
-    // Past the last cap there is no level to point at: its element stays out of sight.
-    SetPulse(index, next->Enabled());
+    SetPulse(index, true);
   } else {
     next->SetColor(next->GetColor().WithAlpha(baseColor.a));
     SetPulse(index, false);
