@@ -7,12 +7,18 @@
 #include "data/api/requests/car.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
+#include "engine/render/camera.h"
+#include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "garage/upgrade/car_upgrade_page.h"
+#include "garage/upgrade/upgrade_car_camera.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "support/world_fixture.h"
+#include "toolbox/core/searchable_scene_object.h"
+#include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "toolbox/text/colors.h"
 #include "toolbox/ui/android_back_listener.h"
 
 namespace dravik::testing {
@@ -40,7 +46,8 @@ DataCarConfig TestCar(std::string id) {
 
 StaticDataBlob TestData() {
   StaticDataBlob blob;
-  blob.configData = {TestCar("TEST_CAR"), TestCar("OTHER_CAR")};
+  blob.configData = {TestCar("TEST_CAR"), TestCar("OTHER_CAR"), TestCar("RARE_CAR")};
+  blob.configData.back().rarity = "RARE";
   auto& points = blob.garage.tiers["D"].rarity["UNCOMMON"];
   points.upgradePointGains = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
   points.starUpPointGains = {0, 30};
@@ -78,6 +85,12 @@ class Tabs : public Component, public IMainTabs {
   Ref<Page> CurrentUIPage() const override { return {}; }
   void SetVisible(bool) override {}
   bool ActivateTab(const std::string&, const std::string&) override { return true; }
+};
+
+// A page that stands for one another engineer's screen opens.
+class BlankPage : public Page {
+ protected:
+  void Build(ui::Node) override {}
 };
 
 class CarUpgradePageTest : public WorldTest {
@@ -315,6 +328,193 @@ TEST_F(CarUpgradePageTest, ACarNotOwnedIsOnlyLookedAt) {
   EXPECT_FALSE(manager->HasDeferredRequest<request::UpdateIdentity>());
   EXPECT_EQ(Cached().GetResourceCount(ResourceType::SoftCurrency), soft);
   EXPECT_EQ(Cached().selectedCarID, "TEST_CAR");
+}
+
+TEST_F(CarUpgradePageTest, TheHeaderShowsTheGarageLevelAndTheTrophiesOfARankedCar) {
+  Page::Create<BlankPage>({.id = std::string(PageIds::Overlay::RANKING_INFO), .type = PageType::Popup});
+  Open("TEST_CAR");
+  auto& view = *page->View();
+  EXPECT_EQ(view.garageLevelWidget->GetCurrentLevel(), 0);
+  EXPECT_EQ(view.garageLevelWidget->tokenSliderText->GetText(), "0/10");
+  // The car has no trophies yet: no badge.
+  EXPECT_FALSE(view.carRankingWidget->Owner().ActiveSelf());
+  // A bought level's points reach the header at once.
+  Power().OnClick_UpgradeStat();
+  EXPECT_EQ(view.garageLevelWidget->tokenSliderText->GetText(), "4/10");
+
+  auto player = TestPlayer();
+  player.GetCarStateToRefresh("TEST_CAR")->matchmakingRank = 120;
+  manager->SetCache(player);
+  manager->OnCacheRefreshed(typeid(PlayerIdentity));
+  Step();
+  ASSERT_TRUE(view.carRankingWidget->Owner().ActiveSelf());
+  EXPECT_EQ(view.carRankingWidget->textTrophies->GetText(), "120");
+  view.carRankingWidget->OnClick_ShowRankingPopup();
+  Step(2);
+  ASSERT_TRUE(pages->TopmostPage());
+  EXPECT_EQ(pages->TopmostPage()->PageId(), PageIds::Overlay::RANKING_INFO);
+}
+
+TEST_F(CarUpgradePageTest, TheRaritysColourTintsTheHeaderAndTheRankButtonsStates) {
+  Open("TEST_CAR");
+  auto& view = *page->View();
+  Color blue = Colors::BluePrintColor(RarityName(Rarity::Uncommon));
+  ASSERT_FALSE(view.coloredRegularImages.empty());
+  for (auto* images : {&view.coloredImages, &view.coloredRegularImages})
+    for (auto& image : *images) {
+      Color c = image->GetColor();
+      EXPECT_FLOAT_EQ(c.r, blue.r);
+      EXPECT_FLOAT_EQ(c.g, blue.g);
+      EXPECT_FLOAT_EQ(c.b, blue.b);
+    }
+  ASSERT_TRUE(view.rankButton);
+  Color disabled = view.rankButton->colors.disabled;
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step(2);
+  // The next car's colour replaces the last one's; the disabled colour stays the button's own.
+  Open("RARE_CAR");
+  Color purple = Colors::BluePrintColor(RarityName(Rarity::Rare));
+  ASSERT_NE(purple, blue);
+  EXPECT_EQ(view.rankButton->colors.normal, purple);
+  EXPECT_EQ(view.rankButton->colors.highlighted, purple);
+  Color pressed = view.rankButton->colors.pressed;
+  EXPECT_FLOAT_EQ(pressed.r, purple.r / 2);
+  EXPECT_FLOAT_EQ(pressed.g, purple.g / 2);
+  EXPECT_FLOAT_EQ(pressed.b, purple.b / 2);
+  EXPECT_FLOAT_EQ(pressed.a, 1);
+  EXPECT_EQ(view.rankButton->colors.disabled, disabled);
+  EXPECT_EQ(view.carNameLabel->GetColor(), purple);
+}
+
+TEST_F(CarUpgradePageTest, TheChosenTabsBarIsBlackAndPulsesOnTheNextLevelAlsoAtTheRanksCap) {
+  Open("TEST_CAR");
+  auto channels = [](const Ref<ui::Image>& image) { return image->GetColor().r + image->GetColor().g + image->GetColor().b; };
+  struct Case {
+    int32_t level, rank;
+    bool pulse;  // the element at the level
+  };
+  // Caps 5, 8, 10: level 2 (open), at rank 0's cap, above it, and at the last cap.
+  for (Case c : {Case{2, 0, true}, Case{5, 0, true}, Case{6, 0, false}, Case{10, 2, false}}) {
+    SetEngineLevel(c.level, c.rank);
+    auto& bar = Tab(StatId::Engine)->upgradeBar;
+    auto at = static_cast<size_t>(c.level);
+    EXPECT_EQ(bar.animators[at]->Enabled(), c.pulse) << c.level;
+    EXPECT_EQ(bar.glows[at]->ActiveSelf(), c.pulse) << c.level;
+    for (size_t i = 0; i < bar.images.size(); ++i) {
+      if (i == at && c.pulse) continue;
+      EXPECT_FLOAT_EQ(channels(bar.images[i]), 0) << c.level << " " << i;
+      if (i != at) EXPECT_FALSE(bar.animators[i]->Enabled()) << c.level << " " << i;
+    }
+    if (c.pulse) EXPECT_EQ(bar.images[at]->GetColor(), bar.highlightColor);
+    // Reached, open and closed levels differ by their alpha alone.
+    if (c.level == 6) {
+      EXPECT_FLOAT_EQ(bar.images[0]->GetColor().a, bar.upgradedColor.a);
+      EXPECT_FLOAT_EQ(bar.images[6]->GetColor().a, bar.disabledColor.a);
+    }
+    // The other tabs' bars are white and still.
+    auto& other = Tab(StatId::Nitro)->upgradeBar;
+    for (size_t i = 0; i < other.images.size(); ++i) {
+      EXPECT_FLOAT_EQ(channels(other.images[i]), 3) << i;
+      EXPECT_FALSE(other.animators[i]->Enabled()) << i;
+    }
+    EXPECT_FLOAT_EQ(other.images[0]->GetColor().a, other.baseColor.a);
+  }
+  // Choosing another tab moves the pulse there.
+  SetEngineLevel(2);
+  SelectStat(StatId::Nitro);
+  EXPECT_FALSE(Tab(StatId::Engine)->upgradeBar.animators[2]->Enabled());
+  EXPECT_TRUE(Tab(StatId::Nitro)->upgradeBar.animators[0]->Enabled());
+  EXPECT_EQ(Tab(StatId::Engine)->upgradeBar.images[2]->Owner().LocalScale(), Vec3(1));
+}
+
+TEST_F(CarUpgradePageTest, ABoughtLevelAndAnInstalledPartBurstOverTheirPanelsUntilThePageHides) {
+  auto player = TestPlayer();
+  player.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, 2));
+  manager->SetCache(player);
+  Open("TEST_CAR");
+  auto& panel = *Power().upgradePanel;
+  EXPECT_FALSE(panel.levelupAnimator->Playing());
+  Power().OnClick_UpgradeStat();
+  EXPECT_TRUE(panel.levelupAnimator->Playing());
+  Step(6);
+  EXPECT_GT(panel.levelupAnimator->Owner().Get<ui::CanvasGroup>()->alpha, 0.5f);
+  StepSeconds(1);
+  // Played out: hidden again.
+  EXPECT_FALSE(panel.levelupAnimator->Playing());
+  EXPECT_FLOAT_EQ(panel.levelupAnimator->Owner().Get<ui::CanvasGroup>()->alpha, 0);
+
+  page->View()->OpenTabPage(page->View()->carTuningUpgradeView.Get());
+  Step();
+  auto& rare = *page->View()->carTuningUpgradeView->PurchaseButtons()[1];
+  EXPECT_FALSE(rare.levelupAnimator->Playing());
+  rare.OnClick_Purchase();
+  EXPECT_TRUE(rare.levelupAnimator->Playing());
+  Step(6);
+  // Leaving the page switches the bursts off where they stand.
+  page->View()->OpenTabPage(page->View()->carStatsUpgradeView.Get());
+  Power().OnClick_UpgradeStat();
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step(2);
+  EXPECT_FALSE(panel.levelupAnimator->Playing());
+  EXPECT_FLOAT_EQ(panel.levelupAnimator->Owner().Get<ui::CanvasGroup>()->alpha, 0);
+}
+
+TEST_F(CarUpgradePageTest, TheMenuCameraGoesOntoThePodiumCarAndBackOntoItsRig) {
+  auto rig = Object::Create("Rig");
+  rig->SetPosition({0, 2, -10});
+  auto eye = Object::Create("Camera", rig);
+  eye->SetLocalPosition({0, 0, -8});
+  auto controller = Object::Create("Controller")->Add<MenuCameraController>();
+  controller->sceneCamera = eye->Add<Camera>();
+  auto pose = Object::Create("Pose");
+  pose->SetPosition({-5, 3, -6});
+  pose->SetRotation(Euler(12, 50, 0));
+  pose->Add<SearchableSceneObject>(UpgradeCarCamera::POSE_ID);
+  Step();
+
+  Open("TEST_CAR");
+  StepSeconds(0.2);
+  // Half way: neither on the rig nor at the pose.
+  EXPECT_GT(glm::distance(eye->Position(), pose->Position()), 0.5f);
+  StepSeconds(0.5);
+  EXPECT_LT(glm::distance(eye->Position(), pose->Position()), 1e-3f);
+  EXPECT_NEAR(glm::dot(eye->Forward(), pose->Forward()), 1, 1e-4f);
+  // In portrait the car's frame spans the screen's width, above the panels: the picture slides up.
+  EXPECT_NEAR(controller->sceneCamera->lensShift.x, 0, 1e-3f);
+  EXPECT_GT(controller->sceneCamera->lensShift.y, 0);
+  EXPECT_TRUE(controller->CameraFocused());
+
+  // The rig moves meanwhile (a tab's view); the camera comes back onto it wherever it went.
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  rig->SetPosition({1, 2, -12});
+  StepSeconds(0.7);
+  EXPECT_FALSE(controller->CameraFocused());
+  EXPECT_LT(glm::distance(eye->LocalPosition(), Vec3(0, 0, -8)), 1e-4f);
+  EXPECT_LT(glm::distance(eye->Position(), Vec3(1, 2, -20)), 1e-3f);
+  EXPECT_EQ(controller->sceneCamera->lensShift, Vec2(0));
+}
+
+TEST_F(CarUpgradePageTest, ARankUpShortOfBlueprintsExplainsItselfNextToTheFinger) {
+  auto tooltips = TooltipManager::Create();
+  Open("TEST_CAR");
+  auto& rank = *Power().rankUpgradePanel;
+  ASSERT_FLOAT_EQ(rank.upgradeButton->canvasGroup->alpha, 0.25f);
+  ui::EnsureLayout();
+  Vec2 at = page->View()->rankButton->Owner().Get<ui::Rect>()->ScreenRect().Center();
+  input.Feed({.kind = InputEventKind::FingerDown, .position = at, .time = 1});
+  Step();
+  input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = 1.05});
+  Step();
+  EXPECT_EQ(Waiting(), nullptr);
+  EXPECT_EQ(tooltips->Tooltip()->textContent->Key(), "MENU_UPGRADE_RANK_UP_HINT");
+  StepSeconds(0.4);
+  ASSERT_EQ(tooltips->CurrentState(), TooltipManager::State::Visible);
+  // The first bubble of the run stands on the screen, above the finger.
+  auto bubble = tooltips->Tooltip()->TooltipBody()->ScreenRect();
+  EXPECT_GE(bubble.min.x, 0);
+  EXPECT_LE(bubble.max.x, 1080);
+  EXPECT_GT(bubble.min.y, at.y);
+  EXPECT_LT(bubble.max.y, 1920);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "frontend/widgets/hoover/hoover_helper.h"
 #include "frontend/widgets/overlay_messages.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "garage/upgrade/upgrade_car_camera.h"
 #include "online/login_manager.h"
 #include "online/connection_manager.h"
 #include "race/ftue/ftue_manager.h"
@@ -67,6 +68,10 @@ constexpr float PLAYER_DISPLAY_YAW = -150;
 constexpr Vec3 START_CAMERA_AT{-9.4f, 2.8f, -8.3f}, START_CAMERA_LOOK{0, 1.25f, 0};
 // In landscape the buttons stand in a column at the right: the picture slides the car to the left.
 constexpr float START_LANDSCAPE_LENS_SHIFT = -0.2f;
+// Where the car upgrade page puts the camera: the car from the front-left, nearer than the main tab
+// does (degrees, metres from the point looked at).
+constexpr float UPGRADE_CAMERA_YAW = 50, UPGRADE_CAMERA_PITCH = 12, UPGRADE_CAMERA_DISTANCE = 10;
+constexpr Vec3 UPGRADE_CAMERA_LOOK{0, 1.0f, 0};
 
 Ref<Object> Marker(const std::string& name, Vec3 at, Ref<Object> parent = {}) {
   auto o = Object::Create(name, parent);
@@ -153,6 +158,11 @@ void BuildMainMenu() {
   auto start = Marker(CAMERA_START, {-7, 3.4f, -6});
   start->SetRotation(LookRotation(glm::normalize(Vec3(0, 1.2f, 0) - start->Position())));
   start->Add<SearchableSceneObject>(CAMERA_START);
+  Quat upgradeTurn = Euler(UPGRADE_CAMERA_PITCH, UPGRADE_CAMERA_YAW, 0);
+  auto upgradeCamera =
+      Marker(UpgradeCarCamera::POSE_ID, UPGRADE_CAMERA_LOOK - upgradeTurn * axis::FORWARD * UPGRADE_CAMERA_DISTANCE);
+  upgradeCamera->SetRotation(upgradeTurn);
+  upgradeCamera->Add<SearchableSceneObject>(UpgradeCarCamera::POSE_ID);
   auto orbitTarget = Marker(ORBIT_TARGET, {0, 1.2f, 0});
   orbitTarget->Add<SearchableSceneObject>(ORBIT_TARGET);
   auto rig = Object::Create("MenuCameraRig");

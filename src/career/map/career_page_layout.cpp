@@ -36,12 +36,6 @@ Ref<Object> Circle(ui::Node parent, std::string name, float size, Color color) {
   return c.Obj();
 }
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace
 
 void CareerPage::Build(ui::Node content) {

@@ -105,6 +105,13 @@ TextStyle ButtonStyle() {
   return s;
 }
 
+TextStyle Sized(TextStyle style, float size, Color color, std::optional<HAlign> align) {
+  style.size = size;
+  style.color = color;
+  if (align) style.align = *align;
+  return style;
+}
+
 TextStyle IconStyle(float size) {
   TextStyle s;
   s.font = "icons";

@@ -3,6 +3,7 @@
 // Screens are built from these functions and the layout builder; texts passed in are keys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ TextStyle BodyStyle();
 TextStyle CaptionStyle();  // small and muted
 TextStyle ButtonStyle();
 TextStyle IconStyle(float size = 64);
+// One of the styles above at another size and colour, and another alignment when one is given:
+// `Sized(HeadingStyle(), 48, palette::MUTED, HAlign::Left)`.
+TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT, std::optional<HAlign> align = std::nullopt);
 
 ui::Placed<ui::Text> Heading(ui::Node parent, std::string name, std::string_view key);
 ui::Placed<ui::Text> Body(ui::Node parent, std::string name, std::string_view key);

@@ -44,6 +44,23 @@ void MenuCameraController::MoveCamera(WorldSpacePage::CameraSettings settings) {
   StartTask(task_MoveCamera(settings));
 }
 
+void MenuCameraController::FocusCamera(Ref<Object> pose, Vec2 lensShift) {
+  if (!pose || !sceneCamera) return;
+  focusPose = pose;
+  focusLensShift = lensShift;
+  focused = true;
+  focusRoutine.Stop();
+  focusRoutine = StartTask(task_Focus(pose));
+}
+
+void MenuCameraController::ReturnCamera() {
+  if (!focused) return;
+  focused = false;
+  focusPose = {};
+  focusRoutine.Stop();
+  focusRoutine = StartTask(task_Focus({}));
+}
+
 void MenuCameraController::Start() { StartTask(task_Start()); }
 
 void MenuCameraController::SetBlurAlpha(float alpha) {
@@ -127,6 +144,41 @@ Task MenuCameraController::task_MoveCamera(WorldSpacePage::CameraSettings settin
   cameraObject->SetPositionAndRotation(targetPosition, targetRotation);
   if (look) look->SetPosition(lookEnd);
   if (settings.disableMove) cameraObject->SetRotation(Euler(0, 20, 0));
+}
+
+Task MenuCameraController::task_Focus(Ref<Object> pose) {
+  auto camera = sceneCamera ? sceneCamera->OwnerRef() : Ref<Object>();
+  if (!camera) co_return;
+  if (!restPose) restPose = std::pair{camera->LocalPosition(), camera->LocalRotation()};
+  Vec3 startPosition = camera->Position();
+  Quat startRotation = camera->Rotation();
+  Vec2 startShift = sceneCamera->lensShift;
+  float t = 0;
+  while (camera && sceneCamera) {
+    float w = t < cameraMoveTime ? Clamp01(animationCurve.Evaluate(Clamp01(t / cameraMoveTime))) : 1;
+    Vec3 position;
+    Quat rotation;
+    Vec2 shift{0};
+    if (pose) {
+      position = pose->Position();
+      rotation = pose->Rotation();
+      shift = focusLensShift;
+    } else {
+      // Back to the rig, wherever the rig has gone meanwhile.
+      auto rig = camera->Parent();
+      position = rig ? rig->TransformPoint(restPose->first) : restPose->first;
+      rotation = rig ? rig->Rotation() * restPose->second : restPose->second;
+    }
+    camera->SetPositionAndRotation(Lerp(startPosition, position, w), Slerp(startRotation, rotation, w));
+    sceneCamera->lensShift = startShift + (shift - startShift) * w;
+    if (!pose && w >= 1) {
+      camera->SetLocalPosition(restPose->first);
+      camera->SetLocalRotation(restPose->second);
+      co_return;
+    }
+    t += Time::Delta();
+    co_await EndOfFrame{};
+  }
 }
 
 }  // namespace dravik

@@ -3,7 +3,9 @@
 // world-space pages. Free rotation by touch is the orbit's, which it configures.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/curve.h"
 #include "engine/render/camera.h"
@@ -46,6 +48,14 @@ class MenuCameraController : public Singleton<MenuCameraController>, public IMen
   void StartFade(bool blurEnabled);
   void HideOverlayUI(bool hide);
   void MoveCamera(WorldSpacePage::CameraSettings settings);
+  // A page that frames one thing (the car upgrade page) takes the camera itself off its rig onto a
+  // pose, the picture slid by a lens shift (view widths and heights) so that what the pose looks at
+  // stands in the page's free part; ReturnCamera puts it back on its rig. Both blend over
+  // cameraMoveTime; while focused the camera follows the pose and the shift as they change.
+  void FocusCamera(Ref<Object> pose, Vec2 lensShift);
+  void SetFocusLensShift(Vec2 lensShift) { focusLensShift = lensShift; }
+  void ReturnCamera();
+  bool CameraFocused() const { return focused; }
 
   void Start() override;
 
@@ -53,12 +63,19 @@ class MenuCameraController : public Singleton<MenuCameraController>, public IMen
   Task task_Start();
   Task task_FadeBlur(bool blurEnabled);
   Task task_MoveCamera(WorldSpacePage::CameraSettings settings);
+  Task task_Focus(Ref<Object> pose);
   float BlurAlpha() const { return rawBlurredImage ? rawBlurredImage->alpha : 0; }
   void SetBlurAlpha(float alpha);
 
   bool initialized = false;
   bool cameraEnabled = true;
   TaskHandle fadeRoutine;
+  TaskHandle focusRoutine;
+  Ref<Object> focusPose;
+  Vec2 focusLensShift{0};
+  bool focused = false;
+  // The camera's pose on its rig, taken before its first focus.
+  std::optional<std::pair<Vec3, Quat>> restPose;
 };
 
 }  // namespace dravik

@@ -1,9 +1,9 @@
 #include "engine/animation/animation_clip.h"
+#include "engine/ui/theme.h"
 #include "frontend/widgets/loading_spinner.h"
 #include "garage/carviews/display_stage.h"
 #include "garage/carviews/two_panes.h"
 #include "garage/driver/character_select_page.h"
-#include "garage/garage_layout.h"
 #include "visuals/driver/driver_animations.h"
 
 namespace dravik {
@@ -34,7 +34,6 @@ Ref<IdentityWidgetItem> Swatch(ui::Node parent) {
 // One clothing set: its icon over its name, ringed while chosen.
 Ref<ClothingSetButton> SetButton(ui::Node parent) {
   using namespace theme;
-  using garage_layout::Styled;
   auto card = parent.Panel("Set", palette::RAISED, RoundedSprite(RADIUS));
   card.Size(300, 250);
   auto set = card.With<ClothingSetButton>();
@@ -51,7 +50,7 @@ Ref<ClothingSetButton> SetButton(ui::Node parent) {
   icon.Size(150, 150);
   set->imageSetIcon = icon.With<ui::RawImage>();
   set->imageSetIcon->SetRaycastTarget(false);
-  set->textSetName = column.Literal("Name", "", Styled(BodyStyle(), 34)).Size(268, 50);
+  set->textSetName = column.Literal("Name", "", Sized(BodyStyle(), 34, palette::TEXT, HAlign::Center)).Size(268, 50);
   set->textSetName->SetRaycastTarget(false);
   // The toggle only keeps the group's choice and shows the ring; the card's button picks.
   set->toggle = ring.With<ui::Toggle>();
@@ -100,7 +99,6 @@ std::shared_ptr<const AnimatorController> CharacterSelectPage::MakeController() 
 
 void CharacterSelectPage::Build(ui::Node content) {
   using namespace theme;
-  using garage_layout::Styled;
   content.Panel("Background", palette::BACKGROUND).Fill();
   auto panes = content.Child("Panes");
   panes.Fill();
@@ -128,7 +126,7 @@ void CharacterSelectPage::Build(ui::Node content) {
     settings->loader = loader.Obj();
     settings->loader->SetActive(false);
   }
-  stagePane.Text("Title", "CHAR_SELECT_TITLE", Styled(HeadingStyle(), 68))
+  stagePane.Text("Title", "CHAR_SELECT_TITLE", Sized(HeadingStyle(), 68, palette::TEXT, HAlign::Center))
       .Anchor(ui::Align::Top)
       .At(0, -MARGIN)
       .Size(900, 100);

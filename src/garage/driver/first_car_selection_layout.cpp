@@ -1,9 +1,9 @@
 #include "engine/animation/animator_controller.h"
+#include "engine/ui/theme.h"
 #include "frontend/widgets/loading_spinner.h"
 #include "garage/carviews/display_stage.h"
 #include "garage/carviews/two_panes.h"
 #include "garage/driver/first_car_selection.h"
-#include "garage/garage_layout.h"
 
 namespace dravik {
 namespace {
@@ -20,7 +20,6 @@ struct Pane {
 // One offered car: its picture over its name, maker and power, and the button that picks it.
 Pane CarPane(ui::Node parent, const std::string& name, const std::string& target, Callback<> onChoose) {
   using namespace theme;
-  using garage_layout::Styled;
   Pane pane;
   auto card = Card(parent, name, palette::PANEL);
   pane.rect = card.GetRect();
@@ -35,15 +34,15 @@ Pane CarPane(ui::Node parent, const std::string& name, const std::string& target
   auto lines = column.Row("Lines", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   auto words = lines.Column("Words", {.gap = 4, .stretch = true}).Flex(1);
   auto item = card.With<FirstCarSelectionItem>();
-  item->carName = words.Literal("Name", "", Styled(HeadingStyle(), 60, palette::TEXT, HAlign::Left));
-  item->manufacturerName = words.Literal("Maker", "", Styled(BodyStyle(), 38, palette::MUTED, HAlign::Left));
+  item->carName = words.Literal("Name", "", Sized(HeadingStyle(), 60, palette::TEXT, HAlign::Left));
+  item->manufacturerName = words.Literal("Maker", "", Sized(BodyStyle(), 38, palette::MUTED, HAlign::Left));
   auto power = lines.Panel("Power", palette::SUNKEN, RoundedSprite(44));
   power.Size(250, 96);
   auto powerRow = power.Row("Row", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   powerRow.Free().Fill();
   IconLabel(powerRow, "Icon", Icon::Bolt, 52, palette::ACCENT).Size(56, 56);
   item->carPerformancePanel = power.Obj()->Add<CarPerformancePanel>();
-  item->carPerformancePanel->powLabel = powerRow.Literal("Value", "", Styled(HeadingStyle(), 56));
+  item->carPerformancePanel->powLabel = powerRow.Literal("Value", "", Sized(HeadingStyle(), 56, palette::TEXT, HAlign::Center));
   PrimaryButton(column, "Choose" + name, "FTUE_CAR_CHOOSE", std::move(onChoose)).Size(-1, BUTTON_HEIGHT);
   pane.item = item;
   return pane;
@@ -62,9 +61,8 @@ std::shared_ptr<const AnimatorController> Controller() {
 
 void FirstCarSelection::Build(ui::Node content) {
   using namespace theme;
-  using garage_layout::Styled;
   content.Panel("Background", palette::BACKGROUND).Fill();
-  content.Text("Title", "FTUE_CAR_SELECT_TITLE", Styled(HeadingStyle(), 72))
+  content.Text("Title", "FTUE_CAR_SELECT_TITLE", Sized(HeadingStyle(), 72, palette::TEXT, HAlign::Center))
       .Anchor(ui::Align::Top)
       .At(0, -MARGIN)
       .Size(984, 110);

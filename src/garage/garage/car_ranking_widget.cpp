@@ -26,7 +26,7 @@ Ref<CarRankingWidget> CarRankingWidget::Create(ui::Node parent, std::string name
   widget->trophyIcon->SetPreserveAspect(true);
   auto column = row.Column("Numbers", {.gap = 6}).Flex(1);
   column.Size(-1, 80);
-  widget->textTrophies = column.Literal("Trophies", "-", garage::Sized(ButtonStyle(), 40, palette::TEXT)).Size(-1, 46);
+  widget->textTrophies = column.Literal("Trophies", "-", theme::Sized(ButtonStyle(), 40, palette::TEXT)).Size(-1, 46);
   widget->trophyProgress = garage::ProgressBar(column, "Progress", 18, palette::TEXT);
   widget->trophyAttentionMarker = AttentionMarkerItem::Create(card, {}, true);
   return widget;

@@ -65,10 +65,10 @@ void CarSelectionView::CreateGrids() {
     auto gridHeader = header.With<GridHeader>();
     auto badge = header.Panel("Badge", palette::RAISED, RoundedSprite(20));
     badge.Size(84, 84);
-    gridHeader->tierText = badge.Literal("Tier", "", garage::Sized(HeadingStyle(), 52, palette::ACCENT));
+    gridHeader->tierText = badge.Literal("Tier", "", theme::Sized(HeadingStyle(), 52, palette::ACCENT));
     gridHeader->tierText->SetAlign(HAlign::Center);
     ui::Node(gridHeader->tierText->OwnerRef()).Free().Fill();
-    auto title = header.Text("Title", "TIER_" + name, garage::Sized(HeadingStyle(), 44, palette::TEXT));
+    auto title = header.Text("Title", "TIER_" + name, theme::Sized(HeadingStyle(), 44, palette::TEXT));
     title.Flex(1).Size(-1, 84);
     gridHeader->AssignTier(tier);
     auto grid = container.Grid("Grid" + name, {.cell = {garage::CARD_WIDTH, garage::CARD_HEIGHT},

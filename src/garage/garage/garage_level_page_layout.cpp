@@ -77,8 +77,8 @@ Ref<GarageLevelBlock> GarageLevelPage::CreateBlock() {
   background.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto head = column.Row("Head", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   head.Size(-1, 90);
-  block->levelText = head.Text("Label", "MENU_GARAGE_LEVEL_NUMBER", garage::Sized(HeadingStyle(), 44, palette::TEXT)).Size(200, 90);
-  block->levelNumberText = head.Literal("Number", "", garage::Sized(HeadingStyle(), 64, palette::TEXT)).Flex(1).Size(-1, 90);
+  block->levelText = head.Text("Label", "MENU_GARAGE_LEVEL_NUMBER", theme::Sized(HeadingStyle(), 44, palette::TEXT)).Size(200, 90);
+  block->levelNumberText = head.Literal("Number", "", theme::Sized(HeadingStyle(), 64, palette::TEXT)).Flex(1).Size(-1, 90);
   block->checkMark = IconLabel(head, "Check", Icon::Check, 64, palette::GOOD).Size(90, 90).Obj();
   block->lockMark = IconLabel(head, "Lock", Icon::Lock, 60, palette::MUTED).Size(90, 90).Obj();
   auto grid = column.Grid("Grid", {.cell = {ITEM_WIDTH, ITEM_HEIGHT}, .gap = {GAP, GAP}, .columns = 0});
@@ -120,7 +120,7 @@ Ref<GarageLevelImportPartItem> GarageLevelPage::CreateImportPartItem(const std::
   auto tierBadge = column.Panel("TierBG", palette::ACCENT, RoundedSprite(18));
   tierBadge.Size(90, 90);
   item->imageTierBG = tierBadge.Obj()->Get<ui::Image>();
-  item->textTier = tierBadge.Literal("Tier", "", garage::Sized(HeadingStyle(), 52, palette::BACKGROUND));
+  item->textTier = tierBadge.Literal("Tier", "", theme::Sized(HeadingStyle(), 52, palette::BACKGROUND));
   item->textTier->SetAlign(HAlign::Center);
   ui::Node(item->textTier->OwnerRef()).Free().Fill();
   auto picture = column.Panel("Part", Color::White());
@@ -128,10 +128,10 @@ Ref<GarageLevelImportPartItem> GarageLevelPage::CreateImportPartItem(const std::
   item->imagePart = picture.Obj()->Get<ui::Image>();
   item->imagePart->SetPreserveAspect(true);
   item->imagePart->SetRaycastTarget(false);
-  item->textTitle = garage::LocalizedText(column, "Title", garage::Sized(ButtonStyle(), 40, palette::TEXT));
+  item->textTitle = garage::LocalizedText(column, "Title", theme::Sized(ButtonStyle(), 40, palette::TEXT));
   item->textTitle->SetTag("MENU_GARAGE_IMPORT_PART");
   ui::Node(item->textTitle->OwnerRef()).Size(-1, 56);
-  item->textRarity = garage::LocalizedText(column, "Rarity", garage::Sized(ButtonStyle(), 36, palette::TEXT));
+  item->textRarity = garage::LocalizedText(column, "Rarity", theme::Sized(ButtonStyle(), 36, palette::TEXT));
   ui::Node(item->textRarity->OwnerRef()).Size(-1, 50);
   auto lock = node.Panel("Lock", palette::DIMMER.WithAlpha(0.55f), RoundedSprite(36));
   lock.Free().Anchor(ui::Align::Center).Size(150, 150);

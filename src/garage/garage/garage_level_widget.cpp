@@ -25,17 +25,17 @@ Ref<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string na
   top.Size(-1, 64);
   auto icon = IconLabel(top, "Icon", Icon::Settings, 52, Colors::token_garage);
   icon.Size(64, 64);
-  widget->levelText = garage::LocalizedText(top, "Level", garage::Sized(HeadingStyle(), 48, palette::TEXT));
+  widget->levelText = garage::LocalizedText(top, "Level", theme::Sized(HeadingStyle(), 48, palette::TEXT));
   ui::Node(widget->levelText->OwnerRef()).Flex(1).Size(-1, 64);
   widget->levelText->TextComponent()->SetAutoSize(true, 28, 48);
   // The numbers and the maxed text share one place at the right.
   auto right = top.Child("Right");
   right.Size(200, 64);
-  auto numbers = right.Literal("Points", "", garage::Sized(ButtonStyle(), 40, palette::MUTED));
+  auto numbers = right.Literal("Points", "", theme::Sized(ButtonStyle(), 40, palette::MUTED));
   numbers->SetAlign(HAlign::Right);
   numbers.Free().Fill();
   widget->tokenSliderText = numbers;
-  widget->rankMaxedText = garage::LocalizedText(right, "Maxed", garage::Sized(ButtonStyle(), 40, palette::GOOD));
+  widget->rankMaxedText = garage::LocalizedText(right, "Maxed", theme::Sized(ButtonStyle(), 40, palette::GOOD));
   widget->rankMaxedText->SetTag("MENU_UPGRADE_MAXED");
   widget->rankMaxedText->TextComponent()->SetAlign(HAlign::Right);
   ui::Node(widget->rankMaxedText->OwnerRef()).Free().Fill();

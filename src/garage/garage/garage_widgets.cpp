@@ -23,11 +23,4 @@ Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle st
   return text->Owner().Add<TextLocalized>();
 }
 
-TextStyle Sized(const TextStyle& base, float size, Color color) {
-  TextStyle style = base;
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace dravik::garage

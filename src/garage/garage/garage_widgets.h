@@ -1,5 +1,5 @@
-// Small pieces the garage's layouts share: a progress bar that fills from the left, a tier badge and a
-// text with a localised key.
+// Small pieces the garage's layouts share: a progress bar that fills from the left and a text with a
+// localised key.
 #pragma once
 
 #include <string>
@@ -15,7 +15,5 @@ namespace dravik::garage {
 ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color);
 // A text in a style with a localised label beside it.
 Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style);
-// A style of the theme at another size and colour.
-TextStyle Sized(const TextStyle& base, float size, Color color);
 
 }  // namespace dravik::garage

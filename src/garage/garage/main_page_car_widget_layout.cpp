@@ -8,7 +8,6 @@ namespace dravik {
 
 Ref<UIMainPageCarWidget> UIMainPageCarWidget::Create(ui::Node parent, std::string name) {
   using namespace theme;
-  using garage::Sized;
   auto card = Card(parent, std::move(name), palette::PANEL.WithAlpha(0.92f));
   card.Size(620, 230);
   auto widget = card.With<UIMainPageCarWidget>();

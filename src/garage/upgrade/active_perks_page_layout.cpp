@@ -1,6 +1,5 @@
 #include "engine/ui/theme.h"
 #include "frontend/widgets/loading_spinner.h"
-#include "garage/garage_layout.h"
 #include "garage/upgrade/active_perks_page.h"
 
 namespace dravik {
@@ -11,7 +10,6 @@ constexpr float LIST_HEIGHT = 900;
 // One perk: a bolt badge beside its title and its description with the chance.
 Ref<UIPerkItem> PerkRow(ui::Node list) {
   using namespace theme;
-  using garage_layout::Styled;
   auto row = ListRow(list, "Perk");
   row.Size(-1, 190);
   auto badge = row.Panel("Badge", palette::SUNKEN, RoundedSprite(48));
@@ -19,10 +17,10 @@ Ref<UIPerkItem> PerkRow(ui::Node list) {
   IconLabel(badge, "Icon", Icon::Bolt, 64, palette::ACCENT).Free().Fill();
   auto lines = row.Column("Lines", {.gap = 6, .stretch = true}).Flex(1);
   auto item = row.With<UIPerkItem>();
-  auto title = lines.Literal("Title", "", Styled(HeadingStyle(), 46, palette::TEXT, HAlign::Left)).Size(-1, 60);
+  auto title = lines.Literal("Title", "", Sized(HeadingStyle(), 46, palette::TEXT, HAlign::Left)).Size(-1, 60);
   title->SetAutoSize(true, 30, 46);
   item->textTitle = title->Owner().Add<TextLocalized>();
-  auto description = lines.Literal("Description", "", Styled(BodyStyle(), 34, palette::MUTED, HAlign::Left)).Size(-1, 90);
+  auto description = lines.Literal("Description", "", Sized(BodyStyle(), 34, palette::MUTED, HAlign::Left)).Size(-1, 90);
   description->SetAutoSize(true, 24, 34);
   item->textDescription = description->Owner().Add<TextLocalized>();
   row.Obj()->SetActive(false);

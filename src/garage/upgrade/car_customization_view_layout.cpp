@@ -10,12 +10,6 @@ using namespace theme;
 constexpr float THUMB = 170;
 constexpr float SWATCH = 92;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 // A clipped row that scrolls sideways; returns its content row.
 ui::Node SideScroller(ui::Node parent, std::string name, float height, Ref<Object>& root, Ref<ui::ScrollView>& scroll) {
   auto view = parent.Child(std::move(name));

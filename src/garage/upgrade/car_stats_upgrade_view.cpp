@@ -112,6 +112,7 @@ void PartUpgradePanel::Hide() { Owner().SetActive(false); }
 void PartUpgradePanel::OnDisable() {
   if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
   refreshHandler = {};
+  if (levelupAnimator) levelupAnimator->Stop();
 }
 
 // --- The rank-up button ---
@@ -132,10 +133,7 @@ void CarRankUpgradeButton::OnClick() {
     return;
   }
   if (upgradeView) upgradeView->UpgradeRank();
-  if (levelUpEffect) {
-    levelUpEffect->SetActive(false);
-    levelUpEffect->SetActive(true);
-  }
+  if (levelUpAnimator) levelUpAnimator->Play();
 }
 
 // --- The rank panel ---
@@ -223,7 +221,7 @@ void RankUpgradePanel::SetContent() {
 void RankUpgradePanel::OnDisable() {
   if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
   refreshHandler = {};
-  if (upgradeButton && upgradeButton->levelUpEffect) upgradeButton->levelUpEffect->SetActive(false);
+  if (upgradeButton && upgradeButton->levelUpAnimator) upgradeButton->levelUpAnimator->Stop();
 }
 
 // --- The page ---
@@ -270,11 +268,14 @@ void CarStatsUpgradeView::OnClick_UpgradeStat() {
   garageState.UpdateState(upgrade::Blob()->garage, points->GetPointsGainAtLevel(target));
   auto manager = ConnectionManager::Instance();
   if (!manager) return;
+  int32_t gain = carData.stats.GetStatValue(tab->TabType(), target) - carData.stats.GetStatValue(tab->TabType(), target - 1);
   manager->DeferWebRequest(
       request::CarModifications::Upgrade({.carId = carData.id, .stat = tab->TabType(), .toLevel = target},
                                          ResourceType::SoftCurrency, upgradePanel->CurrentPrice(), garageState),
       ItemSource::StatUpgrade);
   AnalyticsHit::CarUpgrade(carData.id, StatName(tab->TabType()), target);
+  if (upgradePanel->levelupAnimator)
+    upgradePanel->levelupAnimator->Play("+" + std::to_string(DataCarStats::MultiplyByDisplayValue(gain)));
 }
 
 void CarStatsUpgradeView::UpgradeRank() {

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "frontend/widgets/rank_upgrade_panel_star.h"
 #include "garage/upgrade/car_upgrade_tabs.h"
+#include "garage/upgrade/level_up_effect.h"
 #include "garage/upgrade/tab_view_context.h"
 
 namespace dravik {
@@ -31,6 +32,7 @@ class PartUpgradePanel : public Component {
   Ref<ui::Text> levelText, partHeaderText, partDescriptionText, priceText, upgradeAmountText, unableToUpgradeText;
   Ref<Object> maxedText, upgradeArrow, highlightAnim, prizeLabel, upgradeAmountRoot;
   Ref<ui::Button> upgradeButton;
+  Ref<LevelUpEffect> levelupAnimator;  // played on a bought level
   StatId upgradeType = StatId::Undefined;
   int32_t currentLevel = 0;
 
@@ -60,7 +62,7 @@ class CarRankUpgradeButton : public Component {
  public:
   Ref<CarStatsUpgradeView> upgradeView;
   Ref<ui::CanvasGroup> canvasGroup;
-  Ref<Object> levelUpEffect;
+  Ref<LevelUpEffect> levelUpAnimator;
 
   void SetButtonState(bool isHidden, bool canUpgrade);
   void OnClick();

@@ -8,12 +8,6 @@ namespace {
 
 using namespace theme;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace
 
 Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
@@ -67,6 +61,7 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   glow.Free().Fill();
   glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   panel->highlightAnim = glow.Obj();
+  panel->levelupAnimator = LevelUpEffect::Create(part, "LevelUp", palette::GOOD);
 
   // The rank: stars, blueprints toward the next rank, and the rank-up.
   auto rank = Card(panels, "RankUpgradePanel", palette::RAISED);
@@ -100,11 +95,7 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   arrowUp.Free().Anchor(ui::Align::Right).Size(50, 50).At(-24, 0);
   arrowUp.Obj()->SetLocalEulerAngles({0, 0, 90});
   rp->levelUpArrow = arrowUp.Obj();
-  auto burst = ui::Node(rankUp->OwnerRef()).Panel("LevelUp", palette::GOOD.WithAlpha(0.3f), RoundedSprite(RADIUS));
-  burst.Free().Fill(-8);
-  burst.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  burst.Obj()->SetActive(false);
-  rankButton->levelUpEffect = burst.Obj();
+  rankButton->levelUpAnimator = LevelUpEffect::Create(ui::Node(rankUp->OwnerRef()), "LevelUp", palette::GOOD);
   rp->upgradeButton = rankButton;
   view->upgradeContainer = panels.Obj();
   return view;

@@ -28,6 +28,7 @@ void TuningPurchaseButton::InitializeButton(Rarity r, const DataCarConfig& car) 
   for (auto& image : coloredImages)
     if (image) image->SetColor(colour);
   if (auto data = Owner().GetInChildren<UIButtonData>()) data->Initialize(std::string(json::EnumToString(rarity)));
+  if (levelupAnimator) levelupAnimator->Stop();
   // Refreshes count only once the button has its first data.
   refreshHandler = RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind([this](const PlayerIdentity* id) {
                                                             if (id && isInitialized) AssignData(*id);
@@ -81,12 +82,14 @@ void TuningPurchaseButton::OnClick_Purchase() {
   auto* partPoints = points ? points->GetImportPartsForRarity(rarity) : nullptr;
   if (!partPoints) return;
   garageState.UpdateState(upgrade::Blob()->garage, partPoints->points);
+  std::string gain = upgradeAmountText ? upgradeAmountText->GetText() : std::string();
   auto manager = ConnectionManager::Instance();
   if (!manager) return;
   manager->DeferWebRequest(request::CarModifications::Install(request::TuningPurchase::Create(carData.id, part),
                                                               ResourceType::SoftCurrency, price, available, installed,
                                                               garageState),
                            ItemSource::Tuning);
+  if (levelupAnimator) levelupAnimator->Play(gain);
 }
 
 // --- A count of held parts ---

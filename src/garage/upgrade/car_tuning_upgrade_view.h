@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "frontend/widgets/streamed_icon.h"
 #include "garage/upgrade/car_upgrade_tabs.h"
+#include "garage/upgrade/level_up_effect.h"
 #include "garage/upgrade/tab_view_context.h"
 
 namespace dravik {
@@ -28,6 +29,7 @@ class TuningPurchaseButton : public Component {
   Ref<ui::Button> button;
   Ref<ui::CanvasGroup> canvasGroup;
   Ref<Object> arrowAnimation, highlightAnim;
+  Ref<LevelUpEffect> levelupAnimator;  // played on an installed part
   std::vector<Ref<ui::Graphic>> coloredImages;
   StatId statId = StatId::Undefined;
 

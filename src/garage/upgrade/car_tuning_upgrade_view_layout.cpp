@@ -8,12 +8,6 @@ namespace {
 
 using namespace theme;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace
 
 Ref<CarTuningUpgradeView> CarTuningUpgradeView::Create(ui::Node box) {
@@ -79,6 +73,7 @@ Ref<TuningPurchaseButton> CarTuningUpgradeView::MakePurchaseButton(Rarity rarity
   glow.Free().Fill();
   glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   b->highlightAnim = glow.Obj();
+  b->levelupAnimator = LevelUpEffect::Create(card, "LevelUp", palette::GOOD);
   return b;
 }
 

@@ -2,7 +2,6 @@
 #include "engine/ui/theme.h"
 #include "garage/carviews/display_stage.h"
 #include "garage/carviews/two_panes.h"
-#include "garage/garage_layout.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
 
 namespace dravik {
@@ -38,7 +37,6 @@ std::shared_ptr<const AnimatorController> CarUnlockAnimationPage::MakeController
 
 void CarUnlockAnimationPage::Build(ui::Node content) {
   using namespace theme;
-  using garage_layout::Styled;
   content.Panel("Background", Color(0, 0, 0, 1)).Fill();
 
   auto stage = MakeDisplayStage({.name = "CarUnlockStage", .place = STAGE_PLACE, .layer = LAYER,
@@ -76,7 +74,7 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
   auto inlay = badge.Panel("Inlay", palette::SUNKEN, RoundedSprite(26));
   inlay.Free().Fill(5);
   inlay.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  textRarity = inlay.Literal("Rarity", "", Styled(ButtonStyle(), 36, palette::TEXT, HAlign::Center)).Free().Fill();
+  textRarity = inlay.Literal("Rarity", "", Sized(ButtonStyle(), 36, palette::TEXT, HAlign::Center)).Free().Fill();
   auto nameStyle = HeadingStyle();
   nameStyle.size = 96;
   nameStyle.align = HAlign::Center;
@@ -90,12 +88,12 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
   power.Size(INFO_WIDTH, 110);
   auto tier = power.Panel("Tier", palette::RAISED, RoundedSprite(44));
   tier.Size(96, 96);
-  textTier = tier.Literal("Text", "", Styled(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
+  textTier = tier.Literal("Text", "", Sized(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
   IconLabel(power, "PowerIcon", Icon::Bolt, 64, palette::ACCENT).Size(72, 72);
-  textPower = power.Literal("PowerMin", "", Styled(HeadingStyle(), 80, palette::TEXT, HAlign::Right));
-  textPowerMax = power.Literal("PowerMax", "", Styled(BodyStyle(), 44, palette::MUTED, HAlign::Left));
+  textPower = power.Literal("PowerMin", "", Sized(HeadingStyle(), 80, palette::TEXT, HAlign::Right));
+  textPowerMax = power.Literal("PowerMax", "", Sized(BodyStyle(), 44, palette::MUTED, HAlign::Left));
 
-  auto hint = content.Text("SkipHint", "CAR_UNLOCK_TAP_TO_SKIP", Styled(CaptionStyle(), 40, palette::MUTED, HAlign::Center));
+  auto hint = content.Text("SkipHint", "CAR_UNLOCK_TAP_TO_SKIP", Sized(CaptionStyle(), 40, palette::MUTED, HAlign::Center));
   hint.Size(INFO_WIDTH, 60);
   hint->SetRaycastTarget(false);
 

@@ -76,8 +76,14 @@ void CarUpgradeView::Initialize(const DataCarConfig& car, const std::string& tab
   Color tint = Colors::BluePrintColor(RarityName(car.GetRarity()));
   if (carNameLabel) carNameLabel->SetColor(tint);
   if (rarityText) rarityText->SetColor(tint);
-  for (auto& image : coloredImages)
-    if (image) image->SetColor(tint.WithAlpha(image->GetColor().a));
+  for (auto* images : {&coloredImages, &coloredRegularImages})
+    for (auto& image : *images)
+      if (image) image->SetColor(tint.WithAlpha(image->GetColor().a));
+  if (rankButton) {
+    // The disabled colour and the fade stay the button's own.
+    rankButton->colors.normal = rankButton->colors.highlighted = tint;
+    rankButton->colors.pressed = Lerp(tint, Color::Black(), 0.5f);
+  }
   if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
   refreshHandler = RefreshHandler::Create<PlayerIdentity>(
       OwnerRef(), Bind([this](const PlayerIdentity* id) { OnPlayerIdentityRefreshed(id); }), "upgrade_identity",
@@ -105,11 +111,16 @@ void CarUpgradeView::OnPlayerIdentityRefreshed(const PlayerIdentity* identity) {
     if (firstTabToOpen == CarTuningUpgradeView::TAB_TAG) first = carTuningUpgradeView.Get();
     OpenTabPage(first);
   }
+  if (garageLevelWidget) garageLevelWidget->SetContent(*identity);
   DataCarState state = identity->GetCarStateOrDummy(carData);
   if (powerText)
     powerText->SetText(
         std::to_string(carData.stats.GetStatsCombinedFullDisplayValue(state, &identity->mentorStates, upgrade::Mentors())));
   if (maxPowerText) maxPowerText->SetText("/" + std::to_string(carData.GetStatsCombinedMaxDisplayValue(upgrade::Mentors())));
+  if (carRankingWidget) {
+    carRankingWidget->Owner().SetActive(state.matchmakingRank.has_value());
+    carRankingWidget->SetContent(carData, state);
+  }
   if (ConnectionManager::TimeReady()) {
     fuel = state.fuel;
     untilFuelUpdate = 0;

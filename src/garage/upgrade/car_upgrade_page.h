@@ -15,6 +15,8 @@
 #include "data/static/car_config.h"
 #include "frontend/pages/page.h"
 #include "frontend/widgets/markers/attention_marker_item.h"
+#include "garage/garage/car_ranking_widget.h"
+#include "garage/garage/garage_level_widget.h"
 #include "garage/upgrade/car_customization_view.h"
 #include "garage/upgrade/car_stats_upgrade_view.h"
 #include "garage/upgrade/car_tuning_upgrade_view.h"
@@ -49,12 +51,17 @@ class CarUpgradeView : public Component {
  public:
   Ref<ui::Text> carNameLabel, carManufacturerLabel, carTierText, powerText, maxPowerText, rarityText;
   Ref<ui::Text> textFuelAmount, textFuelMax, textFuelTimer;
+  Ref<GarageLevelWidget> garageLevelWidget;
+  Ref<CarRankingWidget> carRankingWidget;
   Ref<Object> rootPreview, loadingRoot, errorRoot, readyRoot;
   Ref<CarStatsUpgradeView> carStatsUpgradeView;
   Ref<CarTuningUpgradeView> carTuningUpgradeView;
   Ref<CarCustomizationView> carCustomizationView;
   Ref<Object> tabPageButtonsContainer;
-  std::vector<Ref<ui::Graphic>> coloredImages;
+  // Tinted with the car's rarity colour, each keeping its own alpha.
+  std::vector<Ref<ui::Graphic>> coloredImages, coloredRegularImages;
+  // Its colour states follow the rarity: normal, highlighted and selected the colour, pressed halfway to black.
+  Ref<ui::Button> rankButton;
 
   void Initialize(const DataCarConfig& car, const std::string& tabTag);
   void OpenTabPage(ITabViewContext* view);

@@ -1,37 +1,41 @@
+#include "engine/ui/orientation_place.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/width_limit.h"
 #include "frontend/buttons/button_ids.h"
 #include "frontend/buttons/ui_button_data.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "garage/upgrade/car_upgrade_page.h"
+#include "garage/upgrade/upgrade_car_camera.h"
 
 namespace dravik {
 namespace {
 
 using namespace theme;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
+// The column beside the podium car: the car's header on top, the pages' box at the bottom.
+constexpr float COLUMN_WIDTH = 900;  // landscape
+constexpr float CARD_HEIGHT = 150;
+constexpr float BOX_HEIGHT = 680;
+// The garage level and the car's trophies, under the header in portrait and at the top of the free
+// side in landscape; the preview strip of a car not owned under them.
+constexpr float EXTRAS_HEIGHT = 144;
+constexpr float PREVIEW_HEIGHT = 70;
 
 }  // namespace
 
 void CarUpgradePage::Build(ui::Node content) {
-  // A column beside the podium car: the car's header on top, the pages' box at the bottom, the car
-  // showing between them (portrait) or beside the column (landscape).
+  // The car shows between the header and the box (portrait) or beside the column (landscape).
   auto column = content.Column("Column", {.gap = GAP, .padding = ui::Padding::Sides(GAP, GAP), .stretch = true});
   column.Anchor({0, 0}, {1, 1}).Pivot(0.5f, 0.5f);
   column.GetRect()->SetOffsets({0, 0}, {0, -HEADER_HEIGHT});
   auto limit = column.With<ui::WidthLimit>();
-  limit->maxWidth = 900;
+  limit->maxWidth = COLUMN_WIDTH;
   limit->side = 1;
   auto view = column.With<CarUpgradeView>();
   carUpgradeView = view;
 
   auto header = Card(column, "Header", palette::PANEL.WithAlpha(0.92f));
-  header.Size(-1, 150);
+  header.Size(-1, CARD_HEIGHT);
   auto hc = header.Row("Row", {.gap = 18, .padding = ui::Padding::Sides(24, 14), .align = ui::Align::Left, .stretch = false});
   hc.Free().Fill();
   auto tier = hc.Panel("Tier", palette::ACCENT, RoundedSprite(18));
@@ -58,19 +62,17 @@ void CarUpgradePage::Build(ui::Node content) {
   IconLabel(fuel, "Icon", Icon::Fuel, 34, palette::ACCENT);
   view->textFuelAmount = fuel.Literal("Amount", "-", Sized(ButtonStyle(), 34));
   view->textFuelMax = fuel.Literal("Max", "/-", Sized(CaptionStyle(), 28));
-
-  // A car the player does not own: a strip saying so over the podium.
-  auto preview = column.Panel("Preview", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(20));
-  preview.Size(-1, 70);
-  auto previewText = preview.Text("Text", "MENU_UPGRADE_PREVIEW", Sized(ButtonStyle(), 32, palette::MUTED)).Free().Fill();
-  previewText->SetAlign(HAlign::Center);
-  preview.Obj()->SetActive(false);
-  view->rootPreview = preview.Obj();
+  // The rarity's stripe along the card's foot.
+  auto stripe = header.Panel("RarityStripe", palette::ACCENT, RoundedSprite(3));
+  stripe.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0);
+  stripe.GetRect()->SetOffsets({RADIUS, 4}, {-RADIUS, 10});
+  stripe.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  view->coloredRegularImages.push_back(stripe.Obj()->Get<ui::Image>());
 
   column.Child("Podium").Flex(1, 1);  // the car shows through here
 
   auto box = Card(column, "Box", palette::PANEL.WithAlpha(0.95f));
-  box.Size(-1, 680);
+  box.Size(-1, BOX_HEIGHT);
   auto bc = box.Column("Column", {.gap = 16, .padding = ui::Padding::All(20), .stretch = true});
   bc.Free().Fill();
   auto pages = bc.Row("PageButtons", {.gap = 12, .stretch = true});
@@ -86,6 +88,7 @@ void CarUpgradePage::Build(ui::Node content) {
   for (auto& part : {view->carStatsUpgradeView->OwnerRef(), view->carTuningUpgradeView->OwnerRef(),
                      view->carCustomizationView->OwnerRef()})
     part->SetActive(false);
+  view->rankButton = view->carStatsUpgradeView->rankUpgradePanel->upgradeButton->Owner().GetInChildren<ui::Button>(true);
   auto loading = IconLabel(bc, "Loading", Icon::Settings, 90, palette::ACCENT).Size(-1, 120);
   view->loadingRoot = loading.Obj();
   auto error = bc.Column("Error", {.gap = 12, .align = ui::Align::Center, .stretch = false});
@@ -94,6 +97,43 @@ void CarUpgradePage::Build(ui::Node content) {
   QuietButton(error, "Retry", "GENERAL_RETRY", dravik::Bind(view.Get(), &CarUpgradeView::OnClick_Retry)).Size(360, -1);
   view->errorRoot = error.Obj();
   error.Obj()->SetActive(false);
+
+  // Beside the column: the garage level and the trophies, then the preview strip.
+  float headerFoot = HEADER_HEIGHT + GAP + CARD_HEIGHT + GAP;  // portrait: under the car's header
+  float asideHeight = EXTRAS_HEIGHT + GAP + PREVIEW_HEIGHT;
+  auto aside = content.Column("Aside", {.gap = GAP, .align = ui::Align::Top, .stretch = true});
+  auto asidePlace = aside.With<ui::OrientationPlace>();
+  asidePlace->portrait = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
+                          .offsetMin = {GAP, -headerFoot - asideHeight}, .offsetMax = {-GAP, -headerFoot}};
+  asidePlace->landscape = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0, 1},
+                           .offsetMin = {GAP, -HEADER_HEIGHT - GAP - asideHeight},
+                           .offsetMax = {-COLUMN_WIDTH - GAP, -HEADER_HEIGHT - GAP}};
+  asidePlace->Apply();
+  auto extras = aside.Row("Extras", {.gap = GAP, .stretch = true});
+  extras.Size(-1, EXTRAS_HEIGHT).Flex(-1, 0);
+  view->garageLevelWidget = GarageLevelWidget::Create(extras, "GarageLevel");
+  ui::Node(view->garageLevelWidget->OwnerRef()).Flex(1);
+  view->carRankingWidget = CarRankingWidget::Create(extras, "Ranking");
+  ui::Node(view->carRankingWidget->OwnerRef()).Size(300, -1).Flex(0);
+  view->carRankingWidget->Owner().SetActive(false);
+  // A car the player does not own: a strip saying so over the podium.
+  auto preview = aside.Panel("Preview", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(20));
+  preview.Size(-1, PREVIEW_HEIGHT).Flex(-1, 0);
+  auto previewText = preview.Text("Text", "MENU_UPGRADE_PREVIEW", Sized(ButtonStyle(), 32, palette::MUTED)).Free().Fill();
+  previewText->SetAlign(HAlign::Center);
+  preview.Obj()->SetActive(false);
+  view->rootPreview = preview.Obj();
+
+  // Where the car stands in the picture: what is left between the extras and the box, or beside the
+  // column; the camera's pose comes from the menu scene.
+  auto frame = content.Child("CarFrame");
+  auto framePlace = frame.With<ui::OrientationPlace>();
+  framePlace->portrait = {.offsetMin = {0, GAP + BOX_HEIGHT + GAP}, .offsetMax = {0, -headerFoot - EXTRAS_HEIGHT - GAP}};
+  framePlace->landscape = {.offsetMin = {0, 0}, .offsetMax = {-COLUMN_WIDTH - GAP, -HEADER_HEIGHT - GAP - EXTRAS_HEIGHT - GAP}};
+  framePlace->Apply();
+  auto camera = frame.With<UpgradeCarCamera>();
+  camera->startPositionObjectId = UpgradeCarCamera::POSE_ID;
+  camera->frame = frame.GetRect();
 }
 
 Ref<CarUpgradeTabPageButton> CarUpgradeView::MakePageButton(ITabViewContext* tabView) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/enums/enum_text.h"
+#include "engine/animation/animation_clip.h"
 #include "frontend/buttons/ui_button_data.h"
 #include "garage/upgrade/upgrade_data.h"
 #include "online/refresh_handler.h"
@@ -17,32 +18,55 @@ void UpgradeBar::SetLevel(int32_t value) {
     auto index = static_cast<int32_t>(i);
     Color c = index < value ? upgradedColor : index < rankMaxLevel ? baseColor : disabledColor;
     if (images[i]) images[i]->SetColor(c);
-    if (i < glows.size() && glows[i]) glows[i]->SetActive(false);
+    SetPulse(i, false);
   }
 }
 
 void UpgradeBar::SetHighlighted(bool on) {
   highlighted = on;
-  // The row dims its neighbours' brightness while another tab is chosen; the next level pulses.
+  float channel = on ? 0.0f : 1.0f;
   for (auto& image : images)
-    if (image) {
-      Color c = image->GetColor();
-      image->SetColor(on ? c : c.WithAlpha(c.a * 0.6f));
-    }
+    if (image) image->SetColor(Color(channel, channel, channel, image->GetColor().a));
+  // A level of 14 or more has no element to show the next one on.
   if (currentLevel < 0 || currentLevel >= static_cast<int32_t>(images.size())) return;
-  auto& next = images[static_cast<size_t>(currentLevel)];
-  auto& glow = glows[static_cast<size_t>(currentLevel)];
-  if (!next) return;
-  if (currentLevel >= rankMaxLevel) {
+  auto index = static_cast<size_t>(currentLevel);
+  auto& next = images[index];
+  // Past the last cap there is no level to point at: that element stays out of sight.
+  if (!next || !next->Enabled()) return;
+  if (currentLevel > rankMaxLevel) {
     next->SetColor(next->GetColor().WithAlpha(disabledColor.a));
-    if (glow) glow->SetActive(false);
+    SetPulse(index, false);
   } else if (on) {
     next->SetColor(highlightColor);
-    if (glow) glow->SetActive(true);
+    SetPulse(index, true);
   } else {
     next->SetColor(next->GetColor().WithAlpha(baseColor.a));
-    if (glow) glow->SetActive(false);
+    SetPulse(index, false);
   }
+}
+
+void UpgradeBar::SetPulse(size_t index, bool on) {
+  if (index < glows.size() && glows[index]) glows[index]->SetActive(on);
+  if (index >= animators.size() || !animators[index]) return;
+  auto& animator = animators[index];
+  if (animator->Enabled() == on) return;
+  animator->SetEnabled(on);
+  if (on)
+    animator->Play("Pulse", 0);
+  else
+    animator->Owner().SetLocalScale(Vec3(1));  // a stopped animator holds its last pose
+}
+
+std::shared_ptr<const AnimatorController> UpgradeBar::PulseController() {
+  static const auto made = [] {
+    auto pulse = std::make_shared<AnimationClip>("Pulse", 0.9f);
+    pulse->Track("", Channel::ScaleY, Curve({{0, 1}, {0.45f, 1.3f}, {0.9f, 1}}));
+    pulse->Property("Glow", "Graphic", "color.a", Curve({{0, 0.25f}, {0.45f, 0.8f}, {0.9f, 0.25f}}));
+    auto c = std::make_shared<AnimatorController>();
+    c->State("Pulse", pulse).Loop();
+    return std::shared_ptr<const AnimatorController>(c);
+  }();
+  return made;
 }
 
 // --- One tab ---

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "data/enums/car_enums.h"
 #include "data/player/player_identity.h"
 #include "data/static/car_config.h"
+#include "engine/animation/animator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/node.h"
 #include "engine/ui/selectable.h"
@@ -24,13 +26,16 @@ class UIButtonData;
 // Which page the stat tabs serve.
 enum class UpgradeViewTab { Stats = 0, Tuning = 1, Customize = 2 };
 
-// A stat's level against the rank's cap: levels reached, levels open at this rank, levels beyond it.
+// A stat's level against the rank's cap: levels reached, levels open at this rank, levels beyond it,
+// told apart by their colours' alpha. The bar is black on the chosen tab and white on the others; the
+// next level pulses on the chosen tab, and at the rank's cap so does the first level the next rank opens.
 struct UpgradeBar {
   static constexpr int ELEMENTS = 14;
 
   Color baseColor, upgradedColor, highlightColor, disabledColor;
   std::vector<Ref<ui::Image>> images;
-  std::vector<Ref<Object>> glows;  // the next level's pulse
+  std::vector<Ref<Animator>> animators;  // each element's pulse
+  std::vector<Ref<Object>> glows;
   bool highlighted = false;
   int32_t currentLevel = 0;
   int32_t rankMaxLevel = 0;
@@ -38,6 +43,11 @@ struct UpgradeBar {
 
   void SetLevel(int32_t value);
   void SetHighlighted(bool on);
+  // The pulse of one element's animation and glow.
+  static std::shared_ptr<const AnimatorController> PulseController();
+
+ private:
+  void SetPulse(size_t index, bool on);
 };
 
 class CarUpgradeTab : public Component {

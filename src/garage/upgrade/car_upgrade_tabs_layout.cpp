@@ -9,12 +9,6 @@ namespace {
 
 using namespace theme;
 
-TextStyle Sized(TextStyle style, float size, Color color = palette::TEXT) {
-  style.size = size;
-  style.color = color;
-  return style;
-}
-
 }  // namespace
 
 Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
@@ -57,10 +51,11 @@ Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
   bar.Size(-1, 26);
   tab->upgradeBarObject = bar.Obj();
   auto& b = tab->upgradeBar;
-  b.baseColor = palette::LINE;
-  b.upgradedColor = palette::GOOD;
+  // Only the alphas tell the levels apart: the bar takes black or white by the tab's highlight.
+  b.upgradedColor = Color::White();
+  b.baseColor = Color::White().WithAlpha(0.3f);
+  b.disabledColor = Color::White().WithAlpha(0.08f);
   b.highlightColor = palette::TEXT;
-  b.disabledColor = palette::SUNKEN.WithAlpha(0.35f);
   return tab;
 }
 
@@ -70,20 +65,24 @@ void CarUpgradeTab::SetMaxBarElements() {
   int32_t absoluteMax = caps.back();
   upgradeBarObject->DestroyChildren();
   upgradeBar.images.clear();
+  upgradeBar.animators.clear();
   upgradeBar.glows.clear();
   upgradeBar.absoluteMaxLevel = absoluteMax;
   ui::Node bar(upgradeBarObject);
   for (int i = 0; i < UpgradeBar::ELEMENTS; ++i) {
     auto element = bar.Panel(fmt::format("Element{}", i), upgradeBar.baseColor, RoundedSprite(4));
     element.Size(9, 24);
-    auto glow = element.Panel("Glow", palette::ACCENT.WithAlpha(0.6f), RoundedSprite(6));
+    auto glow = element.Panel("Glow", palette::TEXT.WithAlpha(0.5f), RoundedSprite(6));
     glow.Free().Fill(-4);
     glow.Obj()->SetActive(false);
     auto image = element.Obj()->Get<ui::Image>();
     image->SetRaycastTarget(false);
     glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
     if (i > absoluteMax - 1) image->SetEnabled(false);
+    auto pulse = element.With<Animator>(UpgradeBar::PulseController());
+    pulse->SetEnabled(false);
     upgradeBar.images.push_back(image);
+    upgradeBar.animators.push_back(pulse);
     upgradeBar.glows.push_back(glow.Obj());
   }
 }

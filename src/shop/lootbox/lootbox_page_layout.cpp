@@ -29,13 +29,6 @@ ui::Sprite GlintSprite(float reach) {
   return sprite;
 }
 
-TextStyle Sized(TextStyle style, float size, Color color = theme::palette::TEXT, HAlign align = HAlign::Center) {
-  style.size = size;
-  style.color = color;
-  style.align = align;
-  return style;
-}
-
 // The reward's picture in the middle of its frame, kept square.
 Ref<StreamedIcon> ArtImage(ui::Node frame, float size) {
   auto node = frame.Child("Art");
@@ -152,8 +145,8 @@ void LootBoxPage::Build(ui::Node content) {
   card->plate = plate.Obj()->Get<ui::Image>();
   card->icon = IconLabel(plate, "Icon", Icon::Star, 180).Free().Fill();
   card->art = ArtImage(plate, 230);
-  card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 104));
-  card->name = layout.Literal("Name", "", Sized(BodyStyle(), 46, palette::MUTED));
+  card->amount = layout.Literal("Amount", "", Sized(HeadingStyle(), 104, palette::TEXT, HAlign::Center));
+  card->name = layout.Literal("Name", "", Sized(BodyStyle(), 46, palette::MUTED, HAlign::Center));
   auto perk = IconLabel(cardNode, "Perk", Icon::Bolt, 64, palette::ACCENT)
                   .Free()
                   .Anchor(ui::Align::TopRight)
@@ -166,7 +159,7 @@ void LootBoxPage::Build(ui::Node content) {
   auto overflowIcon = IconLabel(overflow, "Icon", Icon::Coin, 48).Size(60, 60);
   card->overflowIcon = overflowIcon;
   card->overflowPicture = ArtImage(overflowIcon, 56);
-  card->overflowAmount = overflow.Literal("Amount", "", Sized(HeadingStyle(), 48));
+  card->overflowAmount = overflow.Literal("Amount", "", Sized(HeadingStyle(), 48, palette::TEXT, HAlign::Center));
   cardRoot->SetActive(false);
 
   // Badges under the card, one place for all six.
@@ -254,7 +247,7 @@ void LootBoxPage::Build(ui::Node content) {
     b->canvasGroup = BadgePanel(child, "Panel", panel);
     progress(*b, panel);
     b->description = b->header;
-    b->levelLabel = panel.Literal("Level", "", Sized(HeadingStyle(), 48))
+    b->levelLabel = panel.Literal("Level", "", Sized(HeadingStyle(), 48, palette::TEXT, HAlign::Center))
                         .Free()
                         .Anchor(ui::Align::TopRight)
                         .At(-30, -24)
@@ -266,7 +259,7 @@ void LootBoxPage::Build(ui::Node content) {
     child.Free().Fill();
     auto b = child.With<LootboxGearBadge>();
     b->canvasGroup = BadgePanel(child, "Panel", panel);
-    b->label = panel.Literal("Label", "", Sized(HeadingStyle(), 56)).Free().Fill();
+    b->label = panel.Literal("Label", "", Sized(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
     gearBadge = b;
   }
   {
@@ -279,7 +272,7 @@ void LootBoxPage::Build(ui::Node content) {
     auto name = lines.Child("Name");
     name.Size(-1, 64);
     b->nameRoot = name.Obj();
-    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56)).Free().Fill();
+    b->customizationTypeText = name.Literal("Text", "", Sized(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
     // The car the item is for: its picture beside its name.
     auto car = lines.Row("Car", {.gap = 16, .align = ui::Align::Center, .stretch = false});
     car.Size(-1, 84);
@@ -302,7 +295,7 @@ void LootBoxPage::Build(ui::Node content) {
   auto summaryColumn = summaryNode.Column("Column", {.gap = GAP, .padding = ui::Padding::All(40),
                                                       .align = ui::Align::Top, .stretch = false});
   summaryColumn.Free().Fill();
-  summaryColumn.Text("Title", "LOOTBOX_SUMMARY", Sized(HeadingStyle(), 64));
+  summaryColumn.Text("Title", "LOOTBOX_SUMMARY", Sized(HeadingStyle(), 64, palette::TEXT, HAlign::Center));
   auto grid = summaryColumn.Grid("Items", {.cell = {270, 300}, .gap = {24, 24}, .columns = 3,
                                            .align = ui::Align::Top});
   grid.Size(860, 800);
@@ -319,8 +312,8 @@ void LootBoxPage::Build(ui::Node content) {
     picture.Size(140, 140);
     auto icon = IconLabel(picture, "Icon", Icon::Star, 120).Free().Fill();
     auto art = ArtImage(picture, 140);
-    auto amount = column.Literal("Amount", "", Sized(HeadingStyle(), 52));
-    auto name = column.Literal("Name", "", Sized(CaptionStyle(), 30, palette::MUTED));
+    auto amount = column.Literal("Amount", "", Sized(HeadingStyle(), 52, palette::TEXT, HAlign::Center));
+    auto name = column.Literal("Name", "", Sized(CaptionStyle(), 30, palette::MUTED, HAlign::Center));
     LootboxCard::Fill(r, art, icon, amount, name);
   };
   summaryNode.Obj()->SetActive(false);
@@ -328,16 +321,16 @@ void LootBoxPage::Build(ui::Node content) {
   // Title, tier and the name of the current card's kind.
   auto top = content.Column("Top", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   top.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, TOP_Y).Size(-1, 240);
-  lootBoxTitle = top.Literal("Title", "", Sized(HeadingStyle(), 84));
-  lootBoxTier = top.Literal("Tier", "", Sized(HeadingStyle(), 48, palette::ACCENT));
-  rewardNameText = top.Literal("RewardName", "", Sized(BodyStyle(), 44, palette::MUTED));
+  lootBoxTitle = top.Literal("Title", "", Sized(HeadingStyle(), 84, palette::TEXT, HAlign::Center));
+  lootBoxTier = top.Literal("Tier", "", Sized(HeadingStyle(), 48, palette::ACCENT, HAlign::Center));
+  rewardNameText = top.Literal("RewardName", "", Sized(BodyStyle(), 44, palette::MUTED, HAlign::Center));
 
   // Cards to come: one counter under the crate, one under a card run.
   auto counter = [&](const char* name, float y, Ref<ui::Text>& text) {
     auto badge = content.Panel(name, palette::ACCENT, RoundedSprite(44));
     badge.Free().Anchor(ui::Align::Bottom).At(0, y).Size(150, 80);
     badge.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-    text = badge.Literal("Count", "", Sized(HeadingStyle(), 56)).Free().Fill();
+    text = badge.Literal("Count", "", Sized(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
     badge.Obj()->SetActive(false);
     return badge.Obj();
   };

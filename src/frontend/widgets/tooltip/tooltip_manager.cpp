@@ -83,6 +83,10 @@ void TooltipManager::Internal_Show(const std::optional<ui::Sprite>& sprite, cons
       // Dropped: the back key stays with whoever holds it, so nothing waits on a tooltip that never opens.
       break;
     case State::Hidden:
+      // A layer switched off since start-up has never been sized to the screen: on a canvas of no
+      // width the first bubble would be placed off the screen.
+      SetLayerEnabled(true);
+      ui::UpdateRootCanvases();
       OpenTooltip(GetCanvasPosition(cachedInputPosition), sprite, text);
       AndroidBackListener::AddListener(this);
       break;
