@@ -104,6 +104,7 @@ TEST_F(GearTabTest, AnItemAndBackSendsNothingAndAnItemOrSkinToneSendsTheWholeMap
   Items()->SelectItem(Item("JACKET_BOMBER").Get());
   EXPECT_TRUE(Item("JACKET_BOMBER")->Selected());
   EXPECT_FALSE(Item("JACKET_NONE")->Selected());
+  for (auto& item : Items()->Items()) EXPECT_EQ(item->highlightedItems.front()->ActiveSelf(), item->Selected()) << item->Id();
   EXPECT_EQ(view->NewClothing().at(TargetType::Jacket), "JACKET_BOMBER");
   Items()->SelectItem(Item("JACKET_NONE").Get());
   EXPECT_TRUE(view->NewClothing().empty());

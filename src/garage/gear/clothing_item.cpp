@@ -12,8 +12,6 @@ namespace {
 constexpr Color LOCKED_TINT{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
-void ClothingItem::Awake() { SetSelected(false); }
-
 Ref<ui::Button> ClothingItem::Button() {
   if (!button) button = Owner().Get<ui::Button>();
   return button;

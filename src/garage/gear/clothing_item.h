@@ -37,8 +37,6 @@ class ClothingItem : public Component {
   const std::string& Id() const { return clothingData.id; }
   void OnClick();
 
-  void Awake() override;
-
  private:
   Ref<ui::Button> Button();
 
@@ -46,7 +44,7 @@ class ClothingItem : public Component {
   Callback<ClothingItem*> buttonCallback;
   DataClothingItem clothingData;
   bool locked = false;
-  bool selected = true;  // set false at creation, so that the first set touches everything
+  bool selected = true;  // the template sets it false once wired, which touches every highlight
 };
 
 }  // namespace dravik

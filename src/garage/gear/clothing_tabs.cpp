@@ -4,12 +4,15 @@
 
 namespace dravik {
 
-void ClothingTabButton::Awake() { button = Owner().Get<ui::Button>(); }
+Ref<ui::Button> ClothingTabButton::Button() {
+  if (!button) button = Owner().Get<ui::Button>();
+  return button;
+}
 
 void ClothingTabButton::SetHighlighted(bool value) {
   if (highlight && highlight->ActiveSelf() != value) highlight->SetActive(value);
   highlighted = value;
-  if (button) button->SetInteractable(!value);
+  if (auto b = Button()) b->SetInteractable(!value);
 }
 
 void ClothingTabButton::OnClick() {

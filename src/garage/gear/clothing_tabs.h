@@ -29,10 +29,10 @@ class ClothingTabButton : public Component {
   bool Highlighted() const { return highlighted; }
   void OnClick();
 
-  void Awake() override;
-
  private:
-  Ref<ui::Button> button;
+  Ref<ui::Button> Button();
+
+  Ref<ui::Button> button;  // its own, taken on first use
   Ref<ClothingTabs> tabsContainer;
   bool highlighted = false;
 };

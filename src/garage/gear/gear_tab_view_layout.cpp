@@ -19,7 +19,9 @@ constexpr float THUMB = 176;
 constexpr float HANDLE = 64, TAB_ROW = 96;
 constexpr float DRAWER_CLOSED = HANDLE + TAB_ROW + CELL.y + 40;
 constexpr float DRAWER_OPEN_MAX = 1180;
-constexpr float CONTROLS_TOP = 2 * GENDER_H + 2 * GAP;  // landscape: the gender and skin rows above the drawer
+constexpr float CONTROLS_TOP = GENDER_H + SWATCH + 3 * GAP;  // landscape: the gender and skin rows above the drawer
+constexpr float ITEM_GAP = 14;
+constexpr int OPEN_COLUMNS = 3;  // the drawer's grid when pulled up
 
 struct SlotTab {
   TargetType slot;
@@ -28,6 +30,41 @@ struct SlotTab {
 constexpr SlotTab SLOT_TABS[] = {{TargetType::Helmet, "MENU_GEAR_HELMET"}, {TargetType::Jacket, "MENU_GEAR_JACKET"},
                                  {TargetType::Shirt, "MENU_GEAR_SHIRT"},   {TargetType::Pants, "MENU_GEAR_PANTS"},
                                  {TargetType::Gloves, "MENU_GEAR_GLOVES"}, {TargetType::Boots, "MENU_GEAR_BOOTS"}};
+
+// Sizes the drawer to the space it has: how far it opens, and the pulled-up grid in the middle; the
+// swatches stand in a row on a wide screen and in a column on a tall one.
+class DrawerFit : public Component {
+ public:
+  Ref<ui::Rect> area;
+  Ref<SwipeDrawer> drawer;
+  Ref<ui::GridLayout> swatches;
+  bool wide = false;
+
+  void LateUpdate() override {
+    if (!area || !drawer) return;
+    if (swatches) {
+      int columns = wide ? std::max(1, static_cast<int>(swatches->Owner().ChildCount())) : 1;
+      if (swatches->columns != columns) {
+        swatches->columns = columns;
+        ui::MarkLayoutDirty();
+      }
+    }
+    Vec2 size = area->Size();
+    if ((size == fitted && wide == fittedWide) || size.x <= 0 || size.y <= 0) return;
+    fitted = size;
+    fittedWide = wide;
+    float open = wide ? size.y - CONTROLS_TOP : size.y - 260;
+    drawer->heightOpen = std::clamp(open, DRAWER_CLOSED, DRAWER_OPEN_MAX);
+    float grid = OPEN_COLUMNS * CELL.x + (OPEN_COLUMNS - 1) * ITEM_GAP;
+    float side = std::max(16.0f, (size.x - grid) / 2);
+    drawer->paddingUpPosition = ui::Padding{.left = side, .right = side, .top = 4, .bottom = 16};
+    drawer->Realign();
+  }
+
+ private:
+  Vec2 fitted{-1};
+  bool fittedWide = false;
+};
 
 // A round swatch with a ring while it is the chosen one.
 Ref<IdentityWidgetItem> Swatch(ui::Node parent) {
@@ -105,6 +142,7 @@ Ref<ClothingItem> MakeItem(ui::Node parent) {
   button->useColors = false;
   button->pressScale = 0.94f;
   *button->onClick += item->Bind([i = item.Get()] { i->OnClick(); });
+  item->SetSelected(false);
   item->Owner().SetActive(false);  // the list shows it once it is filled
   return item;
 }
@@ -128,7 +166,6 @@ void MakeSlotTab(ui::Node row, const SlotTab& slot) {
   button->useColors = false;
   button->pressScale = 0.95f;
   *button->onClick += tab->Bind([t = tab.Get()] { t->OnClick(); });
-  tab->Awake();  // takes its button
 }
 
 }  // namespace
@@ -172,7 +209,7 @@ Ref<GearTabView> GearTabView::Create(ui::Node body) {
 
   // The drawer: a handle to pull, the slot tabs, and the items of the open slot.
   auto shelf = controls.Panel("Drawer", palette::PANEL, RoundedSprite(RADIUS));
-  shelf.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Size(0, DRAWER_CLOSED);
+  shelf.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).FullWidth(DRAWER_CLOSED);
   auto drawer = shelf.With<SwipeDrawer>();
   drawer->shelfTransform = shelf.GetRect();
   drawer->heightClosed = DRAWER_CLOSED;
@@ -181,7 +218,7 @@ Ref<GearTabView> GearTabView::Create(ui::Node body) {
   drawer->defaultColor = palette::LINE;
   drawer->highlightColor = palette::ACCENT;
   auto handle = shelf.Child("Handle");
-  handle.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).Size(0, HANDLE);
+  handle.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).FullWidth(HANDLE);
   handle.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the finger's hold
   auto grip = handle.Panel("Grip", palette::LINE, RoundedSprite(6));
   grip.Free().Anchor(ui::Align::Center).Size(140, 12);
@@ -192,7 +229,7 @@ Ref<GearTabView> GearTabView::Create(ui::Node body) {
   view->swipeDrawer = drawer;
 
   auto tabRow = shelf.Row("Tabs", {.gap = 10, .padding = ui::Padding::Sides(16, 0), .stretch = true});
-  tabRow.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).At(0, -HANDLE).Size(0, TAB_ROW - 12);
+  tabRow.Free().Anchor({0, 1}, {1, 1}).Pivot(0.5f, 1).FullWidth(TAB_ROW - 12).At(0, -HANDLE);
   for (auto& slot : SLOT_TABS) MakeSlotTab(tabRow, slot);
 
   auto scrollNode = shelf.Child("Items");
@@ -200,14 +237,13 @@ Ref<GearTabView> GearTabView::Create(ui::Node body) {
   scrollNode.Panel("Hit", Color(0, 0, 0, 0)).Fill();
   scrollNode.With<ui::RectMask>();
   auto scroll = scrollNode.With<ui::ScrollView>();
-  auto grid = scrollNode.Grid("Content", {.cell = CELL, .gap = {14, 14}, .padding = ui::Padding::Sides(16, 4)});
+  auto grid = scrollNode.Grid("Content", {.cell = CELL, .gap = {ITEM_GAP, ITEM_GAP}, .padding = ui::Padding::Sides(16, 4)});
   grid.Anchor({0, 1}, {0, 1}).Pivot(0, 1);
   auto gridFit = grid.With<ui::ContentSizeFitter>();
   gridFit->horizontal = gridFit->vertical = ui::FitMode::PreferredSize;
   scroll->content = grid.GetRect();
   drawer->gridLayout = grid.Obj()->Get<ui::GridLayout>();
   drawer->paddingDownPosition = ui::Padding::Sides(16, 4);
-  drawer->paddingUpPosition = ui::Padding{.left = 46, .right = 16, .top = 4, .bottom = 16};
   drawer->SetScrollRect(scroll);
 
   auto tabs = shelf.With<ClothingTabs>();
@@ -223,35 +259,34 @@ Ref<GearTabView> GearTabView::Create(ui::Node body) {
   tabs->CollectButtons();
   view->tabs = tabs;
 
+  auto fit = root.With<DrawerFit>();
+  fit->area = controls.GetRect();
+  fit->drawer = drawer;
+  fit->swatches = swatches.Obj()->Get<ui::GridLayout>();
+
   // Tall: the driver above the drawer between the gender buttons and the swatches. Wide: the driver on
   // the left, the choices on the right.
   auto shape = root.With<ShapeSwitch>();
-  shape->place = [root = root.GetRect(), stagePane = stagePane.GetRect(), controls = controls.GetRect(),
-                  genders = genders, swatches = swatches, drawer, grid = genders.Obj()->Get<ui::GridLayout>(),
-                  skinGrid = swatches.Obj()->Get<ui::GridLayout>()](bool wide) {
-    float height = root ? root->Size().y : 0;
+  shape->place = [stagePane = stagePane.GetRect(), controls = controls.GetRect(), genders, swatches, fit,
+                  genderGrid = genders.Obj()->Get<ui::GridLayout>()](bool wide) {
+    fit->wide = wide;
     if (wide) {
       stagePane->SetAnchors({0, 0}, {0.5f, 1});
       stagePane->SetOffsets({0, 0}, {0, 0});
       controls->SetAnchors({0.5f, 0}, {1, 1});
       controls->SetOffsets({GAP, 0}, {-GAP, 0});
-      grid->columns = 2;
-      skinGrid->columns = 0;
+      genderGrid->columns = 2;
       genders.Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).At(0, -GAP);
       swatches.Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 1).At(0, -(2 * GAP + GENDER_H));
-      if (drawer && height > 0) drawer->heightOpen = std::max(DRAWER_CLOSED, height - CONTROLS_TOP - GAP);
     } else {
       stagePane->SetAnchors({0, 0}, {1, 1});
       stagePane->SetOffsets({0, DRAWER_CLOSED - 20}, {0, 0});
       controls->SetAnchors({0, 0}, {1, 1});
       controls->SetOffsets({0, 0}, {0, 0});
-      grid->columns = 1;
-      skinGrid->columns = 1;
+      genderGrid->columns = 1;
       genders.Anchor({0, 1}, {0, 1}).Pivot(0, 1).At(MARGIN, -MARGIN);
       swatches.Anchor({1, 1}, {1, 1}).Pivot(1, 1).At(-MARGIN, -MARGIN);
-      if (drawer && height > 0) drawer->heightOpen = std::clamp(height - 260, DRAWER_CLOSED, DRAWER_OPEN_MAX);
     }
-    if (drawer) drawer->Realign();
   };
   return view;
 }
