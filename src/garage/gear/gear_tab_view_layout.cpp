@@ -66,25 +66,6 @@ class DrawerFit : public Component {
   bool fittedWide = false;
 };
 
-// A round swatch with a ring while it is the chosen one.
-Ref<IdentityWidgetItem> Swatch(ui::Node parent) {
-  auto holder = parent.Panel("Swatch", palette::LINE, RoundedSprite(SWATCH / 2));
-  holder.Size(SWATCH, SWATCH);
-  auto item = holder.With<IdentityWidgetItem>();
-  auto ring = holder.Panel("Ring", palette::ACCENT, RoundedSprite(SWATCH / 2));
-  ring.Free().Fill();
-  item->imageHighlight = ring.Obj()->Get<ui::Image>();
-  item->imageHighlight->SetRaycastTarget(false);
-  auto inner = holder.Panel("Colour", Color::White(), RoundedSprite(SWATCH / 2 - 9));
-  inner.Free().Fill(9);
-  item->imageMain = inner.Obj()->Get<ui::Image>();
-  item->imageMain->SetRaycastTarget(false);
-  item->button = holder.With<ui::Button>();
-  item->button->useColors = false;
-  item->button->pressScale = 0.92f;
-  return item;
-}
-
 // One gender's button: lit while chosen, quiet otherwise.
 void GenderButton(ui::Node parent, const char* name, const char* key, Ref<Object>& selected, Ref<Object>& unselected,
                   Ref<ui::Button>& button, Callback<> onClick) {
@@ -205,7 +186,7 @@ Ref<GearTabView> GearTabView::Create(ui::Node body) {
   fitter->horizontal = fitter->vertical = ui::FitMode::PreferredSize;
   view->skinToneWidget = swatches.With<SkinToneWidget>();
   view->skinToneWidget->itemParent = swatches.Obj();
-  view->skinToneWidget->makeWidgetItem = Swatch;
+  view->skinToneWidget->makeWidgetItem = [](ui::Node parent) { return IdentityWidgetItem::MakeRound(parent, SWATCH); };
 
   // The drawer: a handle to pull, the slot tabs, and the items of the open slot.
   auto shelf = controls.Panel("Drawer", palette::PANEL, RoundedSprite(RADIUS));
