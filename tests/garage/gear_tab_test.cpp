@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/ui/node.h"
+#include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "garage/garage_pages_fixture.h"
 #include "garage/gear/gear_tab_view.h"
@@ -166,6 +167,31 @@ TEST_F(GearTabTest, TheListHidesWhatCannotBeHadGreysWhatLootGivesAndKeepsNoJacke
   RunFor(0.1);
   EXPECT_TRUE(Items()->Items().empty());
   EXPECT_EQ(view->tabs->ActiveTab(), TargetType::Boots);
+}
+
+TEST_F(GearTabTest, ChoosingAnItemClearsItsMarkerAndLeavingATabClearsTheSlots) {
+  LogInFully();
+  auto markers = Object::CreateInactive("Markers")->Add<AttentionMarkerManager>();
+  markers->startGate = [] { return true; };
+  markers->Owner().SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return markers->Storage().has_value(); }));
+  // As new clothing is marked: by its slot and its id.
+  for (auto* id : {"JACKET_BOMBER", "JACKET_RACING"})
+    markers->AddAttentionTarget({AttentionCategory::Clothing, std::vector<std::string>{"JACKET", id}, "", 0});
+  markers->AddAttentionTarget({AttentionCategory::Clothing, std::vector<std::string>{"HELMET", "HELMET_FULL"}, "", 0});
+  auto marked = [&] {
+    std::vector<std::string> ids;
+    for (auto& m : markers->Storage()->markers)
+      if (m.category == static_cast<int32_t>(AttentionCategory::Clothing)) ids.push_back(m.ids.back());
+    return ids;
+  };
+  Open();
+  Step();
+  EXPECT_TRUE(Item("JACKET_BOMBER")->markerItem->ShowsGeneric());
+  Items()->SelectItem(Item("JACKET_BOMBER").Get());
+  EXPECT_EQ(marked(), (std::vector<std::string>{"JACKET_RACING", "HELMET_FULL"}));
+  view->tabs->ActivateTab(TargetType::Helmet);
+  EXPECT_EQ(marked(), std::vector<std::string>{"HELMET_FULL"}) << "the jackets' tab was left";
 }
 
 TEST_F(GearTabTest, AFailedIdentityFetchChangesNothing) {
