@@ -135,6 +135,7 @@ TEST_F(GearTabTest, TheListHidesWhatCannotBeHadGreysWhatLootGivesAndKeepsNoJacke
   auto shown = Items()->ItemsInOrder();
   std::erase_if(shown, [](const Ref<ClothingItem>& item) { return !item->Owner().ActiveSelf(); });
   std::vector<std::string> ids;
+  ids.reserve(shown.size());
   for (auto& item : shown) ids.push_back(item->Id());
   ASSERT_EQ(ids.size(), 4u);
   EXPECT_EQ(ids.front(), "JACKET_NONE");

@@ -7,7 +7,7 @@ namespace dravik {
 
 void GenderSelectionWidget::Initialize(Gender gender, Callback<Gender> selectionCallback, bool isLocalPlayer) {
   UpdateIcons(gender);
-  cb_GenderSelection = std::move(selectionCallback);
+  onGenderSelection = std::move(selectionCallback);
   for (auto* button : {&maleButton, &femaleButton})
     if (*button) (*button)->SetInteractable(isLocalPlayer);
 }
@@ -29,9 +29,9 @@ void GenderSelectionWidget::UpdateIcons(Gender gender) {
 }
 
 void GenderSelectionWidget::Choose(Gender gender) {
-  if (cb_GenderSelection) {
+  if (onGenderSelection) {
     UpdateIcons(gender);
-    cb_GenderSelection(gender);
+    onGenderSelection(gender);
     return;
   }
   auto update = request::UpdateIdentity::Create("", "", gender, std::nullopt, {}, "", "");

@@ -28,7 +28,7 @@ class GenderSelectionWidget : public Component {
   void Choose(Gender gender);
   static void Show(const Ref<Object>& object, bool on);
 
-  Callback<Gender> cb_GenderSelection;
+  Callback<Gender> onGenderSelection;
   Gender shown = Gender::Undefined;
 };
 
