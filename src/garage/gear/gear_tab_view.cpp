@@ -124,6 +124,12 @@ void GearTabView::LateUpdate() {
   if (initialized) ShowActiveDriver();
 }
 
+void GearTabView::OnDestroy() {
+  for (auto& object : previewObjects)
+    if (object) Object::Destroy(object);
+  previewObjects.clear();
+}
+
 void GearTabView::OnClothingSelected(const DataClothingItem& item) {
   TargetType slot = item.AttachSlot();
   auto worn = currentState.Clothing();

@@ -80,6 +80,8 @@ class GearTabView : public ProfileTabView {
   Ref<DriverVisualization> Driver(Gender gender) const;
 
   void LateUpdate() override;
+  // The stage stands apart from the tab's body and goes with it.
+  void OnDestroy() override;
 
  private:
   void Initialize(const PlayerIdentity& playerIdentity);
