@@ -195,6 +195,22 @@ TEST_F(GearTabTest, ChoosingAnItemClearsItsMarkerAndLeavingATabClearsTheSlots) {
   EXPECT_EQ(marked(), std::vector<std::string>{"HELMET_FULL"}) << "the jackets' tab was left";
 }
 
+// Without a callback the switch sends the gender alone and lights it once the server has taken it.
+TEST_F(GearTabTest, AGenderSwitchOfItsOwnSendsTheGenderAlone) {
+  LogInFully();
+  auto widget = body.Child("Switch").With<GenderSelectionWidget>();
+  widget->Initialize(Gender::Male, {}, true);
+  EXPECT_EQ(widget->Shown(), Gender::Male);
+  widget->OnClick_Female();
+  EXPECT_EQ(widget->Shown(), Gender::Male);
+  ASSERT_TRUE(RunUntil([&] { return widget->Shown() == Gender::Female; }));
+  ASSERT_EQ(Updates().size(), 1u);
+  auto sent = *Json::Parse(Updates().back().body);
+  EXPECT_EQ(Text(sent, "gender"), "FEMALE");
+  EXPECT_FALSE(sent.Find("clothing"));
+  EXPECT_FALSE(sent.Find("skinTone"));
+}
+
 TEST_F(GearTabTest, AFailedIdentityFetchChangesNothing) {
   LogInFully();
   // Before any identity: nothing is set up.
