@@ -55,6 +55,11 @@ bool InInitialSet(const StaticDataBlob& data, const std::string& item) {
   return false;
 }
 
+// Until the first-time flow has passed driver creation.
+bool CreatingDriver(const PlayerIdentity& p) {
+  return p.GetFtueState() <= FtueState::B_CharacterSelect;
+}
+
 // What a player who has raced a while holds for a car: the blueprints of its next rank, one import
 // part of every rarity for each of its stats that takes one, and the shared paints, decals and colours
 // with the car's own paint colours, all but the last decal, which stays locked.
@@ -176,6 +181,16 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
   p.Refresh_AddResource(ResourceType::Reputation, VETERAN_REPUTATION);
   for (auto& step : data.repTrackRewards.values)
     if (step.score <= VETERAN_REPUTATION) p.reputationState.claimed.push_back(step.score);
+  // A wardrobe gathered on the way: every item of the clothing sets, and the first prize that no loot
+  // box gives.
+  for (auto& set : data.clothing.sets)
+    for (auto& item : set.items)
+      if (!Holds(p.unlockedClothing, item)) p.unlockedClothing.push_back(item);
+  for (auto& item : data.clothing.clothes)
+    if (!item.canDrop && !item.isDefault) {
+      if (!Holds(p.unlockedClothing, item.id)) p.unlockedClothing.push_back(item.id);
+      break;
+    }
   for (int i = 0; i <= static_cast<int>(FtueState::X_Complete); ++i)
     notes.rewardedFtueStates.emplace_back(json::EnumToString(static_cast<FtueState>(i)));
 }
@@ -277,13 +292,14 @@ CallAnswer UpdateIdentity(CallContext& call) {
   }
   if (request->clothing)
     for (auto& [slot, item] : *request->clothing) {
-      // Driver creation offers every initial set: wearing one of their items makes it the player's.
-      if (!Holds(p.unlockedClothing, item)) {
-        if (!InInitialSet(call.data, item)) return notAllowed("clothing not owned");
-        next.unlockedClothing.push_back(item);
-      }
       auto& clothes = call.data.clothing.clothes;
       auto it = std::find_if(clothes.begin(), clothes.end(), [&](const auto& c) { return c.id == item; });
+      // Every player has the default items. Driver creation offers every initial set: wearing one of
+      // their items then makes it the player's; once the driver stands, only owned items are worn.
+      if (!Holds(p.unlockedClothing, item) && !(it != clothes.end() && it->isDefault)) {
+        if (!CreatingDriver(p) || !InInitialSet(call.data, item)) return notAllowed("clothing not owned");
+        next.unlockedClothing.push_back(item);
+      }
       if (it == clothes.end() || it->attachSlot != slot) return notAllowed("clothing does not fit that slot");
       next.avatarState.clothing[slot] = item;
     }

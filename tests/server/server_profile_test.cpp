@@ -1,5 +1,5 @@
 // Profile changes: a partial change applied to the identity, the player's name kept unique and
-// readable, and nothing set that the player does not own.
+// readable, nothing set that the player does not own, and the driver's gear kept across a restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +128,62 @@ TEST_F(ServerProfile, NothingThePlayerDoesNotOwnIsSetAndARefusedChangeChangesNot
   EXPECT_EQ(Text(reply.json, "selectedCarID"), "DRAVIK_BASIC");
   EXPECT_EQ(Text(*reply.json.Find("playerIcon"), "iconId"), "ICON_WHEEL");
   EXPECT_EQ(Text(*reply.json.Find("avatarState"), "gender"), "FEMALE");
+}
+
+// The gear tab's update on the sample game: the veteran's wardrobe is worn and kept through a restart;
+// an item not owned refuses the whole change, and once the driver stands an initial set's item needs
+// owning too.
+TEST(ServerGear, AChangedJacketSurvivesARestartAndAnItemNotOwnedChangesNothing) {
+  auto folder = FreshFolder("gear");
+  auto options = SampleGameOptions(folder);
+  options.signUpKind = AccountKind::Veteran;
+  auto text = [](const Json& json, const char* name) {
+    auto* member = json.Find(name);
+    return member && member->GetString() ? *member->GetString() : std::string();
+  };
+  auto update = [](Player& p, const std::string& body) { return p.Send("/v1/api/player/update", body); };
+  Player veteran{0};
+  {
+    LocalServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    veteran.port = server.Port();
+    ASSERT_TRUE(veteran.SignUp());
+    ASSERT_EQ(veteran.LogIn().status, 200);
+    auto worn = update(veteran, R"({"gender":"FEMALE","skinTone":"8D5524","clothing":{"HELMET":"HELMET_CHAMPION",)"
+                                R"("JACKET":"JACKET_BOMBER","SHIRT":"SHIRT_FLANNEL","PANTS":"PANTS_RACING",)"
+                                R"("GLOVES":"GLOVES_RALLY","BOOTS":"BOOTS_RACING"}})");
+    ASSERT_EQ(worn.Header("x-status"), "") << worn.body;
+    // JACKET_STORM can drop from a loot box but is not the veteran's: nothing of the change is kept.
+    auto refused = update(veteran, R"({"gender":"MALE","clothing":{"HELMET":"HELMET_OPEN","JACKET":"JACKET_STORM"}})");
+    EXPECT_EQ(refused.Header("x-status"), "not_allowed");
+  }
+  // Back up with new sign-ups made rookies; the veteran's account is in the store already.
+  options.signUpKind = AccountKind::New;
+  LocalServer restarted;
+  std::string error;
+  ASSERT_TRUE(restarted.Start(options, &error)) << error;
+  veteran.port = restarted.Port();
+  ASSERT_EQ(veteran.LogIn().status, 200);
+  auto state = veteran.State();
+  auto* avatar = state.Find("avatarState");
+  ASSERT_TRUE(avatar && avatar->Find("clothing"));
+  EXPECT_EQ(text(*avatar, "gender"), "FEMALE");
+  EXPECT_EQ(text(*avatar, "skinTone"), "8D5524");
+  EXPECT_EQ(text(*avatar->Find("clothing"), "JACKET"), "JACKET_BOMBER");
+  EXPECT_EQ(text(*avatar->Find("clothing"), "HELMET"), "HELMET_CHAMPION");
+
+  // A new player past driver creation owns only the starter set, whose items every player has.
+  Player rookie{restarted.Port()};
+  ASSERT_TRUE(rookie.SignUp());
+  ASSERT_EQ(rookie.LogIn().status, 200);
+  ASSERT_EQ(rookie.Send("/v1/api/ftue/update?ftueState=C_1_SELECT_CAR&rewardIndex=0").status, 200);
+  EXPECT_EQ(update(rookie, R"({"clothing":{"JACKET":"JACKET_BOMBER"}})").Header("x-status"), "not_allowed");
+  EXPECT_EQ(update(rookie, R"({"clothing":{"JACKET":"JACKET_NONE","HELMET":"HELMET_OPEN"}})").Header("x-status"), "");
+  auto rookieState = rookie.State();
+  auto* owned = rookieState.Find("unlockedClothing");
+  ASSERT_TRUE(owned && owned->Items());
+  for (auto& item : *owned->Items()) EXPECT_NE(*item.GetString(), "JACKET_BOMBER");
 }
 
 }  // namespace

@@ -12,25 +12,6 @@ namespace {
 constexpr const char* STEPS = "Content/Panes/Controls/";
 constexpr float SWATCH = 110;
 
-// A round swatch with a ring that shows while it is the chosen one.
-Ref<IdentityWidgetItem> Swatch(ui::Node parent) {
-  using namespace theme;
-  auto holder = parent.Panel("Swatch", palette::LINE, RoundedSprite(SWATCH / 2));
-  holder.Size(SWATCH, SWATCH);
-  auto item = holder.With<IdentityWidgetItem>();
-  auto ring = holder.Panel("Ring", palette::ACCENT, RoundedSprite(SWATCH / 2));
-  ring.Free().Fill();
-  item->imageHighlight = ring.Obj()->Get<ui::Image>();
-  item->imageHighlight->SetRaycastTarget(false);
-  auto inner = holder.Panel("Colour", Color::White(), RoundedSprite(SWATCH / 2 - 10));
-  inner.Free().Fill(10);
-  item->imageMain = inner.Obj()->Get<ui::Image>();
-  item->imageMain->SetRaycastTarget(false);
-  item->button = holder.With<ui::Button>();
-  item->button->useColors = false;
-  return item;
-}
-
 // One clothing set: its icon over its name, ringed while chosen.
 Ref<ClothingSetButton> SetButton(ui::Node parent) {
   using namespace theme;
@@ -143,7 +124,7 @@ void CharacterSelectPage::Build(ui::Node content) {
   auto swatches = clothing.Row("SkinTones", {.gap = 20, .align = ui::Align::Center, .stretch = false});
   skinToneWidget = swatches.With<SkinToneWidget>();
   skinToneWidget->itemParent = swatches.Obj();
-  skinToneWidget->makeWidgetItem = Swatch;
+  skinToneWidget->makeWidgetItem = [](ui::Node parent) { return IdentityWidgetItem::MakeRound(parent, SWATCH); };
   Caption(clothing, "SetCaption", "CHAR_SELECT_OUTFIT");
   auto sets = clothing.Row("Sets", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   clothingSetToggleGroup = sets.With<ui::ToggleGroup>();

@@ -22,6 +22,9 @@ class IdentityWidgetItem : public Component {
   Ref<ui::Image> imageMain, imageHighlight;
   Ref<ui::Button> button;
 
+  // A round swatch of the theme, `size` across, ringed in the accent while it is the chosen one.
+  static Ref<IdentityWidgetItem> MakeRound(ui::Node parent, float size);
+
   void SetHighlighted(bool value);
   bool Highlighted() const { return highlighted; }
   void Initialize(Color color, Callback<> onClick);

@@ -73,7 +73,8 @@ std::shared_ptr<const AnimatorController> DriverAnimations() {
     c->Int("RandomVictoryAnimation").Int("RandomMatchmakingAnimation");
     c->State("turn_left", Steer("turn_left", 1)).Speed(0);
     c->State("turn_right", Steer("turn_right", -1)).Speed(0);
-    c->State("GearSelectionAnimation", Idle("GearSelectionAnimation", 8)).Loop();
+    // Driver creation and the gear tab stand the figure on a podium, hips STANDING_HIP_HEIGHT up.
+    c->State("GearSelectionAnimation", Stand("GearSelectionAnimation", 8)).Loop();
     c->State("Matchmaking", Stand("Matchmaking", 25)).Loop();
     c->State("result_1stPlace", Podium("result_1stPlace", true)).Loop();
     c->State("result_3rdPlace", Podium("result_3rdPlace", false)).Loop();
