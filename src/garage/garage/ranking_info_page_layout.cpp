@@ -10,9 +10,9 @@ namespace {
 using namespace theme;
 using garage_layout::Styled;
 
-constexpr float LIST_HEIGHT = 1000;
-constexpr float RUNG_HEIGHT = 216;
-constexpr float REWARD_SCALE = 0.6f;
+constexpr float LIST_HEIGHT = 700;  // four rungs
+constexpr float RUNG_HEIGHT = 150;
+constexpr float REWARD_SCALE = 0.4f;
 constexpr float REWARD_WIDTH = 220, REWARD_HEIGHT = 330;  // the reward card's own size
 
 Ref<ui::Image> Badge(ui::Node parent, std::string name, float size) {
@@ -32,20 +32,20 @@ void RankingInfoPage::Build(ui::Node content) {
 
   // The trophies with the car: the badge reached, the count and the way to the next badge.
   auto summary = ready.Row("Summary", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
-  summary.Size(-1, 170);
-  iconCurrent = Badge(summary, "IconCurrent", 160);
-  auto middle = summary.Column("Progress", {.gap = 8, .stretch = true}).Flex(1);
-  middle.Size(-1, 160);
-  Caption(middle, "Label", "RANKING_INFO_TROPHIES").Size(-1, 40);
+  summary.Size(-1, 130);
+  iconCurrent = Badge(summary, "IconCurrent", 124);
+  auto middle = summary.Column("Progress", {.gap = 6, .stretch = true}).Flex(1);
+  middle.Size(-1, 124);
+  Caption(middle, "Label", "RANKING_INFO_TROPHIES").Size(-1, 34);
   auto count = middle.Row("Count", {.gap = 12, .align = ui::Align::Left, .stretch = false});
-  count.Size(-1, 70);
-  IconLabel(count, "Trophy", Icon::Trophy, 54, palette::ACCENT).Size(60, 70);
-  progressText = count.Literal("Value", "0", Styled(HeadingStyle(), 64, palette::TEXT, HAlign::Left)).Flex(1).Size(-1, 70);
-  progressSlider = garage::ProgressBar(middle, "Slider", 24, palette::ACCENT);
+  count.Size(-1, 56);
+  IconLabel(count, "Trophy", Icon::Trophy, 46, palette::ACCENT).Size(52, 56);
+  progressText = count.Literal("Value", "0", Styled(HeadingStyle(), 54, palette::TEXT, HAlign::Left)).Flex(1).Size(-1, 56);
+  progressSlider = garage::ProgressBar(middle, "Slider", 20, palette::ACCENT);
   auto next = summary.Column("Next", {.gap = 4, .align = ui::Align::Center, .stretch = false});
-  next.Size(130, 160);
-  iconNext = Badge(next, "IconNext", 110);
-  Caption(next, "Label", "RANKING_INFO_NEXT").Size(130, 40);
+  next.Size(130, 124);
+  iconNext = Badge(next, "IconNext", 86);
+  Caption(next, "Label", "RANKING_INFO_NEXT").Size(130, 34);
 
   auto list = List(ready, "Rungs", LIST_HEIGHT);
   rowParent = list.content.Obj();
@@ -69,10 +69,10 @@ Ref<UIRankingReward> RankingInfoPage::MakeRow(const std::string& rungId) {
   auto item = row.With<UIRankingReward>();
 
   auto details = row.Column("Details", {.gap = 4, .align = ui::Align::Center, .stretch = false});
-  details.Size(170, RUNG_HEIGHT - 24);
+  details.Size(170, RUNG_HEIGHT - 20);
   auto rank = details.With<UIIconValue>();
-  rank->icon = Badge(details, "Icon", 120);
-  auto limit = details.Literal("Limit", "", Styled(HeadingStyle(), 40)).Size(170, 50);
+  rank->icon = Badge(details, "Icon", 84);
+  auto limit = details.Literal("Limit", "", Styled(HeadingStyle(), 36)).Size(170, 42);
   rank->text = limit->Owner().Add<TextLocalized>();
   item->rankDetails = rank;
 
@@ -87,9 +87,9 @@ Ref<UIRankingReward> RankingInfoPage::MakeRow(const std::string& rungId) {
 
   row.Child("Gap").Flex(1);
   auto end = row.Child("End");
-  end.Size(280, RUNG_HEIGHT - 24);
+  end.Size(280, RUNG_HEIGHT - 20);
   auto button = SpinnerButton::Create(end, "Claim_" + rungId, dravik::Bind(item.Get(), &UIRankingReward::OnClick_Collect));
-  ui::Node(button->OwnerRef()).Free().Anchor(ui::Align::Center).Size(270, BUTTON_HEIGHT);
+  ui::Node(button->OwnerRef()).Free().Anchor(ui::Align::Center).Size(260, 104);
   button->SetTitle(std::nullopt, "RANKING_INFO_CLAIM", {});
   item->buttonRoot = button;
   auto lock = IconLabel(end, "Lock", Icon::Lock, 64, palette::MUTED);
