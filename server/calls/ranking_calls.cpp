@@ -31,7 +31,7 @@ CallAnswer ClaimCarRankingReward(CallContext& call) {
 
   claimed.push_back(rung->id);
   std::vector<ResourceValue> rewards;
-  if (rung->reward) rewards.push_back(*rung->reward);
+  if (const auto& reward = rung->reward) rewards.push_back(*reward);
   rewards = OpenLootboxes(std::move(rewards), call.data, call.random);
   GrantRewards(call.player, rewards);
   return CallAnswer::Ok(

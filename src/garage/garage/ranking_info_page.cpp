@@ -70,7 +70,7 @@ void UIRankingReward::OnClick_Collect() {
   ServerAPI::API_ClaimCarRankingReward(
       claim,
       [row, car, rung](const answer::ClaimCarRankingReward& answer) { OnClaimed(row, car, rung, answer); },
-      [row](int, std::string) { OnClaimFailed(row); });
+      [row](int, const std::string&) { OnClaimFailed(row); });
 }
 
 void UIRankingReward::OnClaimed(Ref<UIRankingReward> row, const std::string& carId, const std::string& rewardId,
