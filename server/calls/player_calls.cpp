@@ -148,6 +148,23 @@ PlayerIdentity NewPlayer(const StaticDataBlob& data, const std::string& playerId
   return p;
 }
 
+namespace {
+
+// The veteran's first car is well up its ranking ladder, its first rung claimed and the next ones
+// waiting; the second has just reached its first rung; the others have never raced for trophies.
+void GiveVeteranTrophies(DataCarState& car, const DataCarConfig& config, size_t ownedIndex) {
+  constexpr int32_t TROPHIES_PAST_THIRD_RUNG = 20, TROPHIES_PAST_FIRST_RUNG = 10;
+  auto& rungs = config.rankings;
+  if (ownedIndex == 0 && rungs.size() > 2) {
+    car.matchmakingRank = rungs[2].limit + TROPHIES_PAST_THIRD_RUNG;
+    car.claimedRewards.push_back(rungs[0].id);
+  } else if (ownedIndex == 1 && !rungs.empty()) {
+    car.matchmakingRank = rungs[0].limit + TROPHIES_PAST_FIRST_RUNG;
+  }
+}
+
+}  // namespace
+
 void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& data, int64_t now) {
   p.ftueState = std::string(json::EnumToString(FtueState::X_Complete));
   p.flags = FlagsAt(FtueState::X_Complete);
@@ -162,6 +179,7 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
       GiveGarageStock(p, data, config);
       if (owned == 0 && config.blueprintTokensAtRank.size() > 1)
         p.Refresh_Blueprints(config.id, config.blueprintTokensAtRank[1] + 5);
+      GiveVeteranTrophies(p.unlockedCars.back(), config, owned);
       ++owned;
     } else if (locked < 2 && !config.blueprintTokensAtRank.empty()) {
       int32_t needed = config.blueprintTokensAtRank.front();

@@ -27,6 +27,7 @@ constexpr std::array ROUTES = {
     CallRoute{endpoint::FUEL_PURCHASE, PurchaseFuel, true},
     CallRoute{endpoint::CAR_MODIFICATIONS, ModifyCars, true},
     CallRoute{endpoint::CAREER_REWARD_CLAIM, ClaimCareerReward, true},
+    CallRoute{endpoint::CAR_RANKING_CLAIM, ClaimCarRankingReward, true},
     CallRoute{endpoint::PLAYER_MESSAGES, NewMessages, true},
     CallRoute{endpoint::TEAMS_TRACK, GetTeam, false},
     CallRoute{endpoint::SHOP_DATA, GetStore, false},

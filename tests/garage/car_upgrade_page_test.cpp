@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_features.h"
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
@@ -265,6 +266,33 @@ TEST_F(CarUpgradePageTest, PaintsAreKeptOnePerKindAndALockedItemSendsNothing) {
   ASSERT_EQ(Waiting()->serialized.size(), 2u);
   EXPECT_EQ(Waiting()->serialized[0].customization->customizationId, "PAINT_DEFAULT");
   EXPECT_EQ(Waiting()->serialized[1].customization->customizationId, "DECAL_FLAMES");
+}
+
+TEST_F(CarUpgradePageTest, TheCustomizePageDimsTheOtherPanelsAndBlursTheSceneBehindTheCarWhileOpen) {
+  auto camera = Object::Create("MenuCamera")->Add<Camera>();
+  Object::Create("MenuCameraController")->Add<MenuCameraController>()->sceneCamera = camera;
+  auto car = Object::Create("Podium");
+  car->Add<SearchableSceneObject>("PlayerDisplay");
+  car->SetPosition({0, 0, 10});
+  Open("TEST_CAR");
+  auto& custom = *page->View()->carCustomizationView;
+  ASSERT_FALSE(custom.fadeCanvasGroups.empty());  // the car's header at least
+  auto looksOpen = [&](float alpha, bool blurred) {
+    for (auto& group : custom.fadeCanvasGroups) EXPECT_FLOAT_EQ(group->alpha, alpha) << group->Owner().Name();
+    EXPECT_EQ(camera->HasFeature(RenderFeatures::DEPTH_OF_FIELD), blurred);
+  };
+  looksOpen(1, false);
+  page->View()->OpenTabPage(&custom);
+  looksOpen(CarCustomizationView::FADE_ALPHA, true);
+  // Sharp as far as just behind the car.
+  EXPECT_FLOAT_EQ(camera->featureSettings.GetFloat("focusDistance"), 10 + CarCustomizationView::FOCUS_BEHIND_CAR);
+  page->View()->OpenTabPage(page->View()->carStatsUpgradeView.Get());
+  looksOpen(1, false);
+  // Closing the whole page with the Customize page open puts everything back as well.
+  page->View()->OpenTabPage(&custom);
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step();
+  looksOpen(1, false);
 }
 
 TEST_F(CarUpgradePageTest, APartGoesIntoItsSlotUntilTheSlotIsFull) {

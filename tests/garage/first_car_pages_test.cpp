@@ -1,9 +1,12 @@
 // The first car's choice and its reveal: a pick reported once by its place (a confirmation without one
 // is ignored), the reveal's skip, turntable and completion, and pages that close while their racers
-// load leaving nothing running that could act on a later page.
+// load leaving nothing running that could act on a later page; the first car's and the driver's pages
+// put the scene's sun out while they show, and light their stages themselves.
 #include <gtest/gtest.h>
 
+#include "engine/render/light.h"
 #include "frontend/pages/page_ids.h"
+#include "garage/driver/character_select_page.h"
 #include "garage/driver/first_car_selection.h"
 #include "garage/garage_pages_fixture.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
@@ -63,6 +66,35 @@ TEST_F(FirstCarPagesTest, APickIsReportedOnceByItsPlaceAndTheFlowClosesThePage) 
   // Opened again, it can be picked again.
   OpenChoice()->OnClick_SelectUpperCar();
   EXPECT_EQ(reported, (std::vector<int32_t>{1, 0}));
+}
+
+TEST_F(FirstCarPagesTest, TheStagePagesPutTheSunOutWhileTheyShowAndLightTheirStages) {
+  auto sun = Object::Create("Sun")->Add<Light>();
+  auto driver = Page::Create<CharacterSelectPage>({.id = std::string(PageIds::Overlay::FTUE_CHAR_SELECT),
+                                                   .type = PageType::Fullscreen, .backButtonEnabled = false});
+  auto stageLights = [] {
+    int n = 0;
+    for (auto& l : Light::All()) n += l->type == LightType::Point;
+    return n;
+  };
+  EXPECT_EQ(RenderSettings::Sun(), sun);
+  EXPECT_EQ(stageLights(), 0);
+  auto page = OpenChoice();
+  EXPECT_FALSE(sun->Enabled());
+  EXPECT_FALSE(RenderSettings::Sun());
+  EXPECT_EQ(stageLights(), 6);  // a key, a fill and a rim for each car
+  // The driver's page over it holds the sun out too, until the last of them hides.
+  pages->Push(PageIds::Overlay::FTUE_CHAR_SELECT);
+  driver->Initialize();
+  pages->ClosePage(*page);
+  Step();
+  EXPECT_FALSE(sun->Enabled());
+  EXPECT_EQ(stageLights(), 3);
+  pages->ClosePage(*driver);
+  Step();
+  EXPECT_TRUE(sun->Enabled());
+  EXPECT_EQ(RenderSettings::Sun(), sun);
+  EXPECT_EQ(stageLights(), 0);
 }
 
 TEST_F(FirstCarPagesTest, AChoiceClosedWhileItsCarsLoadLeavesNothingBehind) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/layers.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_component.h"
@@ -16,7 +17,52 @@ constexpr float PODIUM_RADIUS = 2.6f;  // m: a long truck fits on it
 constexpr float PODIUM_HEIGHT = 0.12f;
 const Color PODIUM_COLOR = Color::Rgb(0x2e3a4b);
 const Color PODIUM_RIM = Color::Rgb(0xff7a1a);
+
+// The stage's own lights, in metres about the subject's centre, which faces the camera (at -z).
+struct StageLight {
+  const char* name;
+  Vec3 at;
+  Color color;
+  float intensity, range;
+};
+constexpr StageLight STAGE_LIGHTS[] = {
+    {"Key", {-3.2f, 3.6f, -4.2f}, Color::Rgb(0xfff1da), 2.6f, 14},
+    {"Fill", {4.2f, 1.4f, -3.4f}, Color::Rgb(0xc8dcff), 1.2f, 12},
+    {"Rim", {1.2f, 4.2f, 4.6f}, Color::Rgb(0xffffff), 1.6f, 12},
+};
+
+// The suns a switch holds off, with how many switches hold them.
+struct HeldSuns {
+  std::vector<Ref<Light>> lights;
+  int holds = 0;
+};
+HeldSuns& Held() {
+  static HeldSuns held;
+  return held;
+}
 }  // namespace
+
+void SunSwitch::Off() {
+  if (holding) return;
+  holding = true;
+  auto& held = Held();
+  if (held.holds++ > 0) return;
+  for (auto& light : Light::All())
+    if (light->type == LightType::Directional) {
+      light->SetEnabled(false);
+      held.lights.push_back(light);
+    }
+}
+
+void SunSwitch::On() {
+  if (!holding) return;
+  holding = false;
+  auto& held = Held();
+  if (--held.holds > 0) return;
+  for (auto& light : held.lights)
+    if (light) light->SetEnabled(true);
+  held.lights.clear();
+}
 
 void SetLayerByName(Object& object, std::string_view layer) {
   int index = Layers::NameToLayer(layer);
@@ -60,6 +106,19 @@ DisplayStage MakeDisplayStage(const DisplayStageSetup& setup) {
     auto framing = eye->Add<StageFraming>();
     framing->subject = setup.subject;
     framing->centre = setup.subjectCentre;
+  }
+  if (setup.lights) {
+    stage.lights = Object::Create("Lights", stage.root);
+    stage.lights->SetLocalPosition(setup.subjectCentre);
+    for (auto& l : STAGE_LIGHTS) {
+      auto o = Object::Create(l.name, stage.lights);
+      o->SetLocalPosition(l.at);
+      auto light = o->Add<Light>();
+      light->type = LightType::Point;
+      light->color = l.color;
+      light->intensity = l.intensity;
+      light->range = l.range;
+    }
   }
   SetLayerByName(*stage.root, setup.layer);
   stage.root->SetActive(false);

@@ -1,6 +1,7 @@
 // A small 3D stage for a page: objects on one render layer, far above the menu's world, seen by a camera
 // of their own that draws into a named render texture, which a picture on the page shows. The first
-// car, driver and reveal pages stand their cars and drivers on one.
+// car, driver and reveal pages stand their cars and drivers on one. A page that stands figures on a
+// stage switches the scene's sun off while it shows (SunSwitch); a stage with lights brings its own.
 //
 //   auto stage = MakeDisplayStage({.name = "RevealStage", .place = {80, 500, 0}, .layer = "CarUnlock",
 //                                  .target = "CarReveal"});
@@ -30,6 +31,9 @@ struct DisplayStageSetup {
   // height (m) about `subjectCentre` in the picture, however wide or tall the picture is.
   Vec2 subject{0};
   Vec3 subjectCentre{0, 0.8f, 0};
+  // A key, a fill and a rim light of the stage's own around the subject, for pages that switch the
+  // scene's sun off.
+  bool lights = false;
 };
 
 // Moves its camera along its view so that the subject fills the picture without being cut.
@@ -44,6 +48,24 @@ struct DisplayStage {
   Ref<Object> root;    // inactive until the page shows it
   Ref<Camera> camera;
   Ref<Object> podium;  // none without one
+  Ref<Object> lights;  // none without them
+};
+
+// Switches the scene's sun (every directional light that shines) off, and back on. Switches nest:
+// the sun comes back when the last one that holds it off lets go, or is destroyed.
+class SunSwitch {
+ public:
+  SunSwitch() = default;
+  SunSwitch(const SunSwitch&) = delete;
+  SunSwitch& operator=(const SunSwitch&) = delete;
+  ~SunSwitch() { On(); }
+
+  void Off();
+  void On();
+  bool HoldsOff() const { return holding; }
+
+ private:
+  bool holding = false;
 };
 
 DisplayStage MakeDisplayStage(const DisplayStageSetup& setup);

@@ -61,6 +61,8 @@ void CharacterSelectPage::Initialize() {
     input->SetTextWithoutNotify("");
   }
   if (stageRoot) stageRoot->SetActive(true);
+  // The drivers stand in the stage's own light.
+  sun.Off();
   ShowDrivers(true);
   initializeTask.Stop();
   initializeTask = StartTask(task_Initialize());
@@ -214,6 +216,7 @@ void CharacterSelectPage::OnHide() {
   selectedCharacter = nullptr;
   initialized = false;
   if (stageRoot) stageRoot->SetActive(false);
+  sun.On();
   Page::OnHide();
 }
 

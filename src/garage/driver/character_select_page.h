@@ -21,6 +21,7 @@
 #include "engine/render/model.h"
 #include "engine/ui/input_field.h"
 #include "frontend/pages/page.h"
+#include "garage/carviews/display_stage.h"
 #include "garage/driver/clothing_set_button.h"
 #include "garage/driver/skin_tone_widget.h"
 #include "toolbox/assets/addressables_manager.h"
@@ -107,6 +108,7 @@ class CharacterSelectPage : public Page {
   Ref<SkinToneWidget> skinToneWidget;
   Ref<Object> dimmer;
   Ref<Object> stageRoot;
+  SunSwitch sun;
   CharacterSettings male, female;
   Ref<ui::Image> introDimmer;
   std::vector<Ref<ClothingSetButton>> setButtons;

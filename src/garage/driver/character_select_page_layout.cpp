@@ -93,7 +93,7 @@ void CharacterSelectPage::Build(ui::Node content) {
   auto stage = MakeDisplayStage({.name = "CharacterSelectStage", .place = STAGE_PLACE, .layer = LAYER,
                                  .target = RENDER_TARGET, .eyeAngles = {2, 0, 0}, .fieldOfView = 30,
                                  .background = palette::BACKGROUND, .podium = true, .subject = {2.8f, 2.5f},
-                                 .subjectCentre = {0, 1.05f, 0}});
+                                 .subjectCentre = {0, 1.05f, 0}, .lights = true});
   stageRoot = stage.root;
   for (auto [settings, side] : {std::pair{&male, -0.62f}, std::pair{&female, 0.62f}}) {
     settings->root = Object::Create(side < 0 ? "Male" : "Female", stage.root);

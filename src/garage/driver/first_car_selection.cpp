@@ -30,6 +30,8 @@ void FirstCarSelection::Initialize(SelectionCallback callback) {
   // The racers stream only under an active stage.
   for (auto* stage : {&upperStage, &lowerStage})
     if (*stage) (*stage)->SetActive(true);
+  // The cars stand in their stages' own light.
+  sun.Off();
   initializeTask = StartTask(task_Initialize());
   carSelected = false;
   confirmed = false;
@@ -124,6 +126,7 @@ void FirstCarSelection::OnHide() {
     if (*loader) (*loader)->SetActive(false);
   for (auto* stage : {&upperStage, &lowerStage})
     if (*stage) (*stage)->SetActive(false);
+  sun.On();
   Page::OnHide();
 }
 

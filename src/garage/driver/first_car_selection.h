@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "frontend/pages/page.h"
 #include "garage/carviews/car_performance_panel.h"
+#include "garage/carviews/display_stage.h"
 #include "race/session/player_data_root.h"
 
 namespace dravik {
@@ -70,6 +71,7 @@ class FirstCarSelection : public Page {
   Ref<Object> loader1, loader2;
   Ref<FirstCarSelectionItem> firstCarSelectionItemUpper, firstCarSelectionItemLower;
   Ref<Object> upperStage, lowerStage;
+  SunSwitch sun;
   Ref<Object> upperCarRoot, lowerCarRoot;
   Ref<Object> processing;
   int32_t selectionIndex = -1;

@@ -87,7 +87,7 @@ void FirstCarSelection::Build(ui::Node content) {
     auto made = MakeDisplayStage({.name = std::string("FirstCarStage") + target, .place = place, .layer = LAYER,
                                   .target = target, .eyeAngles = {10, 0, 0}, .fieldOfView = 30,
                                   .background = palette::SUNKEN, .podium = true, .subject = {6.2f, 2.6f},
-                                  .subjectCentre = {0, 0.7f, 0}});
+                                  .subjectCentre = {0, 0.7f, 0}, .lights = true});
     made.podium->SetLocalEulerAngles({0, 145, 0});
     *stage = made.root;
     *root = made.podium;

@@ -26,7 +26,7 @@ class CarRankingWidget : public Component {
   static Ref<CarRankingWidget> Create(ui::Node parent, std::string name);
 
   void SetContent(const DataCarConfig& data, const DataCarState& carState);
-  // Pushes "RANKING_INFO" with the car id (the page is built with the car ranking rewards).
+  // Pushes "RANKING_INFO" with the car id.
   void OnClick_ShowRankingPopup();
   const DataCarConfig& CarData() const { return carData; }
 

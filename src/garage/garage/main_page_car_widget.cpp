@@ -115,7 +115,6 @@ void UIMainPageCarWidget::OnClick_ShowUpgradeCar() {
 }
 
 void UIMainPageCarWidget::OnClick_ShowRanking() {
-  // The ranking page is built with the car ranking rewards; until it is registered the push finds none.
   if (hasCar && PageManager::HasInstance()) PageManager::Require().Push(PageIds::Overlay::RANKING_INFO, currentCar.id);
 }
 

@@ -62,6 +62,7 @@ Ref<UIMainPageCarWidget> UIMainPageCarWidget::Create(ui::Node parent, std::strin
   widget->trophyIcon = rank.Obj()->Get<ui::Image>();
   widget->trophyIcon->SetPreserveAspect(true);
   widget->textTrophies = trophies.Literal("Count", "-", Sized(ButtonStyle(), 36, palette::TEXT)).Size(110, 56);
+  trophies.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the ranking button's touch area
   auto ranking = trophies.With<ui::Button>();
   ranking->useColors = false;
   *ranking->onClick += dravik::Bind(widget.Get(), &UIMainPageCarWidget::OnClick_ShowRanking);

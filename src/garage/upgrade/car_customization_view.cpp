@@ -5,11 +5,14 @@
 
 #include "data/api/requests/car.h"
 #include "data/enums/enum_text.h"
+#include "engine/render/render_features.h"
+#include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "garage/upgrade/upgrade_data.h"
 #include "online/connection_manager.h"
 #include "online/refresh_handler.h"
+#include "toolbox/core/searchable_scene_object.h"
 #include "toolbox/localization/localization_helper.h"
 
 namespace dravik {
@@ -146,6 +149,33 @@ void CarCustomizationView::Open(const DataCarConfig& car, const PlayerIdentity& 
   SetInitialSelection(CustomizationType::Decal, decalItems);
   SetInitialSelection(currentCustomizationTypeColor, colorItems);
   TintThumbnails();
+  SetOpenLook(true);
+}
+
+void CarCustomizationView::SetOpenLook(bool open) {
+  if (open == lookOpen) return;
+  lookOpen = open;
+  for (auto& group : fadeCanvasGroups)
+    if (group) group->alpha = open ? FADE_ALPHA : 1.0f;
+  auto camera = MenuCameraController::HasInstance() ? MenuCameraController::Instance()->SceneCamera() : Ref<Camera>();
+  if (!camera) return;
+  camera->SetFeature(RenderFeatures::DEPTH_OF_FIELD, open);
+  if (open) FocusOnCar();
+}
+
+void CarCustomizationView::FocusOnCar() {
+  auto camera = MenuCameraController::HasInstance() ? MenuCameraController::Instance()->SceneCamera() : Ref<Camera>();
+  auto car = SearchableSceneObject::Find("PlayerDisplay");
+  if (!camera || !car) return;
+  float distance = glm::distance(camera->Owner().Position(), car->Position());
+  camera->featureSettings.SetFloat("focusDistance", distance + FOCUS_BEHIND_CAR);
+  camera->featureSettings.SetFloat("focusRange", FOCUS_RANGE);
+  camera->featureSettings.SetFloat("blurRadius", BLUR_RADIUS);
+}
+
+void CarCustomizationView::Update() {
+  // The camera may still be moving to the page's view.
+  if (lookOpen) FocusOnCar();
 }
 
 void CarCustomizationView::OnIdentity(const PlayerIdentity* identity) {
@@ -157,6 +187,7 @@ void CarCustomizationView::OnIdentity(const PlayerIdentity* identity) {
 }
 
 void CarCustomizationView::Close() {
+  SetOpenLook(false);
   if (customizationPanel) customizationPanel->SetActive(false);
   if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
   refreshHandler = {};
@@ -164,11 +195,14 @@ void CarCustomizationView::Close() {
 }
 
 void CarCustomizationView::OnDisable() {
+  // The upgrade page hides with this page open: nothing stays dimmed or blurred behind it.
+  SetOpenLook(false);
   if (refreshHandler) Object::Destroy(Ref<Component>(refreshHandler));
   refreshHandler = {};
 }
 
 void CarCustomizationView::DisableView() {
+  SetOpenLook(false);
   if (customizationPanel) customizationPanel->SetActive(false);
   Owner().SetActive(false);
 }

@@ -2,7 +2,8 @@
 // items, and one row of colour swatches that colours the paint on the Paint tab and the decal on the
 // Decal tab. Choosing an unlocked item makes it the car's at once (the podium car repaints from the
 // identity) and is sent when the page closes; a locked item says how to get it and sends nothing, and
-// a car the player does not own is never painted.
+// a car the player does not own is never painted. While the page is open the page's other panels dim
+// and the menu camera's picture loses focus beyond the podium car.
 #pragma once
 
 #include <functional>
@@ -77,10 +78,16 @@ class CarCustomizationTabButton : public Component {
 class CarCustomizationView : public Component, public ITabViewContext {
  public:
   static constexpr const char* TAB_TAG = "MENU_UPGRADE_CUSTOMIZE";
+  static constexpr float FADE_ALPHA = 0.15f;
+  // The menu camera's depth of field while open: sharp up to this far behind the podium car (m), fully
+  // blurred this much further (m), by this many pixels at most.
+  static constexpr float FOCUS_BEHIND_CAR = 2.5f, FOCUS_RANGE = 6, BLUR_RADIUS = 8;
 
   Ref<Object> customizationPanel, customizationTabsContainer, paintScrollview, decalScrollview;
   Ref<Object> paintItemsContainer, decalItemsContainer, colorItemsContainer;
   Ref<ui::ScrollView> paintScroll, decalScroll;
+  // The page's other panels, dimmed while this page is open.
+  std::vector<Ref<ui::CanvasGroup>> fadeCanvasGroups;
 
   static Ref<CarCustomizationView> Create(ui::Node box);
 
@@ -105,6 +112,9 @@ class CarCustomizationView : public Component, public ITabViewContext {
   const std::vector<Ref<CarCustomizationItem>>& ColorItems() const { return colorItems; }
   const std::vector<Ref<CarCustomizationTabButton>>& TabButtons() const { return tabButtons; }
 
+  bool LooksOpen() const { return lookOpen; }
+
+  void Update() override;
   void OnDisable() override;
 
  private:
@@ -117,6 +127,9 @@ class CarCustomizationView : public Component, public ITabViewContext {
                             CustomizationType type, bool initialSelection);
   void ChangeCustomization(const std::string& id, CustomizationType type);
   void TintThumbnails();
+  // Dims the other panels and blurs the scene behind the car, or puts both back.
+  void SetOpenLook(bool open);
+  void FocusOnCar();
   bool SuitableDefault(const DataCarCustomizationItem& item, CustomizationType type) const;
   Ref<CarCustomizationItem> MakeItem(Ref<Object> container, bool color, const std::string& name);
   Ref<CarCustomizationTabButton> MakeTabButton(CustomizationType type);
@@ -131,6 +144,7 @@ class CarCustomizationView : public Component, public ITabViewContext {
   const DataCarCustomization* customizationConfigs = nullptr;
   std::string selectedColorId;
   Ref<RefreshHandler> refreshHandler;
+  bool lookOpen = false;
 };
 
 }  // namespace dravik
