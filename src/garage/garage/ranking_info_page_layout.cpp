@@ -2,13 +2,11 @@
 #include "frontend/widgets/loading_spinner.h"
 #include "garage/garage/garage_widgets.h"
 #include "garage/garage/ranking_info_page.h"
-#include "garage/garage_layout.h"
 
 namespace dravik {
 namespace {
 
 using namespace theme;
-using garage_layout::Styled;
 
 constexpr float LIST_HEIGHT = 700;  // four rungs
 constexpr float RUNG_HEIGHT = 150;
@@ -40,7 +38,7 @@ void RankingInfoPage::Build(ui::Node content) {
   auto count = middle.Row("Count", {.gap = 12, .align = ui::Align::Left, .stretch = false});
   count.Size(-1, 56);
   IconLabel(count, "Trophy", Icon::Trophy, 46, palette::ACCENT).Size(52, 56);
-  progressText = count.Literal("Value", "0", Styled(HeadingStyle(), 54, palette::TEXT, HAlign::Left)).Flex(1).Size(-1, 56);
+  progressText = count.Literal("Value", "0", Sized(HeadingStyle(), 54, palette::TEXT, HAlign::Left)).Flex(1).Size(-1, 56);
   progressSlider = garage::ProgressBar(middle, "Slider", 20, palette::ACCENT);
   auto next = summary.Column("Next", {.gap = 4, .align = ui::Align::Center, .stretch = false});
   next.Size(130, 124);
@@ -72,7 +70,7 @@ Ref<UIRankingReward> RankingInfoPage::MakeRow(const std::string& rungId) {
   details.Size(170, RUNG_HEIGHT - 20);
   auto rank = details.With<UIIconValue>();
   rank->icon = Badge(details, "Icon", 84);
-  auto limit = details.Literal("Limit", "", Styled(HeadingStyle(), 36)).Size(170, 42);
+  auto limit = details.Literal("Limit", "", Sized(HeadingStyle(), 36, palette::TEXT, HAlign::Center)).Size(170, 42);
   rank->text = limit->Owner().Add<TextLocalized>();
   item->rankDetails = rank;
 

@@ -2,7 +2,6 @@
 #include "engine/ui/theme.h"
 #include "garage/carviews/display_stage.h"
 #include "garage/carviews/two_panes.h"
-#include "garage/garage_layout.h"
 #include "garage/gear/gear_tab_view.h"
 #include "visuals/driver/driver_animations.h"
 
@@ -10,7 +9,6 @@ namespace dravik {
 namespace {
 
 using namespace theme;
-using garage_layout::Styled;
 
 constexpr float SWATCH = 96;
 constexpr float GENDER_W = 230, GENDER_H = 112;
@@ -74,10 +72,10 @@ void GenderButton(ui::Node parent, const char* name, const char* key, Ref<Object
   node.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));  // the touch area
   auto off = node.Panel("Unselected", palette::RAISED, RoundedSprite(RADIUS));
   off.Free().Fill();
-  off.Text("Label", key, Styled(ButtonStyle(), 38, palette::MUTED)).Fill(8);
+  off.Text("Label", key, Sized(ButtonStyle(), 38, palette::MUTED, HAlign::Center)).Fill(8);
   auto on = node.Panel("Selected", palette::ACCENT, RoundedSprite(RADIUS));
   on.Free().Fill();
-  on.Text("Label", key, Styled(ButtonStyle(), 38)).Fill(8);
+  on.Text("Label", key, Sized(ButtonStyle(), 38, palette::TEXT, HAlign::Center)).Fill(8);
   selected = on.Obj();
   unselected = off.Obj();
   button = node.With<ui::Button>();
@@ -104,7 +102,7 @@ Ref<ClothingItem> MakeItem(ui::Node parent) {
   item->gearImage = thumb.With<ui::Image>();
   item->gearImage->SetRaycastTarget(false);
   item->icon = thumb.With<StreamedIcon>();
-  item->nameLabel = face.Text("Name", "", Styled(CaptionStyle(), 28, palette::TEXT))
+  item->nameLabel = face.Text("Name", "", Sized(CaptionStyle(), 28, palette::TEXT, HAlign::Center))
                         .Free()
                         .Anchor({0, 0}, {1, 0})
                         .Pivot(0.5f, 0)
@@ -139,8 +137,8 @@ void MakeSlotTab(ui::Node row, const SlotTab& slot) {
   face.Free().Fill();
   auto on = node.Panel("Highlight", palette::TEXT, RoundedSprite(22));
   on.Free().Fill();
-  on.Text("Label", slot.key, Styled(ButtonStyle(), 30, palette::BACKGROUND)).Fill(6)->SetAutoSize(true, 18, 30);
-  face.Text("Label", slot.key, Styled(ButtonStyle(), 30, palette::MUTED)).Fill(6)->SetAutoSize(true, 18, 30);
+  on.Text("Label", slot.key, Sized(ButtonStyle(), 30, palette::BACKGROUND, HAlign::Center)).Fill(6)->SetAutoSize(true, 18, 30);
+  face.Text("Label", slot.key, Sized(ButtonStyle(), 30, palette::MUTED, HAlign::Center)).Fill(6)->SetAutoSize(true, 18, 30);
   tab->highlight = on.Obj();
   on.Obj()->SetActive(false);
   auto button = node.With<ui::Button>();
