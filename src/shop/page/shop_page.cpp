@@ -1,0 +1,7 @@
+#include "shop/page/shop_page.h"
+
+namespace dravik {
+
+void ShopPage::RefreshItems() {}
+
+}  // namespace dravik
