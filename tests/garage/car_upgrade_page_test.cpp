@@ -276,7 +276,16 @@ TEST_F(CarUpgradePageTest, TheCustomizePageDimsTheOtherPanelsAndBlursTheSceneBeh
   car->SetPosition({0, 0, 10});
   Open("TEST_CAR");
   auto& custom = *page->View()->carCustomizationView;
-  ASSERT_FALSE(custom.fadeCanvasGroups.empty());  // the car's header at least
+  // The car's header and what stands beside the column: the garage level and the trophies.
+  auto dimmed = [&](Ref<Object> o) {
+    for (; o; o = o->Parent())
+      for (auto& group : custom.fadeCanvasGroups)
+        if (group->OwnerRef() == o) return true;
+    return false;
+  };
+  EXPECT_TRUE(dimmed(page->View()->carNameLabel->OwnerRef()));
+  EXPECT_TRUE(dimmed(page->View()->garageLevelWidget->OwnerRef()));
+  EXPECT_FALSE(dimmed(custom.OwnerRef()));
   auto looksOpen = [&](float alpha, bool blurred) {
     for (auto& group : custom.fadeCanvasGroups) EXPECT_FLOAT_EQ(group->alpha, alpha) << group->Owner().Name();
     EXPECT_EQ(camera->HasFeature(RenderFeatures::DEPTH_OF_FIELD), blurred);

@@ -1,7 +1,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/theme.h"
 #include "garage/upgrade/car_customization_view.h"
-#include "garage/upgrade/car_upgrade_page.h"
 
 namespace dravik {
 namespace {
@@ -37,14 +36,6 @@ Ref<CarCustomizationView> CarCustomizationView::Create(ui::Node box) {
   root.Free().Fill();
   auto view = root.With<CarCustomizationView>();
   view->customizationPanel = root.Obj();
-  // The panels that dim while a choice is made: those of the upgrade page beside the box this stands in.
-  for (Ref<Object> at = box.Obj(); at && at->Parent(); at = at->Parent()) {
-    auto column = at->Parent();
-    if (!column->Get<CarUpgradeView>()) continue;
-    for (auto& panel : column->Children())
-      if (panel != at && panel->Get<ui::Image>()) view->fadeCanvasGroups.push_back(panel->GetOrAdd<ui::CanvasGroup>());
-    break;
-  }
   auto tabs = root.Row("Tabs", {.gap = 12, .stretch = true});
   tabs.Size(-1, 84).Flex(-1, 0);
   view->customizationTabsContainer = tabs.Obj();

@@ -123,6 +123,9 @@ void CarUpgradePage::Build(ui::Node content) {
   previewText->SetAlign(HAlign::Center);
   preview.Obj()->SetActive(false);
   view->rootPreview = preview.Obj();
+  // While a paint or decal is chosen the car's header and everything beside the column dim.
+  view->carCustomizationView->fadeCanvasGroups = {header.Obj()->GetOrAdd<ui::CanvasGroup>(),
+                                                  aside.Obj()->GetOrAdd<ui::CanvasGroup>()};
 
   // Where the car stands in the picture: what is left between the extras and the box, or beside the
   // column; the camera's pose comes from the menu scene.
