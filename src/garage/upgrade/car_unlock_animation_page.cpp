@@ -61,7 +61,7 @@ Task CarUnlockAnimationPage::task_Initialize(std::string carId) {
   textRarity->SetKey(LocalizationHelper::FindRarityTag(RarityName(car->GetRarity())));
   textTier->SetText(car->tier);
   textPower->SetText(std::to_string(car->GetStatsCombinedMinDisplayValue()));
-  textPowerMax->SetText("/" + std::to_string(car->GetStatsCombinedMaxDisplayValue(nullptr)) + " " +
+  textPowerMax->SetText("/" + std::to_string(car->GetStatsCombinedMaxDisplayValue(&blob.MentorData())) + " " +
                         LocalizationHelper::Find("MENU_UPGRADE_MAXED"));
 
   stageRoot->SetActive(true);

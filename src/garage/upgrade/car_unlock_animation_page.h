@@ -65,6 +65,8 @@ class CarUnlockAnimationPage : public Page, public AnimationEventReceiver {
   Ref<PodiumInputController> Turntable() const { return inputController; }
   Ref<Animator> PageAnimator() const { return animator; }
   Ref<Jingle> PageJingle() const { return jingle; }
+  Ref<ui::Text> PowerText() const { return textPower; }
+  Ref<ui::Text> PowerMaxText() const { return textPowerMax; }
 
  protected:
   void Build(ui::Node content) override;
