@@ -68,7 +68,14 @@ TEST_F(FirstCarPagesTest, APickIsReportedOnceByItsPlaceAndTheFlowClosesThePage) 
 }
 
 TEST_F(FirstCarPagesTest, AChoiceClosedWhileItsCarsLoadLeavesNothingBehind) {
+  // Loaded, both cars stand; closed, they go.
   auto page = OpenChoice();
+  ASSERT_TRUE(RunUntil([&] { return !page->IsLoading(); }));
+  EXPECT_TRUE(page->UpperRoot());
+  EXPECT_TRUE(page->LowerRoot());
+  pages->ClosePage(*page);
+  Step();
+  page = OpenChoice();
   Step();
   pages->ClosePage(*page);
   pages->Push("OTHER");
