@@ -9,7 +9,7 @@
 #include "garage/garage/car_selection_view.h"
 #include "frontend/pages/page_ids.h"
 #include "garage/garage/garage_page.h"
-#include "garage_fixture.h"
+#include "garage/garage_fixture.h"
 #include "online/server_api.h"
 
 namespace dravik::testing {

@@ -6,7 +6,7 @@
 #include "frontend/pages/page_ids.h"
 #include "garage/driver/first_car_selection.h"
 #include "garage/garage/garage_support.h"
-#include "garage/garage_pages_fixture.h"
+#include "garage/garage_fixture.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
 #include "toolbox/localization/localization_helper.h"
 

@@ -12,6 +12,7 @@
 
 #include "data/enums/customization_type.h"
 #include "data/static/car_customization.h"
+#include "engine/core/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/node.h"
 #include "engine/ui/scroll_view.h"
@@ -36,8 +37,9 @@ class CarCustomizationItem : public Component {
   Ref<StreamedIcon> streamedIcon;  // thumbnails only
   bool isColor = false;
 
+  // A swatch whose colour does not parse takes a random one from `random`.
   void Initialize(std::string id, const DataCarCustomizationItem& data, bool isLocked,
-                  std::function<void(const std::string&)> clickCallback);
+                  std::function<void(const std::string&)> clickCallback, Random& random);
   void OnClick_Button();
   void Select();
   void Deselect();
@@ -106,6 +108,8 @@ class CarCustomizationView : public Component, public ITabViewContext {
   const std::vector<Ref<CarCustomizationTabButton>>& TabButtons() const { return tabButtons; }
 
   void OnDisable() override;
+  // The source of the colours of swatches whose own colour does not parse.
+  void SetRandom(Random r) { random = r; }
 
  private:
   void OnIdentity(const PlayerIdentity* identity);
@@ -131,6 +135,7 @@ class CarCustomizationView : public Component, public ITabViewContext {
   const DataCarCustomization* customizationConfigs = nullptr;
   std::string selectedColorId;
   Ref<RefreshHandler> refreshHandler;
+  Random random{0xC0102u};
 };
 
 }  // namespace dravik
