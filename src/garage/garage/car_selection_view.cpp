@@ -44,9 +44,10 @@ Ref<CarSelectionView> CarSelectionView::Create(ui::Node node) {
 }
 
 Task CarSelectionView::SetContent(PlayerIdentity identity, Callback<Ref<CarSelectionItem>> upgradeCallback) {
-  // Cards exist and are complete, or are still being made: they are redrawn. A load that stopped half
-  // way (the tab was left, which ends its tasks) starts again, or the grid would stay half built.
-  if (!carSelectionItems.empty() && (allCarItemsInitialized || loader.IsRunning())) {
+  // Cards complete or still being made are redrawn (a load under way goes on with the identity it was
+  // given). A load that stopped half way (the tab was left, which ends its tasks) starts again, or the
+  // grid would stay half built.
+  if (loader.IsRunning() || (allCarItemsInitialized && !carSelectionItems.empty())) {
     for (auto& item : carSelectionItems)
       if (item) item->SetInfo(identity);
     co_return;
