@@ -1,6 +1,7 @@
 // Cars: unlocking one with its blueprints (which selects it and fills its fuel), buying fuel at the
 // out-of-fuel offer's price, and the garage's batch of stat upgrades, rank-ups, import parts and paint.
 #include <algorithm>
+#include <variant>
 
 #include "data/api/answers/car.h"
 #include "data/api/requests/car.h"
@@ -24,28 +25,51 @@ const DataRarityGaragePoints* PointsOf(const StaticDataBlob& data, const DataCar
   return data.garage.GetDataRarityGaragePoints(config.GetTier(), config.GetRarity());
 }
 
+// A step up (a stat level or a rank) that an entry asks of an owned car, once the shared checks pass.
+struct Step {
+  const DataCarConfig* config = nullptr;
+  DataCarState* car = nullptr;
+  const DataRarityGaragePoints* points = nullptr;
+  bool reached = false;  // the level is there already: done, not bought twice
+};
+
+// The checks a stat upgrade and a rank-up share: the player owns the car, the entry asks for the next
+// level after the one `levelOf` reads (or one already reached), and the car's class has garage points.
+template <class LevelOf>
+std::variant<Step, Refusal> NextStep(const StaticDataBlob& data, PlayerIdentity& p, const std::string& carId,
+                                     int32_t toLevel, LevelOf levelOf) {
+  Step step{data.GetDataWithID<DataCarConfig>(carId), p.GetCarStateToRefresh(carId)};
+  if (!step.config || !step.car) return Refusal{"car not owned"};
+  int32_t level = levelOf(*step.car);
+  if (toLevel <= level) {
+    step.reached = true;
+    return step;
+  }
+  if (toLevel != level + 1) return Refusal{"one step at a time"};
+  step.points = PointsOf(data, *step.config);
+  if (!step.points) return Refusal{"no garage points for the car's class"};
+  return step;
+}
+
 // A stat level bought with soft currency; the price comes from the static data, never the request.
 std::optional<Refusal> ApplyUpgrade(const StaticDataBlob& data, PlayerIdentity& p, const request::UpgradePurchase& u,
                                     std::vector<std::string>& changed) {
-  auto* config = data.GetDataWithID<DataCarConfig>(u.carId);
-  DataCarState* car = p.GetCarStateToRefresh(u.carId);
-  if (!config || !car) return Refusal{"car not owned"};
-  const DataCarStat& stat = config->stats.GetCarStat(u.stat);
+  auto checked = NextStep(data, p, u.carId, u.toLevel,
+                          [&](const DataCarState& car) { return car.GetStatLevel(u.stat); });
+  if (auto* refused = std::get_if<Refusal>(&checked)) return *refused;
+  auto& step = std::get<Step>(checked);
+  const DataCarStat& stat = step.config->stats.GetCarStat(u.stat);
   if (stat.id == StatId::Undefined) return Refusal{"no such stat"};
-  int32_t level = car->GetStatLevel(u.stat);
-  if (u.toLevel <= level) return std::nullopt;  // already there: done, not bought twice
-  if (u.toLevel != level + 1) return Refusal{"one level at a time"};
-  auto& caps = config->stats.statUpgradeStepsAtRank;
-  if (caps.empty() || car->rank < 0) return Refusal{"no rank caps"};
-  int32_t cap = caps[std::min<size_t>(static_cast<size_t>(car->rank), caps.size() - 1)];
+  if (step.reached) return std::nullopt;
+  auto& caps = step.config->stats.statUpgradeStepsAtRank;
+  if (caps.empty() || step.car->rank < 0) return Refusal{"no rank caps"};
+  int32_t cap = caps[std::min<size_t>(static_cast<size_t>(step.car->rank), caps.size() - 1)];
   if (u.toLevel > cap || u.toLevel >= static_cast<int32_t>(stat.steps.size())) return Refusal{"at the rank cap"};
-  auto* points = PointsOf(data, *config);
-  if (!points) return Refusal{"no garage points for the car's class"};
   int64_t price = stat.steps[static_cast<size_t>(u.toLevel)].price;
   if (p.GetResourceCount(ResourceType::SoftCurrency) < price) return Refusal{"not enough currency"};
   p.Refresh_AddResource(ResourceType::SoftCurrency, -price);
-  car->Refresh_StatLevel(u.stat, u.toLevel);
-  p.garageState.UpdateState(data.garage, points->GetPointsGainAtLevel(u.toLevel));
+  step.car->Refresh_StatLevel(u.stat, u.toLevel);
+  p.garageState.UpdateState(data.garage, step.points->GetPointsGainAtLevel(u.toLevel));
   changed.push_back(u.carId);
   return std::nullopt;
 }
@@ -53,22 +77,21 @@ std::optional<Refusal> ApplyUpgrade(const StaticDataBlob& data, PlayerIdentity& 
 // A rank bought with the car's blueprints; entry r of the list lifts rank r to r + 1.
 std::optional<Refusal> ApplyStarUp(const StaticDataBlob& data, PlayerIdentity& p, const request::UpgradeRank& r,
                                    std::vector<std::string>& changed) {
-  auto* config = data.GetDataWithID<DataCarConfig>(r.carId);
-  DataCarState* car = p.GetCarStateToRefresh(r.carId);
-  if (!config || !car) return Refusal{"car not owned"};
-  if (r.toLevel <= car->rank) return std::nullopt;
-  if (r.toLevel != car->rank + 1) return Refusal{"one rank at a time"};
-  int32_t ranks = static_cast<int32_t>(config->stats.statUpgradeStepsAtRank.size());
-  if (r.toLevel > ranks - 1 || car->rank < 0 || car->rank >= static_cast<int32_t>(config->blueprintTokensAtRank.size()))
+  auto checked =
+      NextStep(data, p, r.carId, r.toLevel, [](const DataCarState& car) { return car.rank; });
+  if (auto* refused = std::get_if<Refusal>(&checked)) return *refused;
+  auto& step = std::get<Step>(checked);
+  if (step.reached) return std::nullopt;
+  int32_t rank = step.car->rank;
+  int32_t ranks = static_cast<int32_t>(step.config->stats.statUpgradeStepsAtRank.size());
+  if (r.toLevel > ranks - 1 || rank < 0 || rank >= static_cast<int32_t>(step.config->blueprintTokensAtRank.size()))
     return Refusal{"at the top rank"};
-  auto* points = PointsOf(data, *config);
-  if (!points) return Refusal{"no garage points for the car's class"};
-  int32_t needed = config->blueprintTokensAtRank[static_cast<size_t>(car->rank)];
+  int32_t needed = step.config->blueprintTokensAtRank[static_cast<size_t>(rank)];
   int32_t held = p.GetCarBlueprints(r.carId);
   if (held < needed) return Refusal{"not enough blueprints"};
   p.Refresh_Blueprints(r.carId, held - needed);
-  car->rank = r.toLevel;
-  p.garageState.UpdateState(data.garage, points->GetPointsGainAtRank(r.toLevel));
+  step.car->rank = r.toLevel;
+  p.garageState.UpdateState(data.garage, step.points->GetPointsGainAtRank(r.toLevel));
   changed.push_back(r.carId);
   return std::nullopt;
 }
@@ -136,10 +159,12 @@ CallAnswer UnlockCar(CallContext& call) {
   auto* config = call.data.GetDataWithID<DataCarConfig>(carId);
   if (!config) return CallAnswer::BadRequest("unknown car");
   auto& p = call.player;
-  if (p.IsCarUnlocked(carId)) return CallAnswer::Refuse("not_allowed", 602, "already owned");
-  int32_t needed = config->blueprintTokensAtRank.empty() ? 0 : config->blueprintTokensAtRank.front();
+  if (p.IsCarUnlocked(carId)) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "already owned");
+  // Entry 0 of the blueprint list is the unlock's price; a car without one cannot be unlocked.
+  if (config->blueprintTokensAtRank.empty()) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "no unlock price");
+  int32_t needed = config->blueprintTokensAtRank.front();
   int32_t held = p.GetCarBlueprints(carId);
-  if (held < needed) return CallAnswer::Refuse("not_allowed", 602, "not enough blueprints");
+  if (held < needed) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "not enough blueprints");
   p.Refresh_Blueprints(carId, held - needed);
   p.unlockedCars.push_back(NewCarState(*config, call.now));
   p.unlockedCars.back().rank = 1;
@@ -186,10 +211,10 @@ CallAnswer PurchaseFuel(CallContext& call) {
   if (request->carId.empty()) return CallAnswer::BadRequest("fuel needs carId");
   auto& p = call.player;
   DataCarState* car = p.GetCarStateToRefresh(request->carId);
-  if (!car) return CallAnswer::Refuse("not_allowed", 602, "car not owned");
+  if (!car) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "car not owned");
   int32_t current = car->fuel.GetCurrentValue(call.now);
   int32_t missing = car->fuel.generatedMax - current;
-  if (missing <= 0) return CallAnswer::Refuse("not_allowed", 602, "the tank is full");
+  if (missing <= 0) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "the tank is full");
   // The offer the out-of-fuel page shows: a full tank for its price, or its units for a watched advert.
   const DataAdData& offer = call.data.sharedConfig.adData;
   int32_t added = missing;
@@ -197,9 +222,9 @@ CallAnswer PurchaseFuel(CallContext& call) {
     added = std::min(missing, std::max(offer.fuelPerAd, 1));
   } else {
     auto currency = ParseEnum<ResourceType>(offer.priceType);
-    if (currency == ResourceType::Undefined) return CallAnswer::Refuse("not_allowed", 602, "no fuel price");
+    if (currency == ResourceType::Undefined) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "no fuel price");
     int64_t price = std::max(offer.cost, 0);
-    if (p.GetResourceCount(currency) < price) return CallAnswer::Refuse("not_allowed", 602, "not enough currency");
+    if (p.GetResourceCount(currency) < price) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, "not enough currency");
     p.Refresh_AddResource(currency, -price);
   }
   car->fuel.value = current + added;

@@ -28,6 +28,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "toolbox/core/ordered_map.h"
+
 #include "engine/io/json.h"
 
 namespace dravik::json {
@@ -101,6 +103,11 @@ class Fields {
   }
   template <class T>
   Fields& operator()(std::string_view name, std::map<std::string, T>& v, Presence p = Presence::Required) {
+    return Value(name, p, Adapter::For(v));
+  }
+  // A map kept in the document's order.
+  template <class T>
+  Fields& operator()(std::string_view name, OrderedMap<T>& v, Presence p = Presence::Required) {
     return Value(name, p, Adapter::For(v));
   }
 

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "toolbox/core/ordered_map.h"
+
 namespace dravik::json {
 
 namespace detail {
@@ -37,6 +39,8 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T>
+struct IsStringMap<OrderedMap<T>> : std::true_type {};
 
 template <class T>
 concept HasScalar = requires(T& v) { Scalar(v); };

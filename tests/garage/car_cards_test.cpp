@@ -7,7 +7,9 @@
 #include "garage/garage/car_card_layout.h"
 #include "garage/garage/car_ranking_widget.h"
 #include "garage/garage/car_selection_view.h"
-#include "garage_fixture.h"
+#include "frontend/pages/page_ids.h"
+#include "garage/garage/garage_page.h"
+#include "garage/garage_fixture.h"
 #include "online/server_api.h"
 
 namespace dravik::testing {
@@ -24,6 +26,32 @@ class CarCardsTest : public GarageTest {
     return card;
   }
   static bool On(const Ref<Object>& o) { return o && o->ActiveSelf(); }
+  // The Garage tab, shown, with the cars loading one a frame.
+  Ref<GaragePage> ShowGarage() {
+    auto garage = Page::Create<GaragePage>(MainViewPage::TabSetup(std::string(PageIds::Main::GARAGE)));
+    tabs->tab = garage;
+    garage->CarSelection()->maxMillis = 0;
+    garage->OnShow({});
+    return garage;
+  }
+  static size_t TieredCars() {
+    size_t n = 0;
+    for (auto& config : garage::StaticBlob()->ConfigData()) n += config.GetTier() != CarTier::Undefined;
+    return n;
+  }
+  // The lowest and highest y of a node's corners.
+  static Vec2 Span(const Ref<Object>& o) {
+    auto corners = o->Get<ui::Rect>()->WorldCorners();
+    Vec2 span{corners[0].y, corners[0].y};
+    for (auto& c : corners) span = {std::min(span.x, c.y), std::max(span.y, c.y)};
+    return span;
+  }
+  static size_t CardsInGrids(const CarSelectionView& view) {
+    size_t n = 0;
+    for (auto& child : view.gridContainer->Children())
+      if (!child->Get<GridHeader>()) n += child->ChildCount();
+    return n;
+  }
 };
 
 TEST_F(CarCardsTest, EachStateOfACarShowsItsParts) {
@@ -207,6 +235,56 @@ TEST_F(CarCardsTest, UnlockSendsTheWaitingSelectionFirstAndIgnoresTapsWhileItWai
   ASSERT_TRUE(RunUntil([&] { return !other->IsUnlocking(); }));
   EXPECT_EQ(Received("/v1/api/car/unlock").size(), 2u);
   EXPECT_EQ(manager->TryGetCache<PlayerIdentity>()->selectedCarID, "TALLOW_HAULER");
+}
+
+TEST_F(CarCardsTest, LeavingTheTabWhileTheCardsLoadBuildsTheWholeGridOnReturn) {
+  ServerAPI::API_GetIdentity(Priority::Major, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return manager->TryGetCache<PlayerIdentity>() != nullptr; }));
+  auto garage = ShowGarage();
+  auto& view = *garage->CarSelection();
+  ASSERT_TRUE(RunUntil([&] { return view.Items().size() >= 2; }));
+  ASSERT_LT(view.Items().size(), TieredCars());
+  garage->OnHide();  // the tab slides away: the load's tasks end with the content
+  Step(3);
+  garage->OnShow({});
+  ASSERT_TRUE(RunUntil([&] { return garage->MenuState() == GaragePage::GarageMenuState::Available; }));
+  EXPECT_TRUE(view.AllCarItemsInitialized());
+  EXPECT_EQ(view.Items().size(), TieredCars());
+  EXPECT_EQ(CardsInGrids(view), TieredCars());  // no card left over from the first load
+  EXPECT_TRUE(view.GetSelectionItem("GRANITE_MONARCH"));
+}
+
+TEST_F(CarCardsTest, EachTiersHeaderAndItsCardsComeIntoViewInBothShapes) {
+  ServerAPI::API_GetIdentity(Priority::Major, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return manager->TryGetCache<PlayerIdentity>() != nullptr; }));
+  for (Vec2i screen : {Vec2i{1080, 1920}, Vec2i{1920, 1080}}) {
+    SCOPED_TRACE(screen.x > screen.y ? "landscape" : "portrait");
+    input.SetScreenSize(screen);
+    auto garage = ShowGarage();
+    auto& view = *garage->CarSelection();
+    ASSERT_TRUE(RunUntil([&] { return garage->MenuState() == GaragePage::GarageMenuState::Available; }));
+    EXPECT_EQ(view.Compact(), screen.x > screen.y);
+    // Each tier in turn: its header and its first row of cards lie whole inside the view.
+    Vec2 viewport = Span(view.OwnerRef());
+    for (const char* carId : {"DRAVIK_BASIC", "ORRIN_RAPTOR", "GRANITE_MONARCH"}) {
+      SCOPED_TRACE(carId);
+      auto card = view.GetSelectionItem(carId);
+      ASSERT_TRUE(card);
+      view.FocusOnCarItem(card);
+      Step(2);
+      auto grid = card->Owner().Parent();
+      auto header = grid->Parent()->Child(static_cast<size_t>(grid->SiblingIndex() - 1));
+      ASSERT_TRUE(header->Get<GridHeader>());
+      for (Vec2 span : {Span(header), Span(card->OwnerRef())}) {
+        EXPECT_GE(span.x, viewport.x - 0.5f);
+        EXPECT_LE(span.y, viewport.y + 0.5f);
+      }
+      EXPECT_GE(header->Get<ui::Rect>()->Size().y, GridHeader::COMPACT_HEIGHT);
+    }
+    garage->OnHide();
+    Object::Destroy(garage->OwnerRef());
+    Step();
+  }
 }
 
 }  // namespace

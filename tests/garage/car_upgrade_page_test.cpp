@@ -5,22 +5,18 @@
 
 #include "data/api/requests/account.h"
 #include "data/api/requests/car.h"
-#include "engine/input/input.h"
-#include "engine/ui/ui_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_features.h"
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/pages/page_ids.h"
-#include "frontend/pages/page_manager.h"
+#include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "garage/garage_fixture.h"
 #include "garage/upgrade/car_upgrade_page.h"
 #include "garage/upgrade/upgrade_car_camera.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
-#include "support/world_fixture.h"
 #include "toolbox/core/searchable_scene_object.h"
-#include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "toolbox/text/colors.h"
-#include "toolbox/ui/android_back_listener.h"
 
 namespace dravik::testing {
 namespace {
@@ -63,6 +59,10 @@ StaticDataBlob TestData() {
   items["DECAL_STRIPES"] = {.type = "DECAL", .data = "cars/decals/stripes"};
   items["PAINT_COLOR_TEST_CAR_DEFAULT"] = {.type = "PAINT_COLOR", .data = "#C0392B", .isDefault = true,
                                            .carId = "TEST_CAR"};
+  // Colours out of their ids' order, two of which do not parse.
+  items["COLOR_ZINC"] = {.type = "COLOR", .data = "#777777"};
+  items["COLOR_AMBER"] = {.type = "COLOR", .data = "amber-ish"};
+  items["COLOR_MUD"] = {.type = "COLOR", .data = "#GGHHII"};
   return blob;
 }
 
@@ -81,48 +81,32 @@ PlayerIdentity TestPlayer() {
   return p;
 }
 
-class Tabs : public Component, public IMainTabs {
- public:
-  Ref<Page> CurrentUIPage() const override { return {}; }
-  void SetVisible(bool) override {}
-  bool ActivateTab(const std::string&, const std::string&) override { return true; }
-};
-
 // A page that stands for one another engineer's screen opens.
 class BlankPage : public Page {
  protected:
   void Build(ui::Node) override {}
 };
 
-class CarUpgradePageTest : public WorldTest {
+// Against the scripted server, which serves the test data and answers the identity update with the
+// test player; every request the page sends is recorded.
+class CarUpgradePageTest : public PageStackTest<OnlineTest> {
  protected:
   CarUpgradePageTest() {
-    world.AddSystem(&input);
-    world.AddSystem(&ui);
-    input.SetScreenSize({1080, 1920});
-    auto canvasRoot = Object::Create("Canvas");
-    canvasRoot->Add<ui::Canvas>();
-    canvasRoot->Add<ui::Raycaster>();
-    Object::Create("Back")->Add<AndroidBackListener>();
-    auto online = Object::Create("Online");
-    manager = online->Add<ConnectionManager>();
-    manager->SetForceOffline(false);
-    auto login = online->Add<LoginManager>();
     auto data = TestData();
-    auto text = json::ToJson(data);
-    EXPECT_TRUE(login->StaticData().Accept({.checksum = ServerStaticData::Checksum(text)}, text));
+    staticText = json::ToJson(data);
+  }
+  void SetUp() override {
+    LogInFully();
+    auto player = TestPlayer();
+    Script("/v1/api/player/update", {[player](const Recorded&, Reply& res) mutable {
+             res.SetHeader("x-time", "1700000000");
+             res.SetContent(json::ToJson(player), "application/json");
+           }});
     manager->SetCache(TestPlayer());
-    pages = Object::Create("Pages")->Add<PageManager>();
-    tabs = Object::Create("Tabs")->Add<Tabs>();
-    pages->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
     page = Page::Create<CarUpgradePage>({.id = std::string(PageIds::Overlay::CAR_UPGRADE),
                                          .type = PageType::Fullscreen, .hideCameraView = false});
+    ClearReceived();
   }
-  ~CarUpgradePageTest() override {
-    world.RemoveSystem(&ui);
-    world.RemoveSystem(&input);
-  }
-
   void Open(const std::string& carId, const std::string& tab = {}) {
     pages->Push(PageIds::Overlay::CAR_UPGRADE, tab.empty() ? carId : carId + "|" + tab);
     Step(3);
@@ -145,11 +129,6 @@ class CarUpgradePageTest : public WorldTest {
     Step();
   }
 
-  Input input;
-  ui::UiSystem ui;
-  Ref<ConnectionManager> manager;
-  Ref<PageManager> pages;
-  Ref<Tabs> tabs;
   Ref<CarUpgradePage> page;
 };
 
@@ -234,10 +213,48 @@ TEST_F(CarUpgradePageTest, UpgradesShowAtOnceAndWaitInOrderUntilThePageCloses) {
   // Three predictions of 4 points each accumulate on the page.
   EXPECT_EQ(Cached().garageState.garageLevel, 1);
   EXPECT_EQ(Cached().garageState.currentGarageTokens, 2);
-  // Closing sends the batch.
+  // Closing sends the batch: one request, the three entries in the order they were bought.
   pages->Pop(PageIds::Overlay::CAR_UPGRADE);
-  Step(2);
+  ASSERT_TRUE(RunUntil([&] { return !Received("/v1/api/car/upgrade").empty() && manager->QueueSize() == 0; }));
   EXPECT_EQ(Waiting(), nullptr);
+  auto sent = Received("/v1/api/car/upgrade");
+  ASSERT_EQ(sent.size(), 1u);
+  auto body = Json::Parse(sent[0].body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->Dump(), R"([{"upgrade":{"carId":"TEST_CAR","stat":"ENGINE","toLevel":1}},)"
+                          R"({"upgrade":{"carId":"TEST_CAR","stat":"ENGINE","toLevel":2}},)"
+                          R"({"upgrade":{"carId":"TEST_CAR","stat":"NITRO","toLevel":1}}])");
+  EXPECT_TRUE(Received("/v1/api/player/update").empty());  // the car was the selected one already
+}
+
+TEST_F(CarUpgradePageTest, AnOwnedCarOpenedIsSelectedOnceAndAPauseSendsOnlyTheCarChanges) {
+  auto player = TestPlayer();
+  player.unlockedCars.push_back(DataCarState::Create_DummyMinState(TestCar("OTHER_CAR")));
+  manager->SetCache(player);
+  Open("OTHER_CAR");
+  ASSERT_FALSE(page->IsPreview());
+  // Opening an owned car that is not the selected one selects it: a waiting identity update.
+  EXPECT_EQ(Cached().selectedCarID, "OTHER_CAR");
+  EXPECT_TRUE(manager->HasDeferredRequest<request::UpdateIdentity>());
+  Power().OnClick_UpgradeStat();
+  // A pause sends the car's changes and keeps the selection waiting.
+  World::Get().onPause.Invoke(true);
+  ASSERT_TRUE(RunUntil([&] { return !Received("/v1/api/car/upgrade").empty() && manager->QueueSize() == 0; }));
+  auto body = Json::Parse(Received("/v1/api/car/upgrade").front().body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->Dump(), R"([{"upgrade":{"carId":"OTHER_CAR","stat":"ENGINE","toLevel":1}}])");
+  EXPECT_TRUE(Received("/v1/api/player/update").empty());
+  EXPECT_TRUE(manager->HasDeferredRequest<request::UpdateIdentity>());
+  // Closing sends the selection, once, and no second batch.
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  ASSERT_TRUE(RunUntil([&] { return !Received("/v1/api/player/update").empty() && manager->QueueSize() == 0; }));
+  auto updates = Received("/v1/api/player/update");
+  ASSERT_EQ(updates.size(), 1u);
+  auto update = Json::Parse(updates[0].body);
+  ASSERT_TRUE(update);
+  ASSERT_TRUE(update->Find("selectedCar"));
+  EXPECT_EQ(*update->Find("selectedCar")->GetString(), "OTHER_CAR");
+  EXPECT_EQ(Received("/v1/api/car/upgrade").size(), 1u);
 }
 
 TEST_F(CarUpgradePageTest, PaintsAreKeptOnePerKindAndALockedItemSendsNothing) {
@@ -268,40 +285,23 @@ TEST_F(CarUpgradePageTest, PaintsAreKeptOnePerKindAndALockedItemSendsNothing) {
   EXPECT_EQ(Waiting()->serialized[1].customization->customizationId, "DECAL_FLAMES");
 }
 
-TEST_F(CarUpgradePageTest, TheCustomizePageDimsTheOtherPanelsAndBlursTheSceneBehindTheCarWhileOpen) {
-  auto camera = Object::Create("MenuCamera")->Add<Camera>();
-  Object::Create("MenuCameraController")->Add<MenuCameraController>()->sceneCamera = camera;
-  auto car = Object::Create("Podium");
-  car->Add<SearchableSceneObject>("PlayerDisplay");
-  car->SetPosition({0, 0, 10});
-  Open("TEST_CAR");
+TEST_F(CarUpgradePageTest, SwatchesFollowTheDataOrderAndAnUnreadableColourIsARandomOne) {
   auto& custom = *page->View()->carCustomizationView;
-  // The car's header and what stands beside the column: the garage level and the trophies.
-  auto dimmed = [&](Ref<Object> o) {
-    for (; o; o = o->Parent())
-      for (auto& group : custom.fadeCanvasGroups)
-        if (group->OwnerRef() == o) return true;
-    return false;
+  custom.SetRandom(Random(7));
+  Open("TEST_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  std::vector<std::string> order;
+  for (auto& item : custom.ColorItems()) order.push_back(item->ID());
+  EXPECT_EQ(order, (std::vector<std::string>{"PAINT_COLOR_TEST_CAR_DEFAULT", "COLOR_ZINC", "COLOR_AMBER", "COLOR_MUD"}));
+  Random expected(7);
+  auto draw = [&] {
+    float r = static_cast<float>(expected.Range(0, 255)) / 255, g = static_cast<float>(expected.Range(0, 255)) / 255,
+          b = static_cast<float>(expected.Range(0, 255)) / 255;
+    return Color(r, g, b, 1);
   };
-  EXPECT_TRUE(dimmed(page->View()->carNameLabel->OwnerRef()));
-  EXPECT_TRUE(dimmed(page->View()->garageLevelWidget->OwnerRef()));
-  EXPECT_FALSE(dimmed(custom.OwnerRef()));
-  auto looksOpen = [&](float alpha, bool blurred) {
-    for (auto& group : custom.fadeCanvasGroups) EXPECT_FLOAT_EQ(group->alpha, alpha) << group->Owner().Name();
-    EXPECT_EQ(camera->HasFeature(RenderFeatures::DEPTH_OF_FIELD), blurred);
-  };
-  looksOpen(1, false);
-  page->View()->OpenTabPage(&custom);
-  looksOpen(CarCustomizationView::FADE_ALPHA, true);
-  // Sharp as far as just behind the car.
-  EXPECT_FLOAT_EQ(camera->featureSettings.GetFloat("focusDistance"), 10 + CarCustomizationView::FOCUS_BEHIND_CAR);
-  page->View()->OpenTabPage(page->View()->carStatsUpgradeView.Get());
-  looksOpen(1, false);
-  // Closing the whole page with the Customize page open puts everything back as well.
-  page->View()->OpenTabPage(&custom);
-  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
-  Step();
-  looksOpen(1, false);
+  ASSERT_EQ(custom.ColorItems().size(), 4u);
+  EXPECT_EQ(custom.ColorItems()[1]->image->GetColor(), *Color::Parse("#777777"));
+  EXPECT_EQ(custom.ColorItems()[2]->image->GetColor(), draw());
+  EXPECT_EQ(custom.ColorItems()[3]->image->GetColor(), draw());
 }
 
 TEST_F(CarUpgradePageTest, APartGoesIntoItsSlotUntilTheSlotIsFull) {
@@ -342,6 +342,10 @@ TEST_F(CarUpgradePageTest, APartGoesIntoItsSlotUntilTheSlotIsFull) {
 }
 
 TEST_F(CarUpgradePageTest, ACarNotOwnedIsOnlyLookedAt) {
+  // Parts that would fit the looked-at car's class, so its install button can be touched.
+  auto player = TestPlayer();
+  player.Refresh_ImportPartsAvailable(DataImportPart::Refresh_Create(Rarity::Rare, CarTier::D, StatId::Engine, 2));
+  manager->SetCache(player);
   int64_t soft = Cached().GetResourceCount(ResourceType::SoftCurrency);
   // The owned car's paints first; the car looked at next never shows them as its own.
   Open("TEST_CAR", "MENU_UPGRADE_CUSTOMIZE");
@@ -358,13 +362,60 @@ TEST_F(CarUpgradePageTest, ACarNotOwnedIsOnlyLookedAt) {
   Power().OnClick_UpgradeStat();
   Power().UpgradeRank();
   page->View()->OpenTabPage(page->View()->carTuningUpgradeView.Get());
-  for (auto& b : page->View()->carTuningUpgradeView->PurchaseButtons()) b->OnClick_Purchase();
+  // The rare slot offers itself; a finger on it buys nothing for a car the player does not own.
+  auto rare = page->View()->carTuningUpgradeView->PurchaseButtons()[1];
+  ASSERT_EQ(rare->GetRarity(), Rarity::Rare);
+  ASSERT_TRUE(rare->Buyable());
+  Tap(rare->button->OwnerRef());
+  Tap(rare->button->OwnerRef());
+  EXPECT_EQ(Cached().GetAvailableImportPartsCount(Rarity::Rare, CarTier::D, StatId::Engine), 2);
   page->View()->OpenTabPage(page->View()->carCustomizationView.Get());
   page->View()->carCustomizationView->OnTextureItemClicked("PAINT_DEFAULT");
   EXPECT_EQ(Waiting(), nullptr);
   EXPECT_FALSE(manager->HasDeferredRequest<request::UpdateIdentity>());
   EXPECT_EQ(Cached().GetResourceCount(ResourceType::SoftCurrency), soft);
   EXPECT_EQ(Cached().selectedCarID, "TEST_CAR");
+  // Closing the preview sends nothing.
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  RunFor(0.5);
+  EXPECT_TRUE(Received("/v1/api/car/upgrade").empty());
+  EXPECT_TRUE(Received("/v1/api/player/update").empty());
+}
+
+TEST_F(CarUpgradePageTest, TheCustomizePageDimsTheOtherPanelsAndBlursTheSceneBehindTheCarWhileOpen) {
+  auto camera = Object::Create("MenuCamera")->Add<Camera>();
+  Object::Create("MenuCameraController")->Add<MenuCameraController>()->sceneCamera = camera;
+  auto car = Object::Create("Podium");
+  car->Add<SearchableSceneObject>("PlayerDisplay");
+  car->SetPosition({0, 0, 10});
+  Open("TEST_CAR");
+  auto& custom = *page->View()->carCustomizationView;
+  // The car's header and what stands beside the column: the garage level and the trophies.
+  auto dimmed = [&](Ref<Object> o) {
+    for (; o; o = o->Parent())
+      for (auto& group : custom.fadeCanvasGroups)
+        if (group->OwnerRef() == o) return true;
+    return false;
+  };
+  EXPECT_TRUE(dimmed(page->View()->carNameLabel->OwnerRef()));
+  EXPECT_TRUE(dimmed(page->View()->garageLevelWidget->OwnerRef()));
+  EXPECT_FALSE(dimmed(custom.OwnerRef()));
+  auto looksOpen = [&](float alpha, bool blurred) {
+    for (auto& group : custom.fadeCanvasGroups) EXPECT_FLOAT_EQ(group->alpha, alpha) << group->Owner().Name();
+    EXPECT_EQ(camera->HasFeature(RenderFeatures::DEPTH_OF_FIELD), blurred);
+  };
+  looksOpen(1, false);
+  page->View()->OpenTabPage(&custom);
+  looksOpen(CarCustomizationView::FADE_ALPHA, true);
+  // Sharp as far as just behind the car.
+  EXPECT_FLOAT_EQ(camera->featureSettings.GetFloat("focusDistance"), 10 + CarCustomizationView::FOCUS_BEHIND_CAR);
+  page->View()->OpenTabPage(page->View()->carStatsUpgradeView.Get());
+  looksOpen(1, false);
+  // Closing the whole page with the Customize page open puts everything back as well.
+  page->View()->OpenTabPage(&custom);
+  pages->Pop(PageIds::Overlay::CAR_UPGRADE);
+  Step();
+  looksOpen(1, false);
 }
 
 TEST_F(CarUpgradePageTest, TheHeaderShowsTheGarageLevelAndTheTrophiesOfARankedCar) {

@@ -5,7 +5,7 @@
 
 #include "frontend/pages/page_ids.h"
 #include "garage/driver/character_select_page.h"
-#include "garage/garage_pages_fixture.h"
+#include "garage/garage_fixture.h"
 #include "garage/upgrade/active_perks_page.h"
 #include "toolbox/localization/localization_helper.h"
 

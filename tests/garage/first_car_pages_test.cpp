@@ -8,8 +8,10 @@
 #include "frontend/pages/page_ids.h"
 #include "garage/driver/character_select_page.h"
 #include "garage/driver/first_car_selection.h"
-#include "garage/garage_pages_fixture.h"
+#include "garage/garage/garage_support.h"
+#include "garage/garage_fixture.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
+#include "toolbox/localization/localization_helper.h"
 
 namespace dravik::testing {
 namespace {
@@ -98,7 +100,14 @@ TEST_F(FirstCarPagesTest, TheStagePagesPutTheSunOutWhileTheyShowAndLightTheirSta
 }
 
 TEST_F(FirstCarPagesTest, AChoiceClosedWhileItsCarsLoadLeavesNothingBehind) {
+  // Loaded, both cars stand; closed, they go.
   auto page = OpenChoice();
+  ASSERT_TRUE(RunUntil([&] { return !page->IsLoading(); }));
+  EXPECT_TRUE(page->UpperRoot());
+  EXPECT_TRUE(page->LowerRoot());
+  pages->ClosePage(*page);
+  Step();
+  page = OpenChoice();
   Step();
   pages->ClosePage(*page);
   pages->Push("OTHER");
@@ -130,6 +139,16 @@ TEST_F(FirstCarPagesTest, TheRevealRunsFastWhenSkippedAndTheCarTurnsOnlyAfterThe
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(pages->IsStacked(*page));
   EXPECT_FALSE(page->PlayerRoot());
+}
+
+TEST_F(FirstCarPagesTest, TheRevealsPowerRangeCountsTheMentorsAsTheCardsDoes) {
+  auto page = OpenReveal("DRAVIK_BASIC");
+  ASSERT_TRUE(RunUntil([&] { return page->IsInitialized(); }));
+  auto& car = *garage::StaticBlob()->GetDataWithID<DataCarConfig>("DRAVIK_BASIC");
+  int32_t max = car.GetStatsCombinedMaxDisplayValue(garage::Mentors());
+  ASSERT_NE(max, car.GetStatsCombinedMaxDisplayValue(nullptr));  // the sample mentors add to it
+  EXPECT_EQ(page->PowerText()->GetText(), std::to_string(car.GetStatsCombinedMinDisplayValue()));
+  EXPECT_EQ(page->PowerMaxText()->GetText(), "/" + std::to_string(max) + " " + LocalizationHelper::Find("MENU_UPGRADE_MAXED"));
 }
 
 TEST_F(FirstCarPagesTest, ARevealClosedEarlyNeitherGoesOnNorLeavesItsSkipSpeed) {

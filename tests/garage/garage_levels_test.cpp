@@ -7,7 +7,7 @@
 #include "garage/garage/garage_level_page.h"
 #include "garage/garage/garage_levelup_page.h"
 #include "garage/garage/garage_page.h"
-#include "garage_fixture.h"
+#include "garage/garage_fixture.h"
 #include "online/server_api.h"
 
 namespace dravik::testing {

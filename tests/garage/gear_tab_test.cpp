@@ -9,7 +9,7 @@
 #include "engine/ui/node.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
-#include "garage/garage_pages_fixture.h"
+#include "garage/garage_fixture.h"
 #include "garage/gear/gear_tab_view.h"
 
 namespace dravik::testing {

@@ -2,16 +2,21 @@
 // and gives it rank 1; what the player cannot afford or does not own is refused and changes nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "data/static/static_data_blob.h"
 #include "server/server_fixture.h"
+#include "toolbox/json_fields.h"
 
 namespace dravik::server::testing {
 namespace {
 
 class ServerGarage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto options = TestOptions(FreshFolder("garage"));
-    options.staticDataFile = std::filesystem::path(DRAVIK_SOURCE_DIR) / "content/data/static_data.json";
+  void SetUp() override { Start(std::filesystem::path(DRAVIK_SOURCE_DIR) / "content/data/static_data.json"); }
+  void Start(const std::filesystem::path& staticData) {
+    auto options = TestOptions(folder / "server");
+    options.staticDataFile = staticData;
     options.signUpKind = AccountKind::Veteran;
     std::string error;
     ASSERT_TRUE(server.Start(options, &error)) << error;
@@ -35,8 +40,26 @@ class ServerGarage : public ::testing::Test {
         if (Text(c, "id") == carId) return &c;
     return nullptr;
   }
+  std::filesystem::path folder = FreshFolder("garage");
   LocalServer server;
   Player player{0};
+};
+
+// The sample game with one car, ORRIN_RAPTOR, whose blueprint list is empty: it has no unlock price.
+class ServerGarageNoPrice : public ServerGarage {
+ protected:
+  void SetUp() override {
+    std::ifstream in(std::filesystem::path(DRAVIK_SOURCE_DIR) / "content/data/static_data.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto blob = json::Parse<StaticDataBlob>(text, false);
+    ASSERT_TRUE(blob);
+    for (auto& car : blob->configData)
+      if (car.id == "ORRIN_RAPTOR") car.blueprintTokensAtRank.clear();
+    std::filesystem::create_directories(folder);
+    auto path = folder / "static_data.json";
+    std::ofstream(path) << json::ToJson(*blob);
+    Start(path);
+  }
 };
 
 TEST_F(ServerGarage, TheVeteranOwnsRankedCarsAndCanUnlockOneLockedCar) {
@@ -89,6 +112,18 @@ TEST_F(ServerGarage, SelectingAnOwnedCarChangesOnlyTheSelection) {
   ASSERT_EQ(reply.status, 200) << reply.body;
   EXPECT_EQ(Text(reply.json, "selectedCarID"), "VESPER_SCOUT");
   EXPECT_EQ(Text(player.State(), "selectedCarID"), "VESPER_SCOUT");
+}
+
+TEST_F(ServerGarageNoPrice, ACarWithoutAnUnlockPriceIsRefusedNotGivenAway) {
+  auto before = player.State();
+  ASSERT_EQ(Car(before, "ORRIN_RAPTOR"), nullptr);
+  auto reply = player.Send("/v1/api/car/unlock?carId=ORRIN_RAPTOR");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.Header("x-status"), "not_allowed");
+  auto after = player.State();
+  EXPECT_EQ(Car(after, "ORRIN_RAPTOR"), nullptr);
+  EXPECT_EQ(Text(after, "selectedCarID"), Text(before, "selectedCarID"));
+  EXPECT_EQ(after.Find("unlockedCars")->Size(), before.Find("unlockedCars")->Size());
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The catalogue of car paints, decals and their colours, shared by all cars or unique to one.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/enums/customization_type.h"
 #include "data/enums/enum_text.h"
+#include "toolbox/core/ordered_map.h"
 
 namespace dravik {
 
@@ -32,7 +32,8 @@ struct DataCarCustomizationItem {
 };
 
 struct DataCarCustomization {
-  std::map<std::string, DataCarCustomizationItem> items;  // by customisation id, in id order
+  // By customisation id, in the static data's order: the catalogue's order, which the lists follow.
+  OrderedMap<DataCarCustomizationItem> items;
 
   // The car's own items of the type, plus the shared ones unless uniqueOnly.
   std::vector<std::string> GetFilteredIds(std::string_view carId, CustomizationType type, bool uniqueOnly) const;

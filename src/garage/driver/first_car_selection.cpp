@@ -1,10 +1,7 @@
 #include "garage/driver/first_car_selection.h"
 
-#include "data/identity/player_details.h"
 #include "data/static/static_data_blob.h"
-#include "engine/core/layers.h"
 #include "frontend/pages/page_manager.h"
-#include "garage/carviews/display_stage.h"
 #include "online/login_manager.h"
 
 namespace dravik {
@@ -41,7 +38,8 @@ void FirstCarSelection::Initialize(SelectionCallback callback) {
 }
 
 bool FirstCarSelection::IsLoading() const {
-  return initializeTask.IsRunning() || upperTask.IsRunning() || lowerTask.IsRunning();
+  return initializeTask.IsRunning() || (upperRacer && upperRacer->IsLoading()) ||
+         (lowerRacer && lowerRacer->IsLoading());
 }
 
 Task FirstCarSelection::task_Initialize() {
@@ -50,30 +48,10 @@ Task FirstCarSelection::task_Initialize() {
   const auto& ids = blob.sharedConfig.ftueCarSelection;
   // An offered car the data lacks leaves its side empty; the other can still be picked.
   auto config = [&](size_t i) { return i < ids.size() ? blob.GetDataWithID<DataCarConfig>(ids[i]) : nullptr; };
-  if (config(0)) upperTask = StartTask(task_Display(upperCarRoot, ids[0], loader1, true));
-  if (config(1)) lowerTask = StartTask(task_Display(lowerCarRoot, ids[1], loader2, false));
+  if (config(0) && upperRacer) upperRacer->Show(ids[0]);
+  if (config(1) && lowerRacer) lowerRacer->Show(ids[1]);
   if (auto* car = config(0)) firstCarSelectionItemUpper->Initialize(*car);
   if (auto* car = config(1)) firstCarSelectionItemLower->Initialize(*car);
-}
-
-Task FirstCarSelection::task_Display(Ref<Object> root, std::string carId, Ref<Object> loader, bool upper) {
-  const StaticDataBlob* blob = LoadedData();
-  if (!blob || !root) co_return;
-  if (loader) loader->SetActive(true);
-  auto made = Object::Create("PlayerDataRoot", root)->Add<PlayerDataRoot>();
-  (upper ? upperPlayerRoot : lowerPlayerRoot) = made;
-  made->Create(PlayerDetails::Create_VisualOnly(carId, DataAvatarState::Dummy()));
-  co_await WaitFor{made->StartTask(made->task_InitializeVisualOnly(blob))};
-  if (!made) co_return;
-  SetLayerByName(made->Owner(), LAYER);
-  if (auto view = made->Visualization())
-    if (auto car = view->Visualization())
-      if (auto chassis = car->GetChassis()) {
-        int layer = Layers::NameToLayer(LAYER);
-        chassis->SetWheelMask(layer >= 0 ? Layers::Bit(layer) : 0);
-        chassis->DisableChassis();
-      }
-  if (loader) loader->SetActive(false);
 }
 
 void FirstCarSelection::Select(int32_t index) {
@@ -111,19 +89,14 @@ void FirstCarSelection::ConfirmCar() {
 
 void FirstCarSelection::StopLoading() {
   initializeTask.Stop();
-  upperTask.Stop();
-  lowerTask.Stop();
-  initializeTask = upperTask = lowerTask = {};
+  initializeTask = {};
+  for (auto* racer : {&upperRacer, &lowerRacer})
+    if (*racer) (*racer)->Clear();
 }
 
 void FirstCarSelection::OnHide() {
   // A racer still loading stops with the page: nothing goes on with a destroyed racer.
   StopLoading();
-  if (upperPlayerRoot) Object::Destroy(upperPlayerRoot->OwnerRef());
-  if (lowerPlayerRoot) Object::Destroy(lowerPlayerRoot->OwnerRef());
-  upperPlayerRoot = lowerPlayerRoot = {};
-  for (auto* loader : {&loader1, &loader2})
-    if (*loader) (*loader)->SetActive(false);
   for (auto* stage : {&upperStage, &lowerStage})
     if (*stage) (*stage)->SetActive(false);
   sun.On();

@@ -17,6 +17,7 @@
 #include "frontend/pages/page.h"
 #include "garage/carviews/car_performance_panel.h"
 #include "garage/carviews/display_stage.h"
+#include "garage/carviews/display_racer.h"
 #include "race/session/player_data_root.h"
 
 namespace dravik {
@@ -51,8 +52,8 @@ class FirstCarSelection : public Page {
   int32_t SelectionIndex() const { return selectionIndex; }
   bool CarSelected() const { return carSelected; }
   bool Confirmed() const { return confirmed; }
-  Ref<PlayerDataRoot> UpperRoot() const { return upperPlayerRoot; }
-  Ref<PlayerDataRoot> LowerRoot() const { return lowerPlayerRoot; }
+  Ref<PlayerDataRoot> UpperRoot() const { return upperRacer ? upperRacer->Racer() : Ref<PlayerDataRoot>{}; }
+  Ref<PlayerDataRoot> LowerRoot() const { return lowerRacer ? lowerRacer->Racer() : Ref<PlayerDataRoot>{}; }
   bool IsLoading() const;
   Ref<FirstCarSelectionItem> UpperItem() const { return firstCarSelectionItemUpper; }
   Ref<FirstCarSelectionItem> LowerItem() const { return firstCarSelectionItemLower; }
@@ -64,20 +65,17 @@ class FirstCarSelection : public Page {
   void ConfirmCar();
   void Select(int32_t index);
   Task task_Initialize();
-  Task task_Display(Ref<Object> root, std::string carId, Ref<Object> loader, bool upper);
   void StopLoading();
 
   Ref<Animator> animator;
-  Ref<Object> loader1, loader2;
   Ref<FirstCarSelectionItem> firstCarSelectionItemUpper, firstCarSelectionItemLower;
   Ref<Object> upperStage, lowerStage;
   SunSwitch sun;
-  Ref<Object> upperCarRoot, lowerCarRoot;
+  Ref<DisplayRacer> upperRacer, lowerRacer;  // on each stage's podium
   Ref<Object> processing;
   int32_t selectionIndex = -1;
-  Ref<PlayerDataRoot> upperPlayerRoot, lowerPlayerRoot;
   SelectionCallback selectionCallback;
-  TaskHandle initializeTask, upperTask, lowerTask;
+  TaskHandle initializeTask;
   bool carSelected = false;
   bool confirmed = false;
 };

@@ -77,20 +77,20 @@ void FirstCarSelection::Build(ui::Node content) {
   split->gap = GAP;
   firstCarSelectionItemUpper = upper.item;
   firstCarSelectionItemLower = lower.item;
-  loader1 = upper.loader;
-  loader2 = lower.loader;
 
   // Each car on a podium of its own, seen from its front quarter.
-  for (auto [place, target, stage, root] :
-       {std::tuple{UPPER_STAGE, UPPER_TARGET, &upperStage, &upperCarRoot},
-        std::tuple{LOWER_STAGE, LOWER_TARGET, &lowerStage, &lowerCarRoot}}) {
+  for (auto [place, target, stage, racer, loader] :
+       {std::tuple{UPPER_STAGE, UPPER_TARGET, &upperStage, &upperRacer, upper.loader},
+        std::tuple{LOWER_STAGE, LOWER_TARGET, &lowerStage, &lowerRacer, lower.loader}}) {
     auto made = MakeDisplayStage({.name = std::string("FirstCarStage") + target, .place = place, .layer = LAYER,
                                   .target = target, .eyeAngles = {10, 0, 0}, .fieldOfView = 30,
                                   .background = palette::SUNKEN, .podium = true, .subject = {6.2f, 2.6f},
                                   .subjectCentre = {0, 0.7f, 0}, .lights = true});
     made.podium->SetLocalEulerAngles({0, 145, 0});
     *stage = made.root;
-    *root = made.podium;
+    *racer = made.podium->Add<DisplayRacer>();
+    (*racer)->layer = LAYER;
+    (*racer)->loadingMark = loader;
   }
 
   // While the flow sends the choice.

@@ -22,10 +22,9 @@ Ref<Object> Frame(ui::Node node, std::string name, Color color, Color edge) {
 
 }  // namespace
 
-void BuildCarCardParts(ui::Node node, CarItem& card) {
+ui::Node BuildCarCardParts(ui::Node node, CarItem& card) {
   node.Size(CARD_WIDTH, CARD_HEIGHT);
-  card.shadowObject = node.Panel("Shadow", Color(0, 0, 0, 0.35f), RoundedSprite(RADIUS)).Obj();
-  ui::Node(card.shadowObject).Free().Fill().At(8, -10);
+  card.shadowObject = node.Panel("Shadow", Color(0, 0, 0, 0.35f), RoundedSprite(RADIUS)).Free().Fill().At(8, -10).Obj();
   card.frameDefault = Frame(node, "FrameDefault", palette::PANEL, palette::LINE);
   card.frameSelected = Frame(node, "FrameSelected", palette::RAISED, palette::ACCENT);
   card.frameUnused = Frame(node, "FrameLocked", Color::Rgb(0x1b2330), palette::LINE.WithAlpha(0.5f));
@@ -51,11 +50,9 @@ void BuildCarCardParts(ui::Node node, CarItem& card) {
   card.carTierText = tier;
   auto names = top.Column("Names", {.gap = 0}).Flex(1);
   names.Size(-1, 76);
-  card.carNameText = LocalizedText(names, "Name", Sized(ButtonStyle(), 36, palette::TEXT));
-  ui::Node(card.carNameText->OwnerRef()).Size(-1, 44);
+  card.carNameText = LocalizedText(names, "Name", Sized(ButtonStyle(), 36, palette::TEXT)).Size(-1, 44);
   card.carNameText->TextComponent()->SetAutoSize(true, 22, 36);
-  card.textManufacturer = LocalizedText(names, "Maker", Sized(CaptionStyle(), 28, palette::MUTED));
-  ui::Node(card.textManufacturer->OwnerRef()).Size(-1, 32);
+  card.textManufacturer = LocalizedText(names, "Maker", Sized(CaptionStyle(), 28, palette::MUTED)).Size(-1, 32);
 
   // The picture, with the lock overlays over it.
   auto picture = content.Child("Picture");
@@ -113,14 +110,12 @@ void BuildCarCardParts(ui::Node node, CarItem& card) {
   card.statsObject = stats.Obj();
 
   // Locked: the rarity.
-  card.carRarityText = LocalizedText(content, "Rarity", Sized(ButtonStyle(), 34, palette::ACCENT));
-  ui::Node(card.carRarityText->OwnerRef()).Size(-1, 44);
+  card.carRarityText = LocalizedText(content, "Rarity", Sized(ButtonStyle(), 34, palette::ACCENT)).Size(-1, 44);
 
   // Blueprints toward the next rank (or the unlock).
   auto blueprints = content.Row("Blueprints", {.gap = 12, .align = ui::Align::Left, .stretch = false});
   blueprints.Size(-1, 44);
-  auto bar = ProgressBar(blueprints, "Bar", 26, palette::ACCENT);
-  ui::Node(bar->Owner().Parent()).Flex(1);
+  auto bar = ProgressBar(blueprints, "Bar", 26, palette::ACCENT, 1);
   card.tokenSlider = bar;
   card.coloredImages.push_back(Ref<ui::Graphic>(card.tokenSlider));
   auto count = blueprints.Literal("Count", "", Sized(ButtonStyle(), 32, palette::TEXT));
@@ -136,16 +131,16 @@ void BuildCarCardParts(ui::Node node, CarItem& card) {
   selector.GetRect()->SetOffsets({40, -10}, {-40, 0});
   selector.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   card.selectorObject = selector.Obj();
+  return badge;
 }
 
 Ref<CarSelectionItem> BuildCarSelectionCard(ui::Node parent, std::string name) {
   auto node = parent.Child(std::move(name));
   node.Obj()->SetActive(false);
   auto card = node.With<CarSelectionItem>();
-  BuildCarCardParts(node, *card);
+  auto classBadge = BuildCarCardParts(node, *card);
   *card->button->onClick += dravik::Bind(card.Get(), &CarSelectionItem::OnClick_Select);
-  // The class badge.
-  card->classCanvas = ui::Node(card->carTierText->Owner().Parent()).With<ui::CanvasGroup>();
+  card->classCanvas = classBadge.With<ui::CanvasGroup>();
 
   // Over the card's foot: upgrade for the selected car, unlock for a locked one with enough blueprints.
   auto foot = node.Child("Foot");

@@ -11,8 +11,8 @@ inline constexpr float CARD_WIDTH = 470;
 inline constexpr float CARD_HEIGHT = 600;
 
 // Fills the card's parts on `card` (a CarItem or subclass on `node`): frames, texts, picture, stats,
-// blueprint bar, overlays. Buttons that only the garage card has are left out.
-void BuildCarCardParts(ui::Node node, CarItem& card);
+// blueprint bar, overlays. Buttons that only the garage card has are left out. Returns the tier badge.
+ui::Node BuildCarCardParts(ui::Node node, CarItem& card);
 // The garage's card under the parent.
 Ref<CarSelectionItem> BuildCarSelectionCard(ui::Node parent, std::string name);
 

@@ -9,7 +9,7 @@
 
 namespace dravik {
 
-Ref<CarRankingWidget> CarRankingWidget::Create(ui::Node parent, std::string name) {
+ui::Placed<CarRankingWidget> CarRankingWidget::Create(ui::Node parent, std::string name) {
   using namespace theme;
   auto card = Card(parent, std::move(name), palette::ACCENT);
   card.Size(300, 110);

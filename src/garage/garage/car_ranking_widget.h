@@ -23,7 +23,7 @@ class CarRankingWidget : public Component {
   Ref<ui::Image> buttonImage;
   Ref<ui::Image> highlightImage;  // optional
 
-  static Ref<CarRankingWidget> Create(ui::Node parent, std::string name);
+  static ui::Placed<CarRankingWidget> Create(ui::Node parent, std::string name);
 
   void SetContent(const DataCarConfig& data, const DataCarState& carState);
   // Pushes "RANKING_INFO" with the car id.

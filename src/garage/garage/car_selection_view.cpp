@@ -24,6 +24,13 @@ void GridHeader::AssignTier(CarTier tier) {
   if (tierText) tierText->SetText(EnumText(tier));
 }
 
+void GridHeader::SetHeight(float height) {
+  if (row) row.Size(-1, height);
+  if (badge) badge.Size(height, height);
+  if (tierText) tierText->SetFontSize(height * 0.66f);
+  if (titleText) titleText.Size(-1, height)->SetFontSize(height * 0.58f);
+}
+
 Ref<CarSelectionView> CarSelectionView::Create(ui::Node node) {
   node.With<ui::RectMask>();
   node.Panel("Hit", Color(0, 0, 0, 0)).Fill();
@@ -31,13 +38,16 @@ Ref<CarSelectionView> CarSelectionView::Create(ui::Node node) {
   view->scrollRect = node.With<ui::ScrollView>();
   view->scrollRect->movementType = ui::MovementType::Elastic;
   auto column = theme::ScrollColumn(node, view->scrollRect,
-                                    {.gap = theme::GAP, .padding = ui::Padding::Sides(theme::MARGIN, 24), .stretch = true});
+                                    {.gap = GAP, .padding = ui::Padding::Sides(theme::MARGIN, theme::GAP), .stretch = true});
   view->gridContainer = column.Obj();
   return view;
 }
 
 Task CarSelectionView::SetContent(PlayerIdentity identity, Callback<Ref<CarSelectionItem>> upgradeCallback) {
-  if (!carSelectionItems.empty()) {
+  // Cards complete or still being made are redrawn (a load under way goes on with the identity it was
+  // given). A load that stopped half way (the tab was left, which ends its tasks) starts again, or the
+  // grid would stay half built.
+  if (loader.IsRunning() || (allCarItemsInitialized && !carSelectionItems.empty())) {
     for (auto& item : carSelectionItems)
       if (item) item->SetInfo(identity);
     co_return;
@@ -45,7 +55,8 @@ Task CarSelectionView::SetContent(PlayerIdentity identity, Callback<Ref<CarSelec
   onCarUpgradePressed = std::move(upgradeCallback);
   ClearContent();
   CreateGrids();
-  co_await WaitFor{StartTask(task_LoadCars(std::move(identity)))};
+  loader = StartTask(task_LoadCars(std::move(identity)));
+  co_await WaitFor{loader};
 }
 
 void CarSelectionView::ClearContent() {
@@ -61,21 +72,43 @@ void CarSelectionView::CreateGrids() {
   for (CarTier tier : TIERS) {
     auto name = std::string(EnumText(tier));
     auto header = container.Row("Header" + name, {.gap = GAP, .align = ui::Align::Left, .stretch = false});
-    header.Size(-1, 84);
     auto gridHeader = header.With<GridHeader>();
+    gridHeader->row = header;
     auto badge = header.Panel("Badge", palette::RAISED, RoundedSprite(20));
-    badge.Size(84, 84);
-    gridHeader->tierText = badge.Literal("Tier", "", theme::Sized(HeadingStyle(), 52, palette::ACCENT));
+    gridHeader->badge = badge;
+    gridHeader->tierText = badge.Literal("Tier", "", theme::Sized(HeadingStyle(), 52, palette::ACCENT)).Free().Fill();
     gridHeader->tierText->SetAlign(HAlign::Center);
-    ui::Node(gridHeader->tierText->OwnerRef()).Free().Fill();
-    auto title = header.Text("Title", "TIER_" + name, theme::Sized(HeadingStyle(), 44, palette::TEXT));
-    title.Flex(1).Size(-1, 84);
+    gridHeader->titleText = header.Text("Title", "TIER_" + name, theme::Sized(HeadingStyle(), 44, palette::TEXT)).Flex(1);
+    gridHeader->titleText->SetAlign(HAlign::Left, VAlign::Middle);
+    gridHeader->SetHeight(compact ? GridHeader::COMPACT_HEIGHT : GridHeader::HEIGHT);
     gridHeader->AssignTier(tier);
     auto grid = container.Grid("Grid" + name, {.cell = {garage::CARD_WIDTH, garage::CARD_HEIGHT},
                                                .gap = {GAP, GAP}, .columns = 0, .align = ui::Align::Top});
     grid.Obj()->DestroyChildren();
     tierGrids[tier] = grid.Obj();
   }
+}
+
+void CarSelectionView::LateUpdate() {
+  auto self = Owner().Get<ui::Rect>();
+  if (!self || self->Size().y == laidOutHeight || self->Size().y <= 0) return;
+  laidOutHeight = self->Size().y;
+  // A tier's header, the gap and one row of cards, with the grid's padding, must fit the view.
+  bool fits = GridHeader::HEIGHT + GAP + garage::CARD_HEIGHT + 2 * theme::GAP <= laidOutHeight;
+  if (compact == !fits) return;
+  compact = !fits;
+  ApplyCompact();
+}
+
+void CarSelectionView::ApplyCompact() {
+  if (!gridContainer) return;
+  if (auto line = gridContainer->Get<ui::LinearLayout>()) {
+    line->spacing = compact ? COMPACT_GAP : GAP;
+    ui::MarkLayoutDirty();
+  }
+  for (auto& child : gridContainer->Children())
+    if (auto header = child->Get<GridHeader>())
+      header->SetHeight(compact ? GridHeader::COMPACT_HEIGHT : GridHeader::HEIGHT);
 }
 
 Task CarSelectionView::task_LoadCars(PlayerIdentity identity) {
@@ -86,7 +119,7 @@ Task CarSelectionView::task_LoadCars(PlayerIdentity identity) {
   for (auto& config : configs) {
     CreateCarItem(config, identity);
     auto spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (spent > MAX_MILLIS) {
+    if (spent > maxMillis) {
       co_await NextFrame{};
       started = std::chrono::steady_clock::now();
     }
@@ -150,7 +183,14 @@ void CarSelectionView::FocusOnCarItem(Ref<CarSelectionItem> item) {
 
 Task CarSelectionView::task_MoveScrollRectToChild(Ref<ui::Rect> rect) {
   co_await EndOfFrame{};
-  if (rect && scrollRect) ScrollRectExtension::Ext_FocusToChild(*scrollRect, *rect);
+  if (!rect || !scrollRect) co_return;
+  // The tier's grid comes into view with its header, the sibling before it.
+  Ref<ui::Rect> header;
+  if (auto parent = rect->Owner().Parent(); parent && rect->Owner().SiblingIndex() > 0)
+    if (auto before = parent->Child(static_cast<size_t>(rect->Owner().SiblingIndex() - 1)); before && before->Get<GridHeader>())
+      header = before->Get<ui::Rect>();
+  if (header) ScrollRectExtension::Ext_FocusToSpan(*scrollRect, *header, *rect);
+  else ScrollRectExtension::Ext_FocusToChild(*scrollRect, *rect);
 }
 
 void CarSelectionView::FocusOnCarItem(const std::string& carId) {

@@ -38,8 +38,7 @@ void GarageLevelPage::Build(ui::Node content) {
   Heading(top, "Title", "MENU_GARAGE_LEVELS_TITLE").Flex(1).Size(-1, 110);
   IconButton(top, "Info", Icon::Star, Bind(&GarageLevelPage::OnClick_InfoTooltip)).Size(110, 110);
   IconButton(top, "Close", Icon::Close, Bind(&GarageLevelPage::OnClick_Close)).Size(110, 110);
-  garageLevelWidget = GarageLevelWidget::Create(page, "GarageLevel", false);
-  ui::Node(garageLevelWidget->OwnerRef()).Size(-1, 150);
+  garageLevelWidget = GarageLevelWidget::Create(page, "GarageLevel", false).Size(-1, 150);
 
   auto body = page.Child("Body").Flex(-1, 1);
   auto listNode = body.Child("List");
@@ -120,19 +119,16 @@ Ref<GarageLevelImportPartItem> GarageLevelPage::CreateImportPartItem(const std::
   auto tierBadge = column.Panel("TierBG", palette::ACCENT, RoundedSprite(18));
   tierBadge.Size(90, 90);
   item->imageTierBG = tierBadge.Obj()->Get<ui::Image>();
-  item->textTier = tierBadge.Literal("Tier", "", theme::Sized(HeadingStyle(), 52, palette::BACKGROUND));
+  item->textTier = tierBadge.Literal("Tier", "", theme::Sized(HeadingStyle(), 52, palette::BACKGROUND)).Free().Fill();
   item->textTier->SetAlign(HAlign::Center);
-  ui::Node(item->textTier->OwnerRef()).Free().Fill();
   auto picture = column.Panel("Part", Color::White());
   picture.Size(-1, 220);
   item->imagePart = picture.Obj()->Get<ui::Image>();
   item->imagePart->SetPreserveAspect(true);
   item->imagePart->SetRaycastTarget(false);
-  item->textTitle = garage::LocalizedText(column, "Title", theme::Sized(ButtonStyle(), 40, palette::TEXT));
+  item->textTitle = garage::LocalizedText(column, "Title", theme::Sized(ButtonStyle(), 40, palette::TEXT)).Size(-1, 56);
   item->textTitle->SetTag("MENU_GARAGE_IMPORT_PART");
-  ui::Node(item->textTitle->OwnerRef()).Size(-1, 56);
-  item->textRarity = garage::LocalizedText(column, "Rarity", theme::Sized(ButtonStyle(), 36, palette::TEXT));
-  ui::Node(item->textRarity->OwnerRef()).Size(-1, 50);
+  item->textRarity = garage::LocalizedText(column, "Rarity", theme::Sized(ButtonStyle(), 36, palette::TEXT)).Size(-1, 50);
   auto lock = node.Panel("Lock", palette::DIMMER.WithAlpha(0.55f), RoundedSprite(36));
   lock.Free().Anchor(ui::Align::Center).Size(150, 150);
   IconLabel(lock, "Icon", Icon::Lock, 90, palette::MUTED).Free().Fill();

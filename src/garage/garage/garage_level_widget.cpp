@@ -15,7 +15,7 @@
 
 namespace dravik {
 
-Ref<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string name, bool tappable) {
+ui::Placed<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string name, bool tappable) {
   using namespace theme;
   auto card = Card(parent, std::move(name), palette::RAISED);
   auto widget = card.With<GarageLevelWidget>();
@@ -25,8 +25,7 @@ Ref<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string na
   top.Size(-1, 64);
   auto icon = IconLabel(top, "Icon", Icon::Settings, 52, Colors::token_garage);
   icon.Size(64, 64);
-  widget->levelText = garage::LocalizedText(top, "Level", theme::Sized(HeadingStyle(), 48, palette::TEXT));
-  ui::Node(widget->levelText->OwnerRef()).Flex(1).Size(-1, 64);
+  widget->levelText = garage::LocalizedText(top, "Level", theme::Sized(HeadingStyle(), 48, palette::TEXT)).Flex(1).Size(-1, 64);
   widget->levelText->TextComponent()->SetAutoSize(true, 28, 48);
   // The numbers and the maxed text share one place at the right.
   auto right = top.Child("Right");
@@ -35,10 +34,9 @@ Ref<GarageLevelWidget> GarageLevelWidget::Create(ui::Node parent, std::string na
   numbers->SetAlign(HAlign::Right);
   numbers.Free().Fill();
   widget->tokenSliderText = numbers;
-  widget->rankMaxedText = garage::LocalizedText(right, "Maxed", theme::Sized(ButtonStyle(), 40, palette::GOOD));
+  widget->rankMaxedText = garage::LocalizedText(right, "Maxed", theme::Sized(ButtonStyle(), 40, palette::GOOD)).Free().Fill();
   widget->rankMaxedText->SetTag("MENU_UPGRADE_MAXED");
   widget->rankMaxedText->TextComponent()->SetAlign(HAlign::Right);
-  ui::Node(widget->rankMaxedText->OwnerRef()).Free().Fill();
   widget->rankMaxedText->SetTextEnabled(false);
   widget->tokenSlider = garage::ProgressBar(column, "Bar", 28, Colors::token_garage);
   if (tappable) {

@@ -20,7 +20,7 @@ class GarageLevelWidget : public Component {
   Ref<TextLocalized> rankMaxedText;
 
   // A card with the level, the bar and its numbers; `tappable` makes it the garage level page's button.
-  static Ref<GarageLevelWidget> Create(ui::Node parent, std::string name, bool tappable = true);
+  static ui::Placed<GarageLevelWidget> Create(ui::Node parent, std::string name, bool tappable = true);
 
   // Nothing before the game data has loaded.
   void SetContent(const PlayerIdentity& identity);

@@ -56,8 +56,7 @@ void GarageLevelupPage::Build(ui::Node content) {
   badge.Size(-1, 180);
   auto icon = IconLabel(badge, "Icon", Icon::Settings, 130, palette::BACKGROUND);
   icon.Free().Fill();
-  levelWidget = GarageLevelWidget::Create(column, "Level", false);
-  ui::Node(levelWidget->OwnerRef()).Size(-1, 170);
+  levelWidget = GarageLevelWidget::Create(column, "Level", false).Size(-1, 170);
   auto text = Body(column, "Text", "MENU_GARAGE_LEVELUP_TEXT");
   text->SetAlign(HAlign::Center);
   text.Size(-1, 90);

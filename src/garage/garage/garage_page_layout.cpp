@@ -41,8 +41,7 @@ void GaragePage::Build(ui::Node content) {
   garage.Free().Fill();
   rootGarage = garage.Obj();
   auto top = garage.Child("Top");
-  garageLevelWidget = GarageLevelWidget::Create(top, "GarageLevel");
-  ui::Node(garageLevelWidget->OwnerRef()).Free().Fill();
+  garageLevelWidget = GarageLevelWidget::Create(top, "GarageLevel").Free().Fill();
   auto cars = garage.Child("Cars");
   carSelectionView = CarSelectionView::Create(cars);
   // The level above the cars in portrait; beside them, at the left, on a landscape screen.

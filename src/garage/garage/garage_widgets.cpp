@@ -4,9 +4,10 @@
 
 namespace dravik::garage {
 
-ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color) {
+ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color, float flex) {
   auto track = parent.Panel(std::move(name), Color::Rgb(0x0b0f15), theme::RoundedSprite(height / 2));
   track.Size(-1, height);
+  if (flex > 0) track.Flex(flex);
   track.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto fill = track.Panel("Fill", color);
   fill.Free().Fill(4);
@@ -18,9 +19,9 @@ ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float heigh
   return ui::Placed<ui::Image>(image);
 }
 
-Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style) {
+ui::Placed<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style) {
   auto text = parent.Literal(std::move(name), "", std::move(style));
-  return text->Owner().Add<TextLocalized>();
+  return text.With<TextLocalized>();
 }
 
 }  // namespace dravik::garage

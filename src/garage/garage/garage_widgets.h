@@ -11,9 +11,9 @@
 namespace dravik::garage {
 
 // A sunken rounded track with a filled bar of the colour inside; returns the fill, whose fill amount
-// (0..1) is the progress.
-ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color);
+// (0..1) is the progress. The track takes `flex` shares of a row's spare width (none at 0).
+ui::Placed<ui::Image> ProgressBar(ui::Node parent, std::string name, float height, Color color, float flex = 0);
 // A text in a style with a localised label beside it.
-Ref<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style);
+ui::Placed<TextLocalized> LocalizedText(ui::Node parent, std::string name, TextStyle style);
 
 }  // namespace dravik::garage

@@ -24,20 +24,16 @@ Ref<UIMainPageCarWidget> UIMainPageCarWidget::Create(ui::Node parent, std::strin
   auto badge = top.Panel("Tier", palette::ACCENT, RoundedSprite(16));
   badge.Size(84, 84);
   widget->tierBadge = badge.Obj()->Get<ui::Image>();
-  widget->textTier = badge.Literal("Letter", "?", Sized(HeadingStyle(), 46, palette::BACKGROUND));
+  widget->textTier = badge.Literal("Letter", "?", Sized(HeadingStyle(), 46, palette::BACKGROUND)).Free().Fill();
   widget->textTier->SetAlign(HAlign::Center);
-  ui::Node(widget->textTier->OwnerRef()).Free().Fill();
   auto names = top.Column("Names", {.gap = 0}).Flex(1);
   names.Size(-1, 84);
-  widget->textCarName = garage::LocalizedText(names, "Name", Sized(ButtonStyle(), 46, palette::TEXT));
-  ui::Node(widget->textCarName->OwnerRef()).Size(-1, 50);
+  widget->textCarName = garage::LocalizedText(names, "Name", Sized(ButtonStyle(), 46, palette::TEXT)).Size(-1, 50);
   widget->textCarName->TextComponent()->SetAutoSize(true, 26, 46);
   auto maker = names.Row("Maker", {.gap = 12, .align = ui::Align::Left, .stretch = false});
   maker.Size(-1, 34);
-  widget->textManufacturerName = garage::LocalizedText(maker, "Name", Sized(CaptionStyle(), 32, palette::MUTED));
-  ui::Node(widget->textManufacturerName->OwnerRef()).Size(180, 34);
-  widget->textRarity = garage::LocalizedText(maker, "Rarity", Sized(CaptionStyle(), 32, palette::ACCENT));
-  ui::Node(widget->textRarity->OwnerRef()).Size(180, 34);
+  widget->textManufacturerName = garage::LocalizedText(maker, "Name", Sized(CaptionStyle(), 32, palette::MUTED)).Size(180, 34);
+  widget->textRarity = garage::LocalizedText(maker, "Rarity", Sized(CaptionStyle(), 32, palette::ACCENT)).Size(180, 34);
 
   auto numbers = column.Row("Numbers", {.gap = 8, .align = ui::Align::Left, .stretch = false});
   numbers.Size(-1, 60);

@@ -1,7 +1,6 @@
 #include "garage/upgrade/car_customization_view.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "data/api/requests/car.h"
 #include "data/enums/enum_text.h"
@@ -22,11 +21,11 @@ CustomizationType ColorTypeOf(CustomizationType tab) {
   return tab == CustomizationType::Decal ? CustomizationType::DecalColor : CustomizationType::PaintColor;
 }
 
-// A swatch whose colour does not parse still shows, in a colour of its own drawn from its id.
-Color FallbackColor(const std::string& id) {
-  auto h = std::hash<std::string>{}(id);
-  auto channel = [&](int shift) { return static_cast<float>((h >> shift) % 255) / 255.0f; };
-  return {channel(0), channel(8), channel(16), 1};
+// A swatch whose colour does not parse still shows, in a random opaque colour.
+Color RandomColor(Random& random) {
+  auto channel = [&] { return static_cast<float>(random.Range(0, 255)) / 255.0f; };
+  float r = channel(), g = channel(), b = channel();
+  return {r, g, b, 1};
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ Color FallbackColor(const std::string& id) {
 // --- Items ---
 
 void CarCustomizationItem::Initialize(std::string id, const DataCarCustomizationItem& data, bool isLocked,
-                                      std::function<void(const std::string&)> clickCallback) {
+                                      std::function<void(const std::string&)> clickCallback, Random& random) {
   itemID = std::move(id);
   itemData = data;
   onClick = std::move(clickCallback);
@@ -44,7 +43,7 @@ void CarCustomizationItem::Initialize(std::string id, const DataCarCustomization
   if (isColor) {
     if (titleText) titleText->Owner().SetActive(false);
     auto colour = data.data ? Color::Parse(*data.data) : std::nullopt;
-    if (image) image->SetColor(colour ? *colour : FallbackColor(itemID));
+    if (image) image->SetColor(colour ? *colour : RandomColor(random));
     return;
   }
   if (titleText) {
@@ -242,7 +241,7 @@ void CarCustomizationView::CreateAndAddColorItem(const std::string& id) {
   auto* item = customizationConfigs->GetCustomizationItem(id);
   if (!item) return;  // gone from the catalogue: no item
   auto swatch = MakeItem(colorItemsContainer, true, "Color_" + id);
-  swatch->Initialize(id, *item, IsItemLocked(id, *item), [this](const std::string& i) { OnColorItemClicked(i); });
+  swatch->Initialize(id, *item, IsItemLocked(id, *item), [this](const std::string& i) { OnColorItemClicked(i); }, random);
   colorItems.push_back(swatch);
 }
 
@@ -268,7 +267,7 @@ std::vector<Ref<CarCustomizationItem>> CarCustomizationView::CreateTextureItems(
     auto* item = catalogue.GetCustomizationItem(id);
     if (!item) continue;
     auto thumb = MakeItem(container, false, id);
-    thumb->Initialize(id, *item, IsItemLocked(id, *item), [this](const std::string& i) { OnTextureItemClicked(i); });
+    thumb->Initialize(id, *item, IsItemLocked(id, *item), [this](const std::string& i) { OnTextureItemClicked(i); }, random);
     made.push_back(thumb);
   }
   return made;
@@ -325,7 +324,7 @@ void CarCustomizationView::OnTabButtonClicked(CustomizationType type) {
   if (customizationConfigs && !colorItems.empty()) {
     for (auto& [id, item] : customizationConfigs->items)
       if (SuitableDefault(item, currentCustomizationTypeColor)) {
-        colorItems.front()->Initialize(id, item, false, [this](const std::string& i) { OnColorItemClicked(i); });
+        colorItems.front()->Initialize(id, item, false, [this](const std::string& i) { OnColorItemClicked(i); }, random);
         break;
       }
   }

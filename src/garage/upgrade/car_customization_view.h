@@ -13,6 +13,7 @@
 
 #include "data/enums/customization_type.h"
 #include "data/static/car_customization.h"
+#include "engine/core/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/node.h"
 #include "engine/ui/scroll_view.h"
@@ -37,8 +38,9 @@ class CarCustomizationItem : public Component {
   Ref<StreamedIcon> streamedIcon;  // thumbnails only
   bool isColor = false;
 
+  // A swatch whose colour does not parse takes a random one from `random`.
   void Initialize(std::string id, const DataCarCustomizationItem& data, bool isLocked,
-                  std::function<void(const std::string&)> clickCallback);
+                  std::function<void(const std::string&)> clickCallback, Random& random);
   void OnClick_Button();
   void Select();
   void Deselect();
@@ -116,6 +118,8 @@ class CarCustomizationView : public Component, public ITabViewContext {
 
   void Update() override;
   void OnDisable() override;
+  // The source of the colours of swatches whose own colour does not parse.
+  void SetRandom(Random r) { random = r; }
 
  private:
   void OnIdentity(const PlayerIdentity* identity);
@@ -145,6 +149,7 @@ class CarCustomizationView : public Component, public ITabViewContext {
   std::string selectedColorId;
   Ref<RefreshHandler> refreshHandler;
   bool lookOpen = false;
+  Random random{0xC0102u};
 };
 
 }  // namespace dravik

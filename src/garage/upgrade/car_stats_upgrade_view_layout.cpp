@@ -51,13 +51,13 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   IconLabel(price, "Coin", Icon::Coin, 36, palette::TEXT);
   panel->priceText = price.Literal("Value", "0", Sized(ButtonStyle(), 36));
   panel->prizeLabel = price.Obj();
-  Ref<ui::Button> buy = PrimaryButton(pc, "UpgradeButton", "MENU_GARAGE_UPGRADE",
-                                      dravik::Bind(view.Get(), &CarStatsUpgradeView::OnClick_UpgradeStat))
-                            .Size(-1, 104);
+  auto buy = PrimaryButton(pc, "UpgradeButton", "MENU_GARAGE_UPGRADE",
+                           dravik::Bind(view.Get(), &CarStatsUpgradeView::OnClick_UpgradeStat))
+                 .Size(-1, 104);
   panel->upgradeButton = buy;
   auto buyData = buy->Owner().Add<UIButtonData>();
   buyData->buttonId = std::string(ButtonIds::Overlay::CAR_STAT_UPGRADE);
-  auto glow = ui::Node(buy->OwnerRef()).Panel("Highlight", palette::TEXT.WithAlpha(0.12f), RoundedSprite(RADIUS));
+  auto glow = buy.Panel("Highlight", palette::TEXT.WithAlpha(0.12f), RoundedSprite(RADIUS));
   glow.Free().Fill();
   glow.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   panel->highlightAnim = glow.Obj();
@@ -86,16 +86,16 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   auto rankButton = rankButtonNode.With<CarRankUpgradeButton>();
   rankButton->upgradeView = view;
   rankButton->canvasGroup = rankButtonNode.With<ui::CanvasGroup>();
-  Ref<ui::Button> rankUp =
+  auto rankUp =
       PrimaryButton(rankButtonNode, "Button", "MENU_UPGRADE_RANK_UP", dravik::Bind(rankButton.Get(), &CarRankUpgradeButton::OnClick))
           .Fill();
   auto rankData = rankUp->Owner().Add<UIButtonData>();
   rankData->buttonId = std::string(ButtonIds::Overlay::CAR_RANK_UPGRADE);
-  auto arrowUp = IconLabel(ui::Node(rankUp->OwnerRef()), "Arrow", Icon::Play, 30, palette::TEXT);
+  auto arrowUp = IconLabel(rankUp, "Arrow", Icon::Play, 30, palette::TEXT);
   arrowUp.Free().Anchor(ui::Align::Right).Size(50, 50).At(-24, 0);
   arrowUp.Obj()->SetLocalEulerAngles({0, 0, 90});
   rp->levelUpArrow = arrowUp.Obj();
-  rankButton->levelUpAnimator = LevelUpEffect::Create(ui::Node(rankUp->OwnerRef()), "LevelUp", palette::GOOD);
+  rankButton->levelUpAnimator = LevelUpEffect::Create(rankUp, "LevelUp", palette::GOOD);
   rp->upgradeButton = rankButton;
   view->upgradeContainer = panels.Obj();
   return view;

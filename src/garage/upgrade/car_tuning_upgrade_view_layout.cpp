@@ -58,14 +58,14 @@ Ref<TuningPurchaseButton> CarTuningUpgradeView::MakePurchaseButton(Rarity rarity
   price.Size(-1, 40);
   IconLabel(price, "Coin", Icon::Coin, 30, palette::TEXT);
   b->priceText = price.Literal("Value", "0", Sized(ButtonStyle(), 32));
-  Ref<ui::Button> buy = PrimaryButton(column, "Install", "MENU_UPGRADE_INSTALL",
-                                      dravik::Bind(b.Get(), &TuningPurchaseButton::OnClick_Purchase))
-                            .Size(230, 100).MinSize(180, 100);
+  auto buy = PrimaryButton(column, "Install", "MENU_UPGRADE_INSTALL",
+                           dravik::Bind(b.Get(), &TuningPurchaseButton::OnClick_Purchase))
+                 .Size(230, 100).MinSize(180, 100);
   b->button = buy;
   auto data = buy->Owner().Add<UIButtonData>();
   data->buttonId = std::string(ButtonIds::Dynamic::INSTALL_PART);
   data->isDynamic = true;
-  auto arrow = IconLabel(ui::Node(buy->OwnerRef()), "Arrow", Icon::Play, 24, palette::GOOD);
+  auto arrow = IconLabel(buy, "Arrow", Icon::Play, 24, palette::GOOD);
   arrow.Free().Anchor(ui::Align::Right).Size(30, 30).At(-6, 0);
   arrow.Obj()->SetLocalEulerAngles({0, 0, 90});
   b->arrowAnimation = arrow.Obj();

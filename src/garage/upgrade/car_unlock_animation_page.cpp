@@ -1,11 +1,8 @@
 #include "garage/upgrade/car_unlock_animation_page.h"
 
 #include "analytics/catalogue/analytics_hit.h"
-#include "data/identity/player_details.h"
 #include "data/static/static_data_blob.h"
-#include "engine/core/layers.h"
 #include "frontend/pages/page_manager.h"
-#include "garage/carviews/display_stage.h"
 #include "online/login_manager.h"
 #include "toolbox/graphics/framerate_manager.h"
 #include "toolbox/localization/localization_helper.h"
@@ -27,7 +24,7 @@ void CarUnlockAnimationPage::Initialize(std::string carId, Callback<> unlockComp
   // A reveal closed while skipping must not leave the next one running at the skip speed.
   if (animator) animator->SetSpeed(1);
   loadTask.Stop();
-  DestroyRacer();
+  if (racer) racer->Clear();
   loadTask = StartTask(task_Initialize(carId));
   AnalyticsHit::CarUnlock(std::move(carId));
 }
@@ -61,24 +58,12 @@ Task CarUnlockAnimationPage::task_Initialize(std::string carId) {
   textRarity->SetKey(LocalizationHelper::FindRarityTag(RarityName(car->GetRarity())));
   textTier->SetText(car->tier);
   textPower->SetText(std::to_string(car->GetStatsCombinedMinDisplayValue()));
-  textPowerMax->SetText("/" + std::to_string(car->GetStatsCombinedMaxDisplayValue(nullptr)) + " " +
+  textPowerMax->SetText("/" + std::to_string(car->GetStatsCombinedMaxDisplayValue(&blob.MentorData())) + " " +
                         LocalizationHelper::Find("MENU_UPGRADE_MAXED"));
 
   stageRoot->SetActive(true);
-  auto rootObject = Object::Create("PlayerDataRoot", carRoot);
-  playerRoot = rootObject->Add<PlayerDataRoot>();
-  playerRoot->Create(PlayerDetails::Create_VisualOnly(carId, DataAvatarState::Dummy()));
-  auto visuals = playerRoot->StartTask(playerRoot->task_InitializeVisualOnly(&blob));
-  co_await WaitFor{visuals};
-  if (!playerRoot) co_return;
-  SetLayerByName(playerRoot->Owner(), LAYER);
-  if (auto view = playerRoot->Visualization())
-    if (auto car3d = view->Visualization())
-      if (auto chassis = car3d->GetChassis()) {
-        int layer = Layers::NameToLayer(LAYER);
-        chassis->SetWheelMask(layer >= 0 ? Layers::Bit(layer) : 0);
-        chassis->DisableChassis();
-      }
+  co_await WaitFor{racer->Show(carId)};
+  if (!racer->IsReady()) co_return;
 
   co_await RealSeconds{REVEAL_DELAY};
   if (animator) animator->Play(ANIM_INTRO);
@@ -131,13 +116,8 @@ void CarUnlockAnimationPage::OnHide() {
   loadTask.Stop();
   loadTask = {};
   if (jingle && jingle->IsPlaying()) jingle->Stop();
-  DestroyRacer();
+  if (racer) racer->Clear();
   if (stageRoot) stageRoot->SetActive(false);
-}
-
-void CarUnlockAnimationPage::DestroyRacer() {
-  if (playerRoot) Object::Destroy(playerRoot->OwnerRef());
-  playerRoot = {};
 }
 
 }  // namespace dravik

@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "frontend/pages/page.h"
+#include "garage/carviews/display_racer.h"
 #include "garage/carviews/podium_input_controller.h"
 #include "race/session/player_data_root.h"
 
@@ -59,19 +60,20 @@ class CarUnlockAnimationPage : public Page, public AnimationEventReceiver {
   void OnAnimationEvent(std::string_view name) override;
 
   bool IsInitialized() const { return initialized; }
-  bool IsLoading() const { return loadTask.IsRunning(); }
+  bool IsLoading() const { return loadTask.IsRunning() || (racer && racer->IsLoading()); }
   float AnimationSpeed() const { return animator ? animator->Speed() : 1; }
-  Ref<PlayerDataRoot> PlayerRoot() const { return playerRoot; }
+  Ref<PlayerDataRoot> PlayerRoot() const { return racer ? racer->Racer() : Ref<PlayerDataRoot>{}; }
   Ref<PodiumInputController> Turntable() const { return inputController; }
   Ref<Animator> PageAnimator() const { return animator; }
   Ref<Jingle> PageJingle() const { return jingle; }
+  Ref<ui::Text> PowerText() const { return textPower; }
+  Ref<ui::Text> PowerMaxText() const { return textPowerMax; }
 
  protected:
   void Build(ui::Node content) override;
 
  private:
   Task task_Initialize(std::string carId);
-  void DestroyRacer();
 
   Ref<Object> carRoot;
   Ref<Object> stageRoot;
@@ -80,7 +82,7 @@ class CarUnlockAnimationPage : public Page, public AnimationEventReceiver {
   Ref<ui::Image> splatterImage, rarityBadge;
   Ref<Jingle> jingle;
   Ref<Camera> cam;
-  Ref<PlayerDataRoot> playerRoot;
+  Ref<DisplayRacer> racer;  // on carRoot
   Ref<Animator> animator;
   Callback<> onUnlockComplete;
   TaskHandle loadTask;

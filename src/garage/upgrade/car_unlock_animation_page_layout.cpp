@@ -48,6 +48,8 @@ void CarUnlockAnimationPage::Build(ui::Node content) {
   stageRoot = stage.root;
   cam = stage.camera;
   carRoot = stage.podium;
+  racer = carRoot->Add<DisplayRacer>();
+  racer->layer = LAYER;
   inputController = stage.podium->Add<PodiumInputController>();
   auto picture = StagePicture(content, "Picture", RENDER_TARGET);
 

@@ -111,10 +111,8 @@ void CarUpgradePage::Build(ui::Node content) {
   asidePlace->Apply();
   auto extras = aside.Row("Extras", {.gap = GAP, .stretch = true});
   extras.Size(-1, EXTRAS_HEIGHT).Flex(-1, 0);
-  view->garageLevelWidget = GarageLevelWidget::Create(extras, "GarageLevel");
-  ui::Node(view->garageLevelWidget->OwnerRef()).Flex(1);
-  view->carRankingWidget = CarRankingWidget::Create(extras, "Ranking");
-  ui::Node(view->carRankingWidget->OwnerRef()).Size(300, -1).Flex(0);
+  view->garageLevelWidget = GarageLevelWidget::Create(extras, "GarageLevel").Flex(1);
+  view->carRankingWidget = CarRankingWidget::Create(extras, "Ranking").Size(300, -1).Flex(0);
   view->carRankingWidget->Owner().SetActive(false);
   // A car the player does not own: a strip saying so over the podium.
   auto preview = aside.Panel("Preview", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(20));

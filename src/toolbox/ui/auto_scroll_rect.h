@@ -35,6 +35,9 @@ Vec2 PositionToCenter(ui::ScrollView& view, const ui::Rect* child);
 // Stops the view's movement and moves its content so the child's centre lies at the viewport's centre
 // along the axes it scrolls, then clamps the positions to 0..1.
 void Ext_FocusToChild(ui::ScrollView& view, const ui::Rect& child);
+// Brings the span from the first rect to the last (a heading and what it heads) into view the same way:
+// centred when it fits, else with its start (top, left) at the view's start.
+void Ext_FocusToSpan(ui::ScrollView& view, const ui::Rect& first, const ui::Rect& last);
 
 }  // namespace ScrollRectExtension
 }  // namespace dravik
