@@ -24,6 +24,8 @@ CallAnswer Matchmake(CallContext& call);
 CallAnswer UnlockCar(CallContext& call);
 CallAnswer PurchaseFuel(CallContext& call);
 CallAnswer ModifyCars(CallContext& call);
+// mentor_calls.cpp
+CallAnswer LevelUpMentor(CallContext& call);
 // career_calls.cpp
 CallAnswer ClaimCareerReward(CallContext& call);
 // message_calls.cpp
