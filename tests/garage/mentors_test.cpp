@@ -126,11 +126,11 @@ TEST_F(MentorsTest, TheTabListsUnlockedMentorsFirstWithTheirPowerAndRebuildsOnly
   // Level 0 with the tokens for level 1: the badge instead of the bar.
   auto ready = Card(*tab, "MENTOR_10");
   EXPECT_TRUE(ready->levelUp->ActiveSelf());
-  EXPECT_FALSE(ready->slider->Owner().ActiveSelf());
+  EXPECT_FALSE(ready->sliderObject->ActiveSelf());
   EXPECT_EQ(ready->tokenCountText->GetText(), "5/5");
   auto training = Card(*tab, "MENTOR_1");
   EXPECT_FALSE(training->levelUp->ActiveSelf());
-  EXPECT_TRUE(training->slider->Owner().ActiveSelf());
+  EXPECT_TRUE(training->sliderObject->ActiveSelf());
   EXPECT_EQ(training->tokenCountText->GetText(), "3/15");
   EXPECT_EQ(training->levelText->GetText(), "2");
   EXPECT_FLOAT_EQ(training->slider->FillAmount(), 0.2f);
@@ -333,14 +333,19 @@ TEST_F(MentorsTest, OpeningClearsTheMentorsRedDotAndClosingTheTabClearsThemAll) 
   EXPECT_EQ(count("MENTOR_2"), 0);
 }
 
-TEST_F(MentorsTest, APlayersTouchStopsTheScrollToTheNextLevel) {
+TEST_F(MentorsTest, ThePageJumpsToTheNextLevelAndAPlayersTouchStopsALaterScroll) {
   SetIdentity({{"MENTOR_4", 1, 0}}, 100);
+  // The finger that opens the page does not hold back the first jump to the next level's row.
+  input.Feed({.kind = InputEventKind::FingerDown, .finger = 0, .position = {500, 900}});
   Open("MENTOR_4");
+  EXPECT_FALSE(info->Scrolling());
+  EXPECT_LT(info->scrollRect->VerticalNormalizedPosition(), 0.95f) << "moved down from the top";
+  input.Feed({.kind = InputEventKind::FingerUp, .finger = 0, .position = {500, 900}});
   RunFor(0.2);
   // A later refresh moves over half a second...
   SetIdentity({{"MENTOR_4", 2, 0}}, 100);
   Step();
-  ASSERT_TRUE(info->Scrolling());
+  ASSERT_TRUE(info->ScrollMoving());
   // ...unless the player's finger is down.
   input.Feed({.kind = InputEventKind::FingerDown, .finger = 0, .position = {500, 900}});
   Step(2);

@@ -28,6 +28,7 @@ void BoostAmountBlock::SetAmountLabel(const std::string& text) {
 void BoostLevelBlock::Init(int32_t levelIndex, const DataMentorLevel& level, std::string mentor) {
   index = levelIndex;
   dataMentorLevel = level;
+  if (levelUpBG) priceGround = levelUpBG->GetColor();
   mentorId = std::move(mentor);
   // The row keeps exactly one boost line, whatever the template held.
   if (amountParent && amountBlockPrefab) {
@@ -41,10 +42,14 @@ void BoostLevelBlock::Init(int32_t levelIndex, const DataMentorLevel& level, std
   if (levelNumberText) levelNumberText->SetText(std::to_string(index));
   if (!level.iconId.empty() && iconImage) {
     auto sprite = UIBank::HasInstance() ? UIBank::Instance()->FindSprite(level.iconId) : std::nullopt;
-    if (sprite)
+    if (sprite) {
       iconImage->SetSprite(*sprite);
-    else
+      iconImage->SetEnabled(true);
+      iconImage->Owner().SetActive(true);
+    } else {
       iconImage->SetEnabled(false);
+      iconImage->Owner().SetActive(false);
+    }
   }
 }
 
@@ -65,6 +70,7 @@ void BoostLevelBlock::SetState() {
     state = LevelBlockState::Unlocked;
   if (lockImage) lockImage->SetActive(false);
   if (button) button->Owner().SetActive(false);
+  if (levelUpBG) levelUpBG->Owner().SetActive(false);
   levelUpRoutine.Stop();
   switch (state) {
     case LevelBlockState::Unlocked:
@@ -80,12 +86,14 @@ void BoostLevelBlock::SetState() {
 
 void BoostLevelBlock::SetLevelUp() {
   if (button) button->Owner().SetActive(true);
+  if (levelUpBG) levelUpBG->Owner().SetActive(true);
   if (upgradeCostText) upgradeCostText->SetText(std::to_string(dataMentorLevel.levelUpCost));
   bool enoughTokens = currentTokens >= dataMentorLevel.tokenLimit;
   bool enoughMoney = currentMoney >= dataMentorLevel.levelUpCost;
   if (!enoughTokens) {
     if (levelUpBG) levelUpBG->SetColor(Colors::mentor_level_locked_text);
   } else {
+    if (levelUpBG) levelUpBG->SetColor(priceGround);
     levelUpRoutine = StartTask(task_LightUp());
   }
   if (upgradeCostText) upgradeCostText->SetColor(enoughMoney ? Color::White() : Color(1, 0, 0, 1));

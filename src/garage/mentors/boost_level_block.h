@@ -80,6 +80,7 @@ class BoostLevelBlock : public Component {
   TaskHandle levelUpRoutine;
   TaskHandle levelUpAnimation;
   bool requestPending = false;
+  Color priceGround;  // the price's background as the template made it
 };
 
 }  // namespace dravik

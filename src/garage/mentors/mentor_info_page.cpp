@@ -88,6 +88,7 @@ void MentorInfoPage::CreateBoostLevelBlocks() {
     boostLevelBlocks.push_back(row);
   }
   scrollRoutine.Stop();
+  scrollMoving = false;
   if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
 }
 
@@ -132,6 +133,7 @@ float MentorInfoPage::NextLevelScrollPosition(float contentHeight, float holderH
 
 void MentorInfoPage::ScrollToNextLevel(int32_t level, float duration) {
   scrollRoutine.Stop();
+  scrollMoving = false;
   scrollRoutine = StartTask(task_ScrollToPosition(level, duration));
 }
 
@@ -145,18 +147,24 @@ Task MentorInfoPage::task_ScrollToPosition(int32_t level, float duration) {
   float target = NextLevelScrollPosition(H, h, static_cast<int>(boostLevelBlocks.size()), level);
   float start = scrollRect->VerticalNormalizedPosition();
   if (duration > 0) {
+    scrollMoving = true;
     for (float elapsed = 0; elapsed < duration; elapsed += Time::Delta()) {
       scrollRect->SetVerticalNormalizedPosition(start + (target - start) * std::clamp(elapsed / duration, 0.0f, 1.0f));
       co_await NextFrame{};
     }
+    scrollMoving = false;
   }
   scrollRect->SetVerticalNormalizedPosition(target);
 }
 
 void MentorInfoPage::Update() {
-  // The player's own scrolling wins over a running one.
-  if (!scrollRoutine.IsRunning() || !IsShown() || !Input::Exists()) return;
-  if (Input::Get().TouchCount() > 0 || Input::Get().PointerHeld()) scrollRoutine.Stop();
+  // The player's own scrolling wins over a moving one. The jump of the first refresh waits only for
+  // the layout and is not stopped: the touch that opened the page may still be lifting.
+  if (!scrollMoving || !scrollRoutine.IsRunning() || !IsShown() || !Input::Exists()) return;
+  if (Input::Get().TouchCount() > 0 || Input::Get().PointerHeld()) {
+    scrollRoutine.Stop();
+    scrollMoving = false;
+  }
 }
 
 void MentorInfoPage::OnHide() {
@@ -164,6 +172,7 @@ void MentorInfoPage::OnHide() {
   if (refreshHolder) Object::Destroy(refreshHolder);
   refreshHolder = {};
   scrollRoutine.Stop();
+  scrollMoving = false;
 }
 
 void MentorInfoPage::OnClick_Close() { PopSelf(); }

@@ -70,6 +70,7 @@ class MentorInfoPage : public Page {
   const std::string& MentorId() const { return dataMentor.mentorId; }
   const std::vector<Ref<BoostLevelBlock>>& Rows() const { return boostLevelBlocks; }
   bool Scrolling() const { return scrollRoutine.IsRunning(); }
+  bool ScrollMoving() const { return scrollMoving; }
   bool InitialDataSet() const { return initialDataSet; }
 
   void Update() override;
@@ -91,6 +92,7 @@ class MentorInfoPage : public Page {
   std::string mentorTag;
   bool initialDataSet = false;
   TaskHandle scrollRoutine;
+  bool scrollMoving = false;  // the running scroll has begun to move, which a touch stops
   Ref<Object> refreshHolder;  // carries the identity subscription
   int portraitLoads = 0;      // a portrait arriving for an earlier mentor is dropped
 };

@@ -79,7 +79,7 @@ void MentorInfoPage::Build(ui::Node content) {
   numbers.Size(-1, 80);
   auto count = numbers.Literal("Count", "0", garage::Sized(HeadingStyle(), 72, palette::TEXT));
   count->SetAlign(HAlign::Right);
-  count.Size(150, 80);
+  count.Size(120, 80);
   tokenCountText = count;
   auto limit = numbers.Literal("Limit", "/0", garage::Sized(ButtonStyle(), 44, palette::MUTED));
   limit->SetAlign(HAlign::Left);
@@ -138,11 +138,13 @@ Ref<BoostLevelBlock> MentorInfoPage::CreateBoostLevelBlock(ui::Node holder, int3
   numberText->SetAlign(HAlign::Center);
   numberText.Free().Fill();
   row->levelNumberText = numberText;
+  // The level's icon shows once one is found for it; without, the row closes up.
   auto icon = line.Panel("Icon", Color::White());
   icon.Size(96, 96);
   row->iconImage = icon.Obj()->Get<ui::Image>();
   row->iconImage->SetPreserveAspect(true);
   row->iconImage->SetRaycastTarget(false);
+  icon.Obj()->SetActive(false);
 
   auto texts = line.Column("Texts", {.gap = 6, .align = ui::Align::Left}).Flex(1);
   texts.Size(-1, LEVEL_ROW_HEIGHT - 40);
@@ -187,9 +189,10 @@ Ref<BoostLevelBlock> MentorInfoPage::CreateBoostLevelBlock(ui::Node holder, int3
   cost.Size(150, 52);
   row->upgradeCostText = cost;
   row->button = SpinnerButton::Create(levelUp, "LevelUpButton", dravik::Bind(row.Get(), &BoostLevelBlock::OnClick_LevelUp));
-  ui::Node(row->button->OwnerRef()).Size(-1, 94);
+  ui::Node(row->button->OwnerRef()).Size(250, 94).MinSize(250, 94);
   row->button->SetTitle(std::nullopt, "PROFILE_MENTORS_BUY", {});
   row->button->Owner().SetActive(false);
+  price.Obj()->SetActive(false);
   row->lockImage->SetActive(false);
   return row;
 }

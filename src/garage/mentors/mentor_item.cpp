@@ -65,8 +65,9 @@ void MentorItem::OnPlayerIdentityRefreshed(const PlayerIdentity* identity) {
   bool available = p.LevelUpAvailable();
   if (levelUp) levelUp->SetActive(available);
   if (tokenCountText) tokenCountText->Owner().SetActive(!p.Maxed());
-  if (slider) slider->Owner().SetActive(!p.Maxed() && !available);
+  if (sliderObject) sliderObject->SetActive(!p.Maxed() && !available);
   if (levelText) levelText->SetText(std::to_string(p.level));
+  if (maxedText) maxedText->SetActive(p.Maxed());
 }
 
 void MentorItem::OnClick_OpenMentorInfo() {

@@ -36,7 +36,9 @@ class MentorItem : public Component {
   Ref<ui::Text> tokenCountText;
   Ref<ui::Image> mentorImage;
   Ref<ui::Image> slider;  // its fill amount is the token progress
+  Ref<Object> sliderObject;  // the whole bar, shown and hidden
   Ref<Object> levelUp;    // the level-up badge
+  Ref<Object> maxedText;  // optional: shown on an unlocked card at the last level
   Ref<AttentionMarkerItem> attentionMarker;
 
   void Init(const DataMentor& data, bool locked);

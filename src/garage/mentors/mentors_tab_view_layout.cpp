@@ -22,6 +22,8 @@ Ref<MentorItem> CardParts(ui::Node grid, const DataMentor& mentor, bool locked) 
   frame.Free().Fill();
   auto inside = frame.Panel("Inside", locked ? Color::Rgb(0x1b2330) : palette::RAISED, RoundedSprite(RADIUS - 4));
   inside.Free().Fill(4);
+  // The card's own touch area, under its parts.
+  card.With<ui::Image>()->SetColor(Color(0, 0, 0, 0));
   auto button = card.With<ui::Button>();
   button->useColors = false;
   button->pressScale = 0.96f;
@@ -42,9 +44,12 @@ Ref<MentorItem> CardParts(ui::Node grid, const DataMentor& mentor, bool locked) 
   item->nameText->TextComponent()->SetAlign(HAlign::Center);
   item->nameText->TextComponent()->SetAutoSize(true, 22, 36);
   ui::Node(item->nameText->OwnerRef()).Size(-1, 48);
-  auto tokens = column.Row("Tokens", {.gap = 10, .align = ui::Align::Left, .stretch = false});
+  auto tokens = column.Row("Tokens", {.gap = 10, .align = ui::Align::Center, .stretch = false});
   tokens.Size(-1, 44);
-  item->slider = garage::ProgressBar(tokens, "Bar", 22, Colors::mentor).Flex(1);
+  auto barBox = tokens.Column("BarBox", {.align = ui::Align::Left}).Flex(1);
+  barBox.Size(-1, 22);
+  item->slider = garage::ProgressBar(barBox, "Bar", 22, Colors::mentor);
+  item->sliderObject = barBox.Obj();
   auto count = tokens.Literal("Count", "", garage::Sized(ButtonStyle(), 30, palette::MUTED));
   count->SetAlign(HAlign::Right);
   count.Size(96, 44);
@@ -106,7 +111,7 @@ Ref<MentorItem> MentorsTabView::CreateMentorCard(const DataMentor& mentor) {
   number.Free().Fill();
   item->levelText = number;
   auto levelUp = card.Panel("LevelUp", Colors::mentor_level_up, RoundedSprite(24));
-  levelUp.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 0.5f).At(0, -24 - PORTRAIT).Size(240, 52);
+  levelUp.Free().Anchor({0.5f, 1}, {0.5f, 1}).Pivot(0.5f, 0.5f).At(0, -PORTRAIT + 8).Size(240, 52);
   levelUp.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto text = levelUp.Text("Text", "PROFILE_MENTORS_LEVEL_UP", garage::Sized(ButtonStyle(), 30, palette::TEXT));
   text->SetAlign(HAlign::Center);
@@ -114,6 +119,13 @@ Ref<MentorItem> MentorsTabView::CreateMentorCard(const DataMentor& mentor) {
   text.Free().Fill(6);
   item->levelUp = levelUp.Obj();
   item->levelUp->SetActive(false);
+  // In the token bar's place once every level is reached.
+  auto maxed = card.Text("Maxed", "PROFILE_MENTORS_MAXED", garage::Sized(ButtonStyle(), 30, Colors::yellow));
+  maxed->SetAlign(HAlign::Center);
+  maxed->SetAutoSize(true, 18, 30);
+  maxed.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Offsets({24, 36}, {-24, 80});
+  item->maxedText = maxed.Obj();
+  item->maxedText->SetActive(false);
   item->attentionMarker->Owner().SetAsLastSibling();
   card.Obj()->SetActive(true);
   return item;
