@@ -9,7 +9,7 @@ namespace {
 using namespace theme;
 
 constexpr float CARD_WIDTH = 300;
-constexpr float CARD_HEIGHT = 470;
+constexpr float CARD_HEIGHT = 420;
 constexpr float PORTRAIT = 252;
 
 // The parts both cards share: the tappable frame, the portrait, the name and the token bar.
@@ -123,7 +123,7 @@ Ref<MentorItem> MentorsTabView::CreateMentorCard(const DataMentor& mentor) {
   auto maxed = card.Text("Maxed", "PROFILE_MENTORS_MAXED", garage::Sized(ButtonStyle(), 30, Colors::yellow));
   maxed->SetAlign(HAlign::Center);
   maxed->SetAutoSize(true, 18, 30);
-  maxed.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Offsets({24, 36}, {-24, 80});
+  maxed.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Offsets({24, 24}, {-24, 68});
   item->maxedText = maxed.Obj();
   item->maxedText->SetActive(false);
   item->attentionMarker->Owner().SetAsLastSibling();
