@@ -3,6 +3,7 @@
 // red dots, and the scroll to the next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analytics/catalogue/analytics_constants.h"
@@ -75,7 +76,7 @@ class MentorsTest : public GarageTest {
     return {};
   }
   // Answers the level-up as the local server would: the mentors and the coins after it.
-  void AnswerLevelUp(std::string mentors, int64_t coins) {
+  void AnswerLevelUp(const std::string& mentors, int64_t coins) {
     Script("/v1/api/mentor/upgrade", {[mentors, coins](const Recorded&, Reply& res) {
              res.SetHeader("x-time", "1700000000");
              res.SetContent(fmt::format(R"({{"mentors":{},"inventory":{{"resources":[{{"id":"SOFT_CURRENCY","value":"{}"}}]}}}})",
@@ -215,8 +216,8 @@ TEST_F(MentorsTest, TheRowsFollowTheLevelAndPriceTheNextOne) {
   Open("MENTOR_4");
   auto& rows = info->Rows();
   ASSERT_EQ(rows.size(), 5u);
-  std::vector<State> states;
-  for (auto& row : rows) states.push_back(row->State());
+  std::vector<State> states(rows.size());
+  std::transform(rows.begin(), rows.end(), states.begin(), [](auto& row) { return row->State(); });
   EXPECT_EQ(states, (std::vector<State>{State::Unlocked, State::Unlocked, State::LevelUp, State::Locked, State::Locked}));
   EXPECT_TRUE(rows[3]->lockImage->ActiveSelf());
   EXPECT_FALSE(rows[2]->lockImage->ActiveSelf());

@@ -106,11 +106,11 @@ void MentorInfoPage::OnRefresh(const PlayerIdentity* identity) {
   if (tokenCountText) tokenCountText->SetEnabled(!maxed);
   if (tokenLimitText) tokenLimitText->SetEnabled(!maxed);
   if (tokenMaximum) tokenMaximum->SetTextEnabled(maxed);
-  if (!maxed) {
+  if (auto limit = p.nextLimit) {
     if (tokenCountText) tokenCountText->SetText(std::to_string(p.tokens));
-    if (tokenLimitText) tokenLimitText->SetText("/" + std::to_string(*p.nextLimit));
+    if (tokenLimitText) tokenLimitText->SetText("/" + std::to_string(*limit));
     if (slider) slider->SetFillAmount(p.Fill());
-    if (tokenCountText) tokenCountText->SetColor(p.tokens < *p.nextLimit ? Color::White() : Colors::yellow);
+    if (tokenCountText) tokenCountText->SetColor(p.tokens < *limit ? Color::White() : Colors::yellow);
   } else {
     if (slider) slider->SetFillAmount(1);
     if (tokenCountText) tokenCountText->SetColor(Colors::yellow);
@@ -126,8 +126,8 @@ void MentorInfoPage::OnRefresh(const PlayerIdentity* identity) {
 float MentorInfoPage::NextLevelScrollPosition(float contentHeight, float holderHeight, int rows, int level) {
   // Without rows (a mentor without levels) or any height, the top.
   if (rows <= 0 || contentHeight <= 0) return 1;
-  float H = contentHeight, h = holderHeight, k = static_cast<float>(rows);
-  float target = 1 - ((H - h) / H + h / k / H * static_cast<float>(level + 1));
+  float whole = contentHeight, held = holderHeight, count = static_cast<float>(rows);
+  float target = 1 - ((whole - held) / whole + held / count / whole * static_cast<float>(level + 1));
   return std::clamp(target, 0.0f, 1.0f);
 }
 
@@ -142,9 +142,9 @@ Task MentorInfoPage::task_ScrollToPosition(int32_t level, float duration) {
   co_await EndOfFrame{};
   if (!scrollRect || !background || !boostLevelBlockHolder) co_return;
   ui::EnsureLayout();
-  float H = background->Get<ui::Rect>()->LocalRect().Size().y;
-  float h = boostLevelBlockHolder->Get<ui::Rect>()->LocalRect().Size().y;
-  float target = NextLevelScrollPosition(H, h, static_cast<int>(boostLevelBlocks.size()), level);
+  float contentHeight = background->Get<ui::Rect>()->LocalRect().Size().y;
+  float holderHeight = boostLevelBlockHolder->Get<ui::Rect>()->LocalRect().Size().y;
+  float target = NextLevelScrollPosition(contentHeight, holderHeight, static_cast<int>(boostLevelBlocks.size()), level);
   float start = scrollRect->VerticalNormalizedPosition();
   if (duration > 0) {
     scrollMoving = true;
@@ -177,10 +177,10 @@ void MentorInfoPage::OnHide() {
 
 void MentorInfoPage::OnClick_Close() { PopSelf(); }
 
-void MentorInfoPage::OnClick_OpenLink_Facebook() { OpenUrl(dataMentor.socialLinks.facebook, "facebook"); }
-void MentorInfoPage::OnClick_Openlink_Instagram() { OpenUrl(dataMentor.socialLinks.instagram, "instagram"); }
-void MentorInfoPage::OnClick_Openlink_Twitter() { OpenUrl(dataMentor.socialLinks.twitter, "twitter"); }
-void MentorInfoPage::OnClick_Openlink_Youtube() { OpenUrl(dataMentor.socialLinks.youtube, "youtube"); }
+void MentorInfoPage::OnClick_OpenLinkFacebook() { OpenUrl(dataMentor.socialLinks.facebook, "facebook"); }
+void MentorInfoPage::OnClick_OpenLinkInstagram() { OpenUrl(dataMentor.socialLinks.instagram, "instagram"); }
+void MentorInfoPage::OnClick_OpenLinkTwitter() { OpenUrl(dataMentor.socialLinks.twitter, "twitter"); }
+void MentorInfoPage::OnClick_OpenLinkYoutube() { OpenUrl(dataMentor.socialLinks.youtube, "youtube"); }
 
 void MentorInfoPage::OpenUrl(const std::string& url, const std::string& media) {
   if (url.empty()) return;

@@ -56,10 +56,10 @@ class MentorInfoPage : public Page {
   void OnRefresh(const PlayerIdentity* identity);
   void OnHide() override;
   void OnClick_Close();
-  void OnClick_OpenLink_Facebook();
-  void OnClick_Openlink_Instagram();
-  void OnClick_Openlink_Twitter();
-  void OnClick_Openlink_Youtube();
+  void OnClick_OpenLinkFacebook();
+  void OnClick_OpenLinkInstagram();
+  void OnClick_OpenLinkTwitter();
+  void OnClick_OpenLinkYoutube();
   // Opens the link in the system browser and reports it with the media's name.
   void OpenUrl(const std::string& url, const std::string& media);
 

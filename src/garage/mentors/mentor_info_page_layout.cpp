@@ -15,7 +15,7 @@ constexpr float LEVEL_ROW_HEIGHT = 220;
 
 Ref<TextLocalized> Localized(ui::Node parent, std::string name, TextStyle style, float height,
                              HAlign align = HAlign::Left) {
-  auto label = garage::LocalizedText(parent, std::move(name), style);
+  auto label = garage::LocalizedText(parent, std::move(name), std::move(style));
   label->TextComponent()->SetAlign(align);
   ui::Node(label->OwnerRef()).Size(-1, height);
   return label;
@@ -103,11 +103,11 @@ void MentorInfoPage::Build(ui::Node content) {
     Ref<ui::Button> button = QuietButton(links, name, key, Bind(click)).Size(220, 110);
     socialButtons.push_back({type, button});
   };
-  link("Twitter", "MENTOR_SOCIAL_TWITTER", SocialButton::Type::Twitter, &MentorInfoPage::OnClick_Openlink_Twitter);
-  link("Facebook", "MENTOR_SOCIAL_FACEBOOK", SocialButton::Type::Facebook, &MentorInfoPage::OnClick_OpenLink_Facebook);
+  link("Twitter", "MENTOR_SOCIAL_TWITTER", SocialButton::Type::Twitter, &MentorInfoPage::OnClick_OpenLinkTwitter);
+  link("Facebook", "MENTOR_SOCIAL_FACEBOOK", SocialButton::Type::Facebook, &MentorInfoPage::OnClick_OpenLinkFacebook);
   link("Instagram", "MENTOR_SOCIAL_INSTAGRAM", SocialButton::Type::Instagram,
-       &MentorInfoPage::OnClick_Openlink_Instagram);
-  link("Youtube", "MENTOR_SOCIAL_YOUTUBE", SocialButton::Type::Youtube, &MentorInfoPage::OnClick_Openlink_Youtube);
+       &MentorInfoPage::OnClick_OpenLinkInstagram);
+  link("Youtube", "MENTOR_SOCIAL_YOUTUBE", SocialButton::Type::Youtube, &MentorInfoPage::OnClick_OpenLinkYoutube);
   follow.Obj()->SetActive(false);  // until a mentor with links is shown
 
   Localized(column, "LevelsTitle", garage::Sized(HeadingStyle(), 48, palette::TEXT), 72)->SetTag("PROFILE_MENTORS_LEVELS");

@@ -57,8 +57,8 @@ void MentorItem::OnDisable() {
 void MentorItem::OnPlayerIdentityRefreshed(const PlayerIdentity* identity) {
   if (!identity) return;
   auto p = MentorProgress::Of(dataMentor, *identity);
-  if (!p.Maxed()) {
-    if (tokenCountText) tokenCountText->SetText(std::to_string(p.tokens) + "/" + std::to_string(*p.nextLimit));
+  if (auto limit = p.nextLimit) {
+    if (tokenCountText) tokenCountText->SetText(std::to_string(p.tokens) + "/" + std::to_string(*limit));
     if (slider) slider->SetFillAmount(p.Fill());
   }
   if (isLocked) return;
