@@ -12,7 +12,9 @@
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "garage/mentors/mentor_info_page.h"
 #include "garage/mentors/mentors_tab_view.h"
+#include "frontend/pages/webview/custom_link_handler.h"
 #include "garage_fixture.h"
+#include "platform/url_opener.h"
 #include "support/sample_tables.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/text/colors.h"
@@ -208,6 +210,36 @@ TEST_F(MentorsTest, ThePageShowsTheLockTheFaintPortraitAndTheMaximum) {
   std::vector<bool> shown;
   for (auto& social : info->socialButtons) shown.push_back(social.Enabled());
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true}));  // twitter and youtube
+}
+
+// A system browser that keeps what it is given.
+class RecordingBrowser : public UrlOpener {
+ public:
+  bool Open(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(MentorsTest, ALinkOpensInTheBrowserAndIsReportedWithItsMedia) {
+  RecordingBrowser browser;
+  CustomLinkHandler::PlugUrlOpener(&browser);
+  auto& recorder = StartAnalytics();
+  SetIdentity({{"MENTOR_1", 1, 0}}, 100);
+  Open("MENTOR_1");
+  info->OnClick_OpenLinkYoutube();
+  info->OnClick_OpenLinkFacebook();  // the mentor has none: nothing opens, nothing is reported
+  CustomLinkHandler::PlugUrlOpener(nullptr);
+  EXPECT_EQ(browser.opened, (std::vector<std::string>{"https://dravik.example/mentors/ash/videos"}));
+  RunFor(0.5);
+  analytics->FlushAll();
+  std::vector<std::string> media;
+  for (auto& e : recorder.events)
+    if (e.name == AnalyticsConstants::EVENT_MENTOR_LINK_OPEN && e.data)
+      if (auto* value = e.data->Find("media"); value && std::holds_alternative<std::string>(*value))
+        media.push_back(*e.text + ":" + std::get<std::string>(*value));
+  EXPECT_EQ(media, (std::vector<std::string>{"MENTOR_1:youtube"}));
 }
 
 TEST_F(MentorsTest, TheRowsFollowTheLevelAndPriceTheNextOne) {
