@@ -81,6 +81,27 @@ void GiveGarageStock(PlayerIdentity& p, const StaticDataBlob& data, const DataCa
   }
 }
 
+// The mentors of a player some way into the game, by their order in the static data: the first one
+// level up and ready for its next, the second unlocked by its tokens alone, the third part of the way
+// to its next level, the fourth fully trained, the fifth a few tokens in and still locked; the rest
+// untouched.
+void GiveVeteranMentors(PlayerIdentity& p, const StaticDataBlob& data) {
+  auto limit = [](const DataMentor& m, int32_t level) { return std::max(m.GetRequiredTokensForLevel(level), 0); };
+  for (size_t i = 0; i < data.mentorData.size() && i < 5; ++i) {
+    const DataMentor& m = data.mentorData[i];
+    int32_t levels = static_cast<int32_t>(m.mentorLevels.size());
+    DataMentorState state{m.mentorId, 0, 0};
+    switch (i) {
+      case 0: state.level = std::min(1, levels), state.tokens = limit(m, state.level) + 2; break;
+      case 1: state.tokens = limit(m, 0); break;
+      case 2: state.level = std::min(2, levels), state.tokens = limit(m, state.level) / 3; break;
+      case 3: state.level = levels; break;
+      default: state.tokens = limit(m, 0) / 2; break;
+    }
+    p.mentorStates.push_back(state);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> FlagsAt(FtueState state) {
@@ -209,6 +230,7 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
       if (!Holds(p.unlockedClothing, item.id)) p.unlockedClothing.push_back(item.id);
       break;
     }
+  GiveVeteranMentors(p, data);
   for (int i = 0; i <= static_cast<int>(FtueState::X_Complete); ++i)
     notes.rewardedFtueStates.emplace_back(json::EnumToString(static_cast<FtueState>(i)));
 }

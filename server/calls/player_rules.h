@@ -17,7 +17,8 @@ namespace dravik::server {
 // A player at the first step of the first-time flow, with a default avatar and no car selected.
 PlayerIdentity NewPlayer(const StaticDataBlob& data, const std::string& playerId, const std::string& publicId,
                          int64_t now);
-// Past the first-time flow: every feature open, up to four cars with full fuel, and some money.
+// Past the first-time flow: every feature open, up to four cars with full fuel, some money and mentors
+// at several stages of their training.
 void MakeVeteran(PlayerIdentity& player, PlayerNotes& notes, const StaticDataBlob& data, int64_t now);
 
 // A car at its first rank and stat levels, its fuel full.

@@ -26,6 +26,7 @@ constexpr std::array ROUTES = {
     CallRoute{endpoint::UNLOCK_CAR, UnlockCar, true},
     CallRoute{endpoint::FUEL_PURCHASE, PurchaseFuel, true},
     CallRoute{endpoint::CAR_MODIFICATIONS, ModifyCars, true},
+    CallRoute{endpoint::LEVELUP_MENTOR, LevelUpMentor, true},
     CallRoute{endpoint::CAREER_REWARD_CLAIM, ClaimCareerReward, true},
     CallRoute{endpoint::CAR_RANKING_CLAIM, ClaimCarRankingReward, true},
     CallRoute{endpoint::PLAYER_MESSAGES, NewMessages, true},

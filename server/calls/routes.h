@@ -26,6 +26,8 @@ CallAnswer PurchaseFuel(CallContext& call);
 CallAnswer ModifyCars(CallContext& call);
 // ranking_calls.cpp
 CallAnswer ClaimCarRankingReward(CallContext& call);
+// mentor_calls.cpp
+CallAnswer LevelUpMentor(CallContext& call);
 // career_calls.cpp
 CallAnswer ClaimCareerReward(CallContext& call);
 // message_calls.cpp

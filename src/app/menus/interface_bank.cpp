@@ -43,6 +43,9 @@ void BuildInterfaceBank() {
   // A car's ranking badge by the rungs it has reached.
   for (int rung = 0; rung <= 4; ++rung)
     icon("ui/icons/car_rank_" + std::to_string(rung), {"CAR_RANK_" + std::to_string(rung)});
+  // The mentors' level icons, by the level's icon id.
+  for (auto id : {"mentor_1", "mentor_2", "mentor_3", "mentor_4", "mentor_5", "mentor_10"})
+    icon(std::string("ui/icons/") + id, {id});
   // The turning icons that gained resources fly as.
   constexpr int SPIN_FRAMES = 8;
   bank->LoadSheet("ui/sheets/coin", SPIN_FRAMES, {"REWARD_SOFT_CURRENCY"});

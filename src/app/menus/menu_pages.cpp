@@ -24,6 +24,7 @@
 #include "garage/garage/garage_page.h"
 #include "garage/garage/main_page_car_widget.h"
 #include "garage/garage/ranking_info_page.h"
+#include "garage/mentors/mentor_info_page.h"
 #include "garage/upgrade/active_perks_page.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
 #include "garage/upgrade/car_upgrade_page.h"
@@ -98,6 +99,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     list.push_back({levelUp, PageScene::MainMenu, Maker<GarageLevelupPage>()});
     list.push_back({{.id = std::string(Overlay::GARAGE_LEVEL), .type = PageType::Fullscreen}, PageScene::MainMenu,
                     Maker<GarageLevelPage>()});
+    list.push_back({{.id = std::string(Overlay::MENTOR_INFO), .type = PageType::Fullscreen}, PageScene::MainMenu,
+                    Maker<MentorInfoPage>()});
     // The unlocked car's reveal covers the menu and its header.
     list.push_back({{.id = std::string(Overlay::CAR_UNLOCK), .type = PageType::Fullscreen,
                      .menuHeaderState = HeaderState::None},

@@ -6,6 +6,7 @@
 #include "shop/lootbox/lootbox_page.h"
 
 #include "analytics/consent/consent_management_helper.h"
+#include "devtools/pages/dev_mentors_page.h"
 #include "devtools/pages/pages_scene.h"
 #include "engine/ui/theme.h"
 #include "frontend/pages/page_ids.h"
@@ -276,5 +277,16 @@ void DevPage::OnClick_CarUnlock() {
 }
 
 void DevPage::OnClick_ActivePerks() { PageManager::Require().Push(PageIds::Overlay::ACTIVE_PERKS); }
+
+void DevPage::OnClick_MentorsTab() { PageManager::Require().Push(DEV_MENTORS_ID); }
+
+void DevPage::OnClick_MentorInfo() {
+  std::string first;
+  if (LoginManager::HasInstance() && LoginManager::Instance()->StaticData().Initialized()) {
+    const auto& mentors = LoginManager::Instance()->StaticData().Blob().MentorData();
+    if (!mentors.empty()) first = mentors.front().mentorId;
+  }
+  PageManager::Require().Push(PageIds::Overlay::MENTOR_INFO, first);
+}
 
 }  // namespace dravik::devtools

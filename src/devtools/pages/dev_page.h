@@ -54,6 +54,9 @@ class DevPage : public Page {
   void SendFirstCar(int32_t index, Callback<> done);
   void OnClick_CarUnlock();
   void OnClick_ActivePerks();
+  // The profile's mentors tab on a page of its own, and the first mentor's info page.
+  void OnClick_MentorsTab();
+  void OnClick_MentorInfo();
 
  protected:
   void Build(ui::Node content) override;

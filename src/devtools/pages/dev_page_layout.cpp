@@ -134,6 +134,8 @@ void DevPage::Build(ui::Node content) {
   theme::PrimaryButton(garageButtons, "OpenFirstCar", "DEV_OPEN_FIRST_CAR", Bind(&DevPage::OnClick_FirstCar));
   theme::QuietButton(garageButtons, "OpenCarUnlock", "DEV_OPEN_CAR_UNLOCK", Bind(&DevPage::OnClick_CarUnlock));
   theme::QuietButton(garageButtons, "OpenActivePerks", "DEV_OPEN_ACTIVE_PERKS", Bind(&DevPage::OnClick_ActivePerks));
+  theme::QuietButton(garageButtons, "OpenMentorsTab", "DEV_OPEN_MENTORS", Bind(&DevPage::OnClick_MentorsTab));
+  theme::QuietButton(garageButtons, "OpenMentorInfo", "DEV_OPEN_MENTOR_INFO", Bind(&DevPage::OnClick_MentorInfo));
 
   views->layouts = {ViewRoot(dialogs), ViewRoot(widgets), ViewRoot(menus), ViewRoot(events), ViewRoot(garage)};
   views->SetActiveIndex(0);

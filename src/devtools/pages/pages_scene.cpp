@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "devtools/age/age_gate_controller.h"
+#include "devtools/pages/dev_mentors_page.h"
 #include "devtools/pages/dev_page.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/message_box_popup.h"
@@ -55,6 +56,7 @@ void RegisterPagesScene(SceneManager& scenes, std::function<void()> makePages) {
     Page::Create<DevPage>({.id = DEV_PAGE_ID, .type = PageType::Fullscreen,
                            .menuHeaderState = HeaderState::CurrencyProfileRep});
     Page::Create<MessageBoxPopup>({.id = DEV_MESSAGE_BOX_ID, .type = PageType::Popup});
+    Page::Create<DevMentorsPage>({.id = DEV_MENTORS_ID, .type = PageType::Fullscreen});
     Page::Create<AgeGateController>({.id = AGE_GATE_PAGE_ID, .type = PageType::Popup});
     if (makePages) makePages();
     FullscreenBusyIndicator::Create();

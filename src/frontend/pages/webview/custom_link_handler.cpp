@@ -24,9 +24,14 @@ void CustomLinkHandler::Initialize(std::map<std::string, std::string> links) {
 
 bool CustomLinkHandler::OpenLink(const std::string& linkId) {
   auto it = linkLibrary.find(linkId);
-  if (it == linkLibrary.end() || !systemBrowser) return false;
-  if (!systemBrowser->Open(it->second)) {
-    Log::Warning("ui", "the link {} could not be opened", UrlForLog(it->second));
+  if (it == linkLibrary.end()) return false;
+  return OpenInSystemBrowser(it->second);
+}
+
+bool CustomLinkHandler::OpenInSystemBrowser(const std::string& url) {
+  if (!systemBrowser) return false;
+  if (!systemBrowser->Open(url)) {
+    Log::Warning("ui", "the link {} could not be opened", UrlForLog(url));
     return false;
   }
   return true;

@@ -19,6 +19,8 @@ class CustomLinkHandler final : public Component {
  public:
   // The system browser that every handler opens links with; none until the game plugs it.
   static void PlugUrlOpener(UrlOpener* opener);
+  // Hands an address to that browser; false (and a warning) when none is plugged or it refuses.
+  static bool OpenInSystemBrowser(const std::string& url);
 
   // Takes the label of its own object unless one is set, and the map from link id to address.
   void Initialize(std::map<std::string, std::string> links);
