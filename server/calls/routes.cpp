@@ -27,6 +27,8 @@ constexpr std::array ROUTES = {
     CallRoute{endpoint::FUEL_PURCHASE, PurchaseFuel, true},
     CallRoute{endpoint::CAR_MODIFICATIONS, ModifyCars, true},
     CallRoute{endpoint::CAREER_REWARD_CLAIM, ClaimCareerReward, true},
+    CallRoute{endpoint::LICENSE_CLAIM_MISSION, ClaimLicenseMission, true},
+    CallRoute{endpoint::LICENSE_CLAIM_LEVEL, ClaimLicenseLevel, true},
     CallRoute{endpoint::PLAYER_MESSAGES, NewMessages, true},
     CallRoute{endpoint::TEAMS_TRACK, GetTeam, false},
     CallRoute{endpoint::SHOP_DATA, GetStore, false},

@@ -26,6 +26,9 @@ CallAnswer PurchaseFuel(CallContext& call);
 CallAnswer ModifyCars(CallContext& call);
 // career_calls.cpp
 CallAnswer ClaimCareerReward(CallContext& call);
+// license_calls.cpp
+CallAnswer ClaimLicenseMission(CallContext& call);
+CallAnswer ClaimLicenseLevel(CallContext& call);
 // message_calls.cpp
 CallAnswer NewMessages(CallContext& call);
 // menu_calls.cpp
