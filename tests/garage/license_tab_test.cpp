@@ -151,6 +151,9 @@ TEST_F(LicenseTabTest, EachPageShowsItsLevelAsPastCurrentOrFuture) {
     EXPECT_FLOAT_EQ(view->rewardsCanvas->alpha, page.rewardsAlpha);
     EXPECT_EQ(view->dotPageIndicator->Page(), index);
     EXPECT_FALSE(Shown(view->rewardsLockedItem));
+    // What the earlier pages drew is gone, not piled up beside the new.
+    EXPECT_EQ(view->rewardRow->ChildCount(), view->RewardItems().size());
+    EXPECT_EQ(view->missionList->ChildCount(), view->MissionItems().size());
   }
   // The last page, not reached yet: its locked part.
   EXPECT_TRUE(Shown(view->rootFinalPageLocked));

@@ -42,7 +42,8 @@ void LicenseMissionItem::SetContent(const DataLicenseMission& data, int32_t prog
     rewardIcon->SetEnabled(visual->typeSprite.has_value());
   }
   if (rewardIconGlyph) rewardIconGlyph->SetEnabled(!visual->typeSprite);
-  if (rewardAmount) rewardAmount->SetText(std::to_string(visual->amount));
+  // A crate is one crate: only counted rewards show their amount.
+  if (rewardAmount) rewardAmount->SetText(visual->IsLootbox() ? std::string() : std::to_string(visual->amount));
 
   if (textProgress)
     textProgress->SetText(locked ? std::string("-")

@@ -24,9 +24,8 @@ void LicenseTabView::Initialize(const DataLicense& license) {
   int32_t levels = static_cast<int32_t>(licenseData.levels.size());
   if (dotPageIndicator) dotPageIndicator->Initialize(levels);
   if (buttonClaimLevel) buttonClaimLevel->SetButtonState(SpinnerButton::State::Inactive);
-  for (auto& items : {&finalPageItems, &finalPageItemsLocked}) {
-    for (auto& item : *items)
-      if (item) Object::Destroy(item->OwnerRef());
+  for (auto* items : {&finalPageItems, &finalPageItemsLocked}) {
+    for (auto& item : *items) RemoveReward(item);
     items->clear();
   }
   if (licenseData.levels.empty()) return;
@@ -64,8 +63,7 @@ void LicenseTabView::RefreshState(const DataLicenseState& state) {
   for (auto& item : missionItems)
     if (item) Object::Destroy(item->OwnerRef());
   missionItems.clear();
-  for (auto& item : rewardItems)
-    if (item) Object::Destroy(item->OwnerRef());
+  for (auto& item : rewardItems) RemoveReward(item);
   rewardItems.clear();
   const auto& levels = licenseData.levels;
   const int32_t n = static_cast<int32_t>(levels.size());
@@ -77,6 +75,8 @@ void LicenseTabView::RefreshState(const DataLicenseState& state) {
   const bool finalPage = p + 1 == n;
 
   if (rootPage) rootPage->SetActive(!finalPage);
+  auto home = finalPage ? finalClaimHome : levelClaimHome;
+  if (rootFinalPageClaim && home && rootFinalPageClaim->Parent() != home) rootFinalPageClaim->SetParent(home, false);
   if (rootFinalPage) rootFinalPage->SetActive(finalPage);
   if (finalPage) {
     if (rootFinalPageClaim) rootFinalPageClaim->SetActive(!state.claimed);
@@ -89,6 +89,7 @@ void LicenseTabView::RefreshState(const DataLicenseState& state) {
   if (textPage) textPage->SetText(std::to_string(p + 1) + " / " + std::to_string(n));
   if (textRank) textRank->SetTag(level.rankTag);
   if (levelArt) levelArt->InitializeAddressable(LevelArtAddress(level.id));
+  if (finalPage && finalLevelArt) finalLevelArt->InitializeAddressable(LevelArtAddress(level.id));
 
   for (auto& mission : level.missions) {
     auto item = MakeMissionItem();

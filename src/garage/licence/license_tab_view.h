@@ -45,7 +45,9 @@ class LicenseTabView : public ProfileTabView {
   Color colorMissionsActive = Color::White();
   Color colorMissionsLocked = Color::White();
   Ref<Object> rootFinalPageClaim;
-  Ref<StreamedIcon> levelArt;  // the shown level's emblem
+  Ref<StreamedIcon> levelArt, finalLevelArt;  // the shown level's emblem
+  // Where the level claim stands: under an ordinary level's rewards, or on the last level's page.
+  Ref<Object> levelClaimHome, finalClaimHome;
   Ref<Object> rewardRow;    // where the shown level's rewards go
   Ref<Object> missionList;  // where the mission rows go
   Ref<Object> finalRewardRow, finalRewardLockedRow;
@@ -78,7 +80,9 @@ class LicenseTabView : public ProfileTabView {
   Ref<LicenseMissionItem> MakeMissionItem();
   Ref<UIResourceLayout> MakeFinalReward(bool locked);
   Ref<UIResourceLayout> MakeLevelReward();
+  void RemoveReward(const Ref<UIResourceLayout>& card);
 
+  float rewardScale = 0.8f;  // of the reward cards drawn next, by the screen's shape
   std::optional<int32_t> currentPage;
   DataLicense licenseData;
   DataLicenseState licenseState;

@@ -1,3 +1,4 @@
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/theme.h"
 #include "frontend/buttons/button_ids.h"
 #include "frontend/widgets/resources/ui_resource_layout.h"
@@ -11,13 +12,18 @@ namespace {
 using namespace theme;
 using garage::Sized;
 
-constexpr float ROW = 150;
+constexpr float ROW = 170;
 constexpr float ACTION_WIDTH = 230;
 constexpr float ART = 150;
-constexpr float REWARD_SCALE = 0.8f;  // the shared reward card, a little smaller beside the missions
+constexpr float FINAL_ART = 300;
+// The shared reward card, smaller beside the missions; smaller still on a wide, short screen.
+constexpr float REWARD_SCALE_TALL = 0.8f, REWARD_SCALE_WIDE = 0.6f;
+constexpr float HEAD_TALL = 150, HEAD_WIDE = 110;
 constexpr float CARD_WIDTH = 220, CARD_HEIGHT = 330;
-// Portrait: the missions take the upper share of the body; landscape: the left share.
-constexpr float MISSIONS_SHARE_TALL = 0.58f, MISSIONS_SHARE_WIDE = 0.6f;
+// Landscape: the missions' share of the width. Portrait: the rewards' panel height (padding, title,
+// cards and claim).
+constexpr float MISSIONS_SHARE_WIDE = 0.6f;
+constexpr float REWARDS_HEIGHT = 570;
 
 // A rounded panel filling its node, under its content and never taking a touch.
 Ref<ui::Image> Backdrop(ui::Node node, Color color) {
@@ -28,18 +34,19 @@ Ref<ui::Image> Backdrop(ui::Node node, Color color) {
   return image;
 }
 
-// A cell of the reward row holding a shared reward card at the tab's scale.
-ui::Node ScaledCell(ui::Node row, const std::string& name) {
+// A cell of the reward row holding a shared reward card at a scale.
+ui::Node ScaledCell(ui::Node row, const std::string& name, float scale) {
   auto cell = row.Child(name);
-  cell.Size(CARD_WIDTH * REWARD_SCALE, CARD_HEIGHT * REWARD_SCALE);
+  cell.Size(CARD_WIDTH * scale, CARD_HEIGHT * scale);
   return cell;
 }
 
-Ref<UIResourceLayout> ScaledCard(ui::Node row, const std::string& name) {
-  auto cell = ScaledCell(row, name);
-  auto card = resource_layout::RewardCard(cell, "Card");
-  ui::Node(card->OwnerRef()).Free().Anchor(ui::Align::Center);
-  card->Owner().SetLocalScale({REWARD_SCALE, REWARD_SCALE, 1});
+Ref<UIResourceLayout> ScaledCard(ui::Node row, const std::string& name, float scale) {
+  auto inner = ScaledCell(row, name, scale).Child("Scaled");
+  inner.Free().Anchor(ui::Align::Center).Size(CARD_WIDTH, CARD_HEIGHT);
+  inner.Obj()->SetLocalScale({scale, scale, 1});
+  auto card = resource_layout::RewardCard(inner, "Card");
+  ui::Node(card->OwnerRef()).Free().Fill();
   return card;
 }
 
@@ -66,14 +73,14 @@ void LicenseTabView::Build(ui::Node body) {
 
   // The level's head: arrows either side of its emblem, rank and number, the page dots below.
   auto head = page.Row("Head", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
-  head.Size(-1, ART);
+  head.Size(-1, HEAD_TALL);
   auto prev = IconButton(head, "Prev", Icon::Back, Bind(&LicenseTabView::OnClick_PrevPage)).Size(110, 110);
   auto art = head.Child("Art");
   art.Size(ART, ART);
   art.With<ui::Image>()->SetPreserveAspect(true);
   levelArt = art.With<StreamedIcon>();
   auto title = head.Column("Title", {.gap = 4, .align = ui::Align::Left, .stretch = true});
-  title.Flex(1).Size(-1, ART);
+  title.Flex(1).Size(-1, HEAD_TALL);
   textRank = garage::LocalizedText(title, "Rank", Sized(HeadingStyle(), 56, palette::TEXT));
   textRank->TextComponent()->SetAlign(HAlign::Left);
   ui::Node(textRank->OwnerRef()).Size(-1, 80);
@@ -110,20 +117,26 @@ void LicenseTabView::Build(ui::Node body) {
   auto missionsHead = missions.Row("Head", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   missionsHead.Size(-1, 60);
   Caption(missionsHead, "Title", "LICENSE_MISSIONS").Flex(1).Size(-1, 60);
+  // Past and current levels count their claimed missions; a future level shows a lock in their place.
   auto progressNode = missionsHead.Child("Progress");
   progressNode.Size(160, 60);
   Highlight(progressNode, ButtonIds::Overlay::LICENSE_PROGRESS);
   textProgress = progressNode.Literal("Text", "", Sized(HeadingStyle(), 44, palette::TEXT)).Fill();
   textProgress->SetAlign(HAlign::Right);
-  auto list = missions.Column("List", {.gap = 16, .stretch = true});
-  list.Flex(-1, 1);
-  missionsProgressItem = list.Obj();
-  missionList = list.Obj();
-  auto lockedNote = missions.Column("Locked", {.gap = 16, .align = ui::Align::Center, .stretch = false});
-  lockedNote.Size(-1, 200);
-  IconLabel(lockedNote, "Lock", Icon::Lock, 72, palette::MUTED);
-  Body(lockedNote, "Text", "LICENSE_MISSIONS_LOCKED").Size(800, 80);
+  missionsProgressItem = progressNode.Obj();
+  auto lockedNote = missions.Row("Locked", {.gap = 16, .align = ui::Align::Left, .stretch = false});
+  lockedNote.Size(-1, 60);
+  IconLabel(lockedNote, "Lock", Icon::Lock, 44, palette::MUTED);
+  Caption(lockedNote, "Text", "LICENSE_MISSIONS_LOCKED").Flex(1).Size(-1, 60);
   missionsLockedItem = lockedNote.Obj();
+  // The rows scroll when a level has more than its panel holds.
+  auto listView = missions.Child("List");
+  listView.Flex(-1, 1);
+  listView.With<ui::RectMask>();
+  listView.Panel("Hit", Color(0, 0, 0, 0)).Fill();
+  auto scroll = listView.With<ui::ScrollView>();
+  scroll->movementType = ui::MovementType::Elastic;
+  missionList = ScrollColumn(listView, scroll, {.gap = 16, .stretch = true}).Obj();
 
   auto rewards = levelPage.Column("Rewards", {.gap = 16, .padding = ui::Padding::All(28), .align = ui::Align::Top});
   Highlight(rewards, ButtonIds::Overlay::LICENSE_REWARD);
@@ -133,21 +146,23 @@ void LicenseTabView::Build(ui::Node body) {
   rewardsCanvas = rewardsBody.With<ui::CanvasGroup>();
   Caption(rewardsBody, "Title", "LICENSE_LEVEL_REWARDS").Size(-1, 60);
   auto rewardRowNode = rewardsBody.Row("Row", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
-  rewardRowNode.Size(-1, CARD_HEIGHT * REWARD_SCALE);
+  rewardRowNode.Size(-1, CARD_HEIGHT * REWARD_SCALE_TALL);
   rewardRow = rewardRowNode.Obj();
-  auto hidden = rewardsBody.Column("Hidden", {.gap = 12, .align = ui::Align::Center, .stretch = false});
-  hidden.Size(-1, CARD_HEIGHT * REWARD_SCALE);
-  IconLabel(hidden, "Lock", Icon::Lock, 72, palette::MUTED);
-  Body(hidden, "Text", "LICENSE_REWARDS_HIDDEN").Size(700, 80);
+  auto hidden = rewardsBody.Column("Hidden", {.gap = 12, .align = ui::Align::Center, .stretch = true});
+  hidden.Size(-1, CARD_HEIGHT * REWARD_SCALE_TALL);
+  IconLabel(hidden, "Lock", Icon::Lock, 64, palette::MUTED);
+  Caption(hidden, "Text", "LICENSE_REWARDS_HIDDEN").Size(-1, 60)->SetAlign(HAlign::Center);
   rewardsLockedDescription = hidden.Obj();
   // A placeholder reward of the locked look; no level shows it.
-  rewardsLockedItem = ScaledCell(rewardsBody, "LockedItem").Active(false).Obj();
+  rewardsLockedItem = ScaledCell(rewardsBody, "LockedItem", REWARD_SCALE_TALL).Active(false).Obj();
 
   // The level claim: a tick once the level is claimed, the claim button while it can be.
   auto claim = rewards.Row("Claim", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   claim.Size(-1, BUTTON_HEIGHT);
   rootFinalPageClaim = claim.Obj();
-  imageLevelClaimed = IconLabel(claim, "Claimed", Icon::Check, 80, palette::GOOD).Target();
+  levelClaimHome = rewards.Obj();
+  // The tick and the button never show together: the tick takes the button's place.
+  imageLevelClaimed = IconLabel(claim, "Claimed", Icon::Check, 80, palette::GOOD).Free().Anchor(ui::Align::Center).Target();
   buttonClaimLevel = SpinnerButton::Create(claim, "ClaimLevel", Bind(&LicenseTabView::OnClick_ClaimLevel));
   ui::Node(buttonClaimLevel->OwnerRef()).Size(460, BUTTON_HEIGHT);
   buttonClaimLevel->SetTitle(std::nullopt, "LICENSE_CLAIM_LEVEL", {});
@@ -155,17 +170,18 @@ void LicenseTabView::Build(ui::Node body) {
   auto switcher = levelPage.With<ShapeSwitch>();
   switcher->place = [missions = missions.GetRect(), rewards = rewards.GetRect()](bool wide) {
     float half = GAP / 2;
-    float share = wide ? MISSIONS_SHARE_WIDE : MISSIONS_SHARE_TALL;
     if (wide) {
-      missions->SetAnchors({0, 0}, {share, 1});
+      // Side by side: the missions on the left, the rewards and the claim on the right.
+      missions->SetAnchors({0, 0}, {MISSIONS_SHARE_WIDE, 1});
       missions->SetOffsets({0, 0}, {-half, 0});
-      rewards->SetAnchors({share, 0}, {1, 1});
+      rewards->SetAnchors({MISSIONS_SHARE_WIDE, 0}, {1, 1});
       rewards->SetOffsets({half, 0}, {0, 0});
     } else {
-      missions->SetAnchors({0, 1 - share}, {1, 1});
-      missions->SetOffsets({0, half}, {0, 0});
-      rewards->SetAnchors({0, 0}, {1, 1 - share});
-      rewards->SetOffsets({0, 0}, {0, -half});
+      // One above the other: the rewards as tall as they need, the missions taking the rest.
+      missions->SetAnchors({0, 0}, {1, 1});
+      missions->SetOffsets({0, REWARDS_HEIGHT + GAP}, {0, 0});
+      rewards->SetAnchors({0, 0}, {1, 0});
+      rewards->SetOffsets({0, 0}, {0, REWARDS_HEIGHT});
     }
   };
   missions.Free();
@@ -177,21 +193,42 @@ void LicenseTabView::Build(ui::Node body) {
   Backdrop(finalPage, palette::PANEL);
   rootFinalPage = finalPage.Obj();
   Heading(finalPage, "Title", "LICENSE_FINAL_TITLE").Size(-1, 100);
-  auto open = finalPage.Column("Open", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
-  open.Size(-1, 80 + CARD_HEIGHT * REWARD_SCALE + GAP);
-  Body(open, "Text", "LICENSE_FINAL_OPEN").Size(900, 80);
+  auto finalArt = finalPage.Child("Art");
+  finalArt.Size(FINAL_ART, FINAL_ART);
+  finalArt.With<ui::Image>()->SetPreserveAspect(true);
+  finalLevelArt = finalArt.With<StreamedIcon>();
+  auto open = finalPage.Column("Open", {.gap = GAP, .align = ui::Align::Center, .stretch = true});
+  open.Size(-1, 80 + CARD_HEIGHT * REWARD_SCALE_TALL + GAP);
+  Body(open, "Text", "LICENSE_FINAL_OPEN").Size(-1, 80)->SetAlign(HAlign::Center);
   finalRewardRow = open.Row("Rewards", {.gap = GAP, .align = ui::Align::Center, .stretch = false})
-                       .Size(-1, CARD_HEIGHT * REWARD_SCALE)
+                       .Size(-1, CARD_HEIGHT * REWARD_SCALE_TALL)
                        .Obj();
   rootFinalPageOpen = open.Obj();
-  auto locked = finalPage.Column("Locked", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
-  locked.Size(-1, 80 + CARD_HEIGHT * REWARD_SCALE + GAP);
-  Body(locked, "Text", "LICENSE_FINAL_LOCKED").Size(900, 80);
+  auto locked = finalPage.Column("Locked", {.gap = GAP, .align = ui::Align::Center, .stretch = true});
+  locked.Size(-1, 80 + CARD_HEIGHT * REWARD_SCALE_TALL + GAP);
+  Body(locked, "Text", "LICENSE_FINAL_LOCKED").Size(-1, 80)->SetAlign(HAlign::Center);
   finalRewardLockedRow = locked.Row("Rewards", {.gap = GAP, .align = ui::Align::Center, .stretch = false})
-                             .Size(-1, CARD_HEIGHT * REWARD_SCALE)
+                             .Size(-1, CARD_HEIGHT * REWARD_SCALE_TALL)
                              .Obj();
   rootFinalPageLocked = locked.Obj();
+  finalClaimHome = finalPage.Obj();
   finalPage.Obj()->SetActive(false);
+
+  // A wide, short screen: a lower head, smaller reward cards and no big emblem on the last page.
+  auto shape = page.With<ShapeSwitch>();
+  shape->place = [this, head, title, art, finalArt, rows = std::vector<ui::Node>{rewardRowNode, hidden, ui::Node(finalRewardRow), ui::Node(finalRewardLockedRow)}, open, locked](bool wide) {
+    rewardScale = wide ? REWARD_SCALE_WIDE : REWARD_SCALE_TALL;
+    float headHeight = wide ? HEAD_WIDE : HEAD_TALL;
+    head.Size(-1, headHeight);
+    title.Size(-1, headHeight);
+    art.Size(headHeight, headHeight);
+    finalArt.Obj()->SetActive(!wide);
+    float cards = CARD_HEIGHT * rewardScale;
+    for (auto& row : rows) row.Size(-1, cards);
+    for (auto& part : {open, locked}) part.Size(-1, 80 + cards + GAP);
+    // What is drawn already is drawn again at the new scale.
+    if (!licenseData.levels.empty()) Initialize(licenseData);
+  };
 }
 
 Ref<LicenseMissionItem> LicenseTabView::MakeMissionItem() {
@@ -208,21 +245,21 @@ Ref<LicenseMissionItem> LicenseTabView::MakeMissionItem() {
 
   auto text = row.Column("Text", {.gap = 4, .align = ui::Align::Left, .stretch = true});
   text.Flex(1).Size(-1, ROW - 24);
-  item->textDescription = garage::LocalizedText(text, "Description", Sized(BodyStyle(), 38, palette::TEXT));
+  item->textDescription = garage::LocalizedText(text, "Description", Sized(BodyStyle(), 36, palette::TEXT));
   item->textDescription->TextComponent()->SetAlign(HAlign::Left);
-  ui::Node(item->textDescription->OwnerRef()).Flex(-1, 1);
-  item->textProgress = text.Literal("Progress", "", Sized(CaptionStyle(), 34, palette::MUTED)).Size(-1, 44);
+  ui::Node(item->textDescription->OwnerRef()).Size(-1, ROW - 24 - 40 - 4);
+  item->textProgress = text.Literal("Progress", "", Sized(CaptionStyle(), 34, palette::MUTED)).Size(-1, 40);
   item->textProgress->SetAlign(HAlign::Left);
 
   auto reward = row.Row("Reward", {.gap = 8, .align = ui::Align::Center, .stretch = false});
-  reward.Size(170, ROW - 24);
+  reward.Size(200, ROW - 24);
   auto icon = reward.Panel("Icon", Color::White());
   icon.Size(64, 64);
   item->rewardIcon = icon.Obj()->Get<ui::Image>();
   item->rewardIcon->SetPreserveAspect(true);
   item->rewardIcon->SetRaycastTarget(false);
   item->rewardIconGlyph = IconLabel(reward, "Glyph", Icon::Gift, 52, palette::ACCENT).Target();
-  item->rewardAmount = reward.Literal("Amount", "", Sized(ButtonStyle(), 40, palette::TEXT)).Size(90, 64);
+  item->rewardAmount = reward.Literal("Amount", "", Sized(ButtonStyle(), 40, palette::TEXT)).Size(120, 64);
 
   auto action = row.Child("Action");
   action.Size(ACTION_WIDTH, BUTTON_HEIGHT);
@@ -240,18 +277,26 @@ Ref<LicenseMissionItem> LicenseTabView::MakeMissionItem() {
 
 Ref<UIResourceLayout> LicenseTabView::MakeFinalReward(bool locked) {
   auto row = ui::Node(locked ? finalRewardLockedRow : finalRewardRow);
-  auto card = ScaledCard(row, (locked ? "Locked" : "Reward") + std::to_string(row.Obj()->ChildCount()));
+  auto card = ScaledCard(row, (locked ? "Locked" : "Reward") + std::to_string(row.Obj()->ChildCount()), rewardScale);
   if (locked) {
     card->MakeGrayscale(true);
-    auto lock = ui::Node(card->OwnerRef()).Panel("Lock", palette::DIMMER.WithAlpha(0.55f), RoundedSprite(36));
-    lock.Free().Anchor(ui::Align::Center).Size(130, 130);
-    IconLabel(lock, "Icon", Icon::Lock, 80, palette::MUTED).Free().Fill();
+    auto lock = ui::Node(card->OwnerRef()).Panel("Lock", palette::SUNKEN, RoundedSprite(30));
+    lock.Free().Anchor(ui::Align::TopRight).At(-4, -4).Size(76, 76);
+    IconLabel(lock, "Icon", Icon::Lock, 48, palette::MUTED).Free().Fill();
   }
   return card;
 }
 
+void LicenseTabView::RemoveReward(const Ref<UIResourceLayout>& card) {
+  if (!card) return;
+  // The card stands in a scaled holder in the row's cell: the cell goes, so the row closes up.
+  Ref<Object> cell = card->OwnerRef();
+  for (int up = 0; up < 2 && cell->Parent(); ++up) cell = cell->Parent();
+  Object::Destroy(cell);
+}
+
 Ref<UIResourceLayout> LicenseTabView::MakeLevelReward() {
-  return ScaledCard(ui::Node(rewardRow), "Reward" + std::to_string(rewardItems.size()));
+  return ScaledCard(ui::Node(rewardRow), "Reward" + std::to_string(rewardItems.size()), rewardScale);
 }
 
 }  // namespace dravik
