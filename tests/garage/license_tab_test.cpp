@@ -9,6 +9,7 @@
 #include "analytics/catalogue/analytics_constants.h"
 #include "analytics/dispatch/analytics_manager.h"
 #include "analytics/services/recording_backend.h"
+#include "frontend/pages/menu_redirect.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/rewards_popup.h"
 #include "garage/garage/garage_support.h"
@@ -342,6 +343,47 @@ TEST_F(LicenseTabTest, AnUnknownCurrentLevelShowsTheFirstPageAsFuture) {
   state.claimed = true;
   view->RefreshState(state);
   EXPECT_FALSE(Shown(view->rootFinalPageClaim));
+}
+
+}  // namespace
+}  // namespace dravik::testing
+
+namespace dravik::testing {
+namespace {
+
+struct RecordingTutorials final : ILicenceTutorials {
+  bool IsShown(FeatureTutorial t) const override { return std::find(shown.begin(), shown.end(), t) != shown.end(); }
+  void MarkShown(FeatureTutorial t) override { shown.push_back(t); }
+  void Queue(FeatureTutorial t) override { queued.push_back(t); }
+  std::vector<FeatureTutorial> shown, queued;
+};
+
+TEST_F(LicenseTabTest, GoToButtonsLeadToTheirPageOrTutorial) {
+  ServerAPI::API_GetIdentity(Priority::Major, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return manager->TryGetCache<PlayerIdentity>() != nullptr; }));
+  MenuRedirect::Clear();
+  DataLicenseState state;
+  state.currentLevel = "level_0";
+  state.missionProgress = {{"level_0_mission_1", {0, false}}, {"level_0_mission_2", {0, false}}};
+  view->RefreshState(state);
+  // A page: its id before the first '-', the rest handed to it.
+  Row(1)->OnClick_Goto();
+  ASSERT_TRUE(MenuRedirect::Pending());
+  EXPECT_EQ(MenuRedirect::Pending()->pageId, "GARAGE");
+  EXPECT_EQ(MenuRedirect::Pending()->extraParam, "UPGRADE");
+  MenuRedirect::Clear();
+
+  // A feature tutorial: nowhere to go while none is plugged; queued once plugged (the flow is complete).
+  DataLicenseMission mission = Row(1)->MissionData();
+  mission.redirect = DataLicenseRedirect{LicenseRedirectType::Tutorial, "STAR_UP"};
+  Row(1)->SetContent(mission, 0, false, false);
+  Row(1)->OnClick_Goto();
+  EXPECT_FALSE(MenuRedirect::Pending());
+  RecordingTutorials tutorials;
+  LicenseMissionItem::PlugTutorials(&tutorials);
+  Row(1)->OnClick_Goto();
+  LicenseMissionItem::PlugTutorials(nullptr);
+  EXPECT_EQ(tutorials.queued, std::vector<FeatureTutorial>{FeatureTutorial::StarUp});
 }
 
 }  // namespace
