@@ -274,6 +274,9 @@ TEST_F(LicenseTabTest, AMissionClaimOutlivesTheRowThatSentIt) {
   view->ChangePage(1);
   view->ChangePage(-1);
   EXPECT_FALSE(sender);
+  // The row drawn anew keeps the claim busy: a second tap sends no second claim.
+  EXPECT_EQ(Row(0)->buttonClaim->ButtonState(), SpinnerButton::State::Processing);
+  Row(0)->OnClick_ClaimReward();
   ASSERT_TRUE(RunUntil([&] { return !rewardsPage->shown.empty(); }));
   EXPECT_EQ(rewardsPage->shown, std::vector<std::string>{"500"});
   EXPECT_EQ(rewardsPage->sources, std::vector<ItemSource>{ItemSource::License});
@@ -310,7 +313,11 @@ TEST_F(LicenseTabTest, TheLevelClaimAsksOnlyWhenEveryMissionIsClaimedAndMovesOn)
   AnswerClaims("/v1/api/license/level", R"({"currentLevel":"level_2","claimed":false,"missionProgress":{}})");
   view->OnClick_ClaimLevel();
   EXPECT_EQ(view->buttonClaimLevel->ButtonState(), SpinnerButton::State::Processing);
-  // The tab is redrawn before the answer comes (a page turn), and the answer still lands.
+  // The tab is redrawn before the answer comes (a page turn and back); the claim stays busy and the
+  // answer still lands.
+  view->ChangePage(-1);
+  view->ChangePage(1);
+  EXPECT_EQ(view->buttonClaimLevel->ButtonState(), SpinnerButton::State::Processing);
   view->ChangePage(-1);
   ASSERT_TRUE(RunUntil([&] { return !rewardsPage->shown.empty(); }));
   auto sent = Received("/v1/api/license/level");

@@ -62,6 +62,7 @@ void LicenseMissionItem::SetContent(const DataLicenseMission& data, int32_t prog
   if (buttonClaim) {
     buttonClaim->SetButtonId(id);
     buttonClaim->Owner().SetActive(claimable);
+    buttonClaim->SetButtonState(ClaimInFlight(id) ? SpinnerButton::State::Processing : SpinnerButton::State::Active);
   }
   if (highlightData) highlightData->Initialize(id);
 
@@ -120,6 +121,7 @@ void LicenseMissionItem::OnClick_Goto() {
 }
 
 void LicenseMissionItem::OnClick_ClaimReward() {
+  if (ClaimInFlight(missionData.missionId)) return;
   if (buttonClaim) buttonClaim->SetButtonState(SpinnerButton::State::Processing);
   // The answer's own refresh rebuilds the tab's rows before these run, and a page turn or a closing
   // may have gone before them: what they need is kept here by value, and the row is touched only
@@ -127,16 +129,19 @@ void LicenseMissionItem::OnClick_ClaimReward() {
   Ref<LicenseMissionItem> row(this);
   std::string missionId = missionData.missionId;
   std::optional<FeatureTutorial> tutorial = missionData.RedirectTutorial();
+  claimsInFlight.insert(missionId);
   ServerAPI::API_ClaimLicenseMission(
       {.claimId = missionId},
       [row, missionId, tutorial](const answer::LicenseClaim& claim) {
+        claimsInFlight.erase(missionId);
         if (row && row->buttonClaim) row->buttonClaim->SetButtonState(SpinnerButton::State::Active);
         RewardsPopup::Show(claim.rewards, ItemSource::License, {});
         AnalyticsHit::LicenseMissionClaimed(missionId);
         if (tutorial && licenceTutorials && !licenceTutorials->IsShown(*tutorial))
           licenceTutorials->MarkShown(*tutorial);
       },
-      [row](int, const std::string&) {
+      [row, missionId](int, const std::string&) {
+        claimsInFlight.erase(missionId);
         if (row && row->buttonClaim) row->buttonClaim->SetButtonState(SpinnerButton::State::Active);
       });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "data/enums/feature_tutorial.h"
@@ -64,10 +65,14 @@ class LicenseMissionItem : public CanvasBehavior {
   void OnClick_ClaimReward();
 
   const DataLicenseMission& MissionData() const { return missionData; }
+  // A claim of this mission is waiting for its answer: a row drawn meanwhile keeps its button busy,
+  // so a second tap sends no second claim.
+  static bool ClaimInFlight(const std::string& missionId) { return claimsInFlight.contains(missionId); }
   bool Claimable() const { return claimable; }
 
  private:
   static inline ILicenceTutorials* licenceTutorials = nullptr;
+  static inline std::set<std::string> claimsInFlight;
   DataLicenseMission missionData;
   bool claimable = false;
 };

@@ -23,7 +23,7 @@ void LicenseTabView::Initialize(const DataLicense& license) {
   licenseData = license;
   int32_t levels = static_cast<int32_t>(licenseData.levels.size());
   if (dotPageIndicator) dotPageIndicator->Initialize(levels);
-  if (buttonClaimLevel) buttonClaimLevel->SetButtonState(SpinnerButton::State::Inactive);
+  if (buttonClaimLevel && !levelClaimInFlight) buttonClaimLevel->SetButtonState(SpinnerButton::State::Inactive);
   for (auto* items : {&finalPageItems, &finalPageItemsLocked}) {
     for (auto& item : *items) RemoveReward(item);
     items->clear();
@@ -111,8 +111,10 @@ void LicenseTabView::RefreshState(const DataLicenseState& state) {
   if (p == l) {
     if (imageLevelClaimed) imageLevelClaimed->SetEnabled(state.claimed);
     if (buttonClaimLevel) {
-      buttonClaimLevel->SetButtonState(state.AllMissionsClaimed() ? SpinnerButton::State::Active
-                                                                  : SpinnerButton::State::Locked);
+      // A claim waiting for its answer keeps the button busy through any redraw.
+      if (!levelClaimInFlight)
+        buttonClaimLevel->SetButtonState(state.AllMissionsClaimed() ? SpinnerButton::State::Active
+                                                                    : SpinnerButton::State::Locked);
       buttonClaimLevel->Owner().SetActive(!state.claimed);
     }
     progress = std::to_string(state.MissionsClaimedCount()) + "/" + std::to_string(missions);
@@ -144,6 +146,7 @@ void LicenseTabView::OnClick_ClaimLevel() {
     return;
   }
   buttonClaimLevel->SetButtonState(SpinnerButton::State::Processing);
+  levelClaimInFlight = true;
   // The answer's refresh redraws the tab first; the tab may be gone by the time the answer comes, but
   // the rewards are the server's and are shown whatever became of it.
   Ref<LicenseTabView> view(this);
@@ -151,12 +154,17 @@ void LicenseTabView::OnClick_ClaimLevel() {
   ServerAPI::API_ClaimLicenseLevel(
       {.claimId = levelId},
       [view, levelId](const answer::LicenseClaim& claim) {
-        if (view) view->SetPage(claim.licenseState.currentLevel);
+        if (view) {
+          view->levelClaimInFlight = false;
+          view->SetPage(claim.licenseState.currentLevel);
+        }
         RewardsPopup::Show(claim.rewards, ItemSource::License, {});
         AnalyticsHit::LicenseLevelClaimed(levelId);
       },
       [view](int, const std::string&) {
-        if (view && view->buttonClaimLevel) view->buttonClaimLevel->SetButtonState(SpinnerButton::State::Active);
+        if (!view) return;
+        view->levelClaimInFlight = false;
+        if (view->buttonClaimLevel) view->buttonClaimLevel->SetButtonState(SpinnerButton::State::Active);
       });
 }
 

@@ -87,6 +87,7 @@ class LicenseTabView : public ProfileTabView {
   DataLicense licenseData;
   DataLicenseState licenseState;
   bool stateReceived = false;
+  bool levelClaimInFlight = false;
   std::vector<Ref<LicenseMissionItem>> missionItems;
   std::vector<Ref<UIResourceLayout>> rewardItems;
   std::vector<Ref<UIResourceLayout>> finalPageItems;
