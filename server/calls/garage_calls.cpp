@@ -7,6 +7,7 @@
 #include "data/api/requests/car.h"
 #include "data/api/requests/shop.h"
 #include "data/enums/enum_text.h"
+#include "server/calls/license_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
 
@@ -180,6 +181,7 @@ CallAnswer ModifyCars(CallContext& call) {
   if (!items) return CallAnswer::BadRequest("expected an array of garage changes");
   auto& p = call.player;
   std::vector<std::string> changed;
+  LicenceActivity bought;
   for (size_t i = 0; i < items->size(); ++i) {
     std::string error;
     auto entry = json::FromTree<request::CarModificationEntry>((*items)[i], false, &error);
@@ -188,8 +190,14 @@ CallAnswer ModifyCars(CallContext& call) {
                   (entry->customization ? 1 : 0);
     if (members != 1) return CallAnswer::BadRequest(fmt::format("entry {}: exactly one change expected", i));
     std::optional<Refusal> refused;
+    size_t before = changed.size();
     if (entry->upgrade) refused = ApplyUpgrade(call.data, p, *entry->upgrade, changed);
     if (entry->starUp) refused = ApplyStarUp(call.data, p, *entry->starUp, changed);
+    // A level already reached is no purchase, and counts for no licence mission.
+    if (changed.size() > before) {
+      if (entry->upgrade) ++bought.statUpgrades;
+      if (entry->starUp) ++bought.rankUps;
+    }
     if (entry->installImportPart) refused = ApplyInstall(call.data, p, *entry->installImportPart, changed);
     if (entry->customization) refused = ApplyCustomization(call.data, p, *entry->customization, changed);
     if (refused) return CallAnswer::Refuse("not_allowed", NOT_ALLOWED, fmt::format("entry {}: {}", i, refused->why));
@@ -201,7 +209,11 @@ CallAnswer ModifyCars(CallContext& call) {
     if (auto* car = p.FindCarState(id)) result.carStates.push_back(*car);
   result.inventory = Holdings(p);
   result.garageState = p.garageState;
-  return CallAnswer::Ok(result);
+  auto answer = CallAnswer::Ok(result);
+  // The batch's answer has no licence field of its own: a moved mission travels beside it.
+  if (AdvanceLicence(p, call.data, bought))
+    answer.body.Set(std::string(DataLicenseState::ENDPOINTLESS_KEY), json::ToTree(p.licenseState));
+  return answer;
 }
 
 CallAnswer PurchaseFuel(CallContext& call) {

@@ -4,6 +4,7 @@
 #include "data/api/answers/account.h"
 #include "data/api/requests/account.h"
 #include "engine/text/utf8.h"
+#include "server/calls/license_rules.h"
 #include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
@@ -155,7 +156,7 @@ PlayerIdentity NewPlayer(const StaticDataBlob& data, const std::string& playerId
     p.unlockedIcons = data.dataBoardCustomization.initialIcons;
     p.playerIcon.iconId = p.unlockedIcons.front();
   }
-  if (!data.license.levels.empty()) p.licenseState.currentLevel = data.license.levels.front().id;
+  EnterLicenceLevel(p, data, 0);
   if (!data.careerData.empty()) {
     p.career.currentEpisode = data.careerData.front().episodeId;
     if (!data.careerData.front().missions.empty())
@@ -231,6 +232,16 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
       break;
     }
   GiveVeteranMentors(p, data);
+  // The licence's first level behind, the second under way: its first mission done and waiting to be
+  // claimed, the others part of the way.
+  if (data.license.levels.size() > 1) {
+    EnterLicenceLevel(p, data, 1);
+    bool first = true;
+    for (auto& mission : data.license.levels[1].missions) {
+      p.licenseState.missionProgress[mission.missionId].progress = first ? mission.targetValue : mission.targetValue / 2;
+      first = false;
+    }
+  }
   for (int i = 0; i <= static_cast<int>(FtueState::X_Complete); ++i)
     notes.rewardedFtueStates.emplace_back(json::EnumToString(static_cast<FtueState>(i)));
 }
@@ -284,7 +295,12 @@ RewardWrapper Rewards(std::vector<ResourceValue> rewards) {
 
 answer::DataInventory Holdings(const PlayerIdentity& p) { return {p.inventory, p.blueprints, p.availableImportParts}; }
 
-CallAnswer GetPlayer(CallContext& call) { return CallAnswer::Ok(call.player); }
+CallAnswer GetPlayer(CallContext& call) {
+  // An account made before the licence listed its missions shows them all (the client draws an
+  // unlisted one locked, and an empty list as a level to claim).
+  CompleteLicenceEntries(call.player, call.data);
+  return CallAnswer::Ok(call.player);
+}
 
 // A profile change: only the parts sent change, each checked against what the player owns, and the
 // whole identity is the answer. Either every part applies or none does.

@@ -7,6 +7,7 @@
 #include "data/enums/game_mode.h"
 #include "data/enums/mission_parameter.h"
 #include "engine/crypto/encoding.h"
+#include "server/calls/license_rules.h"
 #include "server/calls/lootbox_rules.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
@@ -58,19 +59,6 @@ void AdvanceCareer(PlayerIdentity& player, const StaticDataBlob& data, std::stri
       takeNext = mission.missionId == missionId;
     }
   career.finished = true;
-}
-
-// Licence missions that count races (the qualifier): one step per race won.
-void AdvanceLicence(PlayerIdentity& player, const StaticDataBlob& data, bool won) {
-  if (!won) return;
-  for (auto& level : data.license.levels) {
-    if (level.id != player.licenseState.currentLevel) continue;
-    for (auto& mission : level.missions) {
-      if (mission.missionType != "QUALIFIER") continue;
-      auto& state = player.licenseState.missionProgress[mission.missionId];
-      state.progress = std::min(state.progress + 1, mission.targetValue);
-    }
-  }
 }
 
 // Victory points of a league race: the car tier's points for the placement, the car's rarity bonus
@@ -243,7 +231,9 @@ CallAnswer SubmitRace(CallContext& call) {
   rewards = OpenLootboxes(std::move(rewards), call.data, call.random);
   GrantRewards(p, rewards);
   if (mode == GameMode::Career && won) AdvanceCareer(p, call.data, race.gameModeParameter);
-  if (mode != GameMode::FTUE) AdvanceLicence(p, call.data, won);
+  // The first-time flow's scripted races count for no licence mission.
+  if (mode != GameMode::FTUE)
+    AdvanceLicence(p, call.data, {.raceFinished = finished, .raceWon = won, .raceCounts = request->missionData});
   if (mode == GameMode::PvP) {
     ++p.statistics.multiplayerRacesFinished;
     if (won) ++p.statistics.multiplayerRacesWon;

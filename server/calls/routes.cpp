@@ -29,6 +29,8 @@ constexpr std::array ROUTES = {
     CallRoute{endpoint::LEVELUP_MENTOR, LevelUpMentor, true},
     CallRoute{endpoint::CAREER_REWARD_CLAIM, ClaimCareerReward, true},
     CallRoute{endpoint::CAR_RANKING_CLAIM, ClaimCarRankingReward, true},
+    CallRoute{endpoint::LICENSE_CLAIM_MISSION, ClaimLicenseMission, true},
+    CallRoute{endpoint::LICENSE_CLAIM_LEVEL, ClaimLicenseLevel, true},
     CallRoute{endpoint::PLAYER_MESSAGES, NewMessages, true},
     CallRoute{endpoint::TEAMS_TRACK, GetTeam, false},
     CallRoute{endpoint::SHOP_DATA, GetStore, false},

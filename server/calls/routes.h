@@ -30,6 +30,9 @@ CallAnswer ClaimCarRankingReward(CallContext& call);
 CallAnswer LevelUpMentor(CallContext& call);
 // career_calls.cpp
 CallAnswer ClaimCareerReward(CallContext& call);
+// license_calls.cpp
+CallAnswer ClaimLicenseMission(CallContext& call);
+CallAnswer ClaimLicenseLevel(CallContext& call);
 // message_calls.cpp
 CallAnswer NewMessages(CallContext& call);
 // menu_calls.cpp

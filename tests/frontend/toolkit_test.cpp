@@ -157,6 +157,8 @@ TEST_F(ToolkitTest, SpinnerAndLayoutButtonsShowTheirState) {
   spinner->SetButtonState(SpinnerButton::State::Locked);
   EXPECT_FALSE(spinner->spinner->ActiveSelf());
   EXPECT_EQ(spinner->background->GetColor(), spinner->colorLocked);
+  Step(2);
+  EXPECT_EQ(spinner->background->GetColor(), spinner->colorLocked) << "the button's touch tint keeps the state's colour";
   Tap(CentreOf(spinner->OwnerRef()));
   EXPECT_EQ(clicks, 1) << "a locked spinner button still takes taps";
 

@@ -16,14 +16,14 @@ std::span<const Id> Main::Members() {
 }
 
 std::span<const Id> Overlay::Members() {
-  static constexpr std::array M{CAR_RANK_UPGRADE, CAR_STAT_UPGRADE, RESULTS_REWARDS_NEXT,
-                                GARAGE_LEVEL,     GUALIFIER_PROGRESS, CAR_MASTERY};
+  static constexpr std::array M{CAR_RANK_UPGRADE, CAR_STAT_UPGRADE,   RESULTS_REWARDS_NEXT, GARAGE_LEVEL,
+                                GUALIFIER_PROGRESS, CAR_MASTERY,      LICENSE_PROGRESS,     LICENSE_REWARD};
   return M;
 }
 
 std::span<const Id> Dynamic::Members() {
   static constexpr std::array M{UPGRADE_CAR,   UPGRADE_TAB,   UPGRADE_TYPE,  INSTALL_PART, CAREER_MISSION,
-                                CAREER_REWARD, PROFILE_TAB,   LICENSE_CLAIM, LICENSE_GOTO};
+                                CAREER_REWARD, PROFILE_TAB,   LICENSE_CLAIM, LICENSE_GOTO, LICENSE_MISSION};
   return M;
 }
 

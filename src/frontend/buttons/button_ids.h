@@ -31,7 +31,8 @@ struct Main {
 struct Overlay {
   static constexpr Id CAR_RANK_UPGRADE = "RANK_UPGRADE", CAR_STAT_UPGRADE = "STAT_UPGRADE",
                       RESULTS_REWARDS_NEXT = "RESULTS_REWARDS_NEXT", GARAGE_LEVEL = "GARAGE_LEVEL",
-                      GUALIFIER_PROGRESS = "QUALIFIER_PROGRESS", CAR_MASTERY = "CAR_MASTERY";
+                      GUALIFIER_PROGRESS = "QUALIFIER_PROGRESS", CAR_MASTERY = "CAR_MASTERY",
+                      LICENSE_PROGRESS = "LICENSE_PROGRESS", LICENSE_REWARD = "LICENSE_REWARD";
   static std::span<const Id> Members();
 };
 
@@ -39,7 +40,8 @@ struct Dynamic {
   static constexpr Id UPGRADE_CAR = "UPGRADE_CAR_", UPGRADE_TAB = "UPGRADE_TAB_", UPGRADE_TYPE = "UPGRADE_TYPE_",
                       INSTALL_PART = "INSTALL_PART_", CAREER_MISSION = "CAREER_MISSION_",
                       CAREER_REWARD = "CAREER_REWARD_", PROFILE_TAB = "PROFILE_TAB_",
-                      LICENSE_CLAIM = "LICENSE_CLAIM_", LICENSE_GOTO = "LICENSE_GOTO_";
+                      LICENSE_CLAIM = "LICENSE_CLAIM_", LICENSE_GOTO = "LICENSE_GOTO_",
+                      LICENSE_MISSION = "LICENSE_MISSION_";
   static std::span<const Id> Members();
 };
 

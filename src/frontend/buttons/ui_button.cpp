@@ -53,6 +53,12 @@ void SpinnerButton::SetButtonState(State state) {
   if (spinner) spinner->SetActive(processing);
   if (rootTitle) rootTitle->SetActive(!processing);
   if (background) background->SetColor(BackgroundColor());
+  // A button that tints its own picture by its touch state would paint over the state's colour: the
+  // state's colour becomes the tint's base (kept while processing, which has no colour of its own).
+  if (button && button->useColors && background && (!button->targetGraphic || button->targetGraphic == background) && !processing) {
+    Color c = BackgroundColor();
+    button->colors = {c, Lerp(c, Color::White(), 0.12f), Lerp(c, Color::Black(), 0.16f), c};
+  }
   if (contents) {
     contents->alpha = processing ? 0.0f : 1.0f;
     contents->blocksRaycasts = !processing;

@@ -32,7 +32,7 @@ void MentorInfoPage::Build(ui::Node content) {
 
   auto top = page.Row("Top", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   top.Size(-1, 110);
-  nameText = garage::LocalizedText(top, "Name", garage::Sized(HeadingStyle(), 64, palette::TEXT));
+  nameText = garage::LocalizedText(top, "Name", theme::Sized(HeadingStyle(), 64, palette::TEXT));
   nameText->TextComponent()->SetAutoSize(true, 36, 64);
   ui::Node(nameText->OwnerRef()).Flex(1).Size(-1, 110);
   IconButton(top, "Close", Icon::Close, Bind(&MentorInfoPage::OnClick_Close)).Size(110, 110);
@@ -66,7 +66,7 @@ void MentorInfoPage::Build(ui::Node content) {
   lockImage = lock.Obj();
   auto level = portraitFrame.Panel("Level", Colors::mentor_level_unlocked, RoundedSprite(40));
   level.Free().Anchor({0, 1}, {0, 1}).Pivot(0, 1).At(-12, 12).Size(92, 92);
-  auto levelNumber = level.Literal("Number", "0", garage::Sized(HeadingStyle(), 56, palette::TEXT));
+  auto levelNumber = level.Literal("Number", "0", theme::Sized(HeadingStyle(), 56, palette::TEXT));
   levelNumber->SetAlign(HAlign::Center);
   levelNumber.Free().Fill();
   levelHolder = level.Obj();
@@ -74,29 +74,29 @@ void MentorInfoPage::Build(ui::Node content) {
 
   auto details = profileRow.Column("Details", {.gap = 14, .align = ui::Align::Left}).Flex(1);
   details.Size(-1, PORTRAIT);
-  Localized(details, "TokensLabel", garage::Sized(CaptionStyle(), 34, palette::MUTED), 48)->SetTag("PROFILE_MENTORS_TOKENS");
+  Localized(details, "TokensLabel", theme::Sized(CaptionStyle(), 34, palette::MUTED), 48)->SetTag("PROFILE_MENTORS_TOKENS");
   auto numbers = details.Row("Numbers", {.gap = 8, .align = ui::Align::Left, .stretch = false});
   numbers.Size(-1, 80);
-  auto count = numbers.Literal("Count", "0", garage::Sized(HeadingStyle(), 72, palette::TEXT));
+  auto count = numbers.Literal("Count", "0", theme::Sized(HeadingStyle(), 72, palette::TEXT));
   count->SetAlign(HAlign::Right);
   count.Size(120, 80);
   tokenCountText = count;
-  auto limit = numbers.Literal("Limit", "/0", garage::Sized(ButtonStyle(), 44, palette::MUTED));
+  auto limit = numbers.Literal("Limit", "/0", theme::Sized(ButtonStyle(), 44, palette::MUTED));
   limit->SetAlign(HAlign::Left);
   limit.Size(200, 80);
   tokenLimitText = limit;
-  tokenMaximum = Localized(details, "Maximum", garage::Sized(HeadingStyle(), 48, Colors::yellow), 64);
+  tokenMaximum = Localized(details, "Maximum", theme::Sized(HeadingStyle(), 48, Colors::yellow), 64);
   tokenMaximum->SetTag("PROFILE_MENTORS_MAXED");
   tokenMaximum->SetTextEnabled(false);
   slider = garage::ProgressBar(details, "Bar", 30, Colors::mentor);
-  levelUpAvailableText = Localized(details, "LevelUpAvailable", garage::Sized(ButtonStyle(), 36, palette::GOOD), 56);
+  levelUpAvailableText = Localized(details, "LevelUpAvailable", theme::Sized(ButtonStyle(), 36, palette::GOOD), 56);
   levelUpAvailableText->SetTag("PROFILE_MENTORS_LEVEL_UP_AVAILABLE");
   levelUpAvailableText->TextComponent()->SetAutoSize(true, 22, 36);
   levelUpAvailableText->SetTextEnabled(false);
 
   // The links: a caption and the buttons of the kinds the mentor has.
   auto follow = column.Column("Follow", {.gap = 12});
-  followText = Localized(follow, "FollowText", garage::Sized(ButtonStyle(), 36, palette::TEXT), 52);
+  followText = Localized(follow, "FollowText", theme::Sized(ButtonStyle(), 36, palette::TEXT), 52);
   auto links = follow.Row("Links", {.gap = 16, .align = ui::Align::Left, .stretch = false});
   links.Size(-1, 110);
   auto link = [&](const char* name, const char* key, SocialButton::Type type, void (MentorInfoPage::*click)()) {
@@ -110,7 +110,7 @@ void MentorInfoPage::Build(ui::Node content) {
   link("Youtube", "MENTOR_SOCIAL_YOUTUBE", SocialButton::Type::Youtube, &MentorInfoPage::OnClick_OpenLinkYoutube);
   follow.Obj()->SetActive(false);  // until a mentor with links is shown
 
-  Localized(column, "LevelsTitle", garage::Sized(HeadingStyle(), 48, palette::TEXT), 72)->SetTag("PROFILE_MENTORS_LEVELS");
+  Localized(column, "LevelsTitle", theme::Sized(HeadingStyle(), 48, palette::TEXT), 72)->SetTag("PROFILE_MENTORS_LEVELS");
   auto holder = column.Column("Levels", {.gap = 18});
   boostLevelBlockHolder = holder.Obj();
 }
@@ -134,7 +134,7 @@ Ref<BoostLevelBlock> MentorInfoPage::CreateBoostLevelBlock(ui::Node holder, int3
   auto number = line.Panel("Number", palette::RAISED, RoundedSprite(44));
   number.Size(88, 88);
   row->levelBackground = number.Obj()->Get<ui::Image>();
-  auto numberText = number.Literal("Text", "", garage::Sized(HeadingStyle(), 48, palette::TEXT));
+  auto numberText = number.Literal("Text", "", theme::Sized(HeadingStyle(), 48, palette::TEXT));
   numberText->SetAlign(HAlign::Center);
   numberText.Free().Fill();
   row->levelNumberText = numberText;
@@ -155,17 +155,17 @@ Ref<BoostLevelBlock> MentorInfoPage::CreateBoostLevelBlock(ui::Node holder, int3
     auto boost = parent.Row("Boost", {.gap = 12, .align = ui::Align::Left, .stretch = false}).Flex(1);
     boost.Size(-1, 64);
     auto block = boost.With<BoostAmountBlock>();
-    auto value = boost.Literal("Amount", "", garage::Sized(HeadingStyle(), 48, Colors::mentor));
+    auto value = boost.Literal("Amount", "", theme::Sized(HeadingStyle(), 48, Colors::mentor));
     value->SetAlign(HAlign::Left);
     value.Size(110, 64);
     block->amountLabel = value;
-    block->titleLabel = garage::LocalizedText(boost, "Title", garage::Sized(ButtonStyle(), 36, palette::TEXT));
+    block->titleLabel = garage::LocalizedText(boost, "Title", theme::Sized(ButtonStyle(), 36, palette::TEXT));
     block->titleLabel->TextComponent()->SetAlign(HAlign::Left);
     block->titleLabel->TextComponent()->SetAutoSize(true, 22, 36);
     ui::Node(block->titleLabel->OwnerRef()).Flex(1).Size(-1, 64);
     return block;
   };
-  row->descriptionText = Localized(texts, "Description", garage::Sized(CaptionStyle(), 30, palette::MUTED), 96);
+  row->descriptionText = Localized(texts, "Description", theme::Sized(CaptionStyle(), 30, palette::MUTED), 96);
   row->descriptionText->TextComponent()->SetAutoSize(true, 20, 30);
 
   // The level-up: the price over the button; a lock in its place for levels further away.
@@ -185,7 +185,7 @@ Ref<BoostLevelBlock> MentorInfoPage::CreateBoostLevelBlock(ui::Node holder, int3
   auto priceRow = price.Row("Row", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   priceRow.Free().Fill();
   IconLabel(priceRow, "Coin", Icon::Coin, 38, Color::Rgb(0xffd54a)).Size(44, 44);
-  auto cost = priceRow.Literal("Cost", "", garage::Sized(ButtonStyle(), 36, palette::TEXT));
+  auto cost = priceRow.Literal("Cost", "", theme::Sized(ButtonStyle(), 36, palette::TEXT));
   cost.Size(150, 52);
   row->upgradeCostText = cost;
   row->button = SpinnerButton::Create(levelUp, "LevelUpButton", dravik::Bind(row.Get(), &BoostLevelBlock::OnClick_LevelUp));

@@ -233,6 +233,13 @@ bool ResourceUtil::TryParseLootbox(const ResourceValue& resource, LootboxParse& 
   auto type = resource.ID();
   if (type != LootboxClosed && type != LootboxOpen) return false;
   auto box = json::Parse<DataLootbox>(resource.value, false).value_or(DataLootbox{});
+  // A closed box that game data names by its id alone (a claim's reward) looks as its configuration says.
+  if (box.visualizationId.empty())
+    if (auto* data = Data(); data && data->FindLootbox(resource.value)) {
+      auto* config = data->FindLootbox(resource.value);
+      box.visualizationId = config->visualizationId;
+      box.tier = config->tier;
+    }
   out.tier = box.tier;
   if (auto visuals = DataManager::LootboxVisualsDatabase()) out.visualDef = visuals->Find(box.visualizationId);
   out.contents = box.contents;
