@@ -1,0 +1,113 @@
+#include "engine/ui/theme.h"
+#include "frontend/widgets/loading_spinner.h"
+#include "garage/garage_layout.h"
+#include "garage/profile/player_edit_page.h"
+
+namespace dravik {
+namespace {
+
+using namespace theme;
+using garage_layout::Styled;
+
+constexpr float CELL = 196;
+constexpr float SECTION_HEIGHT = 640;
+
+// One icon: its picture on a dark tile, dimmed with a padlock while locked.
+Ref<UIPlayerEditIcon> IconCell(ui::Node grid) {
+  auto cell = ui::Node(Object::CreateInactive("Icon", grid.Obj()));
+  cell.Size(CELL, CELL);
+  auto item = cell.With<UIPlayerEditIcon>();
+  item->canvas = cell.With<ui::CanvasGroup>();
+  item->bg = cell.With<ui::Image>();
+  item->bg->SetSprite(RoundedSprite(36));
+  item->bg->SetType(ui::ImageType::Sliced);
+  item->bg->SetColor(Color(0, 0, 0, 1));
+  item->button = cell.With<ui::Button>();
+  item->button->targetGraphic = item->bg;
+  item->button->useColors = false;
+  item->button->pressScale = 0.94f;
+  auto picture = cell.Child("Picture");
+  picture.Free().Fill(18);
+  picture.With<ui::Image>()->SetRaycastTarget(false);
+  auto spinner = LoadingSpinner(cell, "Spinner", 16);
+  spinner.Free().Fill();
+  spinner.Obj()->SetActive(false);
+  item->icon = picture.With<StreamedIcon>();
+  item->icon->spinner = spinner.Obj();
+  auto lock = IconLabel(cell, "Lock", Icon::Lock, 72, palette::TEXT);
+  lock.Free().Fill();
+  lock->SetRaycastTarget(false);
+  item->lockImage = lock.Obj();
+  lock.Obj()->SetActive(false);
+  return item;
+}
+
+}  // namespace
+
+void PlayerEditPage::Build(ui::Node content) {
+  auto card = Dialog(content, "PROFILE_EDIT_TITLE");
+
+  auto loading = card.Column("Loading", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
+  loading.Size(-1, 260);
+  LoadingSpinner(loading, "Spinner", 32).Size(200, 80);
+  layoutLoading = loading.Obj();
+
+  auto editor = card.Column("Editor", {.gap = GAP, .stretch = true});
+  layoutTabs = editor.Obj();
+  std::vector<std::string> keys{"PROFILE_EDIT_TAB_NAME", "PROFILE_EDIT_TAB_ICON"};
+  auto strip = theme::Tabs(editor, "Sections", keys, {});
+  auto toggles = strip->Toggles();
+
+  // The name: the field, the accept button while a new name waits, and what the server said.
+  auto name = editor.Column("Name", {.gap = GAP, .stretch = true});
+  GiveUpHeight(name, SECTION_HEIGHT);
+  Caption(name, "Hint", "PROFILE_EDIT_NAME_HINT").Size(-1, 90);
+  auto field = TextField(name, "NameInput", "PROFILE_EDIT_NAME_PLACEHOLDER");
+  inputNameChange = field;
+  // A dot at the field's end while the typed name is not sent.
+  auto dot = field.Panel("Pending", palette::ACCENT, RoundedSprite(12));
+  dot.Anchor({1, 0.5f}, {1, 0.5f}).Size(24, 24).At(-30, 0);
+  dot.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  buttonIcon = dot.Obj();
+  auto actions = name.Row("Actions", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
+  actions.Size(-1, BUTTON_HEIGHT);
+  buttonNameAccept = PrimaryButton(actions, "AcceptName", "PROFILE_EDIT_ACCEPT", Bind(&PlayerEditPage::OnClick_AcceptName))
+                         .Size(460, BUTTON_HEIGHT);
+  buttonSpinner = LoadingSpinner(actions, "Sending", 28).Size(200, BUTTON_HEIGHT).Obj();
+  auto info = name.Text("Info", "", Styled(BodyStyle(), 38, palette::TEXT)).Size(-1, 150);
+  textNameInfo = info->Owner().Add<TextLocalized>();
+
+  // The icons: every icon of the game, the unlocked ones first.
+  auto icons = editor.Column("Icon", {.gap = GAP, .stretch = true});
+  auto list = List(icons, "Icons", SECTION_HEIGHT);
+  auto grid = list.content.Grid("Grid", {.cell = {CELL, CELL}, .gap = {GAP, GAP}});
+  iconParent = grid.Obj();
+  protoIcon = IconCell;
+  // The frame round the chosen icon: four accent bars just outside the tile.
+  auto selector = grid.Child("Selector");
+  selector.Free().Fill(-10);
+  constexpr float BAR = 10;
+  struct Edge {
+    const char* name;
+    Vec2 min, max, size;
+  };
+  for (auto& e : {Edge{"Top", {0, 1}, {1, 1}, {0, BAR}}, Edge{"Bottom", {0, 0}, {1, 0}, {0, BAR}},
+                  Edge{"Left", {0, 0}, {0, 1}, {BAR, 0}}, Edge{"Right", {1, 0}, {1, 1}, {BAR, 0}}}) {
+    auto bar = selector.Panel(e.name, palette::ACCENT, RoundedSprite(4));
+    bar.Anchor(e.min, e.max);
+    bar.GetRect()->SetPivot({e.min.x == e.max.x ? e.min.x : 0.5f, e.min.y == e.max.y ? e.min.y : 0.5f});
+    bar.GetRect()->SetSizeDelta(e.size);
+    bar.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
+  }
+  selectorIcon = selector.Obj();
+  selectorPulse = selector.With<SelectorPulse>();
+
+  if (toggles.size() >= 2) tabs = {{toggles[0], name.Obj()}, {toggles[1], icons.Obj()}};
+  buttonBadge = editor.Child("Badge").Obj();  // no badge choice yet
+  buttonBadge->SetActive(false);
+
+  QuietButton(card, "Close", "GENERAL_CLOSE", Bind(&PlayerEditPage::OnClick_Close));
+  layoutTabs->SetActive(false);
+}
+
+}  // namespace dravik
