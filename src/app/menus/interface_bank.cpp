@@ -1,5 +1,6 @@
 #include "app/menus/interface_bank.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ void BuildInterfaceBank() {
   // A car's ranking badge by the rungs it has reached.
   for (int rung = 0; rung <= 4; ++rung)
     icon("ui/icons/car_rank_" + std::to_string(rung), {"CAR_RANK_" + std::to_string(rung)});
+  // Team-season badges, small on rows and cards, big on the season's end.
+  for (auto badge : {"BADGE_CHAMPION", "BADGE_TOP10", "BADGE_TOP50"}) {
+    std::string lower = badge;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    icon("ui/badges/" + lower + "_small", {std::string(badge) + "_SMALL"});
+    icon("ui/badges/" + lower + "_big", {std::string(badge) + "_BIG"});
+  }
   // The turning icons that gained resources fly as.
   constexpr int SPIN_FRAMES = 8;
   bank->LoadSheet("ui/sheets/coin", SPIN_FRAMES, {"REWARD_SOFT_CURRENCY"});
