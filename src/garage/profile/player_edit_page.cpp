@@ -121,6 +121,7 @@ void PlayerEditPage::SetupOnce() {
       if (loadedIcons.contains(id)) continue;  // each id once
       auto cell = protoIcon(ui::Node(iconParent));
       if (!cell) continue;
+      cell->Owner().SetName("Icon_" + id);  // found by name in scripts
       cell->Owner().SetActive(true);
       cell->Initialize(id, Bind(&PlayerEditPage::OnClick_IconSelected));
       loadedIcons[id] = cell;

@@ -58,23 +58,26 @@ void PlayerEditPage::Build(ui::Node content) {
   auto strip = theme::Tabs(editor, "Sections", keys, {});
   auto toggles = strip->Toggles();
 
-  // The name: the field, the accept button while a new name waits, and what the server said.
+  // The name: the field with the accept button beside it while a new name waits, and what the server
+  // said beneath.
   auto name = editor.Column("Name", {.gap = GAP, .stretch = true});
   GiveUpHeight(name, SECTION_HEIGHT);
-  Caption(name, "Hint", "PROFILE_EDIT_NAME_HINT").Size(-1, 90);
-  auto field = TextField(name, "NameInput", "PROFILE_EDIT_NAME_PLACEHOLDER");
+  Caption(name, "Hint", "PROFILE_EDIT_NAME_HINT").Size(-1, 80).MinSize(-1, 70);
+  auto entry = name.Row("Entry", {.gap = GAP, .align = ui::Align::Left, .stretch = true});
+  entry.Size(-1, BUTTON_HEIGHT).MinSize(-1, BUTTON_HEIGHT).Flex(-1, 0);
+  auto field = TextField(entry, "NameInput", "PROFILE_EDIT_NAME_PLACEHOLDER").Flex(1);
   inputNameChange = field;
-  // A dot at the field's end while the typed name is not sent.
-  auto dot = field.Panel("Pending", palette::ACCENT, RoundedSprite(12));
-  dot.Anchor({1, 0.5f}, {1, 0.5f}).Size(24, 24).At(-30, 0);
+  // A dot on the field's corner while the typed name is not sent.
+  auto dot = field.Panel("Pending", palette::ACCENT, RoundedSprite(14));
+  dot.Free().Anchor({1, 1}, {1, 1}).Size(28, 28).At(-8, -8);
   dot.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   buttonIcon = dot.Obj();
-  auto actions = name.Row("Actions", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
-  actions.Size(-1, BUTTON_HEIGHT);
-  buttonNameAccept = PrimaryButton(actions, "AcceptName", "PROFILE_EDIT_ACCEPT", Bind(&PlayerEditPage::OnClick_AcceptName))
-                         .Size(460, BUTTON_HEIGHT);
-  buttonSpinner = LoadingSpinner(actions, "Sending", 28).Size(200, BUTTON_HEIGHT).Obj();
-  auto info = name.Text("Info", "", Styled(BodyStyle(), 38, palette::TEXT)).Size(-1, 150);
+  buttonNameAccept = PrimaryButton(entry, "AcceptName", "PROFILE_EDIT_ACCEPT", Bind(&PlayerEditPage::OnClick_AcceptName))
+                         .Size(280, BUTTON_HEIGHT)
+                         .MinSize(280, BUTTON_HEIGHT)
+                         .Flex(0);
+  buttonSpinner = LoadingSpinner(entry, "Sending", 24).Size(120, BUTTON_HEIGHT).Obj();
+  auto info = name.Text("Info", "", Styled(BodyStyle(), 36, palette::TEXT)).Size(-1, 110).MinSize(-1, 90);
   textNameInfo = info->Owner().Add<TextLocalized>();
 
   // The icons: every icon of the game, the unlocked ones first.

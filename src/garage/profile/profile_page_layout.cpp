@@ -16,7 +16,7 @@ namespace {
 using namespace theme;
 using garage_layout::Styled;
 
-constexpr float SIDE_WIDTH = 640;    // the player's column beside the tabs on a landscape screen
+constexpr float SIDE_WIDTH = 720;    // the player's column beside the tabs on a landscape screen
 constexpr float CARD_HEIGHT = 220;
 constexpr float ICON_SIZE = 168;
 
@@ -116,9 +116,17 @@ void ProfilePage::Build(ui::Node content) {
   // On to the card, the perks and the editor.
   auto buttons = side.Row("Buttons", {.gap = GAP, .expand = true});
   buttons.Size(-1, BUTTON_HEIGHT).Flex(-1, 0);
-  PrimaryButton(buttons, "PlayerCard", "PROFILE_PLAYER_CARD", Bind(&ProfilePage::OnClick_OpenPlayerCard)).Flex(1);
-  QuietButton(buttons, "ActivePerks", "PROFILE_ACTIVE_PERKS", Bind(&ProfilePage::OnClick_OpenActivePerks)).Flex(1);
-  QuietButton(buttons, "EditPlayer", "PROFILE_EDIT", Bind(&ProfilePage::OnClick_EditPlayer)).Flex(1);
+  // Three to the column's width, in either shape.
+  constexpr float BUTTON_MIN = 200;
+  PrimaryButton(buttons, "PlayerCard", "PROFILE_PLAYER_CARD", Bind(&ProfilePage::OnClick_OpenPlayerCard))
+      .Flex(1)
+      .MinSize(BUTTON_MIN, BUTTON_HEIGHT);
+  QuietButton(buttons, "ActivePerks", "PROFILE_ACTIVE_PERKS", Bind(&ProfilePage::OnClick_OpenActivePerks))
+      .Flex(1)
+      .MinSize(BUTTON_MIN, BUTTON_HEIGHT);
+  QuietButton(buttons, "EditPlayer", "PROFILE_EDIT", Bind(&ProfilePage::OnClick_EditPlayer))
+      .Flex(1)
+      .MinSize(BUTTON_MIN, BUTTON_HEIGHT);
 
   // The tab strip over the four bodies, one shown at a time.
   tabGroup = TabGroup::Create(tabsColumn, "TabStrip");
