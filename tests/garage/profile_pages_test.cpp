@@ -294,7 +294,7 @@ TEST_F(ProfilePagesTest, ARenameKeepsTheChosenIconSelectedAndClosingSendsOnlyThe
   page->OnClick_AcceptName();
   ASSERT_TRUE(RunUntil([&] { return page->State() == PlayerEditPage::NameState::Info; }));
   EXPECT_EQ(page->NameInfo()->Key(), "PROFILE_EDIT_CHANGE_NAME_SUCCESS");
-  EXPECT_EQ(page->Current().Name, "Mira Dune");
+  EXPECT_EQ(page->Current().name, "Mira Dune");
   // The refresh that the new name brought leaves the selector on the waiting icon.
   EXPECT_EQ(page->SelectedIcon(), "ICON_HELMET");
   pages->Pop(PageIds::Overlay::PLAYER_EDIT);

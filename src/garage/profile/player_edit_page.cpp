@@ -69,9 +69,9 @@ void SelectorPulse::Update() {
 
 request::UpdateIdentity PlayerEditPage::ProfileData::Request() const {
   request::UpdateIdentity update;
-  if (!Name.empty()) update.name = Name;
-  if (!IconId.empty()) update.iconId = IconId;
-  if (!BadgeId.empty()) update.badgeId = BadgeId;
+  if (!name.empty()) update.name = name;
+  if (!iconId.empty()) update.iconId = iconId;
+  if (!badgeId.empty()) update.badgeId = badgeId;
   return update;
 }
 
@@ -153,7 +153,7 @@ void PlayerEditPage::OnIdentityRefreshed(const PlayerIdentity* identity) {
   if (inputNameChange) inputNameChange->SetText(name);
   // An icon chosen on this page waits to be sent on hide; the selector stays on it whatever the
   // refresh brings (a name change is one).
-  SetIcon(updatedData.IconId.empty() ? currentData.IconId : updatedData.IconId);
+  SetIcon(updatedData.iconId.empty() ? currentData.iconId : updatedData.iconId);
 }
 
 void PlayerEditPage::SetIcon(const std::string& iconId) {
@@ -184,12 +184,12 @@ std::vector<Ref<UIPlayerEditIcon>> PlayerEditPage::IconsInGridOrder() const {
 }
 
 void PlayerEditPage::OnClick_IconSelected(const std::string& iconId) {
-  updatedData.IconId = iconId != currentData.IconId ? iconId : std::string();
+  updatedData.iconId = iconId != currentData.iconId ? iconId : std::string();
   SetIcon(iconId);
 }
 
 void PlayerEditPage::OnInput_NameChanged(const std::string& value) {
-  if (value == currentData.Name)
+  if (value == currentData.name)
     SetNameState(NameState::Initialize);
   else
     SetNameState(value.empty() ? NameState::Empty : NameState::Waiting);

@@ -71,9 +71,9 @@ class PlayerEditPage : public Page {
   enum class NameState { Empty = 0, Waiting = 1, Processing = 2, Info = 3, Initialize = 4 };
 
   struct ProfileData {
-    std::string Name, IconId, BadgeId;
+    std::string name, iconId, badgeId;
 
-    bool HasData() const { return !Name.empty() || !IconId.empty() || !BadgeId.empty(); }
+    bool HasData() const { return !name.empty() || !iconId.empty() || !badgeId.empty(); }
     // The change as an identity update: only the non-empty parts travel.
     request::UpdateIdentity Request() const;
   };

@@ -66,7 +66,7 @@ void ProfilePage::SetTabBody(ProfileTabs tab, Ref<ProfileTabView> body) {
   int index = static_cast<int>(tab);
   if (index < 0 || index >= TAB_COUNT || !body) return;
   CanvasGroupExtension::Ext_SetVisiblity(*body->CanvasGroup(), index == currentTab);
-  tabCanvases[static_cast<size_t>(index)] = std::move(body);
+  tabCanvases[static_cast<size_t>(index)] = body;
 }
 
 void ProfilePage::OnShow(const std::string& extraParam) {
