@@ -210,6 +210,10 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
     }
   }
   if (!p.unlockedCars.empty()) p.selectedCarID = p.unlockedCars.front().id;
+  // Icons won on the way: all but the last two of the game's, which stay locked.
+  auto& icons = data.dataBoardCustomization.icons;
+  for (size_t i = 0; i + 2 < icons.size(); ++i)
+    if (!Holds(p.unlockedIcons, icons[i])) p.unlockedIcons.push_back(icons[i]);
   p.Refresh_AddResource(ResourceType::SoftCurrency, 25000);
   p.Refresh_AddResource(ResourceType::HardCurrency, 500);
   // Level 1 with some points toward level 2.

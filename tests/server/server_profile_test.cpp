@@ -188,3 +188,30 @@ TEST(ServerGear, AChangedJacketSurvivesARestartAndAnItemNotOwnedChangesNothing) 
 
 }  // namespace
 }  // namespace dravik::server::testing
+
+namespace dravik::server::testing {
+namespace {
+
+// The sample veteran has won every icon of the game but the last two: it may wear any won one.
+TEST(ServerProfileVeteran, TheVeteranWearsAWonIconButNotALockedOne) {
+  auto options = TestOptions(FreshFolder("profile_veteran"));
+  options.staticDataFile = std::filesystem::path(DRAVIK_SOURCE_DIR) / "content/data/static_data.json";
+  options.signUpKind = AccountKind::Veteran;
+  LocalServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(options, &error)) << error;
+  Player player{server.Port()};
+  ASSERT_TRUE(player.SignUp());
+  ASSERT_EQ(player.LogIn().status, 200);
+  std::vector<std::string> won;
+  auto state = player.State();
+  for (auto& icon : *state.Find("unlockedIcons")->Items()) won.push_back(*icon.GetString());
+  EXPECT_EQ(won, (std::vector<std::string>{"ICON_WHEEL", "ICON_FLAG", "ICON_HELMET", "ICON_PISTON"}));
+  auto worn = player.Send("/v1/api/player/update", R"({"iconId":"ICON_HELMET"})");
+  EXPECT_EQ(worn.Header("x-status"), "");
+  EXPECT_EQ(*worn.json.Find("playerIcon")->Find("iconId")->GetString(), "ICON_HELMET");
+  EXPECT_EQ(player.Send("/v1/api/player/update", R"({"iconId":"ICON_PINE"})").Header("x-status"), "not_allowed");
+}
+
+}  // namespace
+}  // namespace dravik::server::testing

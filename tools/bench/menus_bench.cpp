@@ -2,7 +2,7 @@
 // tab to the first drawn frame in which the tab shows with all its content (the tabs' slide goes on
 // after it), drawing included. The game starts twice on one data
 // folder (the first signs the veteran up and answers the consent), so the second opens as a returning
-// player's menu does.
+// player's menu does. profile_open_ms runs the same way from the header's player button.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "garage/garage/garage_page.h"
+#include "garage/profile/profile_page.h"
 #include "tools/bench/bench.h"
 #include "tools/bench/game_checks.h"
 
@@ -83,6 +84,22 @@ double GarageOpen(const std::filesystem::path& data) {
   });
 }
 
+// From the touch on the header's player button to the first drawn frame of the profile with the
+// player's name, icon and points in and its first tab open.
+double ProfileOpen(const std::filesystem::path& data) {
+  LaunchOptions options;
+  options.dataDir = data;
+  options.account = AccountKind::Veteran;
+  GameHost game(options, {.drawOnDemand = true});
+  if (!StartToMenu(game, false)) return -1;
+  return OpenTab(game, "HEADER_PROFILE", [] {
+    auto profile = PageManager::HasInstance() ? PageManager::Instance()->Find(PageIds::Overlay::PROFILE).As<ProfilePage>()
+                                              : Ref<ProfilePage>();
+    return profile && profile->IsShown() && profile->Layout() == LayoutType::Ready &&
+           profile->CurrentTab() == ProfilePage::ProfileTabs::Reputation;
+  });
+}
+
 void Run(Recorder& r) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -97,6 +114,7 @@ void Run(Recorder& r) {
     StartToMenu(first, true);
   }
   r.Figure("garage_open_ms", GarageOpen(data), "ms");
+  r.Figure("profile_open_ms", ProfileOpen(data), "ms");
   std::filesystem::remove_all(data);
 }
 

@@ -1,5 +1,6 @@
 #include "app/menus/interface_bank.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ void BuildInterfaceBank() {
   // The mentors' level icons, by the level's icon id.
   for (auto id : {"mentor_1", "mentor_2", "mentor_3", "mentor_4", "mentor_5", "mentor_10"})
     icon(std::string("ui/icons/") + id, {id});
+  // Team-season badges, small on rows and cards, big on the season's end.
+  for (auto badge : {"BADGE_CHAMPION", "BADGE_TOP10", "BADGE_TOP50"}) {
+    std::string lower = badge;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    icon("ui/badges/" + lower + "_small", {std::string(badge) + "_SMALL"});
+    icon("ui/badges/" + lower + "_big", {std::string(badge) + "_BIG"});
+  }
   // The turning icons that gained resources fly as.
   constexpr int SPIN_FRAMES = 8;
   bank->LoadSheet("ui/sheets/coin", SPIN_FRAMES, {"REWARD_SOFT_CURRENCY"});

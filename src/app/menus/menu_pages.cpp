@@ -25,6 +25,8 @@
 #include "garage/garage/main_page_car_widget.h"
 #include "garage/garage/ranking_info_page.h"
 #include "garage/mentors/mentor_info_page.h"
+#include "garage/profile/player_edit_page.h"
+#include "garage/profile/profile_page.h"
 #include "garage/upgrade/active_perks_page.h"
 #include "garage/upgrade/car_unlock_animation_page.h"
 #include "garage/upgrade/car_upgrade_page.h"
@@ -113,6 +115,9 @@ const std::vector<MenuPageEntry>& MenuPages() {
                       PageScene::MainMenu, make, true});
     list.push_back({Popup(Overlay::ACTIVE_PERKS), PageScene::MainMenu, Maker<ActivePerksPage>()});
     list.push_back({Popup(Overlay::RANKING_INFO), PageScene::MainMenu, Maker<RankingInfoPage>()});
+    list.push_back({{.id = std::string(Overlay::PROFILE), .type = PageType::Fullscreen}, PageScene::MainMenu,
+                    Maker<ProfilePage>()});
+    list.push_back({Popup(Overlay::PLAYER_EDIT), PageScene::MainMenu, Maker<PlayerEditPage>()});
     // The car upgrade page stands over the podium car: the menu camera stays visible and sharp, and the
     // garage level's flights are not held back.
     auto upgrade = Popup(Overlay::CAR_UPGRADE);

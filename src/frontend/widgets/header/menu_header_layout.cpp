@@ -79,8 +79,11 @@ Ref<MenuHeader> MenuHeader::Create(std::string name) {
   // The player's icon and name, with the team beneath; a tap opens the profile.
   auto profile = Group(row, "ProfileGroup", header->profileCanvas);
   profile.Size(300, ICON);
+  // The group's own clear picture takes the touch, so the group is the control a finger finds.
+  profile.With<ui::Image>()->SetColor(Color::Clear());
   auto profileButton = profile.With<ui::Button>();
-  profile.Panel("Hit", Color::Clear()).Fill();
+  profileButton->useColors = false;
+  profileButton->pressScale = 0.97f;
   *profileButton->onClick += header->Bind(&MenuHeader::OnClick_OpenProfilePage);
   auto profileData = Decorate(profileButton, "HEADER_PROFILE");
   profileData->lockTooltipTag = "MENU_HEADER_PROFILE_LOCKED";

@@ -19,8 +19,8 @@ void PlayerIconWidget::SetIcon(const std::optional<DataPlayerIcon>& icon) {
   if (spinner) spinner->SetActive(true);
   LoadSprite(address, Bind([this, mine](const PictureAsset& picture) {
                if (mine != request) return;
-               if (spinner) spinner->SetActive(false);
-               if (picture) Show(ui::Sprite{.texture = picture});
+               // A picture that fails to load leaves no earlier player's icon behind.
+               Show(picture ? std::optional(ui::Sprite{.texture = picture}) : std::nullopt);
              }));
 }
 

@@ -17,7 +17,8 @@ class PlayerIconWidget : public Component {
   Ref<ui::Image> image;  // shows the icon; transparent while none is loaded
   Ref<Object> spinner;   // shown while the icon streams in; may be absent
 
-  // None leaves the widget; an empty address clears it; the address already shown does nothing.
+  // None leaves the widget; an empty address clears it; the address already shown (or on its way) does
+  // nothing. Otherwise the spinner shows until the picture arrives, and an address that fails shows none.
   void SetIcon(const std::optional<DataPlayerIcon>& icon);
   const std::string& Address() const { return address; }
 
