@@ -72,7 +72,8 @@ TEST(SampleGame, BrokenSamplesNameTheCulprit) {
          for (auto& c : g.blob.clothing.clothes)
            if (c.id == "JACKET_NONE") c.id = "JACKET_BARE";
        }},
-      {"no mentor \"MENTOR_10\"", [](SampleGame& g) { g.blob.mentorData.pop_back(); }},
+      {"no mentor \"MENTOR_10\"",
+       [](SampleGame& g) { std::erase_if(g.blob.mentorData, [](auto& m) { return m.mentorId == "MENTOR_10"; }); }},
       {"shop block \"hard-1\" has a '-'", [](SampleGame& g) { g.shop.blocks[2].id = "hard-1"; }},
       {"car DRAVIK_BASIC has no carAssemblies entry", [](SampleGame& g) { g.blob.carAssemblies.erase(g.blob.carAssemblies.begin()); }},
       {"starter car DRAVIK_BASIC: the first stat upgrade must reach the first garage level",

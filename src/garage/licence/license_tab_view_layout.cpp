@@ -10,7 +10,6 @@ namespace dravik {
 namespace {
 
 using namespace theme;
-using garage::Sized;
 
 constexpr float ROW = 170;
 constexpr float ACTION_WIDTH = 230;

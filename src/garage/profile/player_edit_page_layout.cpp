@@ -1,13 +1,11 @@
 #include "engine/ui/theme.h"
 #include "frontend/widgets/loading_spinner.h"
-#include "garage/garage_layout.h"
 #include "garage/profile/player_edit_page.h"
 
 namespace dravik {
 namespace {
 
 using namespace theme;
-using garage_layout::Styled;
 
 constexpr float CELL = 196;
 constexpr float SECTION_HEIGHT = 640;
@@ -77,7 +75,7 @@ void PlayerEditPage::Build(ui::Node content) {
                          .MinSize(280, BUTTON_HEIGHT)
                          .Flex(0);
   buttonSpinner = LoadingSpinner(entry, "Sending", 24).Size(120, BUTTON_HEIGHT).Obj();
-  auto info = name.Text("Info", "", Styled(BodyStyle(), 36, palette::TEXT)).Size(-1, 110).MinSize(-1, 90);
+  auto info = name.Text("Info", "", theme::Sized(BodyStyle(), 36, palette::TEXT, HAlign::Center)).Size(-1, 110).MinSize(-1, 90);
   textNameInfo = info->Owner().Add<TextLocalized>();
 
   // The icons: every icon of the game, the unlocked ones first.

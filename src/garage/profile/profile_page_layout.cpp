@@ -3,7 +3,6 @@
 #include "frontend/buttons/button_ids.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/loading_spinner.h"
-#include "garage/garage_layout.h"
 #include "garage/gear/gear_tab_view.h"
 #include "garage/licence/license_tab_view.h"
 #include "garage/mentors/mentors_tab_view.h"
@@ -14,7 +13,6 @@ namespace dravik {
 namespace {
 
 using namespace theme;
-using garage_layout::Styled;
 
 constexpr float SIDE_WIDTH = 720;    // the player's column beside the tabs on a landscape screen
 constexpr float CARD_HEIGHT = 220;
@@ -104,13 +102,13 @@ void ProfilePage::Build(ui::Node content) {
   spinner.Obj()->SetActive(false);
   playerIconWidget->spinner = spinner.Obj();
   auto names = row.Column("Names", {.gap = 8, .stretch = true}).Flex(1);
-  auto name = names.Literal("Name", "", Styled(HeadingStyle(), 58, palette::TEXT, HAlign::Left)).Size(-1, 80);
+  auto name = names.Literal("Name", "", theme::Sized(HeadingStyle(), 58, palette::TEXT, HAlign::Left)).Size(-1, 80);
   name->SetAutoSize(true, 34, 58);
   textPlayerName = name->Owner().Add<TextLocalized>();
   auto reputation = names.Row("Reputation", {.gap = 12, .align = ui::Align::Left, .stretch = false});
   reputation.Size(-1, 60);
   IconLabel(reputation, "Icon", Icon::Star, 48, palette::ACCENT);
-  textCareerPoints = reputation.Literal("Points", "0", Styled(HeadingStyle(), 46, palette::TEXT, HAlign::Left))
+  textCareerPoints = reputation.Literal("Points", "0", theme::Sized(HeadingStyle(), 46, palette::TEXT, HAlign::Left))
                          .Size(300, 60);
 
   // On to the card, the perks and the editor.
@@ -152,9 +150,9 @@ void ProfilePage::Build(ui::Node content) {
   IconLabel(pointsRow, "Icon", Icon::Star, 110, palette::ACCENT);
   auto pointsText = pointsRow.Column("Text", {.gap = 0, .align = ui::Align::Left, .stretch = false});
   pointsText.Size(520, 150);
-  textTrackPoints = pointsText.Literal("Value", "0", Styled(HeadingStyle(), 84, palette::TEXT, HAlign::Left))
+  textTrackPoints = pointsText.Literal("Value", "0", theme::Sized(HeadingStyle(), 84, palette::TEXT, HAlign::Left))
                         .Size(520, 96);
-  pointsText.Text("Caption", "PROFILE_REPUTATION_POINTS", Styled(CaptionStyle(), 34, palette::MUTED, HAlign::Left))
+  pointsText.Text("Caption", "PROFILE_REPUTATION_POINTS", theme::Sized(CaptionStyle(), 34, palette::MUTED, HAlign::Left))
       .Size(520, 50);
   auto track = repColumn.Child("Track");
   track.Flex(-1, 1);
