@@ -16,13 +16,13 @@ constexpr float ACTION_WIDTH = 230;
 constexpr float ART = 150;
 constexpr float FINAL_ART = 300;
 // The shared reward card, smaller beside the missions; smaller still on a wide, short screen.
-constexpr float REWARD_SCALE_TALL = 0.8f, REWARD_SCALE_WIDE = 0.6f;
+constexpr float REWARD_SCALE_TALL = 0.55f, REWARD_SCALE_WIDE = 0.6f;
 constexpr float HEAD_TALL = 150, HEAD_WIDE = 110;
 constexpr float CARD_WIDTH = 220, CARD_HEIGHT = 330;
 // Landscape: the missions' share of the width. Portrait: the rewards' panel height (padding, title,
 // cards and claim).
 constexpr float MISSIONS_SHARE_WIDE = 0.6f;
-constexpr float REWARDS_HEIGHT = 570;
+constexpr float REWARDS_HEIGHT = 2 * 28 + 60 + 16 + CARD_HEIGHT * REWARD_SCALE_TALL + 16 + BUTTON_HEIGHT;
 
 // A rounded panel filling its node, under its content and never taking a touch.
 Ref<ui::Image> Backdrop(ui::Node node, Color color) {
@@ -82,6 +82,7 @@ void LicenseTabView::Build(ui::Node body) {
   title.Flex(1).Size(-1, HEAD_TALL);
   textRank = garage::LocalizedText(title, "Rank", Sized(HeadingStyle(), 56, palette::TEXT));
   textRank->TextComponent()->SetAlign(HAlign::Left);
+  textRank->TextComponent()->SetAutoSize(true, 34, 56);
   ui::Node(textRank->OwnerRef()).Size(-1, 80);
   textPage = title.Literal("Page", "", Sized(CaptionStyle(), 38, palette::MUTED)).Size(-1, 50);
   textPage->SetAlign(HAlign::Left);
@@ -166,23 +167,6 @@ void LicenseTabView::Build(ui::Node body) {
   ui::Node(buttonClaimLevel->OwnerRef()).Size(460, BUTTON_HEIGHT);
   buttonClaimLevel->SetTitle(std::nullopt, "LICENSE_CLAIM_LEVEL", {});
 
-  auto switcher = levelPage.With<ShapeSwitch>();
-  switcher->place = [missions = missions.GetRect(), rewards = rewards.GetRect()](bool wide) {
-    float half = GAP / 2;
-    if (wide) {
-      // Side by side: the missions on the left, the rewards and the claim on the right.
-      missions->SetAnchors({0, 0}, {MISSIONS_SHARE_WIDE, 1});
-      missions->SetOffsets({0, 0}, {-half, 0});
-      rewards->SetAnchors({MISSIONS_SHARE_WIDE, 0}, {1, 1});
-      rewards->SetOffsets({half, 0}, {0, 0});
-    } else {
-      // One above the other: the rewards as tall as they need, the missions taking the rest.
-      missions->SetAnchors({0, 0}, {1, 1});
-      missions->SetOffsets({0, REWARDS_HEIGHT + GAP}, {0, 0});
-      rewards->SetAnchors({0, 0}, {1, 0});
-      rewards->SetOffsets({0, 0}, {0, REWARDS_HEIGHT});
-    }
-  };
   missions.Free();
   rewards.Free();
 
@@ -215,7 +199,24 @@ void LicenseTabView::Build(ui::Node body) {
 
   // A wide, short screen: a lower head, smaller reward cards and no big emblem on the last page.
   auto shape = page.With<ShapeSwitch>();
-  shape->place = [this, head, title, art, finalArt, rows = std::vector<ui::Node>{rewardRowNode, hidden, ui::Node(finalRewardRow), ui::Node(finalRewardLockedRow)}, open, locked](bool wide) {
+  // The missions and the level's rewards follow the page's shape too (the level's own part of the page
+  // is wider than tall on a phone held upright, under the profile's head).
+  shape->place = [this, head, title, art, finalArt, rows = std::vector<ui::Node>{rewardRowNode, hidden, ui::Node(finalRewardRow), ui::Node(finalRewardLockedRow)}, open, locked,
+                  missions = missions.GetRect(), rewards = rewards.GetRect()](bool wide) {
+    float half = GAP / 2;
+    if (wide) {
+      // Side by side: the missions on the left, the rewards and the claim on the right.
+      missions->SetAnchors({0, 0}, {MISSIONS_SHARE_WIDE, 1});
+      missions->SetOffsets({0, 0}, {-half, 0});
+      rewards->SetAnchors({MISSIONS_SHARE_WIDE, 0}, {1, 1});
+      rewards->SetOffsets({half, 0}, {0, 0});
+    } else {
+      // One above the other: the rewards as tall as they need, the missions taking the rest.
+      missions->SetAnchors({0, 0}, {1, 1});
+      missions->SetOffsets({0, REWARDS_HEIGHT + GAP}, {0, 0});
+      rewards->SetAnchors({0, 0}, {1, 0});
+      rewards->SetOffsets({0, 0}, {0, REWARDS_HEIGHT});
+    }
     rewardScale = wide ? REWARD_SCALE_WIDE : REWARD_SCALE_TALL;
     float headHeight = wide ? HEAD_WIDE : HEAD_TALL;
     head.Size(-1, headHeight);
@@ -246,6 +247,7 @@ Ref<LicenseMissionItem> LicenseTabView::MakeMissionItem() {
   text.Flex(1).Size(-1, ROW - 24);
   item->textDescription = garage::LocalizedText(text, "Description", Sized(BodyStyle(), 36, palette::TEXT));
   item->textDescription->TextComponent()->SetAlign(HAlign::Left);
+  item->textDescription->TextComponent()->SetAutoSize(true, 26, 36);
   ui::Node(item->textDescription->OwnerRef()).Size(-1, ROW - 24 - 40 - 4);
   item->textProgress = text.Literal("Progress", "", Sized(CaptionStyle(), 34, palette::MUTED)).Size(-1, 40);
   item->textProgress->SetAlign(HAlign::Left);
