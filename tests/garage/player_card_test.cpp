@@ -10,6 +10,7 @@
 #include "frontend/pages/page_ids.h"
 #include "garage/card/player_card_page.h"
 #include "garage/carviews/standalone_car_view.h"
+#include "garage/carviews/ui_victory_point_info.h"
 #include "garage/garage_fixture.h"
 #include "toolbox/localization/text_localized.h"
 #include "visuals/driver/driver_visualization.h"
@@ -248,6 +249,38 @@ TEST_F(PlayerCardTest, TheCarViewStepsRoundTheOwnedCarsAndStopsItsLoadWhenClosed
   EXPECT_EQ(Top(), PageIds::Overlay::PLAYER_CARD);
   RunFor(1);
   EXPECT_EQ(Top(), PageIds::Overlay::PLAYER_CARD);
+}
+
+TEST_F(PlayerCardTest, TheVictoryPointTableIsBuiltOnceAndMarksTheCarsCell) {
+  auto info = UIVictoryPointInfo::Create(ui::Node(Object::Create("Panel")), "VictoryPoints");
+  const auto& basic = Config("DRAVIK_BASIC");
+  const auto& wraith = Config("CINDER_WRAITH");
+  const auto& points = garage::StaticBlob()->victoryPoints;
+  info->Initialize(basic.id);
+  EXPECT_EQ(info->textPoints->GetText(), std::to_string(points.GetPoints(basic.GetTier(), basic.GetRarity())));
+  ASSERT_EQ(info->InfoItems().size(), 15u) << "five tiers by three rarities";
+  // Each tier's row reads Uncommon, Rare, Epic after its heading.
+  auto row = info->rewardRoots.front().root->Parent()->Children();
+  ASSERT_EQ(row.size(), 4u);
+  EXPECT_EQ(row[1]->Get<UIVictoryPointInfoItem>()->ItemRarity(), Rarity::Uncommon);
+  EXPECT_EQ(row[3]->Get<UIVictoryPointInfoItem>()->ItemRarity(), Rarity::Epic);
+  auto marked = [&] {
+    std::vector<std::pair<CarTier, Rarity>> cells;
+    for (auto& item : info->InfoItems())
+      if (item->selectedHighlight->Enabled()) cells.emplace_back(item->Tier(), item->ItemRarity());
+    return cells;
+  };
+  EXPECT_EQ(marked(), (std::vector<std::pair<CarTier, Rarity>>{{basic.GetTier(), basic.GetRarity()}}));
+  auto first = info->InfoItems();
+  info->Initialize(wraith.id);
+  EXPECT_EQ(info->InfoItems(), first) << "not built again";
+  EXPECT_EQ(marked(), (std::vector<std::pair<CarTier, Rarity>>{{wraith.GetTier(), wraith.GetRarity()}}));
+  info->OnClick_ShowInfo();
+  EXPECT_TRUE(info->InfoVisible());
+  info->OnClick_CloseInfo();
+  EXPECT_FALSE(info->InfoVisible());
+  info->Initialize("NO_SUCH_CAR");
+  EXPECT_FALSE(info->Owner().ActiveSelf());
 }
 
 }  // namespace

@@ -249,6 +249,10 @@ void PlayerCardPage::OnCarPressed(Ref<CarViewItem> carItem) {
                       Bind(&PlayerCardPage::OnShowNextCar));
 }
 
+void PlayerCardPage::OnClick_Close() {
+  if (PageManager::HasInstance()) PageManager::Instance()->ClosePage(*this);
+}
+
 void PlayerCardPage::OnShowNextCar(int32_t currentIndex, bool forward) {
   int32_t next = NextIndex(currentIndex, forward, static_cast<int32_t>(unlockedCars.size()));
   if (next < 0 || !carView) return;
@@ -297,6 +301,8 @@ Task PlayerCardPage::task_LoadDriver(DataAvatarState avatarState) {
   while (!garage::StaticBlob()) co_await NextFrame{};
   const StaticDataBlob& blob = *garage::StaticBlob();
   if (!driverRoot) co_return;
+  // The driver streams only on a stage that is out: the card shows it once the card has its data.
+  co_await Until([this] { return stageRoot && stageRoot->ActiveInHierarchy(); });
   driverRoot->SetActive(true);
   auto figure = Object::Create("Driver", driverRoot);
   driverVisualization = figure->Add<DriverVisualization>();

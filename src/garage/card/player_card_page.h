@@ -52,6 +52,7 @@ class PlayerCardPage : public Page {
   void OnClick_SortPower() { SortCars(2); }
   void OnClick_SortRarity() { SortCars(3); }
   void OnCarPressed(Ref<CarViewItem> carItem);
+  void OnClick_Close();
   void OnShowNextCar(int32_t currentIndex, bool forward);
   // The index of the car shown after currentIndex among count cars (wrapping at both ends).
   static int32_t NextIndex(int32_t currentIndex, bool forward, int32_t count);

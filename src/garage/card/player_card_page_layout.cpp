@@ -30,13 +30,16 @@ struct Section {
 };
 Section FoldOut(ui::Node parent, const std::string& name, std::string_view titleKey, Ref<Object>& block) {
   auto column = parent.Column(name, {.gap = 16});
+  // Named after its section, so that a finger (or a script) can tell the heads apart.
   block = column.Obj();
-  auto head = column.Panel("Head", palette::RAISED, RoundedSprite());
+  auto head = column.Panel(name + "Fold", palette::RAISED, RoundedSprite());
   head.Size(-1, SECTION_HEAD);
   auto button = head.With<ui::Button>();
   button->useColors = false;
   button->pressScale = 0.98f;
-  head.Text("Title", titleKey, Styled(HeadingStyle(), 48, palette::TEXT, HAlign::Left)).Free().Fill().Offsets({36, 0}, {-120, 0});
+  auto title = head.Text("Title", titleKey, Styled(HeadingStyle(), 48, palette::TEXT, HAlign::Left));
+  title.Free().Fill().Offsets({36, 0}, {-120, 0});
+  title->SetAlign(HAlign::Left, VAlign::Middle);
   auto dropdown = head.With<UIDropdown>();
   dropdown->imageClosed = IconLabel(head, "Closed", Icon::Play, 44, palette::MUTED).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
   dropdown->imageOpen = IconLabel(head, "Open", Icon::Check, 44, palette::ACCENT).Free().Anchor(ui::Align::Right).At(-40, 0).Size(60, 60);
@@ -61,7 +64,11 @@ void PlayerCardPage::Build(ui::Node content) {
   page.Free().Anchor({0, 0}, {1, 1});
   page.GetRect()->SetOffsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
   page.With<ui::WidthLimit>()->maxWidth = 1080;
-  Heading(page, "Title", "PLAYER_CARD_TITLE").Size(-1, 100);
+  // Its own close button: the race's results have no menu header to go back with.
+  auto top = page.Row("Top", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
+  top.Size(-1, 110);
+  Heading(top, "Title", "PLAYER_CARD_TITLE").Flex(1).Size(-1, 110);
+  IconButton(top, "Close", Icon::Close, Bind(&PlayerCardPage::OnClick_Close)).Size(110, 110);
 
   auto body = page.Child("Body").Flex(-1, 1);
   auto listNode = body.Child("List");
@@ -104,9 +111,10 @@ void PlayerCardPage::Build(ui::Node content) {
   driverPane.Size(-1, DRIVER_HEIGHT);
   auto stage = MakeDisplayStage({.name = "PlayerCardStage", .place = STAGE_PLACE, .layer = LAYER,
                                  .target = RENDER_TARGET, .eyeAngles = {2, 0, 0}, .fieldOfView = 30,
-                                 .background = palette::SUNKEN, .podium = true, .subject = {1.6f, 2.3f},
-                                 .subjectCentre = {0, 1.0f, 0}});
+                                 .background = palette::SUNKEN, .podium = true, .subject = {1.1f, 1.25f},
+                                 .subjectCentre = {0, 0.55f, 0}});
   stageRoot = stage.root;
+  // The driver faces the stage's camera.
   driverRoot = Object::Create("DriverRoot", stage.root);
   driverRoot->SetLocalEulerAngles({0, 180, 0});
   auto picture = StagePicture(driverPane, "Picture", RENDER_TARGET);
@@ -129,6 +137,8 @@ void PlayerCardPage::Build(ui::Node content) {
   teamIconWidget = emblem.With<TeamIconWidget>();
   auto emblemBack = emblem.Panel("Background", palette::ACCENT, RoundedSprite(32));
   emblemBack.Free().Fill();
+  // Seen until the team's own icon has streamed in over it.
+  IconLabel(emblem, "Placeholder", Icon::Trophy, 80, palette::TEXT.WithAlpha(0.85f)).Free().Fill();
   teamIconWidget->background = emblemBack.Obj()->Get<ui::Image>();
   auto emblemIcon = emblem.Child("Icon");
   emblemIcon.Free().Fill(14);

@@ -60,9 +60,15 @@ void CarViewItem::SetPower() {
 void CarViewItem::SetRank() {
   if (!rankRoot) return;
   rankRoot->SetActive(carState.matchmakingRank.has_value());
-  if (rankIcon && UIBank::HasInstance())
-    if (auto id = carData.GetRankingSprite(carState.matchmakingRank.value_or(0)))
-      if (auto sprite = UIBank::Instance()->FindSprite(*id)) rankIcon->SetSprite(*sprite);
+  if (!rankIcon) return;
+  // Clear until the bank has the rung's picture.
+  rankIcon->SetColor(Color::White().WithAlpha(0));
+  if (!UIBank::HasInstance()) return;
+  if (auto id = carData.GetRankingSprite(carState.matchmakingRank.value_or(0)))
+    if (auto sprite = UIBank::Instance()->FindSprite(*id)) {
+      rankIcon->SetSprite(*sprite);
+      rankIcon->SetColor(Color::White());
+    }
 }
 
 int32_t CarViewItem::StarCount() const { return starsContainer ? static_cast<int32_t>(starsContainer->ChildCount()) : 0; }

@@ -39,11 +39,10 @@ Ref<CarViewItem> CarViewItem::Create(ui::Node parent, std::string name) {
   auto spinner = LoadingSpinner(picture, "Spinner", 18);
   image.With<StreamedIcon>()->spinner = spinner.Obj();
   // The rank's badge in the picture's corner, for a car that has a matchmaking rank.
-  auto rank = picture.Panel("Rank", palette::SUNKEN.WithAlpha(0.8f), RoundedSprite(20));
+  auto rank = picture.Child("Rank");
   rank.Free().Anchor(ui::Align::TopRight).Size(64, 64).At(-2, -2);
-  rank.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
   auto rankImage = rank.Panel("Icon", Color::White());
-  rankImage.Free().Fill(6);
+  rankImage.Free().Fill();
   item->rankIcon = rankImage.Obj()->Get<ui::Image>();
   item->rankIcon->SetPreserveAspect(true);
   item->rankIcon->SetRaycastTarget(false);

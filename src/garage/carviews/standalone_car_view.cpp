@@ -141,9 +141,14 @@ void StandaloneCarView::SetRankAndTrophies(const DataCarConfig& carData, const D
   }
   if (rankRoot) {
     rankRoot->SetActive(ranked);
+    // Clear until the bank has the rung's picture.
+    if (rankIcon) rankIcon->SetColor(Color::White().WithAlpha(0));
     if (rankIcon && UIBank::HasInstance())
       if (auto id = carData.GetRankingSprite(carState.matchmakingRank.value_or(0)))
-        if (auto sprite = UIBank::Instance()->FindSprite(*id)) rankIcon->SetSprite(*sprite);
+        if (auto sprite = UIBank::Instance()->FindSprite(*id)) {
+          rankIcon->SetSprite(*sprite);
+          rankIcon->SetColor(Color::White());
+        }
   }
 }
 
