@@ -43,7 +43,7 @@ std::unique_ptr<SamplePlayers> SamplePlayers::Load(const std::filesystem::path& 
 
 std::unique_ptr<SamplePlayers> SamplePlayers::FromList(SamplePlayerList list, const StaticDataBlob& data,
                                                        std::string* error) {
-  auto fail = [&](std::string why) -> std::unique_ptr<SamplePlayers> {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SamplePlayers> {
     if (error) *error = "sample players: " + why;
     return nullptr;
   };

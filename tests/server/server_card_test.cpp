@@ -141,8 +141,8 @@ TEST(SamplePlayers, AGhostRunsUnderTheSamplePlayersNameWithItsCarAndRunKept) {
   auto dressed = SamplePlayers::DressGhost(ghost, driver, game->blob);
   ASSERT_TRUE(dressed);
   BinaryReader reader(AsBytes(*dressed));
-  std::vector<int32_t> header;
-  for (int i = 0; i < 5; ++i) header.push_back(reader.ReadInt32());
+  std::vector<int32_t> header(5);
+  for (auto& value : header) value = reader.ReadInt32();
   EXPECT_EQ(header, (std::vector<int32_t>{7, 10, 41000, 3, 2}));
   auto state = LockedPlayerState::Room_Deserialize(reader, 7);
   ASSERT_TRUE(state);

@@ -6,6 +6,7 @@
 #include "frontend/buttons/ui_button_data.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/tabs/main_tabs_layout.h"
 #include "frontend/widgets/icons/player_badges_widget.h"
 #include "frontend/widgets/icons/player_icon_widget.h"
 #include "frontend/widgets/icons/team_icon_widget.h"
@@ -63,27 +64,32 @@ void PlayerCardPage::InitializeFromId(const std::string& publicId) {
 }
 
 Task PlayerCardPage::task_InitializeFromSelf(uint64_t forOpening) {
-  ServerQuery<PlayerIdentity> identity([](auto ok, auto fail) { ServerAPI::API_GetIdentity(ok, fail); });
-  ServerQuery<answer::TeamsTrackWrapper> team([](auto ok, auto fail) { ServerAPI::API_GetTeamsTrack(ok, fail); });
+  ServerQuery<PlayerIdentity> identity(
+      [](auto ok, auto fail) { ServerAPI::API_GetIdentity(std::move(ok), std::move(fail)); });
+  ServerQuery<answer::TeamsTrackWrapper> team(
+      [](auto ok, auto fail) { ServerAPI::API_GetTeamsTrack(std::move(ok), std::move(fail)); });
   co_await Until([&] { return identity.IsDone() && team.IsDone(); });
   if (forOpening != opening) co_return;
-  if (identity.IsError() || team.IsError() || !identity.Data() || !team.Data()) {
+  const std::optional<PlayerIdentity>& player = identity.Data();
+  const std::optional<answer::TeamsTrackWrapper>& teams = team.Data();
+  if (identity.IsError() || team.IsError() || !player || !teams) {
     SetState(DataState::Error);
     co_return;
   }
-  const PlayerIdentity& player = *identity.Data();
   std::optional<std::string> leagueId;
-  if (player.IsLeagueUnlocked()) {
-    ServerQuery<answer::LeagueLeaderboard> board([](auto ok, auto fail) { ServerAPI::API_GetLeaderboard(ok, fail); });
+  if (player->IsLeagueUnlocked()) {
+    ServerQuery<answer::LeagueLeaderboard> board(
+        [](auto ok, auto fail) { ServerAPI::API_GetLeaderboard(std::move(ok), std::move(fail)); });
     co_await Until([&] { return board.IsDone(); });
     if (forOpening != opening) co_return;
-    if (board.IsError() || !board.Data()) {
+    const std::optional<answer::LeagueLeaderboard>& standings = board.Data();
+    if (board.IsError() || !standings) {
       SetState(DataState::Error);
       co_return;
     }
-    leagueId = board.Data()->leagueId;
+    leagueId = standings->leagueId;
   }
-  Initialize(answer::PlayerCardData::GenerateFromIdentity(player, team.Data()->teamsTrack, leagueId), true);
+  Initialize(answer::PlayerCardData::GenerateFromIdentity(*player, teams->teamsTrack, leagueId), true);
 }
 
 void PlayerCardPage::Initialize(const answer::PlayerCardData& card, bool isLocalPlayer) {
@@ -262,6 +268,9 @@ void PlayerCardPage::OnShowNextCar(int32_t currentIndex, bool forward) {
 
 void PlayerCardPage::OnShow(const std::string& extraParam) {
   Page::OnShow(extraParam);
+  // The menus' header stands over the card's top; the race's stack has none, and the card takes the room.
+  bool header = PageManager::HasInstance() && PageManager::Instance()->Header();
+  if (pageColumn) pageColumn->SetOffsets({0, 0}, {0, header ? -tabs_layout::HEADER_SPACE : -theme::GAP});
   // Opened by id alone (by a screen that cannot call the page), the parameter is the public id, and
   // none is the player's own card; a caller's Initialize right after the push starts a later opening.
   if (extraParam.empty())

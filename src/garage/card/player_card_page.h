@@ -113,6 +113,7 @@ class PlayerCardPage : public Page {
   Ref<ui::Text> sortingTypeText;
   Ref<Object> characterBlock, teamBlockNormal, teamBlockEmpty, garageBlock, blockLoading, blockError;
   Ref<StandaloneCarView> carView;
+  Ref<ui::Rect> pageColumn;
   std::vector<DataMentorState> mentors;
   DataState state = DataState::Loading;
   std::vector<Ref<CarViewItem>> allCars;

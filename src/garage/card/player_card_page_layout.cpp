@@ -9,6 +9,7 @@
 #include "frontend/widgets/ui_dropdown.h"
 #include "garage/card/player_card_page.h"
 #include "garage/carviews/display_stage.h"
+#include "garage/carviews/two_panes.h"
 #include "garage/garage_layout.h"
 #include "toolbox/localization/text_localized.h"
 #include "toolbox/ui/auto_scroll_rect.h"
@@ -22,6 +23,7 @@ using garage_layout::Styled;
 constexpr float SECTION_HEAD = 110;
 constexpr float ICON_SIZE = 200;
 constexpr float DRIVER_HEIGHT = 560;
+constexpr float DRIVER_HEIGHT_WIDE = 380;
 
 // A section's fold-out: its heading bar toggles the column under it.
 struct Section {
@@ -63,6 +65,7 @@ void PlayerCardPage::Build(ui::Node content) {
   auto page = content.Column("Page", {.gap = GAP, .padding = ui::Padding::Sides(MARGIN, 24)});
   page.Free().Anchor({0, 0}, {1, 1});
   page.GetRect()->SetOffsets({0, 0}, {0, -tabs_layout::HEADER_SPACE});
+  pageColumn = page.GetRect();
   page.With<ui::WidthLimit>()->maxWidth = 1080;
   // Its own close button: the race's results have no menu header to go back with.
   auto top = page.Row("Top", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
@@ -109,10 +112,14 @@ void PlayerCardPage::Build(ui::Node content) {
 
   auto driverPane = player.body.Panel("Driver", palette::SUNKEN, RoundedSprite());
   driverPane.Size(-1, DRIVER_HEIGHT);
+  // A wide screen is short: the driver gives up height there, so that the sections below show sooner.
+  content.With<ShapeSwitch>()->place = [driverPane](bool wide) {
+    driverPane.Size(-1, wide ? DRIVER_HEIGHT_WIDE : DRIVER_HEIGHT);
+  };
   auto stage = MakeDisplayStage({.name = "PlayerCardStage", .place = STAGE_PLACE, .layer = LAYER,
                                  .target = RENDER_TARGET, .eyeAngles = {2, 0, 0}, .fieldOfView = 30,
-                                 .background = palette::SUNKEN, .podium = true, .subject = {1.1f, 1.25f},
-                                 .subjectCentre = {0, 0.55f, 0}});
+                                 .background = palette::SUNKEN, .podium = true, .subject = {1.2f, 1.7f},
+                                 .subjectCentre = {0, 0.4f, 0}});
   stageRoot = stage.root;
   // The driver faces the stage's camera.
   driverRoot = Object::Create("DriverRoot", stage.root);
