@@ -21,6 +21,7 @@
 #include "server/core/call.h"
 #include "server/core/content.h"
 #include "server/core/request_checks.h"
+#include "server/core/sample_players.h"
 #include "server/core/stock_ghosts.h"
 #include "server/identity/identity_service.h"
 #include "engine/crypto/crypto.h"
@@ -124,6 +125,7 @@ struct LocalServer::Impl {
   std::unique_ptr<AccountStore> store;
   std::unique_ptr<Content> content;
   std::unique_ptr<StockGhosts> stockGhosts;
+  std::unique_ptr<SamplePlayers> samplePlayers;
   std::unique_ptr<IdentityService> identity;
   httplib::Server http;
   std::thread thread;
@@ -163,6 +165,8 @@ struct LocalServer::Impl {
   Answer Call(const CallRoute& route, int64_t player, int64_t sequence, const httplib::Request& req, const Json& body,
               bool& replayed);
   int64_t CreatePlayer(AccountKind kind, const std::string& deviceToken);
+  // Writes the sample players' accounts and hands the recorded stock ghosts out among them.
+  bool SeedSamplePlayers(std::string* error);
 
   // The room service admits the holders of live sessions.
   bool SignedIn(std::string_view sessionToken) {
@@ -484,7 +488,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
                    player,          BaseUrl(),           stockGhosts.get(), &random, &content->Events(),
-                   &content->Messages()};
+                   &content->Messages(), samplePlayers.get()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;
@@ -517,6 +521,26 @@ int64_t LocalServer::Impl::CreatePlayer(AccountKind kind, const std::string& dev
   return row;
 }
 
+bool LocalServer::Impl::SeedSamplePlayers(std::string* error) {
+  const auto& data = content->Data();
+  try {
+    AccountStore::Transaction t(*store);
+    samplePlayers->Seed(*store, data, clock.Now());
+    t.Commit();
+  } catch (const StoreError& e) {
+    if (error) *error = std::string("cannot write the sample players: ") + e.what();
+    return false;
+  }
+  const auto& players = samplePlayers->Players();
+  if (players.empty()) return true;
+  for (size_t i = 0; i < stockGhosts->Count(); ++i) {
+    auto driver = samplePlayers->Identity(players[i % players.size()], data, clock.Now());
+    if (auto dressed = SamplePlayers::DressGhost(stockGhosts->Get(i)->data, driver, data))
+      stockGhosts->Redress(i, std::move(*dressed));
+  }
+  return true;
+}
+
 LocalServer::LocalServer() : impl(std::make_unique<Impl>()) {}
 
 LocalServer::~LocalServer() { Stop(); }
@@ -540,6 +564,9 @@ bool LocalServer::Start(ServerOptions options, std::string* error) {
   if (!fresh->stockGhosts) return false;
   fresh->store = AccountStore::Open(options.dataDir / "accounts.sqlite", error);
   if (!fresh->store) return false;
+  fresh->samplePlayers = SamplePlayers::Load(options.staticDataFile.parent_path(), fresh->content->Data(), error);
+  if (!fresh->samplePlayers) return false;
+  if (!fresh->SeedSamplePlayers(error)) return false;
   fresh->identity = std::make_unique<IdentityService>(
       *fresh->store, crypto::HmacSha256(fresh->key.Bytes(), AsBytes("identity tokens")), "dravik-local");
   fresh->Routes();

@@ -1,5 +1,7 @@
 // What the main menu reads: the team (none yet for anyone), the store, the season, the events and
 // the league standings. Each answers from the player's state; timers always lie in the future.
+#include <algorithm>
+
 #include "data/api/answers/event.h"
 #include "data/api/answers/progress.h"
 #include "data/api/answers/shop.h"
@@ -7,6 +9,8 @@
 #include "data/enums/feature_flag.h"
 #include "server/calls/player_rules.h"
 #include "server/calls/routes.h"
+#include "server/core/account_store.h"
+#include "server/core/sample_players.h"
 
 namespace dravik::server {
 namespace {
@@ -45,7 +49,8 @@ CallAnswer GetEvents(CallContext& call) {
   return CallAnswer::Ok(std::move(a));
 }
 
-// The player alone in the first league, over the running week.
+// The player in the first league with the sample players who race in it, over the running week, the
+// most races won first.
 CallAnswer GetLeague(CallContext& call) {
   if (!call.player.IsLeagueUnlocked()) return CallAnswer::Refuse("not_available", 601);
   answer::LeagueLeaderboard a;
@@ -55,6 +60,18 @@ CallAnswer GetLeague(CallContext& call) {
   a.playerRow = {call.player.publicId, call.player.playerName, call.player.statistics.multiplayerRacesWon,
                  call.player.playerIcon};
   a.rows = {a.playerRow};
+  if (call.samplePlayers)
+    for (auto& sample : call.samplePlayers->Players()) {
+      if (sample.publicId == call.player.publicId) continue;
+      auto row = call.store.PlayerForPublicId(sample.publicId);
+      auto text = row ? call.store.Document(*row, "identity") : std::nullopt;
+      auto other = text ? json::Parse<PlayerIdentity>(*text, false) : std::nullopt;
+      if (!other || !other->IsLeagueUnlocked()) continue;
+      a.rows.push_back({other->publicId, other->playerName, other->statistics.multiplayerRacesWon, other->playerIcon});
+    }
+  std::sort(a.rows.begin(), a.rows.end(), [](const auto& x, const auto& y) {
+    return x.score != y.score ? x.score > y.score : x.publicId < y.publicId;
+  });
   return CallAnswer::Ok(std::move(a));
 }
 

@@ -37,6 +37,7 @@ constexpr std::array ROUTES = {
     CallRoute{endpoint::SEASON_STATE, GetSeason, false},
     CallRoute{endpoint::EVENT_GET, GetEvents, false},
     CallRoute{endpoint::LEAGUE_LEADERBOARD, GetLeague, false},
+    CallRoute{endpoint::PLAYER_CARD, GetPlayerCard, false},
 };
 
 }  // namespace

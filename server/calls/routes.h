@@ -41,5 +41,7 @@ CallAnswer GetStore(CallContext& call);
 CallAnswer GetSeason(CallContext& call);
 CallAnswer GetEvents(CallContext& call);
 CallAnswer GetLeague(CallContext& call);
+// card_calls.cpp
+CallAnswer GetPlayerCard(CallContext& call);
 
 }  // namespace dravik::server

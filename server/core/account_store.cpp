@@ -186,6 +186,13 @@ std::optional<std::string> AccountStore::PlayerId(int64_t player) {
   return s.Text(0);
 }
 
+std::optional<int64_t> AccountStore::PlayerForPublicId(std::string_view publicId) {
+  Statement s(db, "SELECT id FROM players WHERE public_id = ?");
+  s.Bind(1, publicId);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
+}
+
 int64_t AccountStore::PlayerCount() {
   Statement s(db, "SELECT COUNT(*) FROM players");
   s.Step();

@@ -65,6 +65,8 @@ class AccountStore {
   int64_t CreatePlayer(std::string_view playerId, std::string_view publicId, int64_t now);
   void DeletePlayer(int64_t player);
   std::optional<std::string> PlayerId(int64_t player);
+  // The player shown to others under this public id.
+  std::optional<int64_t> PlayerForPublicId(std::string_view publicId);
   int64_t PlayerCount();
   // The players' chosen names, one player each, by a key that folds letter case.
   std::optional<int64_t> PlayerForName(std::string_view nameKey);

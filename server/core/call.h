@@ -22,6 +22,7 @@
 namespace dravik::server {
 
 class AccountStore;
+class SamplePlayers;
 class StockGhosts;
 
 struct CallContext {
@@ -38,6 +39,7 @@ struct CallContext {
   Random* random = nullptr;                  // the server's random source
   const std::vector<DataEvent>* events = nullptr;  // the timed events on offer; none without an event list
   const std::vector<MessageTemplate>* messages = nullptr;  // the messages written on occasions; none without a list
+  const SamplePlayers* samplePlayers = nullptr;  // the other players the server was seeded with; none without
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an

@@ -29,6 +29,10 @@ class StockGhosts {
   std::vector<size_t> ForTrack(std::string_view trackId, int64_t targetRaceTime = 0) const;
   const StockGhost* Get(size_t index) const { return index < ghosts.size() ? &ghosts[index] : nullptr; }
   size_t Count() const { return ghosts.size(); }
+  // Puts another file in the ghost's place (the same run under another driver's name).
+  void Redress(size_t index, std::string data) {
+    if (index < ghosts.size()) ghosts[index].data = std::move(data);
+  }
 
  private:
   std::vector<StockGhost> ghosts;

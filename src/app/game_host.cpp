@@ -95,6 +95,8 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   devtools::RegisterHudScene(world.Scenes(), *assets);
   SessionHud::AddToRaceScenes();
   RaceResults::AddToRaceScenes();
+  // The race scene's own stack has the pages its results open (a player's card and its cars).
+  GameplayScene::AddPart([](const GameplayScene::Context&) { menus::CreatePages(menus::PageScene::Race); });
   GameplayScene::RegisterTrackScenes(world.Scenes(), Shader::Folder().parent_path() / "tracks");
   PreloadManager::PlugPerformanceTuner(&performanceTuner);
   PreloadManager::appVersion = BuildInfo::AppVersion();

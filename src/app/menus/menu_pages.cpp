@@ -17,6 +17,8 @@
 #include "frontend/popups/two_stage_rating_page.h"
 #include "frontend/tabs/main_page.h"
 #include "frontend/tabs/main_view_page.h"
+#include "garage/card/player_card_page.h"
+#include "garage/carviews/standalone_car_view.h"
 #include "garage/driver/character_select_page.h"
 #include "garage/driver/first_car_selection.h"
 #include "garage/garage/garage_level_page.h"
@@ -125,6 +127,12 @@ const std::vector<MenuPageEntry>& MenuPages() {
     upgrade.hideCameraView = false;
     upgrade.blurBackground = false;
     list.push_back({upgrade, PageScene::MainMenu, Maker<CarUpgradePage>()});
+    // A player's card, from the menus and from the race's results; its cars open full-screen over it.
+    list.push_back({{.id = std::string(Overlay::PLAYER_CARD), .type = PageType::Fullscreen},
+                    PageScene::MainMenuAndRace, Maker<PlayerCardPage>()});
+    list.push_back({{.id = std::string(Overlay::STANDALONE_CAR_VIEW), .type = PageType::Fullscreen,
+                     .menuHeaderState = HeaderState::None},
+                    PageScene::MainMenuAndRace, Maker<StandaloneCarView>(), true});
     return list;
   }();
   return pages;

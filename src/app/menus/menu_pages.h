@@ -12,7 +12,8 @@
 
 namespace dravik::menus {
 
-enum class PageScene { Preload = 1, MainMenu = 2, Both = 3 };
+// Race: the race scene's own stack (its results open players' cards).
+enum class PageScene { Preload = 1, MainMenu = 2, Both = 3, Race = 4, MainMenuAndRace = 6 };
 
 struct MenuPageEntry {
   PageSetup setup;

@@ -31,6 +31,7 @@ void UIMainPageCarWidget::Clear() {
   if (textTier) textTier->SetText("?");
   for (auto& root : {noFuelRequiredRoot, trophyRoot})
     if (root) root->SetActive(false);
+  if (uiVictoryPointInfo) uiVictoryPointInfo->Owner().SetActive(false);
   hasCar = false;
 }
 
@@ -39,8 +40,11 @@ void UIMainPageCarWidget::OnIdentityRefreshed(const PlayerIdentity* identity) {
   routine.Stop();
   ftuePvp = identity->HasFlag(FeatureFlag::FtuePvp);
   if (noFuelRequiredRoot) noFuelRequiredRoot->SetActive(ftuePvp);
-  // The league's victory points of the car are shown by the car view items' panel, which has its own
-  // seam; nothing stands in for it here.
+  if (uiVictoryPointInfo) {
+    bool league = identity->HasFlag(FeatureFlag::PvpLeague);
+    uiVictoryPointInfo->Owner().SetActive(league);
+    if (league) uiVictoryPointInfo->Initialize(identity->selectedCarID);
+  }
   if (Owner().ActiveInHierarchy()) routine = StartTask(task_RefreshData(*identity));
 }
 

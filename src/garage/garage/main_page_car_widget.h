@@ -8,6 +8,7 @@
 #include "engine/core/task.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/node.h"
+#include "garage/carviews/ui_victory_point_info.h"
 #include "online/refresh_handler.h"
 #include "toolbox/localization/text_localized.h"
 #include "toolbox/time/recurring_action.h"
@@ -24,6 +25,7 @@ class UIMainPageCarWidget : public Component {
   Ref<Object> trophyRoot;
   Ref<ui::Text> textTrophies;
   Ref<ui::Image> trophyIcon;
+  Ref<UIVictoryPointInfo> uiVictoryPointInfo;
 
   // The panel under the parent.
   static Ref<UIMainPageCarWidget> Create(ui::Node parent, std::string name);

@@ -63,6 +63,8 @@ Ref<UIMainPageCarWidget> UIMainPageCarWidget::Create(ui::Node parent, std::strin
   ranking->useColors = false;
   *ranking->onClick += dravik::Bind(widget.Get(), &UIMainPageCarWidget::OnClick_ShowRanking);
   widget->trophyRoot = trophies.Obj();
+  widget->uiVictoryPointInfo = UIVictoryPointInfo::Create(bottom, "VictoryPoints");
+  widget->uiVictoryPointInfo->Owner().SetActive(false);
   return widget;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect.h"
 #include "frontend/ads/rewarded_ad_manager.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
 #include "frontend/ui/fullscreen_busy_indicator.h"
 #include "frontend/widgets/icons/player_icon_widget.h"
 #include "frontend/widgets/lists/page_swiper.h"
@@ -90,6 +92,10 @@ void ResultScreenManager::UpdateScores(const std::vector<SessionScore::ScoreData
     std::string icon = score.Details ? score.Details->PlayerIcon().IconAddress() : std::string();
     row.iconBadge->SetActive(!icon.empty());
     if (score.Details && !icon.empty()) row.icon->SetIcon(score.Details->PlayerIcon());
+    row.card.reset();
+    if (score.Details && score.Details->IsLocalPlayer()) row.card = std::string();
+    else if (score.Details && !score.Details->PublicID().empty()) row.card = score.Details->PublicID();
+    if (row.button) row.button->SetInteractable(row.card.has_value());
     if (diorama) diorama->SetVisualization(i, racersInOrder[static_cast<size_t>(i)]);
   }
 }
@@ -173,6 +179,18 @@ void ResultScreenManager::Arrange(Vec2 canvas) {
   podiumStrip->SetParent(landscape ? stage : podiumSpace, false);
   // The camera frames the car in the middle of its picture: slide the picture to the stage's middle.
   if (auto camera = cameraObject->Get<Camera>()) camera->lensShift.x = landscape ? -0.5f * shown / canvas.x : 0.0f;
+}
+
+std::optional<std::string> ResultScreenManager::RowCard(int32_t placement) const {
+  if (placement < 1 || placement > static_cast<int32_t>(rows.size())) return std::nullopt;
+  return rows[static_cast<size_t>(placement - 1)].card;
+}
+
+void ResultScreenManager::OnClick_Row(int32_t placement) {
+  auto card = RowCard(placement);
+  // The card is a screen of the garage, above the race: it is opened by its id, with the public id
+  // as the push's parameter (empty: the player's own card).
+  if (card && PageManager::HasInstance()) PageManager::Instance()->Push(PageIds::Overlay::PLAYER_CARD, *card);
 }
 
 void ResultScreenManager::OnClick_ReturnToMenu() {

@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/api/answers/race.h"
 #include "data/player/player_identity.h"
 #include "engine/ui/node.h"
+#include "engine/ui/selectable.h"
 #include "race/results/result_layouts.h"
 #include "race/results/results_diorama.h"
 #include "race/session/race_seams.h"
@@ -60,6 +62,12 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
   void OnClick_ToResults();
   void OnClick_ReturnToMenu();
   void OnClick_DoubleResults();
+  // A placement row's racer's card: the player's own, or another player's by public id; a racer
+  // without one (a bot, a recorded run of nobody's) has no card.
+  void OnClick_Row(int32_t placement);
+  // What a row's tap opens: empty for the local player's own card, the public id for another's; none
+  // for a row without a card.
+  std::optional<std::string> RowCard(int32_t placement) const;
 
   bool RewardsToggled() const { return rewardsToggled; }
   bool SkipRewardsPage() const { return skipRewardsPage; }
@@ -78,6 +86,8 @@ class ResultScreenManager final : public Component, public RaceResultScreen {
     Ref<Object> object, highlight, iconBadge;
     Ref<PlayerIconWidget> icon;
     Ref<ui::Text> place, name, time, stars;
+    Ref<ui::Button> button;
+    std::optional<std::string> card;  // see RowCard
   };
   void TweenCameraTransform(int32_t index, int32_t tweenIndex, float time, bool startFromCurrentPos, bool linear);
   void RefreshVideoPlacementStatus(bool available);

@@ -94,6 +94,12 @@ ResultScreenManager::RowView ResultScreenManager::MakeRow(int32_t placement) {
   RowView row;
   auto node = ListRow(ui::Node(rowsRoot), "Row" + std::to_string(placement));
   row.object = node.Obj();
+  // A tap on a racer's row opens their card.
+  row.button = node.With<ui::Button>();
+  row.button->useColors = false;
+  row.button->pressScale = 0.98f;
+  row.button->SetInteractable(false);
+  *row.button->onClick += Bind([this, placement] { OnClick_Row(placement); });
   auto glow = node.Panel("Highlight", Color::Rgb(0xff7a1a, 0.25f), RoundedSprite());
   glow.Free().Fill();
   row.highlight = glow.Obj();

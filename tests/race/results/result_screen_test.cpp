@@ -14,11 +14,24 @@
 #include "support/ui_fixture.h"
 #include "support/world_fixture.h"
 #include "engine/ui/text.h"
+#include "data/identity/player_details.h"
+#include "frontend/pages/page_ids.h"
+#include "frontend/pages/page_manager.h"
 
 namespace dravik::testing {
 namespace {
 
 class ResultScreenTest : public WorldTest {};
+
+// The card's page as the race's stack has it: it keeps the parameter it was opened with.
+class CardStandIn : public Page {
+ public:
+  std::string shownWith;
+  void OnShow(const std::string& extraParam) override {
+    Page::OnShow(extraParam);
+    shownWith = extraParam;
+  }
+};
 
 TEST_F(ResultScreenTest, AHiddenScreenIsTheRacesResultScreenAndShowsOnDemand) {
   auto screen = ResultScreenManager::Create();
@@ -37,6 +50,46 @@ TEST_F(ResultScreenTest, AHiddenScreenIsTheRacesResultScreenAndShowsOnDemand) {
   Object::Destroy(screen->OwnerRef());
   Step(1);
   EXPECT_EQ(RaceResultScreen::Current(), nullptr);
+}
+
+// A row's tap opens its racer's card by the page's id: the player's own (an empty parameter), another
+// player's by public id; a racer without one has no card, and a tap on its row opens nothing.
+TEST_F(ResultScreenTest, ARowOpensItsRacersCardByPublicId) {
+  auto screen = ResultScreenManager::Create();
+  screen->Initialize(Object::Create("Diorama"), DataTrack{});
+  auto nobody = std::make_shared<const LockedPlayerState>(LockedPlayerState::Create_VisualOnly("DRAVIK_BASIC", {}));
+  // A rival's driver as a ghost file carries it: its public id first.
+  BinaryWriter writer;
+  writer.WriteString("rival-7");
+  BinaryWriter rest;
+  nobody->Room_Serialize(rest);
+  auto tail = rest.Take();
+  BinaryReader skip(tail);
+  skip.ReadString();  // the empty public id
+  writer.WriteBytes(ByteView(tail).subspan(skip.Position()));
+  auto bytes = writer.Take();
+  BinaryReader reader(bytes);
+  auto rival = LockedPlayerState::Room_Deserialize(reader, 7);
+  ASSERT_TRUE(rival);
+  std::vector<SessionScore::ScoreData> scores(4);
+  scores[0].Details = PlayerDetails::Create_LocalPlayer(nobody, 0);
+  scores[1].Details = PlayerDetails::Create_Bot(true, std::make_shared<const LockedPlayerState>(*rival), 1, nullptr);
+  scores[2].Details = PlayerDetails::Create_Bot(false, nobody, 2, nullptr);
+  screen->UpdateScores(scores, std::vector<Ref<PlayerDataRoot>>(4));
+  EXPECT_EQ(screen->RowCard(1), std::optional<std::string>(""));
+  EXPECT_EQ(screen->RowCard(2), std::optional<std::string>("rival-7"));
+  EXPECT_EQ(screen->RowCard(3), std::nullopt) << "a bot";
+  EXPECT_EQ(screen->RowCard(4), std::nullopt) << "no racer";
+  EXPECT_EQ(screen->RowCard(9), std::nullopt);
+  // The rival's row opens the card's page with the public id; the bot's opens nothing.
+  auto pages = Object::Create("Pages")->Add<PageManager>();
+  auto card = Page::Create<CardStandIn>({.id = std::string(PageIds::Overlay::PLAYER_CARD), .type = PageType::Popup});
+  Step(1);
+  screen->OnClick_Row(3);
+  EXPECT_EQ(pages->Depth(), 0);
+  screen->OnClick_Row(2);
+  EXPECT_EQ(PageManager::TopmostPageId(), PageIds::Overlay::PLAYER_CARD);
+  EXPECT_EQ(card->shownWith, "rival-7");
 }
 
 // The podium pages under a finger: three racers give three places, and a drag of half a page from the

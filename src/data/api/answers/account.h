@@ -42,8 +42,26 @@ struct Login {
   }
 };
 
-// Another player's public card.
+// A player's public card: another's from the server, the player's own made from the identity.
 struct PlayerCardData {
+  // The player's own card: the identity's name, reputation, icon, badges, licence level, driver, cars
+  // and mentors, with the team's track and the league given beside it.
+  static PlayerCardData GenerateFromIdentity(const PlayerIdentity& identity, std::optional<DataTeamsTrack> teamsTrack,
+                                             std::optional<std::string> leagueId) {
+    PlayerCardData card;
+    card.playerName = identity.playerName;
+    card.reputation = identity.Reputation();
+    card.playerIcon = identity.playerIcon;
+    card.seasonBadges = identity.earnedBadges;
+    card.avatar = identity.avatarState;
+    card.cars = identity.unlockedCars;
+    card.mentors = identity.mentorStates;
+    card.teamsTrack = std::move(teamsTrack);
+    card.leagueId = std::move(leagueId);
+    if (!identity.licenseState.currentLevel.empty()) card.licenseId = identity.licenseState.currentLevel;
+    return card;
+  }
+
   std::string playerName;
   int32_t reputation = 0;
   DataPlayerIcon playerIcon;
