@@ -31,4 +31,6 @@ std::string TuningIconAddress(Rarity rarity, StatId stat) {
   return "ui/tuning/" + Lower(json::EnumToString(rarity)) + "_" + Lower(json::EnumToString(stat));
 }
 
+std::string StatSchematicAddress(StatId stat) { return "ui/upgrade/schematic_" + Lower(json::EnumToString(stat)); }
+
 }  // namespace dravik::upgrade

@@ -14,5 +14,7 @@ theme::Icon StatIcon(StatId stat);
 std::string ImportPartAllAddress(Rarity rarity);
 // "ui/tuning/" + rarity + "_" + stat, in lower case.
 std::string TuningIconAddress(Rarity rarity, StatId stat);
+// "ui/upgrade/schematic_" + stat, in lower case: the drawing of the stat's part behind its panel.
+std::string StatSchematicAddress(StatId stat);
 
 }  // namespace dravik::upgrade
