@@ -19,7 +19,7 @@ constexpr float CARD_HEIGHT = 150;
 // The garage level and the car's trophies, under the header in portrait and at the top of the free
 // side in landscape; the preview strip of a car not owned under them.
 constexpr float EXTRAS_HEIGHT = 144;
-constexpr float PREVIEW_HEIGHT = 70;
+constexpr float PREVIEW_HEIGHT = 92;  // a finger-sized row
 
 }  // namespace
 
