@@ -5,17 +5,22 @@
 
 #include "data/api/requests/account.h"
 #include "data/api/requests/car.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_features.h"
 #include "frontend/menuscene/menu_camera_controller.h"
+#include "frontend/menuscene/standalone_player_visual_loader.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
 #include "garage/garage_fixture.h"
 #include "garage/upgrade/car_upgrade_page.h"
+#include "garage/upgrade/upgrade_box.h"
 #include "garage/upgrade/upgrade_car_camera.h"
+#include "garage/upgrade/upgrade_icons.h"
 #include "online/connection_manager.h"
 #include "online/login_manager.h"
 #include "toolbox/core/searchable_scene_object.h"
+#include "toolbox/localization/localization_helper.h"
 #include "toolbox/text/colors.h"
 
 namespace dravik::testing {
@@ -603,6 +608,109 @@ TEST_F(CarUpgradePageTest, ARankUpShortOfBlueprintsExplainsItselfNextToTheFinger
   EXPECT_LE(bubble.max.x, 1080);
   EXPECT_GT(bubble.min.y, at.y);
   EXPECT_LT(bubble.max.y, 1920);
+}
+
+
+TEST_F(CarUpgradePageTest, EachPageEasesTheBoxToItsHeightAndTheStatTabsFoldTheirBars) {
+  Open("TEST_CAR");
+  auto box = Power().boxAnimator;
+  ASSERT_TRUE(box);
+  auto height = [&] { return box->Owner().Get<ui::LayoutElement>()->preferredHeight; };
+  auto gainScale = [&](Ref<CarUpgradeTab> tab) { return tab->Owner().Find("Content/Gain")->LocalScale().y; };
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(height(), upgrade::BOX_SHRUNK);
+  EXPECT_FLOAT_EQ(gainScale(Tab(StatId::Engine)), 1);  // the Power page's tabs show bar and gain
+  auto& tuning = *page->View()->carTuningUpgradeView;
+  page->View()->OpenTabPage(&tuning);
+  Step(2);
+  // On its way: between the two heights, not there at once.
+  EXPECT_GT(height(), upgrade::BOX_SHRUNK);
+  EXPECT_LT(height(), upgrade::BOX_EXPANDED);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(height(), upgrade::BOX_EXPANDED);
+  EXPECT_EQ(tuning.carUpgradeTabsView->Tabs().front()->animator->CurrentStateName(), "Shrunk");
+  page->View()->OpenTabPage(page->View()->carCustomizationView.Get());
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(height(), upgrade::BOX_FULL);
+  // Back to Power: its look again, whatever was asked on the way.
+  page->View()->OpenTabPage(&Power());
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(height(), upgrade::BOX_SHRUNK);
+  EXPECT_EQ(Tab(StatId::Nitro)->animator->CurrentStateName(), "Expanded");
+  // Refreshes fire the tab's trigger again; it is used up, so the look stays.
+  SetEngineLevel(2);
+  StepSeconds(0.5);
+  EXPECT_EQ(Tab(StatId::Engine)->animator->CurrentStateName(), "Expanded");
+  EXPECT_FLOAT_EQ(height(), upgrade::BOX_SHRUNK);
+}
+
+TEST_F(CarUpgradePageTest, TheChosenStatsPictureAndHeldPartsFollowTheStatTab) {
+  Open("TEST_CAR");
+  auto& power = Power();
+  EXPECT_TRUE(power.backgroundImage->Owner().ActiveSelf());
+  EXPECT_EQ(power.backgroundImage->Address(), upgrade::StatSchematicAddress(StatId::Engine));
+  SelectStat(StatId::Handling);
+  EXPECT_EQ(power.backgroundImage->Address(), upgrade::StatSchematicAddress(StatId::Handling));
+  auto& tuning = *page->View()->carTuningUpgradeView;
+  page->View()->OpenTabPage(&tuning);
+  Step();
+  EXPECT_FALSE(power.backgroundImage->Owner().ActiveSelf());
+  EXPECT_EQ(tuning.backgroundImage->Address(), upgrade::StatSchematicAddress(StatId::Engine));
+  ASSERT_EQ(tuning.Details().size(), 3u);
+  auto& rare = *tuning.Details()[1];
+  EXPECT_EQ(rare.rarityImage->Address(), upgrade::TuningIconAddress(Rarity::Rare, StatId::Engine));
+  EXPECT_TRUE(rare.rarityText->Owner().ActiveInHierarchy());
+  EXPECT_EQ(rare.rarityText->Key(), LocalizationHelper::FindRarityTag(RarityName(Rarity::Rare)));
+  for (auto& t : tuning.carUpgradeTabsView->Tabs())
+    if (t->TabType() == StatId::Nitro) t->OnClick_Select();
+  EXPECT_EQ(rare.rarityImage->Address(), upgrade::TuningIconAddress(Rarity::Rare, StatId::Nitro));
+  EXPECT_EQ(tuning.backgroundImage->Address(), upgrade::StatSchematicAddress(StatId::Nitro));
+}
+
+TEST_F(CarUpgradePageTest, ThePageHasItsCloseAndSelectControlsAndResetsThePodiumCarsAnimation) {
+  // The podium car and its animation, moved to its end before the page shows.
+  auto display = Object::Create("PlayerDisplay");
+  auto root = Object::Create("PlayerDataRoot", display);
+  auto clip = std::make_shared<AnimationClip>("Settle", 1.0f);
+  clip->Track("PlayerDataRoot", Channel::PositionY, Curve::Linear(0, 0.5f, 1, 0));
+  auto controller = std::make_shared<AnimatorController>();
+  controller->State("Settle", clip);
+  auto loader = display->Add<StandalonePlayerVisualLoader>();
+  loader->animator = display->Add<Animator>(controller);
+  display->Add<SearchableSceneObject>("PlayerDisplay");
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(root->LocalPosition().y, 0);
+  Open("TEST_CAR");
+  EXPECT_EQ(page->CarAnimator(), loader->animator);
+  EXPECT_LT(loader->animator->NormalizedTime(), 0.2f);
+  EXPECT_GT(root->LocalPosition().y, 0.3f);  // playing again from its start
+
+  auto control = [&](const char* name) { return page->Owner().FindDeep(name, true); };
+  // An owned car: close and select; the preview strip stays away.
+  EXPECT_TRUE(control("SelectCar")->ActiveInHierarchy());
+  EXPECT_FALSE(control("Preview")->ActiveInHierarchy());
+  Tap(control("CloseView"));
+  EXPECT_NE(Top(), PageIds::Overlay::CAR_UPGRADE);
+  Open("TEST_CAR");
+  Tap(control("SelectCar"));
+  EXPECT_NE(Top(), PageIds::Overlay::CAR_UPGRADE);
+  // A car the player does not own is not the selected one: no select button, the strip instead.
+  Open("OTHER_CAR");
+  EXPECT_FALSE(control("SelectCar")->ActiveInHierarchy());
+  EXPECT_TRUE(control("Preview")->ActiveInHierarchy());
+  EXPECT_TRUE(control("CloseView")->ActiveInHierarchy());
+}
+
+TEST_F(CarUpgradePageTest, PaintsAndDecalsSortByTheirNamesAsPeopleReadThem) {
+  // Three generic paints the player owns, named so that byte order would put the capital first.
+  ASSERT_TRUE(LocalizationHelper::LoadTable(
+      Language::English, "KEY,en\nPAINT_NAME_PAINT_MATTE,matte\nPAINT_NAME_PAINT_METALLIC,Zinc\nPAINT_NAME_PAINT_DEFAULT,x\n"));
+  Open("TEST_CAR", "MENU_UPGRADE_CUSTOMIZE");
+  std::vector<std::string> order;
+  for (auto& item : page->View()->carCustomizationView->TextureItems()) order.push_back(item->ID());
+  // The empty default first, then "matte" before "Zinc".
+  EXPECT_EQ(order, (std::vector<std::string>{"PAINT_DEFAULT", "PAINT_MATTE", "PAINT_METALLIC"}));
+  LocalizationHelper::Clear();
 }
 
 }  // namespace

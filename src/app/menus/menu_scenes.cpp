@@ -6,6 +6,8 @@
 #include "app/menus/interface_bank.h"
 #include "app/menus/menu_pages.h"
 #include "career/map/career_page.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -72,6 +74,20 @@ constexpr float START_LANDSCAPE_LENS_SHIFT = -0.2f;
 // does (degrees, metres from the point looked at).
 constexpr float UPGRADE_CAMERA_YAW = 50, UPGRADE_CAMERA_PITCH = 12, UPGRADE_CAMERA_DISTANCE = 10;
 constexpr Vec3 UPGRADE_CAMERA_LOOK{0, 1.0f, 0};
+
+// The podium car's arrival, played from the start whenever it is rebuilt or a page resets it: it drops
+// onto the podium from a little above and settles on its springs (metres, seconds).
+std::shared_ptr<const AnimatorController> PodiumCarArrival() {
+  static const auto made = [] {
+    auto settle = std::make_shared<AnimationClip>("Settle", 0.7f);
+    settle->Track("PlayerDataRoot", Channel::PositionY,
+                  Curve({{0, 0.45f}, {0.22f, 0}, {0.36f, 0.07f}, {0.5f, 0}, {0.6f, 0.015f}, {0.7f, 0}}));
+    auto c = std::make_shared<AnimatorController>();
+    c->State("Settle", settle);
+    return std::shared_ptr<const AnimatorController>(c);
+  }();
+  return made;
+}
 
 Ref<Object> Marker(const std::string& name, Vec3 at, Ref<Object> parent = {}) {
   auto o = Object::Create(name, parent);
@@ -202,7 +218,8 @@ void BuildMainMenu() {
   auto display = Object::Create("PlayerDisplay");
   display->SetPosition({0, PODIUM_TOP, 0});
   display->SetLocalEulerAngles({0, PLAYER_DISPLAY_YAW, 0});
-  display->Add<StandalonePlayerVisualLoader>();
+  auto loader = display->Add<StandalonePlayerVisualLoader>();
+  loader->animator = display->Add<Animator>(PodiumCarArrival());
   display->Add<SearchableSceneObject>("PlayerDisplay");  // the upgrade page shows a previewed car here
   auto diorama = controller->Owner().Add<MainMenuDiorama>();
   diorama->dioramas = DioramaList();

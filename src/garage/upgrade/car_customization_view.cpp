@@ -5,9 +5,11 @@
 #include "data/api/requests/car.h"
 #include "data/enums/enum_text.h"
 #include "engine/render/render_features.h"
+#include "engine/text/collation.h"
 #include "frontend/menuscene/menu_camera_controller.h"
 #include "frontend/widgets/markers/attention_marker_manager.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "garage/upgrade/upgrade_box.h"
 #include "garage/upgrade/upgrade_data.h"
 #include "online/connection_manager.h"
 #include "online/refresh_handler.h"
@@ -148,6 +150,7 @@ void CarCustomizationView::Open(const DataCarConfig& car, const PlayerIdentity& 
   SetInitialSelection(CustomizationType::Decal, decalItems);
   SetInitialSelection(currentCustomizationTypeColor, colorItems);
   TintThumbnails();
+  upgrade::FireBox(boxAnimator, "Full");
   SetOpenLook(true);
 }
 
@@ -259,8 +262,9 @@ std::vector<Ref<CarCustomizationItem>> CarCustomizationView::CreateTextureItems(
     bool ua = IsItemUnlocked(a, *ia), ub = IsItemUnlocked(b, *ib);
     if (ua != ub) return ua;
     if (ia->IsUnique() != ib->IsUnique()) return ia->IsUnique();
-    auto na = name(a), nb = name(b);
-    return na != nb ? na < nb : a < b;
+    // By the names players read, the same in every language setting: not capitals first.
+    int byName = text::Collate(name(a), name(b));
+    return byName != 0 ? byName < 0 : a < b;
   });
   std::vector<Ref<CarCustomizationItem>> made;
   for (auto& id : ids) {

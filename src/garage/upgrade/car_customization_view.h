@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "frontend/widgets/markers/attention_marker_item.h"
 #include "frontend/widgets/streamed_icon.h"
+#include "engine/animation/animator.h"
 #include "garage/upgrade/tab_view_context.h"
 
 namespace dravik {
@@ -88,6 +89,7 @@ class CarCustomizationView : public Component, public ITabViewContext {
   Ref<Object> customizationPanel, customizationTabsContainer, paintScrollview, decalScrollview;
   Ref<Object> paintItemsContainer, decalItemsContainer, colorItemsContainer;
   Ref<ui::ScrollView> paintScroll, decalScroll;
+  Ref<Animator> boxAnimator;  // the box the three pages share
   // The page's other panels, dimmed while this page is open.
   std::vector<Ref<ui::CanvasGroup>> fadeCanvasGroups;
 

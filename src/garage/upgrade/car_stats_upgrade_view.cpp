@@ -6,6 +6,7 @@
 #include "data/api/requests/car.h"
 #include "data/enums/enum_text.h"
 #include "frontend/widgets/tooltip/tooltip_manager.h"
+#include "garage/upgrade/upgrade_box.h"
 #include "garage/upgrade/upgrade_data.h"
 #include "online/connection_manager.h"
 #include "online/refresh_handler.h"
@@ -231,6 +232,7 @@ void CarStatsUpgradeView::Open(const DataCarConfig& car, const PlayerIdentity& i
   Owner().SetActive(true);
   if (upgradePanel) upgradePanel->Owner().SetActive(true);
   if (rankUpgradePanel) rankUpgradePanel->Owner().SetActive(true);
+  if (backgroundImage) backgroundImage->Owner().SetActive(true);
   carData = car;
   garageState = identity.garageState;
   carUpgradeTabsView->CreateTabs([this](StatId s, int32_t level) { OnTabChanged(s, level); }, car,
@@ -238,14 +240,17 @@ void CarStatsUpgradeView::Open(const DataCarConfig& car, const PlayerIdentity& i
   StatId first = carUpgradeTabsView->GetFirstTabType();
   upgradePanel->upgradeType = first;
   carUpgradeTabsView->ActivateTab(first);
+  ShowBackground(backgroundImage, backgroundImageDatas, first);
   carUpgradeTabsView->InitializeTabsWithData(&identity);
   upgradePanel->Initialize(car, &identity);
   rankUpgradePanel->Initialize(car, &identity, 0);
+  upgrade::FireBox(boxAnimator, "Shrink");
 }
 
 void CarStatsUpgradeView::Close() {
   if (upgradePanel) upgradePanel->Hide();
   if (rankUpgradePanel) rankUpgradePanel->Owner().SetActive(false);
+  if (backgroundImage) backgroundImage->Owner().SetActive(false);
   Owner().SetActive(false);
 }
 
@@ -255,6 +260,7 @@ void CarStatsUpgradeView::OnTabChanged(StatId stat, int32_t level) {
     upgradePanel->currentLevel = level;
     upgradePanel->SetContent();
   }
+  ShowBackground(backgroundImage, backgroundImageDatas, stat);
 }
 
 void CarStatsUpgradeView::OnClick_UpgradeStat() {

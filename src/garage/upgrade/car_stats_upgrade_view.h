@@ -16,6 +16,7 @@
 #include "frontend/widgets/rank_upgrade_panel_star.h"
 #include "garage/upgrade/car_upgrade_tabs.h"
 #include "garage/upgrade/level_up_effect.h"
+#include "engine/animation/animator.h"
 #include "garage/upgrade/tab_view_context.h"
 
 namespace dravik {
@@ -114,6 +115,10 @@ class CarStatsUpgradeView : public Component, public ITabViewContext {
   Ref<RankUpgradePanel> rankUpgradePanel;
   Ref<CarUpgradeTabsView> carUpgradeTabsView;
   Ref<Object> upgradeContainer;
+  Ref<Animator> boxAnimator;  // the box the three pages share
+  // The picture behind the chosen stat's panel, by stat.
+  std::vector<BackgroundImageData> backgroundImageDatas;
+  Ref<StreamedIcon> backgroundImage;
 
   // The page's look, into the shared panel box.
   static Ref<CarStatsUpgradeView> Create(ui::Node box);

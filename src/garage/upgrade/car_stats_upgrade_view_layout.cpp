@@ -2,11 +2,16 @@
 #include "frontend/buttons/button_ids.h"
 #include "frontend/buttons/ui_button_data.h"
 #include "garage/upgrade/car_stats_upgrade_view.h"
+#include "garage/upgrade/upgrade_icons.h"
 
 namespace dravik {
 namespace {
 
 using namespace theme;
+
+// The drawing of the chosen stat's part, faint behind its panel's texts.
+constexpr float SCHEMATIC_SIZE = 190;
+constexpr float SCHEMATIC_ALPHA = 0.1f;
 
 }  // namespace
 
@@ -27,6 +32,14 @@ Ref<CarStatsUpgradeView> CarStatsUpgradeView::Create(ui::Node box) {
   part.Flex(1);
   auto panel = part.With<PartUpgradePanel>();
   view->upgradePanel = panel;
+  auto schematic = part.Child("Background");
+  schematic.Free().Anchor(ui::Align::TopRight).Size(SCHEMATIC_SIZE, SCHEMATIC_SIZE).At(-150, -10);
+  auto schematicImage = schematic.With<ui::Image>();
+  schematicImage->SetColor(palette::TEXT.WithAlpha(SCHEMATIC_ALPHA));
+  schematicImage->SetRaycastTarget(false);
+  view->backgroundImage = schematic.With<StreamedIcon>();
+  for (StatId stat : {StatId::Engine, StatId::Traction, StatId::Handling, StatId::Nitro})
+    view->backgroundImageDatas.push_back({stat, upgrade::StatSchematicAddress(stat)});
   auto pc = part.Column("Column", {.gap = 6, .padding = ui::Padding::All(20), .stretch = true});
   pc.Free().Fill();
   auto top = pc.Row("Top", {.gap = 8, .align = ui::Align::Left, .stretch = false});

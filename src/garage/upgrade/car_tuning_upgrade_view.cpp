@@ -3,6 +3,7 @@
 #include "data/api/requests/car.h"
 #include "data/enums/enum_text.h"
 #include "frontend/buttons/ui_button_data.h"
+#include "garage/upgrade/upgrade_box.h"
 #include "garage/upgrade/upgrade_data.h"
 #include "garage/upgrade/upgrade_icons.h"
 #include "online/connection_manager.h"
@@ -106,7 +107,6 @@ void TuningPartDetails::InitializeDetails(Rarity r, const DataCarConfig& car) {
     tierText->SetText(EnumText(carData.GetTier()));
     tierText->SetColor(colour);
   }
-  if (rarityImage) rarityImage->InitializeAddressable(upgrade::ImportPartAllAddress(rarity));
   refreshHandler = RefreshHandler::Create<PlayerIdentity>(OwnerRef(), Bind([this](const PlayerIdentity* id) {
                                                             if (id && isInitialized) AssignData(*id);
                                                           }));
@@ -119,7 +119,10 @@ void TuningPartDetails::AssignData(const PlayerIdentity& identity) {
   UpdateDisplayedData();
 }
 
-void TuningPartDetails::SetStat(StatId stat) { statId = stat; }
+void TuningPartDetails::SetStat(StatId stat) {
+  statId = stat;
+  if (rarityImage) rarityImage->InitializeAddressable(upgrade::TuningIconAddress(rarity, stat));
+}
 
 void TuningPartDetails::UpdateDisplayedData() {
   int32_t count = availableImportParts.contains(statId) ? availableImportParts.at(statId) : 0;
@@ -131,6 +134,7 @@ void TuningPartDetails::UpdateDisplayedData() {
 
 void CarTuningUpgradeView::Open(const DataCarConfig& car, const PlayerIdentity& identity) {
   Owner().SetActive(true);
+  if (backgroundImage) backgroundImage->Owner().SetActive(true);
   carData = car;
   carUpgradeTabsView->CreateTabs([this](StatId s, int32_t level) { OnTabChanged(s, level); }, car,
                                  UpgradeViewTab::Tuning);
@@ -152,15 +156,18 @@ void CarTuningUpgradeView::Open(const DataCarConfig& car, const PlayerIdentity& 
   carUpgradeTabsView->ActivateTab(first);
   for (auto& b : purchaseButtons) b->SetStat(first);
   for (auto& d : tuningDetailsElements) d->SetStat(first);
+  ShowBackground(backgroundImage, backgroundImageDatas, first);
   if (partHeaderText) partHeaderText->SetKey(car.stats.GetCarStat(first).localizationTag);
   carUpgradeTabsView->InitializeTabsWithData(&identity);
   for (auto& b : purchaseButtons) b->AssignData(identity);
   for (auto& d : tuningDetailsElements) d->AssignData(identity);
+  upgrade::FireBox(boxAnimator, "Expand");
 }
 
 void CarTuningUpgradeView::Close() {
   if (purchaseButtonsContainer) purchaseButtonsContainer->DestroyChildren();
   purchaseButtons.clear();
+  if (backgroundImage) backgroundImage->Owner().SetActive(false);
   Owner().SetActive(false);
 }
 
@@ -175,6 +182,7 @@ void CarTuningUpgradeView::OnTabChanged(StatId tab, int32_t) {
       d->SetStat(tab);
       d->UpdateDisplayedData();
     }
+  ShowBackground(backgroundImage, backgroundImageDatas, tab);
   if (partHeaderText) partHeaderText->SetKey(carData.stats.GetCarStat(tab).localizationTag);
 }
 

@@ -16,6 +16,7 @@
 #include "frontend/widgets/streamed_icon.h"
 #include "garage/upgrade/car_upgrade_tabs.h"
 #include "garage/upgrade/level_up_effect.h"
+#include "engine/animation/animator.h"
 #include "garage/upgrade/tab_view_context.h"
 
 namespace dravik {
@@ -80,6 +81,10 @@ class CarTuningUpgradeView : public Component, public ITabViewContext {
   Ref<CarUpgradeTabsView> carUpgradeTabsView;
   Ref<Object> purchaseButtonsContainer, tuningPartDetailsPanel;
   Ref<ui::Text> partHeaderText;
+  Ref<Animator> boxAnimator;  // the box the three pages share
+  // The picture beside the chosen stat's name, by stat.
+  std::vector<BackgroundImageData> backgroundImageDatas;
+  Ref<StreamedIcon> backgroundImage;
 
   static Ref<CarTuningUpgradeView> Create(ui::Node box);
 

@@ -104,6 +104,7 @@ void CarUpgradeView::OnPlayerIdentityRefreshed(const PlayerIdentity* identity) {
   SetLayout(Layout::Ready);
   bool owned = identity->IsCarUnlocked(carData.id);
   if (rootPreview) rootPreview->SetActive(!owned);
+  if (rootOwned) rootOwned->SetActive(owned);
   if (!isInitialized) {
     isInitialized = true;
     ITabViewContext* first = carStatsUpgradeView.Get();
@@ -217,6 +218,8 @@ void CarUpgradePage::SetContent(const DataCarConfig& car, const std::string& tab
 
 void CarUpgradePage::OnShow(const std::string& extraParam) {
   Page::OnShow(extraParam);
+  if (auto loader = VisualLoader()) carAnimator = loader->animator;
+  if (carAnimator) carAnimator->Rebind();
   if (extraParam.empty()) return;
   auto bar = extraParam.find('|');
   std::string carId = extraParam.substr(0, bar);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/static/car_config.h"
+#include "engine/animation/animator.h"
 #include "frontend/pages/page.h"
 #include "frontend/widgets/markers/attention_marker_item.h"
 #include "garage/garage/car_ranking_widget.h"
@@ -54,6 +55,7 @@ class CarUpgradeView : public Component {
   Ref<GarageLevelWidget> garageLevelWidget;
   Ref<CarRankingWidget> carRankingWidget;
   Ref<Object> rootPreview, loadingRoot, errorRoot, readyRoot;
+  Ref<Object> rootOwned;  // shown in the preview strip's place for a car the player owns
   Ref<CarStatsUpgradeView> carStatsUpgradeView;
   Ref<CarTuningUpgradeView> carTuningUpgradeView;
   Ref<CarCustomizationView> carCustomizationView;
@@ -100,6 +102,7 @@ class CarUpgradePage : public Page {
   StatId CurrentUpgradeTabType() const;
   bool IsPreview() const { return isPreview; }
   Ref<CarUpgradeView> View() const { return carUpgradeView; }
+  Ref<Animator> CarAnimator() const { return carAnimator; }
 
   void OnShow(const std::string& extraParam) override;
   void OnHide() override;
@@ -117,6 +120,8 @@ class CarUpgradePage : public Page {
   static Ref<StandalonePlayerVisualLoader> VisualLoader();
 
   Ref<CarUpgradeView> carUpgradeView;
+  // The podium car's animation, played again from its start each time the page shows.
+  Ref<Animator> carAnimator;
   bool isPreview = false;
 };
 

@@ -5,6 +5,7 @@
 #include "frontend/buttons/ui_button_data.h"
 #include "frontend/tabs/main_tabs_layout.h"
 #include "garage/upgrade/car_upgrade_page.h"
+#include "garage/upgrade/upgrade_box.h"
 #include "garage/upgrade/upgrade_car_camera.h"
 
 namespace dravik {
@@ -15,11 +16,10 @@ using namespace theme;
 // The column beside the podium car: the car's header on top, the pages' box at the bottom.
 constexpr float COLUMN_WIDTH = 900;  // landscape
 constexpr float CARD_HEIGHT = 150;
-constexpr float BOX_HEIGHT = 680;
 // The garage level and the car's trophies, under the header in portrait and at the top of the free
 // side in landscape; the preview strip of a car not owned under them.
 constexpr float EXTRAS_HEIGHT = 144;
-constexpr float PREVIEW_HEIGHT = 70;
+constexpr float PREVIEW_HEIGHT = 92;  // a finger-sized row
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void CarUpgradePage::Build(ui::Node content) {
   carUpgradeView = view;
 
   auto header = Card(column, "Header", palette::PANEL.WithAlpha(0.92f));
-  header.Size(-1, CARD_HEIGHT);
+  header.Size(-1, CARD_HEIGHT).MinSize(-1, CARD_HEIGHT);
   auto hc = header.Row("Row", {.gap = 18, .padding = ui::Padding::Sides(24, 14), .align = ui::Align::Left, .stretch = false});
   hc.Free().Fill();
   auto tier = hc.Panel("Tier", palette::ACCENT, RoundedSprite(18));
@@ -72,7 +72,9 @@ void CarUpgradePage::Build(ui::Node content) {
   column.Child("Podium").Flex(1, 1);  // the car shows through here
 
   auto box = Card(column, "Box", palette::PANEL.WithAlpha(0.95f));
-  box.Size(-1, BOX_HEIGHT);
+  box.Size(-1, upgrade::BOX_SHRUNK);
+  // Each page sets the box's height as it opens.
+  auto boxAnimator = box.With<Animator>(upgrade::BoxController());
   auto bc = box.Column("Column", {.gap = 16, .padding = ui::Padding::All(20), .stretch = true});
   bc.Free().Fill();
   auto pages = bc.Row("PageButtons", {.gap = 12, .stretch = true});
@@ -88,6 +90,8 @@ void CarUpgradePage::Build(ui::Node content) {
   for (auto& part : {view->carStatsUpgradeView->OwnerRef(), view->carTuningUpgradeView->OwnerRef(),
                      view->carCustomizationView->OwnerRef()})
     part->SetActive(false);
+  view->carStatsUpgradeView->boxAnimator = view->carTuningUpgradeView->boxAnimator =
+      view->carCustomizationView->boxAnimator = boxAnimator;
   view->rankButton = view->carStatsUpgradeView->rankUpgradePanel->upgradeButton->Owner().GetInChildren<ui::Button>(true);
   auto loading = IconLabel(bc, "Loading", Icon::Settings, 90, palette::ACCENT).Size(-1, 120);
   view->loadingRoot = loading.Obj();
@@ -110,17 +114,32 @@ void CarUpgradePage::Build(ui::Node content) {
                            .offsetMax = {-COLUMN_WIDTH - GAP, -HEADER_HEIGHT - GAP}};
   asidePlace->Apply();
   auto extras = aside.Row("Extras", {.gap = GAP, .stretch = true});
-  extras.Size(-1, EXTRAS_HEIGHT).Flex(-1, 0);
+  extras.Size(-1, EXTRAS_HEIGHT).MinSize(-1, EXTRAS_HEIGHT).Flex(-1, 0);
   view->garageLevelWidget = GarageLevelWidget::Create(extras, "GarageLevel").Flex(1);
   view->carRankingWidget = CarRankingWidget::Create(extras, "Ranking").Size(300, -1).Flex(0);
   view->carRankingWidget->Owner().SetActive(false);
-  // A car the player does not own: a strip saying so over the podium.
-  auto preview = aside.Panel("Preview", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(20));
-  preview.Size(-1, PREVIEW_HEIGHT).Flex(-1, 0);
+  // Closing the page, and taking an owned car to the races; a car the player does not own gets a strip
+  // saying so in the select button's place.
+  auto actions = aside.Row("Actions", {.gap = GAP, .stretch = true});
+  actions.Size(-1, PREVIEW_HEIGHT).MinSize(-1, PREVIEW_HEIGHT).Flex(-1, 0);
+  IconButton(actions, "CloseView", Icon::Close, Bind(&CarUpgradePage::CloseView))
+      .Size(PREVIEW_HEIGHT, PREVIEW_HEIGHT)
+      .MinSize(PREVIEW_HEIGHT, PREVIEW_HEIGHT)
+      .Flex(0, 0);
+  auto preview = actions.Panel("Preview", palette::SUNKEN.WithAlpha(0.85f), RoundedSprite(20));
+  preview.Flex(1);
   auto previewText = preview.Text("Text", "MENU_UPGRADE_PREVIEW", Sized(ButtonStyle(), 32, palette::MUTED)).Free().Fill();
   previewText->SetAlign(HAlign::Center);
   preview.Obj()->SetActive(false);
   view->rootPreview = preview.Obj();
+  auto owned = actions.Row("Owned", {.align = ui::Align::Right, .stretch = false});
+  owned.Flex(1).MinSize(-1, PREVIEW_HEIGHT);
+  PrimaryButton(owned, "SelectCar", "MENU_GARAGE_SELECT", Bind(&CarUpgradePage::OnClick_SelectCar))
+      .Size(320, PREVIEW_HEIGHT)
+      .MinSize(320, PREVIEW_HEIGHT)
+      .Flex(0, 0);
+  owned.Obj()->SetActive(false);
+  view->rootOwned = owned.Obj();
   // While a paint or decal is chosen the car's header and everything beside the column dim.
   view->carCustomizationView->fadeCanvasGroups = {header.Obj()->GetOrAdd<ui::CanvasGroup>(),
                                                   aside.Obj()->GetOrAdd<ui::CanvasGroup>()};
@@ -129,8 +148,8 @@ void CarUpgradePage::Build(ui::Node content) {
   // column; the camera's pose comes from the menu scene.
   auto frame = content.Child("CarFrame");
   auto framePlace = frame.With<ui::OrientationPlace>();
-  framePlace->portrait = {.offsetMin = {0, GAP + BOX_HEIGHT + GAP}, .offsetMax = {0, -headerFoot - EXTRAS_HEIGHT - GAP}};
-  framePlace->landscape = {.offsetMin = {0, 0}, .offsetMax = {-COLUMN_WIDTH - GAP, -HEADER_HEIGHT - GAP - EXTRAS_HEIGHT - GAP}};
+  framePlace->portrait = {.offsetMin = {0, GAP + upgrade::BOX_EXPANDED + GAP}, .offsetMax = {0, -headerFoot - asideHeight - GAP}};
+  framePlace->landscape = {.offsetMin = {0, 0}, .offsetMax = {-COLUMN_WIDTH - GAP, -HEADER_HEIGHT - GAP - asideHeight - GAP}};
   framePlace->Apply();
   auto camera = frame.With<UpgradeCarCamera>();
   camera->startPositionObjectId = UpgradeCarCamera::POSE_ID;

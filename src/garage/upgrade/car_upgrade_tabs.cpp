@@ -10,6 +10,15 @@
 
 namespace dravik {
 
+void ShowBackground(const Ref<StreamedIcon>& image, const std::vector<BackgroundImageData>& datas, StatId stat) {
+  if (!image) return;
+  for (auto& data : datas)
+    if (data.tab == stat) {
+      image->InitializeAddressable(data.sprite);
+      return;
+    }
+}
+
 // --- The bar ---
 
 void UpgradeBar::SetLevel(int32_t value) {
@@ -106,11 +115,13 @@ void CarUpgradeTab::SetLevel(const PlayerIdentity& identity) {
     statValueText->SetText(std::to_string(carData.stats.GetStatFullDisplayValue(
         tabType, state, &identity.mentorStates, upgrade::Mentors())));
   if (upgradeViewTabType == UpgradeViewTab::Tuning) {
+    if (animator) animator->SetTrigger("Shrink");
     if (upgradeArrow) upgradeArrow->SetActive(false);
     if (upgradeAmountText) upgradeAmountText->Owner().SetActive(false);
     if (upgradeBarObject) upgradeBarObject->SetActive(false);
     return;
   }
+  if (animator) animator->SetTrigger("Expand");
   if (upgradeBarObject) upgradeBarObject->SetActive(true);
   upgradeBar.rankMaxLevel = cap;
   upgradeBar.SetLevel(level);

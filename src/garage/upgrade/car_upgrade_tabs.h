@@ -17,11 +17,20 @@
 #include "engine/ui/node.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "frontend/widgets/streamed_icon.h"
 
 namespace dravik {
 
 class RefreshHandler;
 class UIButtonData;
+
+// A picture the Power and Tuning pages show for one stat.
+struct BackgroundImageData {
+  StatId tab = StatId::Undefined;
+  std::string sprite;  // its address
+};
+// Shows the picture of the first entry for the stat; without one the image keeps what it shows.
+void ShowBackground(const Ref<StreamedIcon>& image, const std::vector<BackgroundImageData>& datas, StatId stat);
 
 // Which page the stat tabs serve.
 enum class UpgradeViewTab { Stats = 0, Tuning = 1, Customize = 2 };
@@ -61,6 +70,7 @@ class CarUpgradeTab : public Component {
   Ref<UIButtonData> buttonData;
   Color contentHighlightColor, contentDisabledColor;
   UpgradeBar upgradeBar;
+  Ref<Animator> animator;  // "Expand" shows the bar and the gain (Power), "Shrink" folds them (Tuning)
 
   // A tab in its row; the bar's elements are made by SetTabType.
   static Ref<CarUpgradeTab> Create(ui::Node row, StatId stat);

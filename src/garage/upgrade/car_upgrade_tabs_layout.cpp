@@ -1,3 +1,4 @@
+#include "engine/animation/animation_clip.h"
 #include "engine/ui/theme.h"
 #include "frontend/buttons/button_ids.h"
 #include "frontend/buttons/ui_button_data.h"
@@ -8,6 +9,35 @@ namespace dravik {
 namespace {
 
 using namespace theme;
+
+constexpr float FOLD_SECONDS = 0.25f;
+
+// The tab's bar and gain rows: folded flat ("Shrink", the Tuning page, which shows neither) or grown to
+// their height ("Expand", the Power page). A trigger for the look the tab has is used up.
+std::shared_ptr<const AnimatorController> TabFoldController() {
+  static const auto made = [] {
+    auto pose = [](std::string name, Curve scale, float length) {
+      auto clip = std::make_shared<AnimationClip>(std::move(name), length);
+      clip->Track("Content/Gain", Channel::ScaleY, scale);
+      clip->Track("Content/Bar", Channel::ScaleY, scale);
+      return clip;
+    };
+    auto c = std::make_shared<AnimatorController>();
+    c->Trigger("Shrink").Trigger("Expand");
+    c->State("Shrunk", pose("Shrunk", Curve::Constant(0), 0.01f));
+    c->State("Expanding", pose("Expanding", Curve::EaseInOut(0, 0, FOLD_SECONDS, 1), FOLD_SECONDS));
+    c->State("Expanded", pose("Expanded", Curve::Constant(1), 0.01f));
+    c->State("Shrinking", pose("Shrinking", Curve::EaseInOut(0, 1, FOLD_SECONDS, 0), FOLD_SECONDS));
+    c->Transition("Shrunk", "Expanding").When("Expand");
+    c->Transition("Shrunk", "Shrunk").When("Shrink");
+    c->Transition("Expanding", "Expanded").ExitTime(1);
+    c->Transition("Expanded", "Shrinking").When("Shrink");
+    c->Transition("Expanded", "Expanded").When("Expand");
+    c->Transition("Shrinking", "Shrunk").ExitTime(1);
+    return std::shared_ptr<const AnimatorController>(c);
+  }();
+  return made;
+}
 
 }  // namespace
 
@@ -50,6 +80,7 @@ Ref<CarUpgradeTab> CarUpgradeTab::Create(ui::Node row, StatId stat) {
   auto bar = column.Row("Bar", {.gap = 3, .align = ui::Align::Center, .stretch = false});
   bar.Size(-1, 26);
   tab->upgradeBarObject = bar.Obj();
+  tab->animator = node.With<Animator>(TabFoldController());
   auto& b = tab->upgradeBar;
   // Only the alphas tell the levels apart: the bar takes black or white by the tab's highlight.
   b.upgradedColor = Color::White();

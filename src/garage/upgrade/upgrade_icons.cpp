@@ -25,10 +25,10 @@ theme::Icon StatIcon(StatId stat) {
   }
 }
 
-std::string ImportPartAllAddress(Rarity rarity) { return "IMPORT_PART_ALL_" + std::string(json::EnumToString(rarity)); }
-
 std::string TuningIconAddress(Rarity rarity, StatId stat) {
   return "ui/tuning/" + Lower(json::EnumToString(rarity)) + "_" + Lower(json::EnumToString(stat));
 }
+
+std::string StatSchematicAddress(StatId stat) { return "ui/upgrade/schematic_" + Lower(json::EnumToString(stat)); }
 
 }  // namespace dravik::upgrade

@@ -1,5 +1,5 @@
-// The icon-font glyph of each stat, and the picture addresses of import parts: one per rarity for all
-// stats, and the twelve tuning icons, one per rarity and stat.
+// The icon-font glyph of each stat, the picture addresses of the twelve tuning icons (one per rarity
+// and stat) and the drawing of each stat's part.
 #pragma once
 
 #include <string>
@@ -10,9 +10,9 @@
 namespace dravik::upgrade {
 
 theme::Icon StatIcon(StatId stat);
-// "IMPORT_PART_ALL_" + the rarity's wire name.
-std::string ImportPartAllAddress(Rarity rarity);
 // "ui/tuning/" + rarity + "_" + stat, in lower case.
 std::string TuningIconAddress(Rarity rarity, StatId stat);
+// "ui/upgrade/schematic_" + stat, in lower case: the drawing of the stat's part behind its panel.
+std::string StatSchematicAddress(StatId stat);
 
 }  // namespace dravik::upgrade
