@@ -190,6 +190,7 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
   if (!p.unlockedCars.empty()) p.selectedCarID = p.unlockedCars.front().id;
   p.Refresh_AddResource(ResourceType::SoftCurrency, 25000);
   p.Refresh_AddResource(ResourceType::HardCurrency, 500);
+  p.Refresh_AddResource(ResourceType::StoreToken, 120);
   // Level 1 with some points toward level 2.
   p.garageState.garageLevel = 1;
   if (data.garage.levelPointRequirements.size() > 1)

@@ -23,6 +23,7 @@ namespace dravik::server {
 
 class AccountStore;
 class StockGhosts;
+struct StoreCatalogue;
 
 struct CallContext {
   const StaticDataBlob& data;
@@ -38,6 +39,7 @@ struct CallContext {
   Random* random = nullptr;                  // the server's random source
   const std::vector<DataEvent>* events = nullptr;  // the timed events on offer; none without an event list
   const std::vector<MessageTemplate>* messages = nullptr;  // the messages written on occasions; none without a list
+  const StoreCatalogue* shop = nullptr;  // the store's offers and rules; none without a shop document
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an
