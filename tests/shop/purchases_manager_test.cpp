@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/theme.h"
+#include "frontend/buttons/ui_bank.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
@@ -212,6 +214,26 @@ TEST_F(PurchasesManagerTest, RewardsShowInTheOffersBoxAndAfterARunAlreadyOnScree
   EXPECT_FALSE(lootbox->HasBoxShown());
   ASSERT_NE(lootbox->CurrentCard(), nullptr);
   EXPECT_EQ(lootbox->CurrentCard()->CardResource().amount, 5);
+}
+
+// One page serves every offer: each opening starts from the layout's look, not the last offer's.
+TEST_F(PurchasesManagerTest, TheConfirmationStartsFromItsTemplateAtEachOpening) {
+  auto bank = Object::Create("Bank")->Add<UIBank>();
+  bank->colors = {{"SOFT_CURRENCY", Color::Rgb(0xc98d12)}};
+  bank->sprites = {{"ICON_SOFT_CURRENCY", ui::Sprite{UIBank::WhiteTexture()}}};
+  auto coins = Offer("SOFT_X", "GENERIC", Soft(300));
+  coins.meta.titleLocalizationKey = "SHOP_SOFT_PACK_L";
+  popup->SetContent(coins, {}, {}, "300");
+  EXPECT_EQ(popup->PriceButtonColor(), Color::Rgb(0xc98d12));
+  EXPECT_TRUE(popup->PriceIconShown());
+  EXPECT_EQ(popup->PriceText(), "300");
+
+  auto deal = Offer("DEAL", "DAILY_DEAL", Free());
+  deal.meta.titleLocalizationKey.clear();
+  popup->SetContent(deal, {}, {}, "");
+  EXPECT_EQ(popup->PriceButtonColor(), theme::palette::ACCENT);
+  EXPECT_FALSE(popup->PriceIconShown());
+  EXPECT_EQ(popup->PriceText(), "");
 }
 
 }  // namespace
