@@ -235,7 +235,7 @@ void DevPage::OnClick_Purchase() {
   auto& shop = PurchasesManager::Require();
   std::vector<const DataPurchasesItem*> offers;
   for (const auto* item : shop.ShopContent().GetAllItems())
-    if (item->ShowPurchasePopup()) offers.push_back(item);
+    if (item->ShowPurchasePopup() && item->constraints.purchasesLeft.value_or(1) > 0) offers.push_back(item);
   if (offers.empty()) return;
   static size_t next = 0;
   const auto& item = *offers[next++ % offers.size()];

@@ -12,6 +12,13 @@ ui::ColorStates Tinted(Color c) {
   return {c, Lerp(c, Color::White(), 0.12f), Lerp(c, Color::Black(), 0.2f), c.WithAlpha(0.4f)};
 }
 
+// The first content's amount: a pair such as {"id": car, "value": 8} shows its value.
+std::string ShownCount(const DataPurchasesItem& item) {
+  auto count = item.GetResourceCount();
+  if (auto pair = json::Parse<IdValue<int32_t>>(count, false)) return std::to_string(pair->value);
+  return count;
+}
+
 }  // namespace
 
 void PurchaseBoxPopup::ResetToTemplate() {
@@ -46,7 +53,7 @@ void PurchaseBoxPopup::SetContent(const DataPurchasesItem& shopItem, Action ok, 
   if (shopItem.priceData.ingamePrice) currency = std::string(json::EnumToString(shopItem.priceData.ingamePrice->ID()));
 
   if (!shopItem.meta.titleLocalizationKey.empty()) titleText->SetTag(shopItem.meta.titleLocalizationKey);
-  contentText->Set(shopItem.meta.descriptionLocalizationKey, {shopItem.GetResourceCount()});
+  contentText->Set(shopItem.meta.descriptionLocalizationKey, {ShownCount(shopItem)});
   cb_Ok = std::move(ok);
   cb_Close = std::move(cancel);
   descriptionText->SetTag("SHOP_INFO_" + std::string(json::EnumToString(shopItem.GetSingleResourceType())));

@@ -16,10 +16,19 @@ void PurchaseBoxPopup::Build(ui::Node content) {
   auto band = stage.Panel("Background", palette::ACCENT, RoundedSprite(6));
   band.Anchor({0, 0}, {1, 0}).Offsets({40, 24}, {-40, 36});
   backgroundImage = band.Obj()->Get<ui::Image>();
-  auto halo = stage.Panel("Halo", palette::ACCENT.WithAlpha(0.3f), RoundedSprite(180));
-  halo.Anchor(ui::Align::Center).Size(360, 360);
+  // A square above the band, as large as the stage lets it be on a short screen.
+  auto frame = stage.Child("Frame");
+  frame.Fill();
+  frame.Offsets({0, 52}, {0, -16});
+  auto square = frame.Child("Square");
+  square.Fill();
+  auto fit = square.With<ui::AspectRatioFitter>();
+  fit->mode = ui::AspectMode::FitInParent;
+  fit->aspectRatio = 1;
+  auto halo = square.Panel("Halo", palette::ACCENT.WithAlpha(0.3f), RoundedSprite(180));
+  halo.Fill();
   imageHalo = halo.Obj()->Get<ui::Image>();
-  auto picture = stage.Add<ui::Image>("Picture").Anchor(ui::Align::Center).Size(300, 300);
+  auto picture = square.Add<ui::Image>("Picture").Fill(30);
   picture->SetPreserveAspect(true);
   image = picture.Obj()->Add<WebImage>();
   image->simpleTarget = picture.Target();
