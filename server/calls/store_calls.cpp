@@ -48,8 +48,8 @@ CallAnswer PurchaseStoreItem(CallContext& call) {
 
   auto& p = call.player;
   answer::ShopPurchase a;
-  if (offer->PriceType() == PurchasePriceType::GameCurrency) {
-    const auto& price = *offer->priceData.ingamePrice;
+  if (const auto& ingame = offer->priceData.ingamePrice; ingame && offer->PriceType() == PurchasePriceType::GameCurrency) {
+    const auto& price = *ingame;
     p.Refresh_AddResource(price.id, -static_cast<int64_t>(price.value));
     // The amount paid, as the client's cache subtracts it.
     a.cost = ResourceValue::Create(price.id, std::to_string(price.value));
@@ -78,8 +78,9 @@ CallAnswer RefreshStoreSection(CallContext& call) {
   auto tab = std::find_if(view.tabs.begin(), view.tabs.end(),
                           [&](const DataShopTab& t) { return t.tabId == request->sectionId; });
   if (tab == view.tabs.end()) return CallAnswer::BadRequest("no tab " + request->sectionId);
-  if (!tab->refreshInfo) return NotAllowed("the tab cannot be refreshed");
-  const auto& info = *tab->refreshInfo;
+  const std::optional<DataBlockRefreshInfo>& refresh = tab->refreshInfo;
+  if (!refresh) return NotAllowed("the tab cannot be refreshed");
+  const auto& info = *refresh;
   if (info.timesLeft <= 0) return NotAllowed("no refreshes left today");
   auto currency = ParseEnum<ResourceType>(info.priceType);
   if (currency == ResourceType::Undefined || info.cost < 0) return NotAllowed("the refresh has no price");

@@ -248,7 +248,9 @@ std::optional<std::string> StorePurchaseRefusal(const DataPurchasesItem& offer, 
   if (offer.constraints.purchasesLeft && *offer.constraints.purchasesLeft <= 0) return "sold out";
   switch (offer.PriceType()) {
     case PurchasePriceType::GameCurrency: {
-      const auto& price = *offer.priceData.ingamePrice;
+      const auto& ingame = offer.priceData.ingamePrice;
+      if (!ingame) return "the offer has no single price";
+      const auto& price = *ingame;
       if (price.value < 0) return "the offer has a negative price";
       if (player.GetResourceCount(price.id) < price.value) return "not enough " + std::string(json::EnumToString(price.id));
       break;

@@ -60,7 +60,7 @@ class ServerShop : public ::testing::Test {
   static std::optional<int64_t> Constraint(const Json& offer, const char* name) {
     auto* constraints = offer.Find("constraints");
     auto* value = constraints ? constraints->Find(name) : nullptr;
-    return value && value->GetInt() ? std::optional(*value->GetInt()) : std::nullopt;
+    return value ? value->GetInt() : std::nullopt;
   }
   Reply Buy(const std::string& id) { return player.Send("/v1/api/store/purchase", R"({"itemId":")" + id + R"("})"); }
   LocalServer server;

@@ -85,7 +85,7 @@ void PurchaseBoxPopup::SetContent(const DataPurchasesItem& shopItem, Action ok, 
   contentText->Owner().Get<ui::Text>()->SetColor(color);
   backgroundImage->SetColor(color);
   if (glowImage) glowImage->SetColor(color);
-  imageHalo->SetColor(color.WithAlpha(made->halo.a));
+  if (made) imageHalo->SetColor(color.WithAlpha(made->halo.a));
 }
 
 void PurchaseBoxPopup::OnClick_Ok() {

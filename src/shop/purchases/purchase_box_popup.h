@@ -61,8 +61,10 @@ class PurchaseBoxPopup : public Page {
   };
   std::optional<Template> made;
 
+  // NOLINTBEGIN(readability-identifier-naming): named as the page's documented parts
   Action cb_Ok;
   Action cb_Close;
+  // NOLINTEND(readability-identifier-naming)
   std::string pictureAddress;
 };
 

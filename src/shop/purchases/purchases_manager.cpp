@@ -120,7 +120,7 @@ void PurchasesManager::OnDataRefresh(const answer::ShopData* shopData, const Pla
 void PurchasesManager::BuyItem(const DataPurchasesItem& shopItem, const std::string& priceString,
                                std::function<void(bool)> onResult) {
   if (!shopItem.ShowPurchasePopup()) {
-    StartPurchase(shopItem, std::move(onResult));
+    StartPurchase(shopItem, onResult);
     return;
   }
   auto popup = PageManager::HasInstance()
@@ -136,7 +136,7 @@ void PurchasesManager::BuyItem(const DataPurchasesItem& shopItem, const std::str
   popup->SetContent(shopItem, [ok] { ok(); }, {}, priceString);
 }
 
-void PurchasesManager::StartPurchase(DataPurchasesItem shopItem, Result onResult) {
+void PurchasesManager::StartPurchase(const DataPurchasesItem& shopItem, const Result& onResult) {
   if (!shopItem.CanAfford(TryGetCache<PlayerIdentity>())) {
     ShowNotEnoughCurrency(shopItem);
     return;
@@ -156,7 +156,7 @@ void PurchasesManager::StartPurchase(DataPurchasesItem shopItem, Result onResult
     return;
   }
   FullscreenBusyIndicator::SetEnabled(true);
-  ConfirmPurchaseWithBackend(std::move(shopItem), [onResult](bool ok) { OnPurchaseResult(onResult, ok); });
+  ConfirmPurchaseWithBackend(shopItem, [onResult](bool ok) { OnPurchaseResult(onResult, ok); });
 }
 
 void PurchasesManager::OnPurchaseResult(const Result& onResult, bool success) {
@@ -179,7 +179,7 @@ void PurchasesManager::ShowNotEnoughCurrency(const DataPurchasesItem& shopItem) 
     dialog->InitContinue("SHOP_NOT_ENOUGH_CURRENCY_TITLE", {}, content, {}, {}, true);
 }
 
-void PurchasesManager::ConfirmPurchaseWithBackend(DataPurchasesItem shopItem, Result onResult) {
+void PurchasesManager::ConfirmPurchaseWithBackend(const DataPurchasesItem& shopItem, const Result& onResult) {
   request::ShopPurchase request;
   request.itemId = shopItem.id;
   ServerAPI::API_ShopPurchase(
@@ -188,7 +188,7 @@ void PurchasesManager::ConfirmPurchaseWithBackend(DataPurchasesItem shopItem, Re
         if (onResult) onResult(true);
         DisplayPurchaseRewards(shopItem, response);
       }),
-      Bind([onResult](int, std::string) {
+      Bind([onResult](int, const std::string&) {
         if (onResult) onResult(false);
       }),
       "shop_purchase");

@@ -43,7 +43,7 @@ class PurchasesManager : public Singleton<PurchasesManager> {
   // player cancels the confirmation or cannot pay.
   void BuyItem(const DataPurchasesItem& shopItem, const std::string& priceString, std::function<void(bool)> onResult);
   // Sends the purchase of an offer paid for or free; onResult(true) runs before its rewards show.
-  void ConfirmPurchaseWithBackend(DataPurchasesItem shopItem, Result onResult);
+  void ConfirmPurchaseWithBackend(const DataPurchasesItem& shopItem, const Result& onResult);
   // Opens the loot-box page with a purchase's rewards: an offer with a box look of its own shows them
   // inside that box. While the page is showing a run, they come after it.
   static void DisplayPurchaseRewards(const DataPurchasesItem& shopItem, const answer::ShopPurchase& purchaseContent);
@@ -60,7 +60,7 @@ class PurchasesManager : public Singleton<PurchasesManager> {
  private:
   Task task_PreInitialize();
   void CreateRefreshHandler();
-  void StartPurchase(DataPurchasesItem shopItem, Result onResult);
+  void StartPurchase(const DataPurchasesItem& shopItem, const Result& onResult);
   // Releases the busy hold taken before the server call, then reports.
   static void OnPurchaseResult(const Result& onResult, bool success);
   static void ShowNotEnoughCurrency(const DataPurchasesItem& shopItem);
