@@ -55,6 +55,8 @@ void PurchaseBoxPopup::Build(ui::Node content) {
   icon->SetPreserveAspect(true);
   priceButtonIcon = icon.Target();
   priceButtonText = face.Literal("Price", "", ButtonStyle());
+  // Opened before any offer is given, it shows the empty template: no icon and no picture.
+  ResetToTemplate();
 }
 
 }  // namespace dravik
