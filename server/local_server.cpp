@@ -488,7 +488,7 @@ Answer LocalServer::Impl::Call(const CallRoute& route, int64_t player, int64_t s
 
   CallContext call{content->Data(), clock.Now(), TargetQuery(req.target), body, *identity, *notes, *store,
                    player,          BaseUrl(),           stockGhosts.get(), &random, &content->Events(),
-                   &content->Messages(), samplePlayers.get()};
+                   &content->Messages(), samplePlayers.get(), content->Store()};
   CallAnswer result = route.rule(call);
   Answer answer;
   answer.status = result.httpStatus;

@@ -1,10 +1,10 @@
-// What the main menu reads: the team (none yet for anyone), the store, the season, the events and
-// the league standings. Each answers from the player's state; timers always lie in the future.
+// What the main menu reads: the team (none yet for anyone), the season, the events and the league
+// standings (the store has store_calls.cpp). Each answers from the player's state; timers always lie
+// in the future.
 #include <algorithm>
 
 #include "data/api/answers/event.h"
 #include "data/api/answers/progress.h"
-#include "data/api/answers/shop.h"
 #include "data/api/answers/team.h"
 #include "data/enums/feature_flag.h"
 #include "server/calls/player_rules.h"
@@ -24,11 +24,6 @@ int64_t WeekEnd(int64_t now) { return (now / WEEK + 1) * WEEK; }
 }  // namespace
 
 CallAnswer GetTeam(CallContext&) { return CallAnswer::Ok(answer::TeamsTrackWrapper{}); }
-
-CallAnswer GetStore(CallContext& call) {
-  if (!call.player.HasFlag(FeatureFlag::Shop)) return CallAnswer::Refuse("not_available", 601);
-  return CallAnswer::Ok(answer::ShopData{});
-}
 
 // The player's points in the running season; the daily missions renew at the next midnight (UTC).
 CallAnswer GetSeason(CallContext& call) {

@@ -216,6 +216,7 @@ void MakeVeteran(PlayerIdentity& p, PlayerNotes& notes, const StaticDataBlob& da
     if (!Holds(p.unlockedIcons, icons[i])) p.unlockedIcons.push_back(icons[i]);
   p.Refresh_AddResource(ResourceType::SoftCurrency, 25000);
   p.Refresh_AddResource(ResourceType::HardCurrency, 500);
+  p.Refresh_AddResource(ResourceType::StoreToken, 120);
   // Level 1 with some points toward level 2.
   p.garageState.garageLevel = 1;
   if (data.garage.levelPointRequirements.size() > 1)

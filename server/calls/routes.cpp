@@ -34,6 +34,8 @@ constexpr std::array ROUTES = {
     CallRoute{endpoint::PLAYER_MESSAGES, NewMessages, true},
     CallRoute{endpoint::TEAMS_TRACK, GetTeam, false},
     CallRoute{endpoint::SHOP_DATA, GetStore, false},
+    CallRoute{endpoint::SHOP_PURCHASE, PurchaseStoreItem, true},
+    CallRoute{endpoint::SHOP_REFRESH, RefreshStoreSection, true},
     CallRoute{endpoint::SEASON_STATE, GetSeason, false},
     CallRoute{endpoint::EVENT_GET, GetEvents, false},
     CallRoute{endpoint::LEAGUE_LEADERBOARD, GetLeague, false},

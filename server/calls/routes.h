@@ -37,11 +37,14 @@ CallAnswer ClaimLicenseLevel(CallContext& call);
 CallAnswer NewMessages(CallContext& call);
 // menu_calls.cpp
 CallAnswer GetTeam(CallContext& call);
-CallAnswer GetStore(CallContext& call);
 CallAnswer GetSeason(CallContext& call);
 CallAnswer GetEvents(CallContext& call);
 CallAnswer GetLeague(CallContext& call);
 // card_calls.cpp
 CallAnswer GetPlayerCard(CallContext& call);
+// store_calls.cpp
+CallAnswer GetStore(CallContext& call);
+CallAnswer PurchaseStoreItem(CallContext& call);
+CallAnswer RefreshStoreSection(CallContext& call);
 
 }  // namespace dravik::server

@@ -24,6 +24,7 @@ namespace dravik::server {
 class AccountStore;
 class SamplePlayers;
 class StockGhosts;
+struct StoreCatalogue;
 
 struct CallContext {
   const StaticDataBlob& data;
@@ -40,6 +41,7 @@ struct CallContext {
   const std::vector<DataEvent>* events = nullptr;  // the timed events on offer; none without an event list
   const std::vector<MessageTemplate>* messages = nullptr;  // the messages written on occasions; none without a list
   const SamplePlayers* samplePlayers = nullptr;  // the other players the server was seeded with; none without
+  const StoreCatalogue* shop = nullptr;  // the store's offers and rules; none without a shop document
 
   // The call's request record, read by the record's own form. Bodies are read leniently (a missing
   // field keeps its default, which the rule checks; unknown names are ignored); a wrong type or an

@@ -64,6 +64,12 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& staticDataFi
     content->messages = std::move(list->messages);
   }
 
+  auto shopFile = staticDataFile.parent_path() / SampleGame::SHOP;
+  if (std::filesystem::exists(shopFile, ec)) {
+    content->store = StoreCatalogue::Read(shopFile, &parseError);
+    if (!content->store) return fail(parseError);
+  }
+
   std::vector<std::filesystem::path> tables;
   if (std::filesystem::is_directory(textsFolder, ec))
     for (auto& entry : std::filesystem::directory_iterator(textsFolder, ec))

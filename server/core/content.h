@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/common/resource_value.h"
 #include "data/events/event_definition.h"
 #include "data/static/static_data_blob.h"
+#include "server/calls/store_rules.h"
 
 namespace dravik::server {
 
@@ -50,16 +52,19 @@ class Content {
   // The file beside the document with the messages written to players (may be missing).
   static constexpr const char* MESSAGES = "messages.json";
 
-  // Reads the document, the event list and the message list beside it (either may be missing) and every
+  // Reads the document, the event list, the message list and the shop beside it (any may be missing) and every
   // "*.csv" of the texts folder (which may be missing). Fails with a message when the document cannot
   // be read or does not parse as static data, or when an event or message list is there but does not
-  // parse, or a message has no id, an unknown occasion or a reward of no known kind.
+  // parse, or a message has no id, an unknown occasion or a reward of no known kind, or the shop breaks a
+  // rule of StoreCatalogue::Read.
   static std::unique_ptr<Content> Load(const std::filesystem::path& staticDataFile,
                                        const std::filesystem::path& textsFolder, std::string* error);
 
   const StaticDataBlob& Data() const { return data; }
   const std::vector<DataEvent>& Events() const { return events; }
   const std::vector<MessageTemplate>& Messages() const { return messages; }
+  // None without a shop document.
+  const StoreCatalogue* Store() const { return store ? &*store : nullptr; }
   const Download& StaticData() const { return downloads.front(); }
   // The text tables, in file-name order.
   std::vector<const Download*> Texts() const;
@@ -70,6 +75,7 @@ class Content {
   StaticDataBlob data;
   std::vector<DataEvent> events;
   std::vector<MessageTemplate> messages;
+  std::optional<StoreCatalogue> store;
   std::vector<Download> downloads;  // the document first
 };
 

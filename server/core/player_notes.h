@@ -1,5 +1,6 @@
 // What the server keeps of a player beside the state it sends: its messages, the race in progress,
-// the last race's rewards (for doubling) and the first-time-flow steps already rewarded.
+// the last race's rewards (for doubling), the first-time-flow steps already rewarded and the
+// store's counts.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,15 @@ struct RaceInProgress {
   }
 };
 
+// The store's counts: purchases of an offer in one period, and refreshes of a tab in one period.
+struct StoreCount {
+  std::string id;      // offer or tab id
+  int64_t period = 0;  // the period's number (see StorePeriod)
+  int32_t count = 0;
+
+  void Describe(json::Fields& f) { f("id", id)("period", period)("count", count); }
+};
+
 struct PlayerNotes {
   std::vector<ServerMessage> messages;
   std::optional<RaceInProgress> race;
@@ -47,12 +57,15 @@ struct PlayerNotes {
   bool lastRaceDoubled = true;  // nothing to double before the first race
   std::vector<std::string> rewardedFtueStates;
   int64_t racesStarted = 0;
+  std::vector<StoreCount> storePurchases;
+  std::vector<StoreCount> storeRefreshes;
 
   void Describe(json::Fields& f) {
     using enum json::Presence;
     f("messages", messages, Optional)("race", race)("lastRaceRewards", lastRaceRewards, Optional)(
         "lastRaceDoubled", lastRaceDoubled, Optional)("rewardedFtueStates", rewardedFtueStates, Optional)(
-        "racesStarted", racesStarted, Optional);
+        "racesStarted", racesStarted, Optional)("storePurchases", storePurchases, Optional)(
+        "storeRefreshes", storeRefreshes, Optional);
   }
 };
 

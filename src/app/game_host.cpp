@@ -5,6 +5,7 @@
 #endif
 
 #include "app/menu_plugs.h"
+#include "app/menus/interface_bank.h"
 #include "app/menus/menu_pages.h"
 #include "app/menus/menu_scenes.h"
 #include "app/rewarded_ads.h"
@@ -86,7 +87,11 @@ GameHost::GameHost(const LaunchOptions& opts, GameHostSetup setup) : options(opt
   PlugMenuSeams(consent.get());
 
   devtools::RegisterShowcaseScene(world.Scenes());
-  devtools::RegisterPagesScene(world.Scenes(), [] { menus::CreateStackedPages(); });
+  // The pages find the menus' art table there too (currency icons and colours).
+  devtools::RegisterPagesScene(world.Scenes(), [] {
+    menus::BuildInterfaceBank();
+    menus::CreateStackedPages();
+  });
   devtools::RegisterWorldScene(world.Scenes());
   devtools::RegisterCarScene(world.Scenes());
   devtools::RegisterGhostScene(world.Scenes());

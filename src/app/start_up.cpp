@@ -26,6 +26,7 @@
 #include "race/ghosts/ghosts_manager.h"
 #include "race/rooms/room_manager.h"
 #include "race/session/drift_invert_helper.h"
+#include "shop/purchases/purchases_manager.h"
 #include "toolbox/assets/addressables_manager.h"
 #include "toolbox/core/build_info.h"
 #include "toolbox/core/global_data.h"
@@ -207,6 +208,8 @@ void CreateRunObjects(Application& app, Assets& assets) {
   managers->Add<EventManager>();
   // The player's messages, polled from the main page.
   managers->Add<MessagesManager>();
+  // The shop's offers and the one road of buying them.
+  managers->Add<PurchasesManager>();
   // The mixer, music, interface sounds, one-shots and the listener, with their clips loaded by address.
   AudioAssets::Plug(&assets);
   AddGameAudio(managers);

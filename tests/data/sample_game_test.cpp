@@ -66,7 +66,11 @@ TEST(SampleGame, BrokenSamplesNameTheCulprit) {
       {"unknown car \"NO_CAR\" in sharedConfig.ftueCarSelection",
        [](SampleGame& g) { g.blob.sharedConfig.ftueCarSelection[1] = "NO_CAR"; }},
       {"unknown car \"GHOST\" in shop offer TOKEN_RAPTOR",
-       [](SampleGame& g) { g.shop.blocks[3].items[1].contents[0].value = R"({"id": "GHOST", "value": 5})"; }},
+       [](SampleGame& g) {
+         for (auto& block : g.shop.blocks)
+           for (auto& item : block.items)
+             if (item.id == "TOKEN_RAPTOR") item.contents[0].value = R"({"id": "GHOST", "value": 5})";
+       }},
       {"no clothing \"JACKET_NONE\"",
        [](SampleGame& g) {
          for (auto& c : g.blob.clothing.clothes)
@@ -74,7 +78,11 @@ TEST(SampleGame, BrokenSamplesNameTheCulprit) {
        }},
       {"no mentor \"MENTOR_10\"",
        [](SampleGame& g) { std::erase_if(g.blob.mentorData, [](auto& m) { return m.mentorId == "MENTOR_10"; }); }},
-      {"shop block \"hard-1\" has a '-'", [](SampleGame& g) { g.shop.blocks[2].id = "hard-1"; }},
+      {"shop block \"hard-1\" has a '-'",
+       [](SampleGame& g) {
+         for (auto& block : g.shop.blocks)
+           if (block.id == "hard") block.id = "hard-1";
+       }},
       {"car DRAVIK_BASIC has no carAssemblies entry", [](SampleGame& g) { g.blob.carAssemblies.erase(g.blob.carAssemblies.begin()); }},
       {"starter car DRAVIK_BASIC: the first stat upgrade must reach the first garage level",
        [](SampleGame& g) { g.blob.garage.levelPointRequirements[0] = 1000; }},

@@ -66,6 +66,8 @@ void BuildInterfaceBank() {
   bank->colors = {
       {"REWARD_SOFT_CURRENCY", Color::Rgb(0xffd54a)}, {"REWARD_HARD_CURRENCY", Color::Rgb(0x5fe3a1)},
       {"REWARD_STORE_TOKEN", Color::Rgb(0x7fe8ff)},   {"STORE_TOKEN", Color::Rgb(0x7fe8ff)},
+      // The price buttons of the purchase confirmation, by the price's currency.
+      {"SOFT_CURRENCY", Color::Rgb(0xc98d12)},        {"HARD_CURRENCY", Color::Rgb(0x1f9e64)},
       {"REWARD_REPUTATION", Color::Rgb(0x9fd36a)},    {"REWARD_GARAGE_TOKEN", Colors::token_garage},
       {"REWARD_TICKET", Color::Rgb(0xf2c94c)},
   };

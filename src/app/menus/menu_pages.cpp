@@ -34,6 +34,7 @@
 #include "garage/upgrade/car_upgrade_page.h"
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
+#include "shop/purchases/purchase_box_popup.h"
 
 namespace dravik::menus {
 namespace {
@@ -97,6 +98,7 @@ const std::vector<MenuPageEntry>& MenuPages() {
     loot.menuHeaderState = HeaderState::Inherit;
     loot.blockHoover = true;
     list.push_back({loot, PageScene::MainMenu, Maker<LootBoxPage>()});
+    list.push_back({Popup(Overlay::POPUP_PURCHASE), PageScene::MainMenu, Maker<PurchaseBoxPopup>()});
     // The garage's level-up waits for the garage tokens' flight into the counter to end first.
     auto levelUp = Popup(Overlay::GARAGE_LEVELUP);
     levelUp.hideCameraView = false;  // celebrated over the garage as it is

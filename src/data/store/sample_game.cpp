@@ -323,7 +323,10 @@ class Checker {
     for (auto& block : g.shop.blocks) {
       blocks.insert(block.id);
       if (block.id.find('-') != std::string::npos) Fail("shop block \"" + block.id + "\" has a '-' in its id");
-      if (!tabs.contains(block.tab)) Fail("unknown shop tab \"" + block.tab + "\" in block " + block.id);
+      // The main menu's box is on no tab of the shop; every other block is on one.
+      bool menu = block.id == "main_menu_widget";
+      if (menu && tabs.contains(block.tab)) Fail("shop block main_menu_widget must be on no listed tab");
+      if (!menu && !tabs.contains(block.tab)) Fail("unknown shop tab \"" + block.tab + "\" in block " + block.id);
       for (auto& item : block.items)
         if (item.PriceType() == PurchasePriceType::Undefined) Fail("shop offer " + item.id + " needs one price");
     }

@@ -4,6 +4,7 @@
 
 #include "data/common/lootbox.h"
 #include "shop/lootbox/lootbox_page.h"
+#include "shop/purchases/purchases_manager.h"
 
 #include "analytics/consent/consent_management_helper.h"
 #include "devtools/pages/dev_mentors_page.h"
@@ -228,6 +229,19 @@ void DevPage::OnClick_LootBox() {
       box("lootbox_gold", 4, {ResourceValue::Create(ResourceType::SoftCurrency, "900")}),
   };
   LootBoxPage::Show(rewards, {}, ItemSource::Debug);
+}
+
+void DevPage::OnClick_Purchase() {
+  if (!PurchasesManager::HasInstance()) return;
+  auto& shop = PurchasesManager::Require();
+  std::vector<const DataPurchasesItem*> offers;
+  for (const auto* item : shop.ShopContent().GetAllItems())
+    if (item->ShowPurchasePopup() && item->constraints.purchasesLeft.value_or(1) > 0) offers.push_back(item);
+  if (offers.empty()) return;
+  static size_t next = 0;
+  const auto& item = *offers[next++ % offers.size()];
+  std::string price = item.priceData.ingamePrice ? std::to_string(item.priceData.ingamePrice->value) : std::string();
+  shop.BuyItem(item, price, {});
 }
 }  // namespace dravik::devtools
 

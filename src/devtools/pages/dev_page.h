@@ -46,6 +46,9 @@ class DevPage : public Page {
   void OnClick_NoFuel();
   // The reveal: two plain rewards, then two boxes (a crate of three items and a chest of one).
   void OnClick_LootBox();
+  // The shop's next offer that asks for a confirmation and is not sold out, bought for real on the
+  // server once confirmed.
+  void OnClick_Purchase();
   void FillEventSamples();
   // The garage view: driver creation and the first-car choice as the first-time flow opens them (the
   // choice moves the flow on, unlocks the car and reveals it), a reveal of the selected car, the perks.

@@ -65,6 +65,7 @@ void DevPage::Build(ui::Node content) {
   auto widgets = ScrolledView(body, "Widgets");
   theme::QuietButton(widgets, "OpenNoFuel", "DEV_OPEN_NO_FUEL", Bind(&DevPage::OnClick_NoFuel));
   theme::QuietButton(widgets, "OpenLootBox", "DEV_OPEN_LOOT_BOX", Bind(&DevPage::OnClick_LootBox));
+  theme::QuietButton(widgets, "OpenPurchase", "DEV_OPEN_PURCHASE", Bind(&DevPage::OnClick_Purchase));
   auto switchRow = WidgetRow(widgets, "SwitchRow", "DEV_WIDGET_SWITCH");
   toggle = ToggleWidget::Create(switchRow, "Switch", true);
   auto values = WidgetRow(widgets, "Values", "DEV_WIDGET_VALUES");
