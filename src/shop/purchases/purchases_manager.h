@@ -28,6 +28,12 @@ class PurchasesManager : public Singleton<PurchasesManager> {
   // player cancels the confirmation or cannot pay.
   void BuyItem(const DataPurchasesItem& shopItem, const std::string& priceString, std::function<void(bool)> onResult);
 
+  // Tests and development tools: the shop data as if the server had sent it.
+  void debug_SetShopContent(DataShopContent content, ShopState state = ShopState::Ready) {
+    dataShopContent = std::move(content);
+    shopDataState = state;
+  }
+
  private:
   ShopState shopDataState = ShopState::Loading;
   DataShopContent dataShopContent;
