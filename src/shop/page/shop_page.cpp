@@ -161,6 +161,7 @@ void ShopPage::OnTabActivated(Ref<UIShopTab> tab, std::optional<DataBlockRefresh
   if (!tab) return;
   ShowGroup(tab->CanvasGroup(), true);
   ShowGroup(tokenHeader, tab->DisplayHeader);
+  if (toolsRow) toolsRow->SetActive(tab->DisplayHeader || refreshInfo.has_value());
   if (!refreshButton) return;
   refreshButton->Owner().SetActive(refreshInfo.has_value());
   if (!refreshInfo) return;

@@ -37,6 +37,7 @@ class ShopPage : public MainViewPage {
   Ref<TabGroup> tabGroup;
   TabTemplate prefab_ShopTab;  // NOLINT(readability-identifier-naming): the tab content's template
   Ref<Object> tabParent;       // where the tab contents go
+  Ref<Object> toolsRow;        // optional: holds the token header and the refresh, shown while either is
 
   void OnShow(const std::string& extraParam) override;
   void OnHide() override;

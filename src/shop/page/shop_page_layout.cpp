@@ -26,9 +26,10 @@ Ref<UIShopBlock> MakeBlock(ui::Node parent) {
   auto block = node.With<UIShopBlock>();
   auto head = node.Row("Head", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   head.Size(shop_tiles::WIDE_WIDTH, 72);
-  Ref<ui::Text> title = head.Text("Title", "", Sized(HeadingStyle(), 46, palette::TEXT, HAlign::Left)).Flex(1).Size(-1, 72);
+  Ref<ui::Text> title =
+      head.Literal("Title", "", Sized(HeadingStyle(), 46, palette::TEXT, HAlign::Left)).Size(shop_tiles::WIDE_WIDTH - 320 - GAP, 72);
   block->titleLabel = title->Owner().Add<TextLocalized>();
-  auto timer = head.Text("Timer", "", Sized(CaptionStyle(), 32, palette::ACCENT, HAlign::Right)).Size(320, 72);
+  auto timer = head.Literal("Timer", "", Sized(CaptionStyle(), 32, palette::ACCENT, HAlign::Right)).Size(320, 72);
   block->timerView = timer.With<TimerView>();
   block->timerView->timerText = timer.With<TextLocalized>();
   block->autosizeGroup = node.With<TextAutosizeGroup>();
@@ -45,7 +46,7 @@ Ref<UIShopTab> MakeTab(ui::Node parent) {
   tab->scrollRect = node.With<ui::ScrollView>();
   tab->scrollRect->movementType = ui::MovementType::Elastic;
   auto column = ScrollColumn(node, tab->scrollRect,
-                             {.gap = 40, .padding = ui::Padding::Sides(0, 24), .align = ui::Align::Top, .stretch = false});
+                             {.gap = 40, .padding = ui::Padding::Sides(0, 24), .align = ui::Align::Top, .stretch = true});
   tab->blockContainer = column.Obj();
   tab->Reset();
   return tab;
@@ -65,19 +66,19 @@ void ShopPage::Build(ui::Node content) {
   ready.Free().Fill();
   auto limit = ready.With<ui::WidthLimit>();
   limit->maxWidth = shop_tiles::WIDE_WIDTH + 2 * MARGIN;
-  auto bar = ready.Row("Bar", {.gap = GAP, .padding = ui::Padding::Sides(MARGIN, 0), .align = ui::Align::Left,
-                               .stretch = false});
-  bar.Size(-1, 110);
-  auto tabsBox = bar.Child("Tabs");
-  tabsBox.Flex(1).Size(-1, 100);
-  tabGroup = TabGroup::Create(tabsBox, "TabGroup");
-  ui::Node(tabGroup->OwnerRef()).Free().Fill();
-
-  auto tokens = bar.Row("Tokens", {.gap = 8, .align = ui::Align::Center, .stretch = false});
-  tokens.Size(220, 100);
+  tabGroup = TabGroup::Create(ready, "TabGroup");
+  ui::Node(tabGroup->OwnerRef()).Size(-1, 100);
+  // The token count and the refresh, under the tabs on the tabs that have them.
+  auto tools = ready.Row("Tools", {.gap = GAP, .padding = ui::Padding::Sides(MARGIN, 0), .align = ui::Align::Left,
+                                   .stretch = false});
+  tools.Size(-1, 100);
+  toolsRow = tools.Obj();
+  auto tokens = tools.Row("Tokens", {.gap = 8, .align = ui::Align::Center, .stretch = false});
+  tokens.Size(240, 96);
   tokenHeader = tokens.With<ui::CanvasGroup>();
   auto tokenButton = QuietButton(tokens, "TokenInfo", "", Bind(&ShopPage::OnClick_ShowTokenInfo));
   tokenButton.Free().Fill();
+  if (auto label = tokenButton.Obj()->Find("Label")) label->Get<ui::Text>()->SetText("");
   auto tokenRow = tokenButton.Row("Row", {.gap = 10, .align = ui::Align::Center, .stretch = false});
   tokenRow.Free().Fill(8);
   auto icon = tokenRow.Panel("Icon", Color::White()).Size(60, 60);
@@ -86,10 +87,11 @@ void ShopPage::Build(ui::Node content) {
   tokenIcon->SetPreserveAspect(true);
   Ref<ui::Text> value = tokenRow.Literal("Value", "0", Sized(HeadingStyle(), 46)).Size(-1, 64);
   tokenValue = value->Owner().Add<TextLocalized>();
-
-  refreshButton = SpinnerButton::Create(bar, "RefreshTab", Bind(&ShopPage::OnClick_RefreshTab));
-  ui::Node(refreshButton->OwnerRef()).Size(220, 100);
+  tools.Child("Space").Flex(1).Size(-1, 96);
+  refreshButton = SpinnerButton::Create(tools, "RefreshTab", Bind(&ShopPage::OnClick_RefreshTab));
+  ui::Node(refreshButton->OwnerRef()).Size(260, 96).MinSize(260, 96).Flex(0);
   refreshButton->Owner().SetActive(false);
+  tools.Active(false);
 
   auto list = ready.Child("Tabs");
   list.Flex(1, 1);

@@ -33,12 +33,15 @@ void UIShopItem::Initialize(const DataPurchasesItem& item) {
   SetupTitle();
   SetupPrice();
   SetupItemIcon();
-  if (limitBG) {
-    int32_t left = shopItem.constraints.purchasesLeft.value_or(0);
-    Show(limitBG, left > 0);
-    if (limitLabel) limitLabel->SetFormat("EVENT_ITEMS_LEFT_FORMAT", {std::to_string(left)});
-  }
+  SetupLimit();
   initialized = true;
+}
+
+void UIShopItem::SetupLimit() {
+  if (!limitBG) return;
+  int32_t left = shopItem.constraints.purchasesLeft.value_or(0);
+  Show(limitBG, left > 0);
+  if (limitLabel) limitLabel->SetFormat("EVENT_ITEMS_LEFT_FORMAT", {std::to_string(left)});
 }
 
 void UIShopItem::OnClick_BuyItem() {
@@ -60,10 +63,19 @@ void UIShopItem::SetDescription(bool noCount) {
   if (!descriptionLabel || shopItem.contents.empty()) return;
   if (noCount) {
     auto visual = ResourceVisual::Get(shopItem.contents.front());
-    descriptionLabel->SetTag(!visual->itemTag.empty() ? visual->itemTag : visual->typeTag);
+    // A content's own name (a car's blueprints, a mentor's tokens) where there is one, else its kind's.
+    bool named = !visual->itemTag.empty() && LocalizationHelper::Exists(visual->itemTag);
+    descriptionLabel->SetTag(named ? visual->itemTag : "RESOURCE_" + shopItem.contents.front().id);
     return;
   }
-  descriptionLabel->SetFormat(shopItem.meta.descriptionLocalizationKey, {shopItem.GetResourceCount()});
+  descriptionLabel->SetFormat(shopItem.meta.descriptionLocalizationKey, {ContentCount()});
+}
+
+std::string UIShopItem::ContentCount() const {
+  std::string count = shopItem.GetResourceCount();
+  if (!shopItem.contents.empty())
+    if (auto amount = ResourceVisual::Get(shopItem.contents.front())->amount; amount > 0) count = std::to_string(amount);
+  return count;
 }
 
 void UIShopItem::SetupPrice() {
@@ -152,7 +164,7 @@ void UIShopDailyDealItem::Initialize(const DataPurchasesItem& item) {
 
 void UIShopDailyDealItem::SetupTitle() {
   SetDescription(true);
-  if (titleLabel) titleLabel->Debug_SetText(shopItem.GetResourceCount());
+  if (titleLabel) titleLabel->Debug_SetText(ContentCount());
 }
 
 void UIShopDailyDealItem::SetupItemIcon() {
@@ -229,6 +241,7 @@ void UIShopSponsorBoxItem::Initialize(const DataPurchasesItem& item) {
   type = TypeFromData();
   locked = shopItem.PriceType() == PurchasePriceType::Ad && !ConsentManagementHelper::RewardedAdsAllowed();
   SetupTitle();
+  SetupLimit();
   Show(freeButton, type == Type::Available);
   Show(adButton, type == Type::VideoAd);
   Show(naButton, type == Type::NotAvailable);

@@ -49,6 +49,8 @@ class UIShopItem : public Component {
   virtual void Enable();
   void SetupPrice();
   void SetTimer();
+  // The remaining-purchases badge, shown only while some are left.
+  void SetupLimit();
 
   // The result callback handed to the purchases manager: bound to this tile, so that a tile a rebuild
   // has destroyed while its confirmation or video was still up hears nothing.
@@ -58,6 +60,9 @@ class UIShopItem : public Component {
   // The description from the offer's text key: with the first content's amount as its value, or the
   // first content's name alone.
   void SetDescription(bool noCount);
+  // The first content's amount as a number, also for contents whose value is a record (a car's
+  // blueprints, a mentor's tokens).
+  std::string ContentCount() const;
 
   DataPurchasesItem shopItem;
   bool initialized = false;

@@ -10,7 +10,7 @@ namespace {
 using namespace theme;
 
 Ref<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style, float height) {
-  Ref<ui::Text> text = parent.Text(std::move(name), "", style).Size(-1, height);
+  Ref<ui::Text> text = parent.Literal(std::move(name), "", style).Size(-1, height);
   return text->Owner().Add<TextLocalized>();
 }
 
@@ -37,7 +37,8 @@ void Art(ui::Node parent, UIShopItem& tile, float size) {
 // The buy button and the badges it carries: a price with its currency, an advert, free, collected.
 void BuyButton(ui::Node parent, UIShopItem& tile, float width, float height) {
   auto button = PrimaryButton(parent, "Buy", "", tile.Bind([t = &tile] { t->OnClick_BuyItem(); }));
-  button.Size(width, height);
+  button.Size(width, height).MinSize(width, height).Flex(0);
+  if (auto label = button.Obj()->Find("Label")) label->Get<ui::Text>()->SetText("");  // the badges say it
   tile.buyButton = button;
   auto badges = button.Row("Badges", {.gap = 12, .align = ui::Align::Center, .stretch = false});
   badges.Free().Fill(8);
@@ -95,7 +96,7 @@ void Overlays(ui::Node node, UIShopItem& tile) {
 }
 
 Ref<TimerView> Timer(ui::Node parent) {
-  auto node = parent.Text("Timer", "", Sized(CaptionStyle(), 28, palette::ACCENT, HAlign::Center));
+  auto node = parent.Literal("Timer", "", Sized(CaptionStyle(), 28, palette::ACCENT, HAlign::Center));
   node.Size(-1, 40);
   auto timer = node.With<TimerView>();
   timer->timerText = node.With<TextLocalized>();
@@ -114,9 +115,10 @@ ui::Node PlainTile(ui::Node parent) {
   art.Size(-1, 190);
   Art(art, *tile, 190);
   tile->descriptionLabel = Label(column, "Description", Sized(CaptionStyle(), 26, palette::MUTED, HAlign::Center), 70);
+  tile->descriptionLabel->Owner().template Get<ui::Text>()->SetAutoSize(true, 16, 26);
   tile->timerView = Timer(column);
-  BuyButton(column, *tile, -1, 96);
-  CollectedBadge(column, *tile, -1, 96);
+  BuyButton(column, *tile, TILE_WIDTH - 36, 96);
+  CollectedBadge(column, *tile, TILE_WIDTH - 36, 96);
   Overlays(node, *tile);
   return node;
 }
@@ -156,15 +158,21 @@ ui::Node DailyDealTile(ui::Node parent) {
   tile->titleIconImage->SetPreserveAspect(true);
   title.Obj()->SetParent(head.Obj(), false);
   title.Size(190, 60);
-  // Rarity and class over the picture's corner, for parts and blueprints.
+  // The picture a little smaller, and under it the rarity and class of parts and blueprints.
   auto art = ui::Node(tile->bgImage->OwnerRef()->Parent());
-  auto rarity = art.Text("Rarity", "", Sized(CaptionStyle(), 24, palette::TEXT, HAlign::Left));
-  rarity.Free().Anchor(ui::Align::TopLeft).Size(180, 32);
+  for (auto part : {tile->bgImage->OwnerRef(), tile->itemImage->OwnerRef()}) {
+    auto rect = part->Get<ui::Rect>();
+    rect->SetOffsets(rect->OffsetMin() + Vec2(20, 40), rect->OffsetMax() - Vec2(20, 0));
+  }
+  auto tags = art.Row("Tags", {.gap = 8, .align = ui::Align::Center, .stretch = false});
+  tags.Free().Anchor({0, 0}, {1, 0}).Pivot(0.5f, 0).Offsets({-50, 0}, {50, 36});
+  auto rarity = tags.Literal("Rarity", "", Sized(CaptionStyle(), 26, palette::TEXT, HAlign::Right));
+  rarity.Size(150, 36);
   tile->rarityText = rarity.With<TextLocalized>();
-  auto classBg = art.Panel("Class", palette::RAISED, RoundedSprite(16));
-  classBg.Free().Anchor(ui::Align::BottomRight).Size(64, 44);
+  auto classBg = tags.Panel("Class", palette::RAISED, RoundedSprite(14));
+  classBg.Size(100, 36);
   tile->classBG = NoTouch(classBg);
-  auto classText = classBg.Text("Text", "", Sized(HeadingStyle(), 30, palette::TEXT, HAlign::Center));
+  auto classText = classBg.Literal("Text", "", Sized(HeadingStyle(), 24, palette::TEXT, HAlign::Center));
   classText.Free().Fill();
   tile->classText = classText.With<TextLocalized>();
   return node;
