@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/popups/confirmation_page.h"
 #include "online/online_fixture.h"
 #include "shop/page/shop_page.h"
 #include "shop/purchases/purchases_manager.h"
@@ -89,6 +90,7 @@ class ShopPageTest : public OnlineTest {
     tabs = Object::Create("Tabs")->Add<Tabs>();
     pages->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
     pages->SetAnalytics(Ref<IMenuAnalytics>(tabs.Get()));
+    confirm = Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
     privacy = Page::Create<Page>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
     purchases = Object::Create("Purchases")->Add<PurchasesManager>();
     page = Page::Create<ShopPage>(MainViewPage::TabSetup(std::string(PageIds::Main::SHOP)));
@@ -138,6 +140,8 @@ class ShopPageTest : public OnlineTest {
   Ref<PageManager> pages;
   Ref<Tabs> tabs;
   Ref<Page> privacy;
+  Ref<ConfirmationPage> confirm;
+  double touchClock = 0;
   Ref<PurchasesManager> purchases;
   Ref<ShopPage> page;
 };
@@ -221,6 +225,21 @@ TEST_F(ShopPageTest, TokenStoreShowsTheTokensAndTheRefreshPriceForWhatThePlayerH
   Settle();
   EXPECT_EQ(page->tabGroup->ActiveTab(), "TOKEN_STORE");
   EXPECT_EQ(page->refreshButton->ButtonState(), SpinnerButton::State::Active);
+  page->OnClick_RefreshTab();
+  Step();
+  ASSERT_TRUE(pages->IsStacked(*confirm));
+  auto ok = confirm->Owner().FindDeep("Second", false);
+  ASSERT_TRUE(ok);
+  ui::EnsureLayout();
+  Vec2 at = ok->Get<ui::Rect>()->ScreenRect().Center();
+  input.Feed({.kind = InputEventKind::FingerDown, .position = at, .time = touchClock += 0.02});
+  Step();
+  input.Feed({.kind = InputEventKind::FingerUp, .position = at, .time = touchClock += 0.02});
+  Step();
+  EXPECT_EQ(page->layoutView->ActiveLayout(), LayoutType::Loading);
+  ASSERT_TRUE(RunUntil([&] { return !Received("/v1/api/store/refresh/section").empty(); }));
+  auto sent = Received("/v1/api/store/refresh/section")[0];
+  EXPECT_NE((sent.body + sent.target).find("TOKEN_STORE"), std::string::npos) << sent.target << " " << sent.body;
 }
 
 TEST_F(ShopPageTest, NoRefreshesLeftShowsTheTabsOwnPriceInactive) {
