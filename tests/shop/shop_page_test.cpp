@@ -1,6 +1,8 @@
 // The Shop tab against a scripted server: the grid of tiles by block (rows of three, full-width rows,
 // left-out offers), the tabs with the token count and the refresh price, the rebuild that keeps the tab
 // and the scroll, opening on a tab and block, and the tiles' looks and result callbacks.
+#include "shop/page/shop_page.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,6 @@
 #include "frontend/pages/page_manager.h"
 #include "frontend/popups/confirmation_page.h"
 #include "online/online_fixture.h"
-#include "shop/page/shop_page.h"
 #include "shop/purchases/purchases_manager.h"
 #include "shop/tiles/shop_tiles.h"
 #include "support/sample_tables.h"
@@ -36,10 +37,12 @@ class Tabs : public Component, public IMainTabs, public IMenuAnalytics {
   void MenuEntered(std::string_view) override {}
 };
 
-DataPurchasesItem Offer(std::string id, std::string prefab, std::string price = "soft") {
+DataPurchasesItem Offer(std::string id, std::string prefab, const std::string& price = "soft") {
   DataPurchasesItem item;
   item.id = std::move(id);
-  item.type = prefab == shop_tiles::DAILY_DEAL ? "DAILY_DEAL" : prefab == shop_tiles::SPONSOR_BOX ? "FREE_DAILY_SPONSOR_BOX" : "GENERIC";
+  item.type = prefab == shop_tiles::DAILY_DEAL    ? "DAILY_DEAL"
+              : prefab == shop_tiles::SPONSOR_BOX ? "FREE_DAILY_SPONSOR_BOX"
+                                                  : "GENERIC";
   item.meta.prefabId = std::move(prefab);
   item.meta.titleLocalizationKey = "SHOP_SOFT_PACK_S";
   item.meta.descriptionLocalizationKey = "SHOP_SOFT_PACK_S_DESC";
@@ -53,11 +56,13 @@ DataPurchasesItem Offer(std::string id, std::string prefab, std::string price = 
 }
 
 DataShopBlock Block(std::string id, std::string tab, std::vector<DataPurchasesItem> items) {
-  return {.id = std::move(id), .titleLocalizationKey = "SHOP_BLOCK_GOLD", .items = std::move(items), .tab = std::move(tab)};
+  return {
+      .id = std::move(id), .titleLocalizationKey = "SHOP_BLOCK_GOLD", .items = std::move(items), .tab = std::move(tab)};
 }
 
 std::vector<DataPurchasesItem> Plain(const std::string& prefix, int count) {
   std::vector<DataPurchasesItem> items;
+  items.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) items.push_back(Offer(prefix + std::to_string(i), shop_tiles::PLAIN));
   return items;
 }
@@ -66,9 +71,11 @@ std::vector<DataPurchasesItem> Plain(const std::string& prefix, int count) {
 // refresh for 10 gems.
 DataShopContent TwoTabs(int timesLeft = 3) {
   DataShopContent content;
-  content.tabs = {{.tabId = "SHOP", .localizationTag = "SHOP_TAB_SHOP"},
-                  {.tabId = "TOKEN_STORE", .localizationTag = "SHOP_TAB_TOKEN_STORE",
-                   .refreshInfo = DataBlockRefreshInfo{.priceType = "HARD_CURRENCY", .cost = 10, .timesLeft = timesLeft}}};
+  content.tabs = {
+      {.tabId = "SHOP", .localizationTag = "SHOP_TAB_SHOP"},
+      {.tabId = "TOKEN_STORE",
+       .localizationTag = "SHOP_TAB_TOKEN_STORE",
+       .refreshInfo = DataBlockRefreshInfo{.priceType = "HARD_CURRENCY", .cost = 10, .timesLeft = timesLeft}}};
   content.blocks = {Block("seven", "SHOP", Plain("S", 7)), Block("more", "SHOP", Plain("M", 9)),
                     Block("hard", "SHOP", Plain("H", 3)), Block("tokens", "TOKEN_STORE", Plain("T", 2))};
   return content;
@@ -90,7 +97,8 @@ class ShopPageTest : public OnlineTest {
     tabs = Object::Create("Tabs")->Add<Tabs>();
     pages->SetMainTabs(Ref<IMainTabs>(tabs.Get()));
     pages->SetAnalytics(Ref<IMenuAnalytics>(tabs.Get()));
-    confirm = Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
+    confirm =
+        Page::Create<ConfirmationPage>({.id = std::string(PageIds::Popup::CONFIRMATION), .type = PageType::Popup});
     privacy = Page::Create<Page>({.id = std::string(PageIds::Popup::PRIVACY_SETTINGS), .type = PageType::Popup});
     purchases = Object::Create("Purchases")->Add<PurchasesManager>();
     page = Page::Create<ShopPage>(MainViewPage::TabSetup(std::string(PageIds::Main::SHOP)));
@@ -155,7 +163,8 @@ TEST_F(ShopPageTest, BlocksLayTheirTilesOutThreeToARow) {
   soldOut.constraints.purchasesLeft = 0;
   auto special = Offer("SPECIAL", "special_offer_tile");  // a kind no template builds yet
   DataShopContent content;
-  content.tabs = {{.tabId = "SHOP", .localizationTag = "SHOP_TAB_SHOP"}, {.tabId = "EMPTY", .localizationTag = "X"},
+  content.tabs = {{.tabId = "SHOP", .localizationTag = "SHOP_TAB_SHOP"},
+                  {.tabId = "EMPTY", .localizationTag = "X"},
                   {.tabId = "SUBS", .localizationTag = "SHOP_TAB_SHOP"}};
   content.blocks = {
       Block("seven", "SHOP", Plain("A", 7)),
@@ -245,8 +254,10 @@ TEST_F(ShopPageTest, TokenStoreShowsTheTokensAndTheRefreshPriceForWhatThePlayerH
 TEST_F(ShopPageTest, NoRefreshesLeftShowsTheTabsOwnPriceInactive) {
   auto content = TwoTabs(0);
   content.tabs[1].refreshInfo->cost = 2;
-  content.tabs.push_back({.tabId = "OTHER", .localizationTag = "SHOP_TAB_SHOP",
-                          .refreshInfo = DataBlockRefreshInfo{.priceType = "HARD_CURRENCY", .cost = 1, .timesLeft = 5}});
+  content.tabs.push_back(
+      {.tabId = "OTHER",
+       .localizationTag = "SHOP_TAB_SHOP",
+       .refreshInfo = DataBlockRefreshInfo{.priceType = "HARD_CURRENCY", .cost = 1, .timesLeft = 5}});
   content.blocks.push_back(Block("other", "OTHER", Plain("O", 1)));
   ShowWith(content);
   page->tabGroup->SelectTab("OTHER");

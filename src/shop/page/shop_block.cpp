@@ -1,8 +1,8 @@
 #include "shop/page/shop_block.h"
 
 #include "engine/core/log.h"
-#include "toolbox/core/logs.h"
 #include "shop/purchases/purchases_manager.h"
+#include "toolbox/core/logs.h"
 #include "toolbox/definitions/data_manager.h"
 #include "toolbox/definitions/shop_prefab_database.h"
 

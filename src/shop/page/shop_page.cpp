@@ -80,14 +80,17 @@ std::string ShopPage::DataFingerprint() const {
 Task ShopPage::task_Initialize() {
   if (layoutView) layoutView->SetActiveLayout(LayoutType::Loading);
   ShowGroup(tokenHeader, false);
-  ServerQuery<PlayerIdentity> query(
-      [](Callback<const PlayerIdentity&> ok, ErrorCallback fail) { ServerAPI::API_GetIdentity(ok, fail); });
-  co_await Until([&] { return PurchasesManager::HasInstance() && PurchasesManager::Require().IsReady() && query.IsDone(); });
-  if (PurchasesManager::Require().IsError() || query.IsError() || !query.Data()) {
+  ServerQuery<PlayerIdentity> query([](Callback<const PlayerIdentity&> ok, ErrorCallback fail) {
+    ServerAPI::API_GetIdentity(std::move(ok), std::move(fail));
+  });
+  co_await Until(
+      [&] { return PurchasesManager::HasInstance() && PurchasesManager::Require().IsReady() && query.IsDone(); });
+  const auto& player = query.Data();
+  if (PurchasesManager::Require().IsError() || query.IsError() || !player) {
     if (layoutView) layoutView->SetActiveLayout(LayoutType::Error);
     co_return;
   }
-  populateRoutine = StartTask(task_PopulateShop(PurchasesManager::Require().ShopContent(), *query.Data()));
+  populateRoutine = StartTask(task_PopulateShop(PurchasesManager::Require().ShopContent(), *player));
   co_await WaitFor{populateRoutine};
   if (layoutView) layoutView->SetActiveLayout(LayoutType::Ready);
 }
@@ -180,10 +183,12 @@ void ShopPage::OnTabDeactivated(Ref<UIShopTab> tab) {
 
 void ShopPage::OnClick_RefreshTab() {
   auto tab = ActiveTab();
-  if (!tab || !tab->RefreshCost || !PageManager::HasInstance()) return;
+  if (!tab || !PageManager::HasInstance()) return;
+  const auto& cost = tab->RefreshCost;
+  if (!cost) return;
   if (refreshButton && refreshButton->ButtonState() != SpinnerButton::State::Active) return;
-  auto visual = ResourceVisual::Get(tab->RefreshCost);
-  auto type = tab->RefreshCost->ID();
+  auto visual = ResourceVisual::Get(cost);
+  auto type = cost->ID();
   std::string section = tab->SectionID;
   Callback<> onOk = Bind([this, section] {
     if (layoutView) layoutView->SetActiveLayout(LayoutType::Loading);

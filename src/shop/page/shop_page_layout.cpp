@@ -26,8 +26,8 @@ Ref<UIShopBlock> MakeBlock(ui::Node parent) {
   auto block = node.With<UIShopBlock>();
   auto head = node.Row("Head", {.gap = GAP, .align = ui::Align::Left, .stretch = false});
   head.Size(shop_tiles::WIDE_WIDTH, 72);
-  Ref<ui::Text> title =
-      head.Literal("Title", "", Sized(HeadingStyle(), 46, palette::TEXT, HAlign::Left)).Size(shop_tiles::WIDE_WIDTH - 320 - GAP, 72);
+  Ref<ui::Text> title = head.Literal("Title", "", Sized(HeadingStyle(), 46, palette::TEXT, HAlign::Left))
+                            .Size(shop_tiles::WIDE_WIDTH - 320 - GAP, 72);
   block->titleLabel = title->Owner().Add<TextLocalized>();
   auto timer = head.Literal("Timer", "", Sized(CaptionStyle(), 32, palette::ACCENT, HAlign::Right)).Size(320, 72);
   block->timerView = timer.With<TimerView>();
@@ -45,8 +45,9 @@ Ref<UIShopTab> MakeTab(ui::Node parent) {
   auto tab = node.With<UIShopTab>();
   tab->scrollRect = node.With<ui::ScrollView>();
   tab->scrollRect->movementType = ui::MovementType::Elastic;
-  auto column = ScrollColumn(node, tab->scrollRect,
-                             {.gap = 40, .padding = ui::Padding::Sides(0, 24), .align = ui::Align::Top, .stretch = true});
+  auto column =
+      ScrollColumn(node, tab->scrollRect,
+                   {.gap = 40, .padding = ui::Padding::Sides(0, 24), .align = ui::Align::Top, .stretch = true});
   tab->blockContainer = column.Obj();
   tab->Reset();
   return tab;
@@ -69,8 +70,8 @@ void ShopPage::Build(ui::Node content) {
   tabGroup = TabGroup::Create(ready, "TabGroup");
   ui::Node(tabGroup->OwnerRef()).Size(-1, 100);
   // The token count and the refresh, under the tabs on the tabs that have them.
-  auto tools = ready.Row("Tools", {.gap = GAP, .padding = ui::Padding::Sides(MARGIN, 0), .align = ui::Align::Left,
-                                   .stretch = false});
+  auto tools = ready.Row(
+      "Tools", {.gap = GAP, .padding = ui::Padding::Sides(MARGIN, 0), .align = ui::Align::Left, .stretch = false});
   tools.Size(-1, 100);
   toolsRow = tools.Obj();
   auto tokens = tools.Row("Tokens", {.gap = 8, .align = ui::Align::Center, .stretch = false});

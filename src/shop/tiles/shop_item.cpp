@@ -2,8 +2,8 @@
 
 #include "analytics/consent/consent_management_helper.h"
 #include "data/enums/enum_text.h"
-#include "frontend/ads/rewarded_ad_manager.h"
 #include "engine/ui/canvas.h"
+#include "frontend/ads/rewarded_ad_manager.h"
 #include "frontend/buttons/ui_bank.h"
 #include "frontend/pages/page_ids.h"
 #include "frontend/pages/page_manager.h"
@@ -55,7 +55,8 @@ std::function<void(bool)> UIShopItem::ResultCallback() {
 }
 
 void UIShopItem::SetupTitle() {
-  if (titleLabel) titleLabel->SetTag(shopItem.meta.label.empty() ? shopItem.meta.titleLocalizationKey : shopItem.meta.label);
+  if (titleLabel)
+    titleLabel->SetTag(shopItem.meta.label.empty() ? shopItem.meta.titleLocalizationKey : shopItem.meta.label);
   if (!shopItem.contents.empty() && descriptionLabel) SetDescription(false);
 }
 
@@ -74,7 +75,8 @@ void UIShopItem::SetDescription(bool noCount) {
 std::string UIShopItem::ContentCount() const {
   std::string count = shopItem.GetResourceCount();
   if (!shopItem.contents.empty())
-    if (auto amount = ResourceVisual::Get(shopItem.contents.front())->amount; amount > 0) count = std::to_string(amount);
+    if (auto amount = ResourceVisual::Get(shopItem.contents.front())->amount; amount > 0)
+      count = std::to_string(amount);
   return count;
 }
 
@@ -223,15 +225,13 @@ void UIShopDailyDealItem::OnPurchaseResult(bool success) {
 
 UIShopSponsorBoxItem::Type UIShopSponsorBoxItem::TypeFromData() const {
   switch (shopItem.PriceType()) {
-    case PurchasePriceType::Free:
-      return Type::Available;
+    case PurchasePriceType::Free: return Type::Available;
     case PurchasePriceType::Ad: {
       auto left = shopItem.constraints.purchasesLeft;
       if (!RewardedAdManager::IsInitialized() || !isAdAvailable || (left && *left <= 0)) return Type::NotAvailable;
       return Type::VideoAd;
     }
-    default:
-      return Type::NotAvailable;
+    default: return Type::NotAvailable;
   }
 }
 
@@ -267,19 +267,16 @@ void UIShopSponsorBoxItem::Initialize(const DataPurchasesItem& item) {
 }
 
 void UIShopSponsorBoxItem::SetupTitle() {
-  if (titleLabel) titleLabel->SetTag(shopItem.meta.label.empty() ? shopItem.meta.titleLocalizationKey : shopItem.meta.label);
+  if (titleLabel)
+    titleLabel->SetTag(shopItem.meta.label.empty() ? shopItem.meta.titleLocalizationKey : shopItem.meta.label);
   if (naLabel) naLabel->SetTag(locked ? "SHOP_SPONSOR_OPEN_SETTINGS" : "SHOP_SPONSOR_UNAVAILABLE");
   if (!descriptionLabel) return;
   switch (type) {
     case Type::NotAvailable:
       descriptionLabel->SetTag(locked ? "SHOP_SPONSOR_LOCKED" : "SHOP_SPONSOR_NOT_AVAILABLE");
       break;
-    case Type::Available:
-      descriptionLabel->SetTag("SHOP_SPONSOR_DESCRIPTION_FREE");
-      break;
-    case Type::VideoAd:
-      descriptionLabel->SetTag("SHOP_SPONSOR_DESCRIPTION_AD");
-      break;
+    case Type::Available: descriptionLabel->SetTag("SHOP_SPONSOR_DESCRIPTION_FREE"); break;
+    case Type::VideoAd: descriptionLabel->SetTag("SHOP_SPONSOR_DESCRIPTION_AD"); break;
   }
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using namespace theme;
 
-Ref<TextLocalized> Label(ui::Node parent, std::string name, TextStyle style, float height) {
+Ref<TextLocalized> Label(ui::Node parent, std::string name, const TextStyle& style, float height) {
   Ref<ui::Text> text = parent.Literal(std::move(name), "", style).Size(-1, height);
   return text->Owner().Add<TextLocalized>();
 }
@@ -205,10 +205,12 @@ ui::Node SponsorBoxTile(ui::Node parent) {
   buttons.Size(-1, 96);
   // Both buttons buy through the purchases manager, which plays the video of an advert price itself:
   // one tap, one video.
-  auto free = PrimaryButton(buttons, "Claim", "SHOP_SPONSOR_CLAIM", tile->Bind([t = tile.Get()] { t->GetVideoAdRewards(AdResultCode::Success); }));
+  auto free = PrimaryButton(buttons, "Claim", "SHOP_SPONSOR_CLAIM",
+                            tile->Bind([t = tile.Get()] { t->GetVideoAdRewards(AdResultCode::Success); }));
   free.Free().Fill();
   tile->freeButton = free.Obj();
-  auto ad = PrimaryButton(buttons, "Watch", "SHOP_WATCH_AD", tile->Bind([t = tile.Get()] { t->GetVideoAdRewards(AdResultCode::Success); }));
+  auto ad = PrimaryButton(buttons, "Watch", "SHOP_WATCH_AD",
+                          tile->Bind([t = tile.Get()] { t->GetVideoAdRewards(AdResultCode::Success); }));
   ad.Free().Fill();
   tile->adButton = ad.Obj();
   auto na = QuietButton(buttons, "Unavailable", "SHOP_SPONSOR_UNAVAILABLE",
