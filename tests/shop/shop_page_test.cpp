@@ -297,6 +297,20 @@ TEST_F(ShopPageTest, AStoppedPopulationLeavesNoTabBehind) {
   EXPECT_EQ(page->tabParent->Children().size(), 2u);
 }
 
+TEST_F(ShopPageTest, ATabBuiltWhileThePageIsHiddenKeepsItsBlocks) {
+  ShowWith(TwoTabs());
+  page->SetContentActive(false);
+  page->RefreshItems();
+  Settle();
+  page->SetContentActive(true);
+  Step();
+  auto tab = page->ActiveTab();
+  ASSERT_TRUE(tab);
+  ASSERT_EQ(tab->ShopBlocks().size(), 3u);
+  for (auto& block : tab->ShopBlocks()) EXPECT_TRUE(block) << "a block went when its tab woke";
+  EXPECT_EQ(tab->blockContainer->Children().size(), 3u);
+}
+
 TEST_F(ShopPageTest, ShowingAgainRebuildsOnlyWhenTheDataChanged) {
   ShowWith(TwoTabs());
   auto before = page->ActiveTab();

@@ -7,10 +7,7 @@
 
 namespace dravik {
 
-void UIShopTab::Awake() {
-  if (blockContainer) blockContainer->DestroyChildren();
-  Reset();
-}
+void UIShopTab::Awake() { Reset(); }
 
 void UIShopTab::Reset() {
   if (maskTransform) return;
@@ -18,6 +15,9 @@ void UIShopTab::Reset() {
 }
 
 void UIShopTab::Initialize(std::string id, std::optional<ResourceValue> refreshCost) {
+  // The template's own children go here, not when the tab first wakes: a tab made while the page is
+  // hidden wakes only when it shows, after its blocks have come.
+  if (blockContainer && shopBlocks.empty()) blockContainer->DestroyChildren();
   SectionID = std::move(id);
   RefreshCost = std::move(refreshCost);
   Reset();
