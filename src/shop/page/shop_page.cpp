@@ -35,9 +35,22 @@ void ShopPage::OnShow(const std::string& extraParam) {
     // Tokens or offers changed while another tab showed.
     RefreshItems();
   }
+  if (scrollPending && !IsBusy()) {
+    scrollPending = false;
+    StartTask(task_RestoreScroll());
+  }
   if (!extraParam.empty()) Navigate(extraParam);
   SendAnalytics();
   ClearMarkers();
+}
+
+void ShopPage::Update() {
+  // Built ahead, once the offers and the player are at hand, so that the first opening only shows it.
+  if (initialized || !PurchasesManager::HasInstance() || !PurchasesManager::Require().IsReady() ||
+      !TryGetCache<PlayerIdentity>())
+    return;
+  initialized = true;
+  RefreshItems();
 }
 
 void ShopPage::OnHide() {
@@ -140,11 +153,22 @@ Task ShopPage::task_PopulateShop(DataShopContent content, PlayerIdentity player)
       tabGroup->SelectTab(known ? *latestTab : tabs.front()->TabId());
     }
   }
+  // A page built while hidden has no sizes yet: its list takes its place once it shows.
+  scrollPending = !IsShown();
+  if (!scrollPending) RestoreScroll();
+  builtFrom = DataFingerprint();
+}
+
+void ShopPage::RestoreScroll() {
   if (auto active = ActiveTab(); active && active->ScrollRect()) {
     ui::EnsureLayout();
     active->ScrollRect()->SetVerticalNormalizedPosition(latestScrollPosition);
   }
-  builtFrom = DataFingerprint();
+}
+
+Task ShopPage::task_RestoreScroll() {
+  co_await NextFrame{};
+  RestoreScroll();
 }
 
 void ShopPage::ClearExistingBlocks() {

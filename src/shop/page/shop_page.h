@@ -42,6 +42,8 @@ class ShopPage : public MainViewPage {
   void OnShow(const std::string& extraParam) override;
   void OnHide() override;
   void Navigate(const std::string& extraParam) override;
+  // Before the tab is first opened, the shop is built as soon as its offers and the player are known.
+  void Update() override;
 
   // Shows the loading layout and rebuilds the tabs once the purchases manager is ready.
   void RefreshItems();
@@ -64,6 +66,8 @@ class ShopPage : public MainViewPage {
   Task task_PopulateShop(DataShopContent content, PlayerIdentity identity);
   Task task_Navigate(std::string tabId, std::string blockId);
   void ClearExistingBlocks();
+  void RestoreScroll();
+  Task task_RestoreScroll();
   void OnTabActivated(Ref<UIShopTab> tab, std::optional<DataBlockRefreshInfo> refreshInfo);
   void OnTabDeactivated(Ref<UIShopTab> tab);
   void ClearMarkers();
@@ -76,6 +80,7 @@ class ShopPage : public MainViewPage {
   std::optional<std::string> latestTab;
   std::vector<Ref<UIShopTab>> tabContents;
   std::string builtFrom;
+  bool scrollPending = false;
   PlayerIdentity identity;
 };
 
