@@ -103,11 +103,11 @@ void ShopPage::Build(ui::Node content) {
   auto loading = area.Column("Loading", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   loading.Free().Anchor(ui::Align::Center).Size(700, 240);
   LoadingSpinner(loading, "Spinner", 32).Size(200, 80);
-  Caption(loading, "Text", "SHOP_LOADING").Size(700, 80);
+  Caption(loading, "Text", "SHOP_LOADING").Size(700, 80)->SetAlign(HAlign::Center);
 
   auto error = area.Column("Error", {.gap = GAP, .align = ui::Align::Center, .stretch = false});
   error.Free().Anchor(ui::Align::Center).Size(760, 320);
-  Body(error, "Text", "SHOP_ERROR").Size(760, 100);
+  Body(error, "Text", "SHOP_ERROR").Size(760, 100)->SetAlign(HAlign::Center);
   PrimaryButton(error, "Retry", "SHOP_RETRY", Bind(&ShopPage::OnClick_Retry)).Size(460, BUTTON_HEIGHT);
 
   for (auto [type, node] : {std::pair{LayoutType::Ready, ready}, std::pair{LayoutType::Loading, loading},
