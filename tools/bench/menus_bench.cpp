@@ -19,6 +19,7 @@
 #include "frontend/pages/page_manager.h"
 #include "garage/garage/garage_page.h"
 #include "garage/profile/profile_page.h"
+#include "shop/page/shop_page.h"
 #include "tools/bench/bench.h"
 #include "tools/bench/game_checks.h"
 
@@ -100,6 +101,22 @@ double ProfileOpen(const std::filesystem::path& data) {
   });
 }
 
+// From the touch on the Shop tab to the first drawn frame with every tab, block and tile of the shop.
+double ShopOpen(const std::filesystem::path& data) {
+  LaunchOptions options;
+  options.dataDir = data;
+  options.account = AccountKind::Veteran;
+  GameHost game(options, {.drawOnDemand = true});
+  if (!StartToMenu(game, false)) return -1;
+  return OpenTab(game, "TAB_SHOP", [] {
+    // The first frame of the slide in that has every tab, block and tile of the shop.
+    auto shop = PageManager::HasInstance() ? PageManager::Instance()->Find(PageIds::Main::SHOP).As<ShopPage>()
+                                           : Ref<ShopPage>();
+    return shop && shop->IsShown() && !shop->IsBusy() && shop->layoutView &&
+           shop->layoutView->ActiveLayout() == LayoutType::Ready;
+  });
+}
+
 void Run(Recorder& r) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -115,6 +132,7 @@ void Run(Recorder& r) {
   }
   r.Figure("garage_open_ms", GarageOpen(data), "ms");
   r.Figure("profile_open_ms", ProfileOpen(data), "ms");
+  r.Figure("shop_open_ms", ShopOpen(data), "ms");
   std::filesystem::remove_all(data);
 }
 

@@ -35,6 +35,7 @@
 #include "race/rooms/matchmake_page.h"
 #include "shop/lootbox/lootbox_page.h"
 #include "shop/purchases/purchase_box_popup.h"
+#include "shop/page/shop_page.h"
 
 namespace dravik::menus {
 namespace {
@@ -61,7 +62,8 @@ const std::vector<MenuPageEntry>& MenuPages() {
     });
     list.push_back({MainViewPage::TabSetup(std::string(Main::MAIN)), PageScene::MainMenu, Maker<MainPage>()});
     list.push_back({MainViewPage::TabSetup(std::string(Main::GARAGE)), PageScene::MainMenu, Maker<GaragePage>()});
-    for (auto id : {Main::EVENTS, Main::SHOP, Main::TEAMS})
+    list.push_back({MainViewPage::TabSetup(std::string(Main::SHOP)), PageScene::MainMenu, Maker<ShopPage>()});
+    for (auto id : {Main::EVENTS, Main::TEAMS})
       list.push_back({MainViewPage::TabSetup(std::string(id)), PageScene::MainMenu, Maker<MainViewPage>()});
     list.push_back({Popup(Popup::CONFIRMATION), PageScene::Both, Maker<ConfirmationPage>()});
     list.push_back({Popup(Popup::INPUT_POPUP), PageScene::MainMenu, Maker<InputPage>()});

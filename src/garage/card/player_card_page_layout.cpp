@@ -10,7 +10,6 @@
 #include "garage/card/player_card_page.h"
 #include "garage/carviews/display_stage.h"
 #include "garage/carviews/two_panes.h"
-#include "garage/garage_layout.h"
 #include "toolbox/localization/text_localized.h"
 #include "toolbox/ui/auto_scroll_rect.h"
 
@@ -18,7 +17,6 @@ namespace dravik {
 namespace {
 
 using namespace theme;
-using garage_layout::Styled;
 
 constexpr float SECTION_HEAD = 110;
 constexpr float ICON_SIZE = 200;
@@ -39,7 +37,7 @@ Section FoldOut(ui::Node parent, const std::string& name, std::string_view title
   auto button = head.With<ui::Button>();
   button->useColors = false;
   button->pressScale = 0.98f;
-  auto title = head.Text("Title", titleKey, Styled(HeadingStyle(), 48, palette::TEXT, HAlign::Left));
+  auto title = head.Text("Title", titleKey, theme::Sized(HeadingStyle(), 48, palette::TEXT, HAlign::Left));
   title.Free().Fill().Offsets({36, 0}, {-120, 0});
   title->SetAlign(HAlign::Left, VAlign::Middle);
   auto dropdown = head.With<UIDropdown>();
@@ -55,7 +53,7 @@ Ref<ui::Text> Figure(ui::Node parent, const std::string& name, std::string_view 
   auto column = parent.Column(name, {.gap = 2, .align = ui::Align::Left, .stretch = false});
   column.Size(width, 96);
   Caption(column, "Caption", captionKey).Size(width, 40);
-  return column.Literal("Value", "", Styled(ButtonStyle(), 40, palette::TEXT, HAlign::Left)).Size(width, 52);
+  return column.Literal("Value", "", theme::Sized(ButtonStyle(), 40, palette::TEXT, HAlign::Left)).Size(width, 52);
 }
 
 }  // namespace
@@ -98,7 +96,7 @@ void PlayerCardPage::Build(ui::Node content) {
   playerIconWidget->image->SetRaycastTarget(false);
   auto words = who.Column("Words", {.gap = 4, .align = ui::Align::Left}).Flex(1);
   words.Size(-1, ICON_SIZE + 40);
-  textPlayerName = words.Literal("Name", "", Styled(HeadingStyle(), 64, palette::TEXT, HAlign::Left)).Size(-1, 84);
+  textPlayerName = words.Literal("Name", "", theme::Sized(HeadingStyle(), 64, palette::TEXT, HAlign::Left)).Size(-1, 84);
   // A player's name is their own text: shown as written, never as markup.
   textPlayerName->SetRichText(false);
   textPlayerName->SetAutoSize(true, 36, 64);
@@ -159,8 +157,8 @@ void PlayerCardPage::Build(ui::Node content) {
     image->SetRaycastTarget(false);
   auto teamWords = teamHead.Column("Words", {.gap = 4, .align = ui::Align::Left}).Flex(1);
   teamWords.Size(-1, 170);
-  teamNameText = teamWords.Literal("Name", "", Styled(HeadingStyle(), 52, palette::TEXT, HAlign::Left)).Size(-1, 70);
-  teamDescriptionText = teamWords.Literal("Description", "", Styled(BodyStyle(), 34, palette::MUTED, HAlign::Left)).Size(-1, 96);
+  teamNameText = teamWords.Literal("Name", "", theme::Sized(HeadingStyle(), 52, palette::TEXT, HAlign::Left)).Size(-1, 70);
+  teamDescriptionText = teamWords.Literal("Description", "", theme::Sized(BodyStyle(), 34, palette::MUTED, HAlign::Left)).Size(-1, 96);
   for (auto& text : {teamNameText, teamDescriptionText}) {
     text->SetRichText(false);
     text->Owner().Add<TextLocalized>();
@@ -194,7 +192,7 @@ void PlayerCardPage::Build(ui::Node content) {
   auto sortedBy = cars.body.Row("SortedBy", {.gap = 12, .align = ui::Align::Left, .stretch = false});
   sortedBy.Size(-1, 52);
   Caption(sortedBy, "Label", "PLAYER_CARD_SORTED_BY").Size(300, 52);
-  sortingTypeText = sortedBy.Literal("Sort", "", Styled(ButtonStyle(), 36, palette::ACCENT, HAlign::Left)).Size(400, 52);
+  sortingTypeText = sortedBy.Literal("Sort", "", theme::Sized(ButtonStyle(), 36, palette::ACCENT, HAlign::Left)).Size(400, 52);
   sortingTypeText->Owner().Add<TextLocalized>();
   auto grid = cars.body.Grid("Grid", {.cell = {CarViewItem::WIDTH, CarViewItem::HEIGHT}, .gap = {16, 24},
                                       .columns = 3, .align = ui::Align::Top});

@@ -2,14 +2,12 @@
 #include "frontend/widgets/loading_spinner.h"
 #include "frontend/widgets/streamed_icon.h"
 #include "garage/carviews/car_view_item.h"
-#include "garage/garage_layout.h"
 
 namespace dravik {
 
 Ref<CarViewItem> CarViewItem::Create(ui::Node parent, std::string name) {
   using namespace theme;
-  using garage_layout::Styled;
-  auto node = parent.Child(std::move(name));
+    auto node = parent.Child(std::move(name));
   node.Obj()->SetActive(false);
   node.Size(WIDTH, HEIGHT);
   auto item = node.With<CarViewItem>();
@@ -55,9 +53,9 @@ Ref<CarViewItem> CarViewItem::Create(ui::Node parent, std::string name) {
   item->rarityBadge = badge.Obj()->Get<ui::Image>();
   item->rarityBadge->SetRaycastTarget(false);
   IconLabel(badge, "Bolt", Icon::Bolt, 30, palette::BACKGROUND).Free().Fill();
-  item->powerText = numbers.Literal("Power", "", Styled(ButtonStyle(), 38, palette::TEXT, HAlign::Left)).Size(90, 48);
+  item->powerText = numbers.Literal("Power", "", theme::Sized(ButtonStyle(), 38, palette::TEXT, HAlign::Left)).Size(90, 48);
   item->maxPowerText =
-      numbers.Literal("MaxPower", "", Styled(CaptionStyle(), 28, palette::MUTED, HAlign::Left)).Flex(1).Size(-1, 48);
+      numbers.Literal("MaxPower", "", theme::Sized(CaptionStyle(), 28, palette::MUTED, HAlign::Left)).Flex(1).Size(-1, 48);
   auto stars = column.Row("Stars", {.gap = 2, .align = ui::Align::Left, .stretch = false});
   stars.Size(-1, 38);
   item->starsContainer = stars.Obj();

@@ -4,7 +4,6 @@
 #include "garage/carviews/standalone_car_view.h"
 #include "garage/carviews/two_panes.h"
 #include "garage/garage/garage_widgets.h"
-#include "garage/garage_layout.h"
 
 namespace dravik {
 namespace {
@@ -14,8 +13,7 @@ constexpr float STEP_BUTTON = 132;
 
 void StandaloneCarView::Build(ui::Node content) {
   using namespace theme;
-  using garage_layout::Styled;
-  content.Panel("Background", palette::BACKGROUND).Fill();
+    content.Panel("Background", palette::BACKGROUND).Fill();
 
   auto stage = MakeDisplayStage({.name = "StandaloneCarStage", .place = STAGE_PLACE, .layer = LAYER,
                                  .target = RENDER_TARGET, .eyeAngles = {12, 0, 0}, .fieldOfView = 30,
@@ -45,13 +43,13 @@ void StandaloneCarView::Build(ui::Node content) {
   auto inlay = badge.Panel("Inlay", palette::SUNKEN, RoundedSprite(26));
   inlay.Free().Fill(5);
   inlay.Obj()->Get<ui::Image>()->SetRaycastTarget(false);
-  textRarity = garage::LocalizedText(inlay, "Rarity", Styled(ButtonStyle(), 36, palette::TEXT, HAlign::Center));
+  textRarity = garage::LocalizedText(inlay, "Rarity", theme::Sized(ButtonStyle(), 36, palette::TEXT, HAlign::Center));
   ui::Node(textRarity->OwnerRef()).Free().Fill();
-  auto nameStyle = Styled(HeadingStyle(), 88, palette::TEXT, HAlign::Center);
+  auto nameStyle = theme::Sized(HeadingStyle(), 88, palette::TEXT, HAlign::Center);
   textCarName = garage::LocalizedText(info, "CarName", nameStyle);
   ui::Node(textCarName->OwnerRef()).Size(INFO_WIDTH - 48, 112);
   textCarName->TextComponent()->SetAutoSize(true, 48, 88);
-  textCarManufacturer = garage::LocalizedText(info, "Manufacturer", Styled(BodyStyle(), 40, palette::MUTED, HAlign::Center));
+  textCarManufacturer = garage::LocalizedText(info, "Manufacturer", theme::Sized(BodyStyle(), 40, palette::MUTED, HAlign::Center));
   ui::Node(textCarManufacturer->OwnerRef()).Size(INFO_WIDTH - 48, 56);
 
   // Tier, power, stars and trophies under the car.
@@ -61,10 +59,10 @@ void StandaloneCarView::Build(ui::Node content) {
   power.Size(INFO_WIDTH, 110);
   auto tier = power.Panel("Tier", palette::RAISED, RoundedSprite(44));
   tier.Size(96, 96);
-  textTier = tier.Literal("Text", "", Styled(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
+  textTier = tier.Literal("Text", "", theme::Sized(HeadingStyle(), 56, palette::TEXT, HAlign::Center)).Free().Fill();
   IconLabel(power, "PowerIcon", Icon::Bolt, 64, palette::ACCENT).Size(72, 72);
-  textPower = power.Literal("Power", "", Styled(HeadingStyle(), 80, palette::TEXT, HAlign::Right)).Size(180, 100);
-  textPowerMax = power.Literal("PowerMax", "", Styled(BodyStyle(), 44, palette::MUTED, HAlign::Left)).Size(160, 100);
+  textPower = power.Literal("Power", "", theme::Sized(HeadingStyle(), 80, palette::TEXT, HAlign::Right)).Size(180, 100);
+  textPowerMax = power.Literal("PowerMax", "", theme::Sized(BodyStyle(), 44, palette::MUTED, HAlign::Left)).Size(160, 100);
   auto stars = figures.Row("Stars", {.gap = 8, .align = ui::Align::Center, .stretch = false});
   stars.Size(INFO_WIDTH, 64);
   rankStarsContainer = stars.Obj();
@@ -79,7 +77,7 @@ void StandaloneCarView::Build(ui::Node content) {
   auto trophies = ranking.Row("Trophies", {.gap = 8, .align = ui::Align::Left, .stretch = false});
   trophies.Size(220, 80);
   IconLabel(trophies, "Icon", Icon::Trophy, 48, palette::ACCENT).Size(56, 72);
-  textTrophies = trophies.Literal("Count", "-", Styled(ButtonStyle(), 48, palette::TEXT, HAlign::Left)).Size(150, 72);
+  textTrophies = trophies.Literal("Count", "-", theme::Sized(ButtonStyle(), 48, palette::TEXT, HAlign::Left)).Size(150, 72);
   trophyRoot = trophies.Obj();
 
   auto previous = IconButton(content, "PreviousCar", Icon::Back, Bind(&StandaloneCarView::OnClick_PreviousCar));

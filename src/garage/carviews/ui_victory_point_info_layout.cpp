@@ -1,13 +1,11 @@
 #include "engine/ui/theme.h"
 #include "garage/carviews/ui_victory_point_info.h"
 #include "garage/garage/garage_support.h"
-#include "garage/garage_layout.h"
 
 namespace dravik {
 namespace {
 
 using namespace theme;
-using garage_layout::Styled;
 
 constexpr float CELL_WIDTH = 150;
 constexpr float CELL_HEIGHT = 64;
@@ -22,7 +20,7 @@ Ref<UIVictoryPointInfo> UIVictoryPointInfo::Create(ui::Node parent, std::string 
   auto row = pill.Row("Row", {.gap = 6, .padding = ui::Padding::Sides(12, 0), .align = ui::Align::Left, .stretch = false});
   row.Free().Fill();
   IconLabel(row, "Icon", Icon::Trophy, 32, palette::ACCENT).Size(36, 50);
-  info->textPoints = row.Literal("Points", "0", Styled(ButtonStyle(), 32, palette::TEXT, HAlign::Left)).Size(70, 50);
+  info->textPoints = row.Literal("Points", "0", theme::Sized(ButtonStyle(), 32, palette::TEXT, HAlign::Left)).Size(70, 50);
   auto button = pill.With<ui::Button>();
   button->useColors = false;
   button->pressScale = 0.95f;
@@ -54,7 +52,7 @@ Ref<UIVictoryPointInfo> UIVictoryPointInfo::Create(ui::Node parent, std::string 
     tierRow.Size(TABLE_WIDTH - 48, CELL_HEIGHT);
     auto heading = tierRow.Panel("Heading", palette::RAISED, RoundedSprite(16));
     heading.Size(CELL_WIDTH, CELL_HEIGHT);
-    heading.Literal("Letter", letter, Styled(HeadingStyle(), 40, palette::TEXT, HAlign::Center)).Free().Fill();
+    heading.Literal("Letter", letter, theme::Sized(HeadingStyle(), 40, palette::TEXT, HAlign::Center)).Free().Fill();
     info->rewardRoots.push_back({tier, heading.Obj()});
   }
   info->SetInfoVisible(false);
@@ -74,7 +72,7 @@ Ref<UIVictoryPointInfoItem> UIVictoryPointInfo::MakeItem(const RewardRoot& root)
   item->selectedHighlight = highlight.Obj()->Get<ui::Image>();
   auto inside = cell.Panel("Inside", palette::SUNKEN, RoundedSprite(12));
   inside.Free().Fill(4);
-  item->textPoints = inside.Literal("Points", "", Styled(ButtonStyle(), 32, palette::TEXT, HAlign::Center)).Free().Fill();
+  item->textPoints = inside.Literal("Points", "", theme::Sized(ButtonStyle(), 32, palette::TEXT, HAlign::Center)).Free().Fill();
   return item;
 }
 

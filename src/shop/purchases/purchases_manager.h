@@ -57,6 +57,12 @@ class PurchasesManager : public Singleton<PurchasesManager> {
 
   void Start() override;
 
+  // Tests and development tools: the shop data as if the server had sent it.
+  void debug_SetShopContent(DataShopContent content, ShopState state = ShopState::Ready) {
+    dataShopContent = std::move(content);
+    shopDataState = state;
+  }
+
  private:
   Task task_PreInitialize();
   void CreateRefreshHandler();
