@@ -43,7 +43,7 @@ Ref<UIVictoryPointInfo> UIVictoryPointInfo::Create(ui::Node parent, std::string 
   rarities.Child("Corner").Size(CELL_WIDTH, CELL_HEIGHT);
   for (auto [key, rarity] : {std::pair{"RARITY_UNCOMMON", Rarity::Uncommon}, std::pair{"RARITY_RARE", Rarity::Rare},
                              std::pair{"RARITY_EPIC", Rarity::Epic}}) {
-    auto label = rarities.Text(key, key, Styled(ButtonStyle(), 30, garage::RarityColor(rarity), HAlign::Center));
+    auto label = rarities.Text(key, key, theme::Sized(ButtonStyle(), 30, garage::RarityColor(rarity), HAlign::Center));
     label.Size(CELL_WIDTH, CELL_HEIGHT);
   }
   for (auto tier : {CarTier::D, CarTier::C, CarTier::B, CarTier::A, CarTier::S}) {
