@@ -305,7 +305,7 @@ TEST_F(CarCardsTest, TheGridScrollsToItsLastRowWholeInALandscapeWindow) {
   for (auto& item : view.Items()) {
     SCOPED_TRACE(item->CarId());
     Vec2 span = Span(item->OwnerRef());
-    EXPECT_LE(span.y, Span(content->OwnerRef()).y + 0.5f);
+    EXPECT_GE(span.x, Span(content->OwnerRef()).x - 0.5f);
     if (item->CarId() == "GRANITE_MONARCH") {
       EXPECT_GE(span.x, viewport.x - 0.5f);
       EXPECT_LE(span.y, viewport.y + 0.5f);
