@@ -287,5 +287,32 @@ TEST_F(CarCardsTest, EachTiersHeaderAndItsCardsComeIntoViewInBothShapes) {
   }
 }
 
+TEST_F(CarCardsTest, TheGridScrollsToItsLastRowWholeInALandscapeWindow) {
+  ServerAPI::API_GetIdentity(Priority::Major, {}, {});
+  ASSERT_TRUE(RunUntil([&] { return manager->TryGetCache<PlayerIdentity>() != nullptr; }));
+  input.SetScreenSize({1920, 1080});
+  auto garage = ShowGarage();
+  auto& view = *garage->CarSelection();
+  ASSERT_TRUE(RunUntil([&] { return garage->MenuState() == GaragePage::GarageMenuState::Available; }));
+  Step(3);
+  ASSERT_TRUE(view.Compact());
+  // Scrolled to its end, the content reaches the view's bottom edge, no card hangs below the content,
+  // and the last tier's card lies whole inside the view.
+  view.scrollRect->SetVerticalNormalizedPosition(0);
+  Step(3);
+  Vec2 viewport = Span(view.OwnerRef());
+  auto content = view.scrollRect->content;
+  for (auto& item : view.Items()) {
+    SCOPED_TRACE(item->CarId());
+    Vec2 span = Span(item->OwnerRef());
+    EXPECT_GE(span.x, Span(content->OwnerRef()).x - 0.5f);
+    if (item->CarId() == "GRANITE_MONARCH") {
+      EXPECT_GE(span.x, viewport.x - 0.5f);
+      EXPECT_LE(span.y, viewport.y + 0.5f);
+    }
+  }
+  EXPECT_NEAR(Span(content->OwnerRef()).x, viewport.x, 0.5f);
+}
+
 }  // namespace
 }  // namespace dravik::testing
